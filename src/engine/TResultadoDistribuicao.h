@@ -1,0 +1,51 @@
+#pragma once
+
+#include "settings/TDataHora.h"
+
+#include <QString>
+#include <vector>
+
+/// One row per date, program and sole of a sector (the engine's cdsDetalhes).
+/// Ordered by DATA, then PROG, then SOLADO; no two rows share all three.
+struct TDetalhe
+{
+    static constexpr int larguraPROG = 6;
+    static constexpr int larguraSOLADO = 100;
+
+    TDataHora DATA; ///< whole days
+    QString PROG;
+    QString SOLADO;
+    double QTDE_PEND = 0;
+    double QTDE_PROD = 0; ///< never filled by this system's statement (every row is pending)
+    double TOTAL_PROG = 0;
+};
+
+/// A sector's sole description (cdsSolados); ordered by DESCRICAO, each once.
+struct TSolado
+{
+    static constexpr int larguraDESCRICAO = 100;
+    QString DESCRICAO;
+};
+
+/// One sector with pending pairs (a row of cdsPrinc with its nested tables).
+struct TSetor
+{
+    static constexpr int larguraSETOR = 10;
+    static constexpr int larguraDESC_SETOR = 50;
+
+    QString SETOR;
+    QString DESC_SETOR;
+    qint32 TOTAL_PEND = 0;
+    qint32 TOTAL_DIST = 0;
+    std::vector<TDetalhe> CDS_DETALHES;
+    std::vector<TSolado> CDS_SOLADOS;
+};
+
+/// The whole result of one engine run, handed to the window as a value it then owns.
+struct TResultadoDistribuicao
+{
+    /// The server's time stamp read at the start of the run.
+    TDataHora DataServidor;
+    /// Ordered by SETOR; every sector has TOTAL_PEND > 0.
+    std::vector<TSetor> setores;
+};

@@ -1,0 +1,110 @@
+#include "TLeitorIni.h"
+
+#include "Windows1252.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace {
+QString decodificar(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texto = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return texto.startsWith(QChar(0xFEFF)) ? texto.mid(1) : texto;
+    return Windows1252::decodificar(bytes);
+}
+
+QString semAspas(QString valor)
+{
+    if (valor.size() >= 2) {
+        const QChar primeiro = valor.front();
+        if ((primeiro == u'"' || primeiro == u'\'') && valor.back() == primeiro)
+            return valor.mid(1, valor.size() - 2);
+    }
+    return valor;
+}
+} // namespace
+
+TLeitorIni::TLeitorIni(const QByteArray& conteudo)
+{
+    QString secao;
+    bool dentroDeSecao = false;
+    const QString texto = decodificar(conteudo);
+    for (QStringView linha : QStringView(texto).split(u'\n')) {
+        linha = linha.trimmed();
+        if (linha.isEmpty() || linha.front() == u';')
+            continue;
+        if (linha.front() == u'[') {
+            const qsizetype fim = linha.indexOf(u']');
+            secao = (fim < 0 ? linha.mid(1) : linha.mid(1, fim - 1)).trimmed().toString();
+            dentroDeSecao = true;
+            continue;
+        }
+        const qsizetype igual = linha.indexOf(u'=');
+        if (!dentroDeSecao || igual <= 0)
+            continue;
+        QString valor = semAspas(linha.mid(igual + 1).trimmed().toString());
+        m_entradas.push_back({secao, linha.left(igual).trimmed().toString(), valor.left(tamanhoMaximoValor)});
+    }
+}
+
+TLeitorIni TLeitorIni::doArquivo(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return {};
+    return TLeitorIni(arquivo.readAll());
+}
+
+std::optional<QString> TLeitorIni::ler(const QString& secao, const QString& chave) const
+{
+    for (const Entrada& e : m_entradas)
+        if (e.secao.compare(secao, Qt::CaseInsensitive) == 0 && e.chave.compare(chave, Qt::CaseInsensitive) == 0)
+            return e.valor;
+    return std::nullopt;
+}
+
+QString TLeitorIni::lerTexto(const QString& secao, const QString& chave, const QString& padrao) const
+{
+    return ler(secao, chave).value_or(padrao);
+}
+
+int TLeitorIni::lerInteiro(const QString& secao, const QString& chave, int padrao) const
+{
+    const std::optional<QString> valor = ler(secao, chave);
+    if (!valor)
+        return padrao;
+    return inteiroDoTexto(*valor).value_or(padrao);
+}
+
+std::optional<int> TLeitorIni::inteiroDoTexto(const QString& texto)
+{
+    QString t = texto.trimmed();
+    bool negativo = false;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        negativo = t.front() == u'-';
+        t = t.mid(1);
+    }
+    int base = 10;
+    if (t.startsWith(u'$')) {
+        base = 16;
+        t = t.mid(1);
+    } else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        t = t.mid(2);
+    }
+    if (t.isEmpty())
+        return std::nullopt;
+    for (QChar c : t)
+        if (!(c.isDigit() && c.unicode() < 128) && !(base == 16 && QStringLiteral("abcdefABCDEF").contains(c)))
+            return std::nullopt;
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok, base);
+    if (!ok)
+        return std::nullopt;
+    const qlonglong comSinal = negativo ? -v : v;
+    if (comSinal < std::numeric_limits<int>::min() || comSinal > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(comSinal);
+}

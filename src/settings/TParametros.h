@@ -1,0 +1,44 @@
+#pragma once
+
+#include "TDataHora.h"
+
+#include <QString>
+
+/// The dashboard's settings, read once from the settings file ("Varquelin.ini" beside the
+/// executable unless --config names another), plus the business-day reporting window.
+/// A missing file, section or key is not an error: every value takes its default.
+class TParametros
+{
+public:
+    /// Reads the settings file at once.
+    explicit TParametros(const QString& arquivoIni);
+
+    /// The default settings file: "Varquelin.ini" in the executable's folder.
+    static QString arquivoPadrao();
+
+    // [BANCO_DADOS]
+    QString PATH = QStringLiteral("ERRO");
+    int CHAVE = -1;
+    // [CONFIG]
+    int NUM_DIAS_ANTES_DATABASE = 0;
+    int NUM_DIAS_APOS_DATABASE = 0;
+    int TEMPO_ATUALIZACAO = 0;
+    int TEMPO_ATUALIZACAO_CONSULTA = 30;
+    QString GRUPO_MPRIMA;
+    QString SUBGRUPO_MPRIMA;
+    QString TIPO_SERVICO;
+    QString TERCEIROS;
+    QString SETORES;
+    QString APENAS_PEDIDOS_AMOSTRA = QStringLiteral("N");
+
+    /// Moves `dias` business days (Monday to Friday) from `data`; 0 or fewer days return `data`.
+    /// The time of day is kept.
+    static TDataHora SomarDiasUteis(int dias, bool avancar, TDataHora data);
+    TDataHora DataInicial(TDataHora base) const;
+    TDataHora DataFinal(TDataHora base) const;
+
+    const QString& arquivo() const { return m_arquivo; }
+
+private:
+    QString m_arquivo;
+};
