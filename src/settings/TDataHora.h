@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QMetaType>
 #include <compare>
 
 /// A naive wall-clock date and time, counted in milliseconds since 30 December 1899.
@@ -43,3 +44,4 @@ private:
     }
     qint64 m_ms = 0;
 };
+Q_DECLARE_METATYPE(TDataHora)

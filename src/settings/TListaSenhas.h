@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+/// The deployment's list of database passwords, entries 1 to 4, kept outside the program in a
+/// credentials file ("Varquelin.senhas" beside the executable): lines "1=...", "2=...", ...
+/// The file must be readable by its owner only; the passwords are never logged or shown.
+class TListaSenhas
+{
+public:
+    /// The default file: "Varquelin.senhas" in the executable's folder.
+    static QString arquivoPadrao();
+
+    /// The password that `chave` chooses: entry 1 to 4 of the file, the empty text for any other
+    /// value (then the file is not read at all). Throws TErro naming the file when it is needed
+    /// and missing, unreadable, or readable by others than its owner.
+    static QString SenhaDaChave(int chave, const QString& arquivo);
+};

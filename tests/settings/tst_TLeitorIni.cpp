@@ -1,0 +1,85 @@
+#include "settings/TLeitorIni.h"
+
+#include <QtTest>
+
+class tst_TLeitorIni : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void textRules_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<QString>("esperado"); // value of [CONFIG] SETORES, "<missing>" when absent
+
+        QTest::newRow("plain") << QByteArray("[CONFIG]\nSETORES=01,02\n") << "01,02";
+        QTest::newRow("names ignore case") << QByteArray("[config]\nsetores=01\n") << "01";
+        QTest::newRow("blanks around name and value") << QByteArray("[ CONFIG ]\n  SETORES  =  01 02  \n") << "01 02";
+        QTest::newRow("crlf") << QByteArray("[CONFIG]\r\nSETORES=01\r\n") << "01";
+        QTest::newRow("commas and inner quotes kept") << QByteArray("[CONFIG]\nSETORES=a,\"b\",c\n") << "a,\"b\",c";
+        QTest::newRow("enclosing quotes dropped") << QByteArray("[CONFIG]\nSETORES=\"01, 02\"\n") << "01, 02";
+        QTest::newRow("first occurrence wins") << QByteArray("[CONFIG]\nSETORES=1\nSETORES=2\n") << "1";
+        QTest::newRow("other section") << QByteArray("[OUTRA]\nSETORES=1\n") << "<missing>";
+        QTest::newRow("key before any section") << QByteArray("SETORES=1\n") << "<missing>";
+        QTest::newRow("comment line") << QByteArray("[CONFIG]\n;SETORES=1\n") << "<missing>";
+        QTest::newRow("empty value") << QByteArray("[CONFIG]\nSETORES=\n") << "";
+        QTest::newRow("equals inside value") << QByteArray("[CONFIG]\nSETORES=a=b\n") << "a=b";
+        QTest::newRow("windows-1252 bytes") << QByteArray("[CONFIG]\nSETORES=COSTURA M\xC3O\n") << "COSTURA MÃO";
+        QTest::newRow("utf-8 bytes") << QByteArray("[CONFIG]\nSETORES=COSTURA M\xC3\x83O\n") << "COSTURA MÃO";
+        QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF[CONFIG]\nSETORES=1\n") << "1";
+        QTest::newRow("backslash is plain") << QByteArray("[CONFIG]\nSETORES=c:\\x\\y\n") << "c:\\x\\y";
+    }
+
+    void textRules()
+    {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(QString, esperado);
+        const TLeitorIni ini(conteudo);
+        QCOMPARE(ini.ler(QStringLiteral("CONFIG"), QStringLiteral("SETORES")).value_or(QStringLiteral("<missing>")),
+                 esperado);
+    }
+
+    void valueCutAt2047Characters()
+    {
+        const QByteArray longo(5000, 'x');
+        const TLeitorIni ini("[CONFIG]\nSETORES=" + longo + "\n");
+        QCOMPARE(ini.lerTexto(QStringLiteral("CONFIG"), QStringLiteral("SETORES"), {}).size(), 2047);
+    }
+
+    void integers_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("esperado"); // default 7 when it does not read
+        QTest::newRow("plain") << "42" << 42;
+        QTest::newRow("negative") << "-1" << -1;
+        QTest::newRow("plus sign") << "+5" << 5;
+        QTest::newRow("blanks") << " 12 " << 12;
+        QTest::newRow("hex dollar") << "$1F" << 31;
+        QTest::newRow("hex 0x") << "0x10" << 16;
+        QTest::newRow("decimal point") << "1.5" << 7;
+        QTest::newRow("trailing text") << "10s" << 7;
+        QTest::newRow("empty") << "" << 7;
+        QTest::newRow("too large") << "2147483648" << 7;
+        QTest::newRow("largest") << "2147483647" << 2147483647;
+        QTest::newRow("arabic-indic digits") << QString::fromUtf8("\xd9\xa1") << 7;
+    }
+
+    void integers()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, esperado);
+        QCOMPARE(TLeitorIni::inteiroDoTexto(texto).value_or(7), esperado);
+    }
+
+    void binaryGarbageReadsWithoutCrash()
+    {
+        QByteArray lixo;
+        for (int i = 0; i < 4096; ++i)
+            lixo.append(char((i * 7919) % 256));
+        const TLeitorIni ini(lixo);
+        QCOMPARE(ini.lerInteiro(QStringLiteral("CONFIG"), QStringLiteral("TEMPO_ATUALIZACAO"), 30), 30);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_TLeitorIni)
+#include "tst_TLeitorIni.moc"

@@ -1,0 +1,143 @@
+#include "settings/TParametros.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_TParametros : public QObject
+{
+    Q_OBJECT
+
+private:
+    static TDataHora dia(int a, int m, int d) { return TDataHora::deData(QDate(a, m, d)); }
+
+    static TParametros ler(const QByteArray& conteudo)
+    {
+        QTemporaryDir pasta;
+        const QString caminho = pasta.filePath(QStringLiteral("Varquelin.ini"));
+        QFile f(caminho);
+        f.open(QIODevice::WriteOnly);
+        f.write(conteudo);
+        f.close();
+        return TParametros(caminho);
+    }
+
+private slots:
+    void somarDiasUteis_data()
+    {
+        QTest::addColumn<TDataHora>("base");
+        QTest::addColumn<int>("dias");
+        QTest::addColumn<bool>("avancar");
+        QTest::addColumn<TDataHora>("esperado");
+        // 2025-02-05 is a Wednesday.
+        QTest::newRow("wednesday back 2 -> monday") << dia(2025, 2, 5) << 2 << false << dia(2025, 2, 3);
+        QTest::newRow("monday back 1 -> friday before") << dia(2025, 2, 3) << 1 << false << dia(2025, 1, 31);
+        QTest::newRow("friday forward 1 -> monday") << dia(2025, 2, 7) << 1 << true << dia(2025, 2, 10);
+        QTest::newRow("friday forward 5 -> friday") << dia(2025, 2, 7) << 5 << true << dia(2025, 2, 14);
+        QTest::newRow("saturday forward 1 -> monday") << dia(2025, 2, 8) << 1 << true << dia(2025, 2, 10);
+        QTest::newRow("saturday back 1 -> friday") << dia(2025, 2, 8) << 1 << false << dia(2025, 2, 7);
+        QTest::newRow("sunday forward 0 stays") << dia(2025, 2, 9) << 0 << true << dia(2025, 2, 9);
+        QTest::newRow("negative stays on saturday") << dia(2025, 2, 8) << -3 << false << dia(2025, 2, 8);
+        QTest::newRow("12 forward over two weekends") << dia(2025, 2, 5) << 12 << true << dia(2025, 2, 21);
+        QTest::newRow("11 back from sunday") << dia(2025, 2, 9) << 11 << false << dia(2025, 1, 24);
+        QTest::newRow("10 forward from saturday") << dia(2025, 2, 8) << 10 << true << dia(2025, 2, 21);
+        QTest::newRow("over new year") << dia(2024, 12, 31) << 3 << true << dia(2025, 1, 3);
+    }
+
+    void somarDiasUteis()
+    {
+        QFETCH(TDataHora, base);
+        QFETCH(int, dias);
+        QFETCH(bool, avancar);
+        QFETCH(TDataHora, esperado);
+        QCOMPARE(TParametros::SomarDiasUteis(dias, avancar, base).data(), esperado.data());
+    }
+
+    void somarDiasUteisMatchesDayByDayWalk()
+    {
+        // The week jump must land where a day-by-day walk lands, from every weekday, both ways.
+        for (int inicio = 0; inicio < 7; ++inicio) {
+            for (int dias = 1; dias <= 23; ++dias) {
+                for (bool avancar : {true, false}) {
+                    TDataHora d = dia(2025, 2, 3).somarDias(inicio);
+                    int contados = 0;
+                    while (contados < dias) {
+                        d = d.somarDias(avancar ? 1 : -1);
+                        contados += d.diaUtil() ? 1 : 0;
+                    }
+                    QCOMPARE(TParametros::SomarDiasUteis(dias, avancar, dia(2025, 2, 3).somarDias(inicio)), d);
+                }
+            }
+        }
+    }
+
+    void somarDiasUteisKeepsTimeOfDay()
+    {
+        const TDataHora base = TDataHora::deDataHora(QDateTime(QDate(2025, 2, 7), QTime(13, 45, 10)));
+        const TDataHora r = TParametros::SomarDiasUteis(1, true, base);
+        QCOMPARE(r.dataHora(), QDateTime(QDate(2025, 2, 10), QTime(13, 45, 10)));
+    }
+
+    void dataInicialEFinal()
+    {
+        const TParametros p = ler("[CONFIG]\nNUM_DIAS_ANTES_DATABASE=1\nNUM_DIAS_APOS_DATABASE=1\n");
+        QCOMPARE(p.DataInicial(dia(2025, 2, 3)), dia(2025, 1, 31));
+        QCOMPARE(p.DataFinal(dia(2025, 2, 3)), dia(2025, 2, 4));
+        const TParametros zero = ler("[CONFIG]\n");
+        QCOMPARE(zero.DataInicial(dia(2025, 2, 3)), dia(2025, 2, 3));
+        QCOMPARE(zero.DataFinal(dia(2025, 2, 3)), dia(2025, 2, 3));
+    }
+
+    void defaultsWithoutFile()
+    {
+        const TParametros p(QStringLiteral("/nonexistent/Varquelin.ini"));
+        QCOMPARE(p.PATH, QStringLiteral("ERRO"));
+        QCOMPARE(p.CHAVE, -1);
+        QCOMPARE(p.NUM_DIAS_ANTES_DATABASE, 0);
+        QCOMPARE(p.NUM_DIAS_APOS_DATABASE, 0);
+        QCOMPARE(p.TEMPO_ATUALIZACAO, 0);
+        QCOMPARE(p.TEMPO_ATUALIZACAO_CONSULTA, 30);
+        QCOMPARE(p.GRUPO_MPRIMA, QString());
+        QCOMPARE(p.SETORES, QString());
+        QCOMPARE(p.APENAS_PEDIDOS_AMOSTRA, QStringLiteral("N"));
+    }
+
+    void readsEveryKey()
+    {
+        const TParametros p = ler("[banco_dados]\npath=server:/db/fabrica.fdb\nChave=2\n"
+                                  "[Config]\nNUM_DIAS_ANTES_DATABASE=3\nNUM_DIAS_APOS_DATABASE=4\n"
+                                  "TEMPO_ATUALIZACAO=15\nTEMPO_ATUALIZACAO_CONSULTA=120\nGRUPO_MPRIMA=05\n"
+                                  "SUBGRUPO_MPRIMA=0501\nTIPO_SERVICO=P\nTERCEIROS=N\nSETORES=01,02\n"
+                                  "APENAS_PEDIDOS_AMOSTRA=S\n");
+        QCOMPARE(p.PATH, QStringLiteral("server:/db/fabrica.fdb"));
+        QCOMPARE(p.CHAVE, 2);
+        QCOMPARE(p.NUM_DIAS_ANTES_DATABASE, 3);
+        QCOMPARE(p.NUM_DIAS_APOS_DATABASE, 4);
+        QCOMPARE(p.TEMPO_ATUALIZACAO, 15);
+        QCOMPARE(p.TEMPO_ATUALIZACAO_CONSULTA, 120);
+        QCOMPARE(p.GRUPO_MPRIMA, QStringLiteral("05"));
+        QCOMPARE(p.SUBGRUPO_MPRIMA, QStringLiteral("0501"));
+        QCOMPARE(p.TIPO_SERVICO, QStringLiteral("P"));
+        QCOMPARE(p.TERCEIROS, QStringLiteral("N"));
+        QCOMPARE(p.SETORES, QStringLiteral("01,02"));
+        QCOMPARE(p.APENAS_PEDIDOS_AMOSTRA, QStringLiteral("S"));
+    }
+
+    void integerThatIsNotANumberTakesDefault()
+    {
+        const TParametros p = ler("[BANCO_DADOS]\nCHAVE=abc\n[CONFIG]\nTEMPO_ATUALIZACAO_CONSULTA=1.5\n"
+                                  "TEMPO_ATUALIZACAO=99999999999\n");
+        QCOMPARE(p.CHAVE, -1);
+        QCOMPARE(p.TEMPO_ATUALIZACAO_CONSULTA, 30);
+        QCOMPARE(p.TEMPO_ATUALIZACAO, 0);
+    }
+
+    void emptyTextKeyGivesEmptyText()
+    {
+        const TParametros p = ler("[BANCO_DADOS]\nPATH=\n[CONFIG]\nAPENAS_PEDIDOS_AMOSTRA=\n");
+        QCOMPARE(p.PATH, QString());
+        QCOMPARE(p.APENAS_PEDIDOS_AMOSTRA, QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_TParametros)
+#include "tst_TParametros.moc"
