@@ -1,0 +1,54 @@
+#include "TExportacaoPagina.h"
+
+#include "app/TModeloPagina.h"
+
+#include <QStringList>
+
+namespace {
+QString campoCsv(QString texto)
+{
+    if (!texto.contains(QLatin1Char(';')) && !texto.contains(QLatin1Char('"')) && !texto.contains(QLatin1Char('\n'))
+        && !texto.contains(QLatin1Char('\r')))
+        return texto;
+    texto.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + texto + QLatin1Char('"');
+}
+} // namespace
+
+QString TExportacaoPagina::NomeBase(int posicao, const QString& setor)
+{
+    QString codigo = setor;
+    for (QChar& c : codigo) {
+        if (!c.isLetter() && !c.isDigit() && c != QLatin1Char('-') && c != QLatin1Char('_'))
+            c = QLatin1Char('_');
+    }
+    return QStringLiteral("%1-%2").arg(posicao, 2, 10, QLatin1Char('0')).arg(codigo);
+}
+
+QString TExportacaoPagina::NomeCsv(int posicao, const QString& setor)
+{
+    return NomeBase(posicao, setor) + QStringLiteral(".csv");
+}
+
+QString TExportacaoPagina::NomePng(int posicao, const QString& setor, int tela)
+{
+    const QString sufixo = tela > 1 ? QStringLiteral("-%1").arg(tela) : QString();
+    return NomeBase(posicao, setor) + sufixo + QStringLiteral(".png");
+}
+
+QByteArray TExportacaoPagina::ConteudoCsv(const TPaginaSetor& pagina)
+{
+    const int colunas = TModeloPagina::colunasFixas + pagina.quantidadeSolados();
+    QString texto;
+    QStringList campos;
+    for (int coluna = 0; coluna < colunas; ++coluna)
+        campos.append(campoCsv(TModeloPagina::Titulo(pagina, coluna)));
+    texto += campos.join(QLatin1Char(';')) + QLatin1Char('\n');
+    for (int linha = 0; linha < int(pagina.Linhas.size()); ++linha) {
+        campos.clear();
+        for (int coluna = 0; coluna < colunas; ++coluna)
+            campos.append(campoCsv(TModeloPagina::Texto(pagina, linha, coluna)));
+        texto += campos.join(QLatin1Char(';')) + QLatin1Char('\n');
+    }
+    return texto.toUtf8();
+}
