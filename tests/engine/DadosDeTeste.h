@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/TFiltros.h"
+
+#include <QDate>
+#include <QString>
+
+/// The small factory most engine tests start from (planned dates in December 2026):
+///  - sectors 01 CORTE, 02 COSTURA MÃO, 03 MONTAGEM; sample-order type AM;
+///  - program PG1: P1 (sole SOLADO BORRACHA) 15 pairs, P2 (PALMILHA AÇÃO) 7 pairs, and a sample order of
+///    P1 with 2 pairs; planned in 01 on 14/12 and in 02 on 15/12; ticket F2 (P2) recorded done in 01;
+///  - program PG2: P3 (no sole material: "N/A") 4 pairs, planned in 02 on 15/12;
+///  - program PG3: P1 with 0 pairs, planned in 03 on 16/12 (a sector with nothing pending).
+namespace DadosDeTeste {
+
+inline QString fabricaPequena()
+{
+    return QStringLiteral(R"(
+INSERT INTO CONFIG VALUES (1, 'Fábrica');
+INSERT INTO PARAM VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', 'AM');
+INSERT INTO SETOR VALUES ('01', 'CORTE');
+INSERT INTO SETOR VALUES ('02', 'COSTURA MÃO');
+INSERT INTO SETOR VALUES ('03', 'MONTAGEM');
+INSERT INTO MPRIMA VALUES ('S1', 'Solado de borracha', 'SOLADO BORRACHA', 'SOL', 'SB1');
+INSERT INTO MPRIMA VALUES ('S2', 'Palmilha', 'PALMILHA AÇÃO', 'SOL', 'SB2');
+INSERT INTO MPRIMA VALUES ('C1', 'Couro', 'COURO', 'COU', 'CB1');
+INSERT INTO PRODUTO_MPRIMA VALUES ('P1', 'S1', 1);
+INSERT INTO PRODUTO_MPRIMA VALUES ('P1', 'C1', 1);
+INSERT INTO PRODUTO_MPRIMA VALUES ('P2', 'S2', 1);
+INSERT INTO PRODUTO_MPRIMA VALUES ('P3', 'C1', 1);
+INSERT INTO PEDVENDA VALUES (100, 'NO', '2026-12-01', 'Cliente');
+INSERT INTO PEDVENDA VALUES (200, 'AM', '2026-12-01', 'Amostra');
+INSERT INTO ITENSPV VALUES (100, 1, 'PG1', 'F1', 'P1', 'A');
+INSERT INTO ITENSPV VALUES (100, 2, 'PG1', 'F2', 'P2', 'A');
+INSERT INTO ITENSPV VALUES (100, 3, 'PG2', 'F3', 'P3', 'A');
+INSERT INTO ITENSPV VALUES (100, 4, 'PG3', 'F5', 'P1', 'A');
+INSERT INTO ITENSPV VALUES (200, 1, 'PG1', 'F4', 'P1', 'A');
+INSERT INTO ITENSPVGRADE VALUES (100, 1, 34, 10);
+INSERT INTO ITENSPVGRADE VALUES (100, 1, 35, 5);
+INSERT INTO ITENSPVGRADE VALUES (100, 2, 34, 7);
+INSERT INTO ITENSPVGRADE VALUES (100, 3, 34, 4);
+INSERT INTO ITENSPVGRADE VALUES (100, 4, 34, 0);
+INSERT INTO ITENSPVGRADE VALUES (200, 1, 34, 2);
+INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', '01', '2026-12-14');
+INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', '02', '2026-12-15');
+INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG2', '02', '2026-12-15');
+INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG3', '03', '2026-12-16');
+INSERT INTO PRODUCAO_SETOR VALUES ('PG1', 'F2', '01', '2026-12-14 10:00:00');
+)");
+}
+
+/// Filters that pass validation and cover 10/12/2026 to 20/12/2026, sole group SOL.
+inline TFiltros filtros()
+{
+    TFiltros f;
+    f.Terceiros = QStringLiteral("N");
+    f.GrupoMPrima = QStringLiteral("SOL");
+    f.TipoServico = QStringLiteral("P");
+    f.DataSaidaInicial = TDataHora::deData(QDate(2026, 12, 10));
+    f.DataSaidaFinal = TDataHora::deData(QDate(2026, 12, 20));
+    return f;
+}
+
+} // namespace DadosDeTeste

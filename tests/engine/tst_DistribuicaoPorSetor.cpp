@@ -1,0 +1,399 @@
+#include "ComparaResultado.h"
+#include "DadosDeTeste.h"
+#include "TBancoDeTeste.h"
+#include "TRelatorGravador.h"
+#include "engine/TdmDistribuicaoPorSetorTercSolado.h"
+#include "settings/TErro.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+void executar(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        QFAIL(qPrintable(q.lastError().text()));
+}
+
+const TSetor* setor(const TResultadoDistribuicao& r, const QString& codigo)
+{
+    for (const TSetor& s : r.setores)
+        if (s.SETOR == codigo)
+            return &s;
+    return nullptr;
+}
+
+QStringList solados(const TSetor& s)
+{
+    QStringList l;
+    for (const TSolado& so : s.CDS_SOLADOS)
+        l << so.DESCRICAO;
+    return l;
+}
+} // namespace
+
+/// The run: the main statement's rows distributed per sector, date, program and sole.
+class tst_DistribuicaoPorSetor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fabricaPequena();
+    void totaisDePrograma();
+    void apenasPedidosAmostra();
+    void listaDeSolados_data();
+    void listaDeSolados();
+    void semLinhas();
+    void duasExecucoesSeguidas();
+    void falhaNoServidorDepoisDeUmaBoa();
+    void erroDoProcedimentoNaBusca();
+    void tiposDeColuna_data();
+    void tiposDeColuna();
+    void larguras();
+
+private:
+    QTemporaryDir m_trace;
+};
+
+void tst_DistribuicaoPorSetor::fabricaPequena()
+{
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
+    QSqlDatabase db = banco.abrir(QStringLiteral("fabricaPequena"));
+    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    TRelatorGravador relator;
+
+    const TResultadoDistribuicao r = dm.GerarDados(DadosDeTeste::filtros(), relator);
+
+    // Sector 03 only has a program of 0 pairs: removed. Ticket F2 is done in 01; order 200 is a sample.
+    QCOMPARE(linhasDoResultado(r),
+             QStringList({
+                 QStringLiteral("SETOR 01|CORTE|pend=15|dist=15"),
+                 QStringLiteral("  2026-12-14|PG1|SOLADO BORRACHA|pend=15|prod=0|prog=24"),
+                 QStringLiteral("  solado SOLADO BORRACHA"),
+                 QStringLiteral("SETOR 02|COSTURA MÃO|pend=26|dist=26"),
+                 QStringLiteral("  2026-12-15|PG1|PALMILHA AÇÃO|pend=7|prod=0|prog=24"),
+                 QStringLiteral("  2026-12-15|PG1|SOLADO BORRACHA|pend=15|prod=0|prog=24"),
+                 QStringLiteral("  2026-12-15|PG2|N/A|pend=4|prod=0|prog=4"),
+                 QStringLiteral("  solado N/A"),
+                 QStringLiteral("  solado PALMILHA AÇÃO"),
+                 QStringLiteral("  solado SOLADO BORRACHA"),
+             }));
+    QVERIFY(!r.DataServidor.vazia());
+    QVERIFY(qAbs(r.DataServidor.data().daysTo(QDate::currentDate())) <= 1);
+
+    // Five rows of the main statement (03's included), counted and walked once each.
+    QCOMPARE(relator.chamadas, QStringList({QStringLiteral("mensagem:Consultando dados..."),
+                                            QStringLiteral("contagem:5"),
+                                            QStringLiteral("mensagem:Organizando as Informações..."),
+                                            QStringLiteral("finalizar")}));
+    QCOMPARE(relator.incrementos, 5);
+    // Server date, sample types, main statement; products P1, P2, P3; programs PG1, PG2, PG3.
+    QCOMPARE(dm.comandosNaExecucao(), 9);
+}
+
+void tst_DistribuicaoPorSetor::totaisDePrograma()
+{
+    // PG1 makes three detail rows; with P5 (same sole as P1) a fourth row would merge into 01's.
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena() + QStringLiteral(R"(
+INSERT INTO PRODUTO_MPRIMA VALUES ('P5', 'S1', 2);
+INSERT INTO ITENSPV VALUES (100, 5, 'PG1', 'F6', 'P5', 'B');
+INSERT INTO ITENSPVGRADE VALUES (100, 5, 36, 3);
+)"));
+    QSqlDatabase db = banco.abrir(QStringLiteral("totaisDePrograma"));
+    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    TRelatorGravador relator;
+    const TResultadoDistribuicao r = dm.GerarDados(DadosDeTeste::filtros(), relator);
+    const TSetor* corte = setor(r, QStringLiteral("01"));
+    QVERIFY(corte);
+    // P1 and P5 share their sole: one detail row with the sum; PG1's total counts P5 too.
+    QCOMPARE(corte->CDS_DETALHES.size(), 1u);
+    QCOMPARE(corte->CDS_DETALHES[0].QTDE_PEND, 18.0);
+    QCOMPARE(corte->CDS_DETALHES[0].TOTAL_PROG, 27.0);
+    QCOMPARE(corte->TOTAL_PEND, 18);
+    // 3 + products P1, P2, P3, P5 + programs PG1, PG2, PG3: each asked once.
+    QCOMPARE(dm.comandosNaExecucao(), 10);
+
+    // The first design: the main statement twice, a program total for every new detail row
+    // (01/PG1, 02/PG1 twice, 02/PG2, 03/PG3). Same result.
+    dm.definirModoOriginal(true);
+    TRelatorGravador relatorOriginal;
+    const TResultadoDistribuicao original = dm.GerarDados(DadosDeTeste::filtros(), relatorOriginal);
+    QCOMPARE(dm.comandosNaExecucao(), 3 + 1 + 4 + 5);
+    QCOMPARE(linhasDoResultado(original), linhasDoResultado(r));
+}
+
+void tst_DistribuicaoPorSetor::apenasPedidosAmostra()
+{
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
+    QSqlDatabase db = banco.abrir(QStringLiteral("apenasPedidosAmostra"));
+    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    TRelatorGravador relator;
+    TFiltros f = DadosDeTeste::filtros();
+    f.ApenasPedidosAmostra = true;
+    const TResultadoDistribuicao r = dm.GerarDados(f, relator);
+    // Only order 200 (type AM); the program total still counts every order of PG1.
+    QCOMPARE(linhasDoResultado(r), QStringList({
+                                       QStringLiteral("SETOR 01|CORTE|pend=2|dist=2"),
+                                       QStringLiteral("  2026-12-14|PG1|SOLADO BORRACHA|pend=2|prod=0|prog=24"),
+                                       QStringLiteral("  solado SOLADO BORRACHA"),
+                                       QStringLiteral("SETOR 02|COSTURA MÃO|pend=2|dist=2"),
+                                       QStringLiteral("  2026-12-15|PG1|SOLADO BORRACHA|pend=2|prod=0|prog=24"),
+                                       QStringLiteral("  solado SOLADO BORRACHA"),
+                                   }));
+}
+
+void tst_DistribuicaoPorSetor::listaDeSolados_data()
+{
+    QTest::addColumn<QString>("setores");
+    QTest::addColumn<QStringList>("soladosCostura");
+    QTest::addColumn<QStringList>("soladosMontagem");
+    // P6 (sole SOLADO ZERO) has 0 pairs pending in 02. Sector 03 gets 1 pair of P2 so that it stays.
+    const QStringList todos{QStringLiteral("N/A"), QStringLiteral("PALMILHA AÇÃO"), QStringLiteral("SOLADO BORRACHA"),
+                            QStringLiteral("SOLADO ZERO")};
+    QTest::newRow("all sectors: every sole met is listed") << QString() << todos
+                                                           << QStringList{QStringLiteral("PALMILHA AÇÃO"),
+                                                                          QStringLiteral("SOLADO BORRACHA")};
+    QTest::newRow("sector list: only soles with pairs pending")
+        << QStringLiteral("02,03")
+        << QStringList{QStringLiteral("N/A"), QStringLiteral("PALMILHA AÇÃO"), QStringLiteral("SOLADO BORRACHA")}
+        << QStringList{QStringLiteral("PALMILHA AÇÃO")};
+}
+
+void tst_DistribuicaoPorSetor::listaDeSolados()
+{
+    QFETCH(QString, setores);
+    QFETCH(QStringList, soladosCostura);
+    QFETCH(QStringList, soladosMontagem);
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena() + QStringLiteral(R"(
+INSERT INTO MPRIMA VALUES ('S3', 'Zero', 'SOLADO ZERO', 'SOL', 'SB3');
+INSERT INTO PRODUTO_MPRIMA VALUES ('P6', 'S3', 1);
+INSERT INTO ITENSPV VALUES (100, 6, 'PG2', 'F7', 'P6', 'A');
+INSERT INTO ITENSPVGRADE VALUES (100, 6, 34, 0);
+INSERT INTO ITENSPV VALUES (100, 7, 'PG3', 'F8', 'P2', 'A');
+INSERT INTO ITENSPVGRADE VALUES (100, 7, 34, 1);
+)"));
+    QSqlDatabase db = banco.abrir(QStringLiteral("listaDeSolados"));
+    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    TRelatorGravador relator;
+    TFiltros f = DadosDeTeste::filtros();
+    f.Setores = setores;
+    const TResultadoDistribuicao r = dm.GerarDados(f, relator);
+    const TSetor* costura = setor(r, QStringLiteral("02"));
+    const TSetor* montagem = setor(r, QStringLiteral("03"));
+    QVERIFY(costura && montagem);
+    QCOMPARE(solados(*costura), soladosCostura);
+    // A sole met only in 02 is in no other sector's list.
+    QCOMPARE(solados(*montagem), soladosMontagem);
+    // The 0-pair detail row is there either way; only the sole list differs.
+    QCOMPARE(costura->CDS_DETALHES.size(), 4u);
+    QCOMPARE(setor(r, QStringLiteral("01")) != nullptr, setores.isEmpty());
+}
+
+void tst_DistribuicaoPorSetor::semLinhas()
+{
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
+    QSqlDatabase db = banco.abrir(QStringLiteral("semLinhas"));
+    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    TRelatorGravador relator;
+    TFiltros f = DadosDeTeste::filtros();
+    // An initial date after the final date is no error: nothing is found.
+    f.DataSaidaInicial = TDataHora::deData(QDate(2026, 12, 30));
+    const TResultadoDistribuicao r = dm.GerarDados(f, relator);
+    QVERIFY(r.setores.empty());
+    QCOMPARE(relator.total, 0);
+    QCOMPARE(relator.finalizacoes, 1);
+    QCOMPARE(dm.comandosNaExecucao(), 3);
+}
+
+void tst_DistribuicaoPorSetor::duasExecucoesSeguidas()
+{
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
+    QSqlDatabase db = banco.abrir(QStringLiteral("duasExecucoes"));
+    QSqlDatabase escrita = banco.abrir(QStringLiteral("duasExecucoesEscrita"));
+    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    TRelatorGravador primeiroRelator;
+    const TResultadoDistribuicao primeiro = dm.GerarDados(DadosDeTeste::filtros(), primeiroRelator);
+    QCOMPARE(primeiro.setores.size(), 2u);
+
+    // Committed between the runs by another connection: PG1 is now done in 01 and 02, a sole is renamed.
+    executar(escrita, QStringLiteral("INSERT INTO PRODUCAO_SETOR VALUES ('PG1', 'F1', '01', '2026-12-14 11:00:00')"));
+    executar(escrita, QStringLiteral("INSERT INTO PRODUCAO_SETOR VALUES ('PG1', 'F1', '02', '2026-12-15 11:00:00')"));
+    executar(escrita, QStringLiteral("INSERT INTO PRODUCAO_SETOR VALUES ('PG1', 'F2', '02', '2026-12-15 11:00:00')"));
+    executar(escrita, QStringLiteral("UPDATE MPRIMA SET DESC_ABREVIADA_MP = 'COURO NOVO' WHERE COD_MP = 'C1'"));
+    executar(escrita, QStringLiteral("UPDATE MPRIMA SET GRUPO_MP = 'SOL' WHERE COD_MP = 'C1'"));
+
+    TRelatorGravador segundoRelator;
+    const TResultadoDistribuicao segundo = dm.GerarDados(DadosDeTeste::filtros(), segundoRelator);
+    // Nothing of the first run survives; the second sees what was committed before it started,
+    // and the sole cache of the first run is not reused (P3 now finds its material).
+    QCOMPARE(linhasDoResultado(segundo), QStringList({
+                                             QStringLiteral("SETOR 02|COSTURA MÃO|pend=4|dist=4"),
+                                             QStringLiteral("  2026-12-15|PG2|COURO NOVO|pend=4|prod=0|prog=4"),
+                                             QStringLiteral("  solado COURO NOVO"),
+                                         }));
+    QCOMPARE(primeiro.setores.size(), 2u);
+}
+
+void tst_DistribuicaoPorSetor::falhaNoServidorDepoisDeUmaBoa()
+{
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
+    QSqlDatabase db = banco.abrir(QStringLiteral("falhaNoServidor"));
+    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    TRelatorGravador primeiroRelator;
+    const TResultadoDistribuicao primeiro = dm.GerarDados(DadosDeTeste::filtros(), primeiroRelator);
+    const QStringList esperado = linhasDoResultado(primeiro);
+
+    QSqlDatabase escrita = banco.abrir(QStringLiteral("falhaNoServidorEscrita"));
+    executar(escrita, QStringLiteral("DROP PROCEDURE CONSUMO_MPRIMA_WHERE"));
+
+    TRelatorGravador relator;
+    try {
+        dm.GerarDados(DadosDeTeste::filtros(), relator);
+        QFAIL("the run should fail without the consumption procedure");
+    } catch (const TErro& erro) {
+        // The database's own text reaches the caller (this attachment still knows the procedure
+        // by its id: "procedure id 1 is not defined").
+        QVERIFY2(erro.texto().contains(QLatin1String("procedure"), Qt::CaseInsensitive), qPrintable(erro.texto()));
+    }
+    QCOMPARE(relator.finalizacoes, 1);
+    QCOMPARE(relator.chamadas.last(), QStringLiteral("finalizar"));
+    QCOMPARE(linhasDoResultado(primeiro), esperado);
+
+    // The run's transaction ended with it: the connection takes the next run.
+    TRelatorGravador terceiro;
+    QVERIFY_THROWS_EXCEPTION(TErro, dm.GerarDados(DadosDeTeste::filtros(), terceiro));
+    QVERIFY(db.transaction());
+    QVERIFY(db.commit());
+}
+
+void tst_DistribuicaoPorSetor::erroDoProcedimentoNaBusca()
+{
+    // The procedure fails only when its rows are fetched: exec() succeeds, next() carries the error.
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena() + QStringLiteral(R"(
+CREATE EXCEPTION E_CONSUMO 'Consumo indisponivel para o produto';
+SET TERM ^ ;
+ALTER PROCEDURE CONSUMO_MPRIMA_WHERE (CONDICAO VARCHAR(4000), AGRUPAR CHAR(1))
+RETURNS (PMPRIMA VARCHAR(10), PCONSUMO NUMERIC(15, 4))
+AS
+BEGIN
+    EXCEPTION E_CONSUMO;
+    SUSPEND;
+END^
+SET TERM ; ^
+)"));
+    QSqlDatabase db = banco.abrir(QStringLiteral("erroNaBusca"));
+    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    TRelatorGravador relator;
+    try {
+        dm.GerarDados(DadosDeTeste::filtros(), relator);
+        QFAIL("the procedure's error was not seen");
+    } catch (const TErro& erro) {
+        QVERIFY2(erro.texto().contains(QLatin1String("Consumo indisponivel")), qPrintable(erro.texto()));
+    }
+    QCOMPARE(relator.finalizacoes, 1);
+}
+
+void tst_DistribuicaoPorSetor::tiposDeColuna_data()
+{
+    QTest::addColumn<QString>("tipoQuantidade");
+    QTest::addColumn<QString>("tipoData");
+    QTest::addColumn<QString>("tipoCodigo");
+    QTest::addColumn<QString>("quantidades"); // two sizes of P1's item in 01
+    QTest::addColumn<int>("totalInteiro");
+    QTest::addColumn<double>("totalDetalhe");
+
+    QTest::newRow("SMALLINT, DATE, VARCHAR") << "SMALLINT" << "DATE" << "VARCHAR(6)" << "10, 5" << 15 << 15.0;
+    QTest::newRow("INTEGER, TIMESTAMP, CHAR") << "INTEGER" << "TIMESTAMP" << "CHAR(6)" << "10, 5" << 15 << 15.0;
+    QTest::newRow("BIGINT, TIMESTAMP, CHAR") << "BIGINT" << "TIMESTAMP" << "CHAR(6)" << "10, 5" << 15 << 15.0;
+    QTest::newRow("NUMERIC half rounds away from zero")
+        << "NUMERIC(15,3)" << "DATE" << "CHAR(6)" << "10.25, 5.25" << 16 << 15.5;
+    QTest::newRow("DECIMAL below half") << "DECIMAL(9,2)" << "DATE" << "VARCHAR(6)" << "10.2, 5.2" << 15 << 15.4;
+    QTest::newRow("DOUBLE PRECISION") << "DOUBLE PRECISION" << "TIMESTAMP" << "VARCHAR(6)" << "10.5, 4.25" << 15
+                                      << 14.75;
+}
+
+void tst_DistribuicaoPorSetor::tiposDeColuna()
+{
+    QFETCH(QString, tipoQuantidade);
+    QFETCH(QString, tipoData);
+    QFETCH(QString, tipoCodigo);
+    QFETCH(QString, quantidades);
+    QFETCH(int, totalInteiro);
+    QFETCH(double, totalDetalhe);
+    const QStringList q = quantidades.split(QStringLiteral(", "));
+    // The factory's schema is not ours: the same rows with other column types.
+    const QString sql = QStringLiteral(R"(
+DROP TABLE ITENSPVGRADE;
+DROP TABLE PRODUCAO_SETOR_PREV;
+DROP TABLE ITENSPV;
+CREATE TABLE ITENSPVGRADE (PEDIDO_IT INTEGER, ITEM_IT SMALLINT, TAMANHO_IT SMALLINT, QTPED_IT %1);
+CREATE TABLE PRODUCAO_SETOR_PREV (PROG_PS %3, SETOR_PS CHAR(4), DTSAIDA_PS %2);
+CREATE TABLE ITENSPV (PEDIDO_IT INTEGER, ITEM_IT SMALLINT, PROG_IT %3, FICHA_IT CHAR(10), PROD_IT CHAR(8),
+                      PADRON_IT CHAR(10));
+COMMIT;
+INSERT INTO CONFIG VALUES (1, 'Fábrica');
+INSERT INTO PARAM VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', 'AM');
+INSERT INTO SETOR VALUES ('01', 'CORTE');
+INSERT INTO MPRIMA VALUES ('S1', 'Solado', 'SOLADO BORRACHA', 'SOL', 'SB1');
+INSERT INTO PRODUTO_MPRIMA VALUES ('P1', 'S1', 1);
+INSERT INTO PEDVENDA VALUES (100, 'NO', '2026-12-01', 'Cliente');
+INSERT INTO ITENSPV VALUES (100, 1, 'PG1', 'F1', 'P1', 'A');
+INSERT INTO ITENSPVGRADE VALUES (100, 1, 34, %4);
+INSERT INTO ITENSPVGRADE VALUES (100, 1, 35, %5);
+INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', '01', '2026-12-14');
+)")
+                            .arg(tipoQuantidade, tipoData, tipoCodigo, q.at(0), q.at(1));
+    TBancoDeTeste banco(sql);
+    QSqlDatabase db = banco.abrir(QStringLiteral("tiposDeColuna"));
+    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    TRelatorGravador relator;
+    const TResultadoDistribuicao r = dm.GerarDados(DadosDeTeste::filtros(), relator);
+    QCOMPARE(r.setores.size(), 1u);
+    const TSetor& s = r.setores[0];
+    // CHAR padding is gone from codes and keys.
+    QCOMPARE(s.SETOR, QStringLiteral("01"));
+    QCOMPARE(s.TOTAL_PEND, totalInteiro);
+    QCOMPARE(s.TOTAL_DIST, totalInteiro);
+    QCOMPARE(s.CDS_DETALHES.size(), 1u);
+    const TDetalhe& d = s.CDS_DETALHES[0];
+    QCOMPARE(d.PROG, QStringLiteral("PG1"));
+    QCOMPARE(d.DATA, TDataHora::deData(QDate(2026, 12, 14)));
+    QCOMPARE(d.QTDE_PEND, totalDetalhe);
+    QCOMPARE(d.TOTAL_PROG, totalDetalhe);
+}
+
+void tst_DistribuicaoPorSetor::larguras()
+{
+    // Longer values are cut to the result's widths: sector code 10, name 50, sole 50 (from the cache).
+    TBancoDeTeste banco(QStringLiteral(R"(
+DROP TABLE PRODUCAO_SETOR_PREV;
+DROP TABLE SETOR;
+CREATE TABLE SETOR (COD_SE VARCHAR(20), NOME_SE VARCHAR(80));
+CREATE TABLE PRODUCAO_SETOR_PREV (PROG_PS VARCHAR(6), SETOR_PS VARCHAR(20), DTSAIDA_PS DATE);
+COMMIT;
+INSERT INTO CONFIG VALUES (1, 'Fábrica');
+INSERT INTO PARAM VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', 'AM');
+INSERT INTO SETOR VALUES ('SETOR-LONGO-0123', 'ÇÇÇÇÇÇÇÇÇÇ1234567890123456789012345678901234567890XYZ');
+INSERT INTO MPRIMA VALUES ('S1', 'Solado', 'SOLADO COM UMA DESCRICAO DE SESSENTA CARACTERES PARA CORTAR!', 'SOL', 'SB1');
+INSERT INTO PRODUTO_MPRIMA VALUES ('P1', 'S1', 1);
+INSERT INTO PEDVENDA VALUES (100, 'NO', '2026-12-01', 'Cliente');
+INSERT INTO ITENSPV VALUES (100, 1, 'PG1', 'F1', 'P1', 'A');
+INSERT INTO ITENSPVGRADE VALUES (100, 1, 34, 3);
+INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', 'SETOR-LONGO-0123', '2026-12-14');
+)"));
+    QSqlDatabase db = banco.abrir(QStringLiteral("larguras"));
+    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    TRelatorGravador relator;
+    const TResultadoDistribuicao r = dm.GerarDados(DadosDeTeste::filtros(), relator);
+    QCOMPARE(r.setores.size(), 1u);
+    QCOMPARE(r.setores[0].SETOR, QStringLiteral("SETOR-LONG"));
+    QCOMPARE(r.setores[0].DESC_SETOR, QStringLiteral("ÇÇÇÇÇÇÇÇÇÇ1234567890123456789012345678901234567890"));
+    QCOMPARE(r.setores[0].CDS_DETALHES[0].SOLADO, QStringLiteral("SOLADO COM UMA DESCRICAO DE SESSENTA CARACTERES PA"));
+    QCOMPARE(r.setores[0].CDS_SOLADOS[0].DESCRICAO, r.setores[0].CDS_DETALHES[0].SOLADO);
+}
+
+QTEST_GUILESS_MAIN(tst_DistribuicaoPorSetor)
+#include "tst_DistribuicaoPorSetor.moc"
