@@ -3,8 +3,8 @@
 // Writes <folder>/frames/progresso_000.png ... progresso_100.png and <folder>/fundo_branco.png.
 
 #include <QDir>
-#include <QFontMetricsF>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -98,12 +98,13 @@ int main(int argc, char* argv[])
 
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2 || args.size() > 3) {
-        std::fprintf(stderr, "usage: gerar_quadros <resources folder> [font file]\n"
-                             "draws frames/progresso_000.png .. progresso_100.png and fundo_branco.png\n");
+        std::fprintf(stderr,
+            "usage: gerar_quadros <resources folder> [font file]\n"
+            "draws frames/progresso_000.png .. progresso_100.png and fundo_branco.png\n");
         return 2;
     }
-    const QString arquivoFonte =
-        args.size() == 3 ? args[2] : QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf");
+    const QString arquivoFonte
+        = args.size() == 3 ? args[2] : QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf");
     const QString familia = familiaCarregada(arquivoFonte);
     if (familia.isEmpty()) {
         std::fprintf(stderr, "could not load the font %s\n", qPrintable(arquivoFonte));

@@ -1,0 +1,8 @@
+#include "TLumoImageList.h"
+
+TLumoImageList::TLumoImageList(QObject* owner)
+    : QObject(owner)
+{
+}
+
+TLumoImageList::~TLumoImageList() = default;

@@ -1,0 +1,146 @@
+#include "TProgresso.h"
+
+#include "TLumoImageItem.h"
+#include "TPanelDraw.h"
+#include "settings/TErro.h"
+
+#include <QLabel>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+
+constexpr int alturaStatus = 24;
+
+// The square of the frame: at most 300 pixels, centred over the part of the panel above the status line.
+QRect areaDoQuadro(int largura, int altura)
+{
+    const int acima = altura - alturaStatus;
+    const int lado = (acima >= 300 && largura >= 300) ? 300 : std::max(0, std::min(acima, largura));
+    const int esquerda = largura / 2 - lado / 2;
+    const int topo = acima / 2 - lado / 2;
+    return QRect(esquerda, topo, lado, lado);
+}
+
+} // namespace
+
+TProgresso::TProgresso(QWidget* host, const QString& pastaQuadros)
+    : m_host(host)
+    , m_pai(host != nullptr ? host->parentWidget() : nullptr)
+{
+    if (m_pai == nullptr)
+        throw TErro(QStringLiteral("O painel do progresso precisa estar dentro de outro painel."));
+
+    // Everything that can fail comes first, so a failure leaves the window as it was.
+    m_modulo = std::make_unique<TdmProgresso>(pastaQuadros);
+    const TLumoImageCollection& quadros = m_modulo->listaProg()->Images();
+    for (int k = 0; k <= 100; ++k)
+        m_quadros[static_cast<std::size_t>(k)] = &quadros.Items(k)->Image();
+    m_quadros[0]->imagem();
+
+    m_host->raise();
+    construirPainel();
+    ocultarHost();
+}
+
+TProgresso::~TProgresso()
+{
+    // Normally Finalizar has done this; a reporter released without it still takes its overlay along.
+    removerPainel();
+}
+
+void TProgresso::construirPainel()
+{
+    const QRect cliente = m_pai->contentsRect();
+    m_painel = new TPanelDraw(m_pai);
+    m_painel->setGeometry(cliente);
+    m_painel->show();
+    m_painel->raise();
+    m_painel->DefinirAreaQuadro(areaDoQuadro(cliente.width(), cliente.height()));
+    m_painel->DefinirImagem(*m_quadros[0]);
+
+    m_rotulo = new QLabel(QStringLiteral("Aguarde... Gerando Relatório"), m_painel);
+    m_rotulo->setGeometry(0, cliente.height() - alturaStatus, cliente.width(), alturaStatus);
+    QFont fonte = m_rotulo->font(); // the window's face
+    fonte.setPointSize(14);
+    m_rotulo->setFont(fonte);
+    m_rotulo->setAlignment(Qt::AlignCenter);
+    // Opaque in the panel's red. Without word wrap a QLabel keeps a too-long text on one line,
+    // centred, and the label's edges cut it on both sides.
+    m_rotulo->setAutoFillBackground(true);
+    m_rotulo->setWordWrap(false);
+    m_rotulo->show();
+    m_rotulo->raise();
+}
+
+void TProgresso::ocultarHost()
+{
+    // Only the children visible now: those the host already kept hidden stay hidden after Finalizar.
+    const QList<QWidget*> filhos = m_host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* filho : filhos)
+        if (!filho->isWindow() && !filho->isHidden())
+            m_filhosOcultos.append(filho);
+    m_host->hide();
+    for (const QPointer<QWidget>& filho : std::as_const(m_filhosOcultos))
+        filho->hide();
+}
+
+void TProgresso::ExibirMensagem(const QString& texto)
+{
+    if (m_rotulo)
+        m_rotulo->setText(texto);
+}
+
+void TProgresso::IniciarContagem(int total)
+{
+    m_contador.iniciar(total);
+}
+
+void TProgresso::Incrementar()
+{
+    if (const auto percentual = m_contador.incrementar())
+        mostrarQuadro(*percentual);
+}
+
+void TProgresso::ExibirPercentual(int percentual)
+{
+    percentual = std::clamp(percentual, 0, 100);
+    if (percentual != m_quadroExibido)
+        mostrarQuadro(percentual);
+}
+
+void TProgresso::mostrarQuadro(int percentual)
+{
+    if (!m_painel)
+        return;
+    m_painel->DefinirImagem(*m_quadros[static_cast<std::size_t>(percentual)]);
+    m_quadroExibido = percentual;
+}
+
+void TProgresso::Finalizar()
+{
+    removerPainel();
+    m_quadros.fill(nullptr);
+    m_modulo.reset();
+
+    if (m_host) {
+        QFont fonte = m_host->font();
+        fonte.setPointSize(8);
+        m_host->setFont(fonte);
+        if (m_host->metaObject()->indexOfProperty("text") >= 0)
+            m_host->setProperty("text", QString());
+        m_host->show();
+    }
+    for (const QPointer<QWidget>& filho : std::as_const(m_filhosOcultos))
+        if (filho)
+            filho->show();
+    m_filhosOcultos.clear();
+}
+
+void TProgresso::removerPainel()
+{
+    // The panel belongs to the host's parent, which may have been destroyed first and taken the panel (and
+    // the label inside it) along; the guarded pointer says whether it is still there to release.
+    const std::unique_ptr<TPanelDraw> painel(m_painel.data());
+    m_painel.clear();
+}
