@@ -20,7 +20,8 @@ void carregarItem(TLumoImageList& lista, const QString& arquivo, const QString& 
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
-        throw TErro(QStringLiteral("Não foi possível abrir %1 (%2): %3").arg(descricao, arquivo, f.errorString()));
+        throw TErro(
+            QStringLiteral("%1 (%2): não foi possível abrir o arquivo (%3).").arg(descricao, arquivo, f.errorString()));
     const QByteArray png = f.readAll();
     TLumoImageItem* item = lista.Images().Add();
     try {
