@@ -1,0 +1,354 @@
+#include "DadosDeTeste.h"
+#include "TBancoDeTeste.h"
+#include "TRelatorGravador.h"
+#include "engine/TdmDistribuicaoPorSetorTercSolado.h"
+#include "settings/TErro.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QByteArray lerArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+QString golden(const QString& nome)
+{
+    return TBancoDeTeste::pastaFontes() + QStringLiteral("/tests/engine/dados/") + nome;
+}
+
+QStringList linhasDoGolden()
+{
+    QString texto = QString::fromLatin1(lerArquivo(golden(QStringLiteral("sqlConsulta-setores.sql"))));
+    QStringList linhas = texto.split(QStringLiteral("\r\n"));
+    return linhas.mid(0, 20);
+}
+
+QStringList setores(const TResultadoDistribuicao& r)
+{
+    QStringList l;
+    for (const TSetor& s : r.setores)
+        l << s.SETOR;
+    return l;
+}
+} // namespace
+
+/// The pending-production statement, its sector and sample-order lists, and its trace file.
+class tst_ConsultaPendencias : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void listaEntreAspas_data();
+    void listaEntreAspas();
+    void linhasDaConsulta_data();
+    void linhasDaConsulta();
+    void semTiposDeAmostra_data();
+    void semTiposDeAmostra();
+    void itensHostis_data();
+    void itensHostis();
+    void arquivoDeRastreamento();
+    void rastreamentoEmWindows1252();
+    void dataCurta_data();
+    void dataCurta();
+    void pastaDeRastreamentoImpossivel();
+    void arquivoDeRastreamentoImpossivel();
+    void limitesDaJanelaDeDatas();
+    void cleanupTestCase();
+
+private:
+    /// One database for all rows of the hostile-item table.
+    std::unique_ptr<TBancoDeTeste> m_bancoHostil;
+};
+
+void tst_ConsultaPendencias::initTestCase()
+{
+    // The trace writes dates in the system's short format: fix it for the golden files.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
+void tst_ConsultaPendencias::listaEntreAspas_data()
+{
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("spaces only") << "   " << "";
+    QTest::newRow("commas") << "01,02" << "'01', '02'";
+    QTest::newRow("spaces separate like commas") << "01 02" << "'01', '02'";
+    QTest::newRow("comma and spaces") << " 01 ,  02 " << "'01', '02'";
+    QTest::newRow("two commas: empty item") << "01,,02" << "'01', '', '02'";
+    QTest::newRow("trailing comma: final empty item") << "01," << "'01', ''";
+    QTest::newRow("trailing comma and space: no final item") << "01, " << "'01'";
+    QTest::newRow("lone comma") << "," << "'', ''";
+    QTest::newRow("tab and newline separate") << "01\t02\n03" << "'01', '02', '03'";
+    QTest::newRow("single quote doubled") << "O'BRIEN,02" << "'O''BRIEN', '02'";
+    QTest::newRow("quoted item keeps comma and space") << "\"quoted, item\",03" << "'quoted, item', '03'";
+    QTest::newRow("doubled double quote inside quotes") << "\"a\"\"b\"" << "'a\"b'";
+    QTest::newRow("unterminated quote runs to the end") << "\"abc, def" << "'abc, def'";
+    QTest::newRow("text right after closing quote is a new item") << "\"a\"b" << "'a', 'b'";
+    QTest::newRow("empty quoted item") << "\"\",01" << "'', '01'";
+    QTest::newRow("accents kept") << "MÃO,AÇÃO" << "'MÃO', 'AÇÃO'";
+    QTest::newRow("hostile: closing the literal") << "x') or 1=1 --" << "'x'')', 'or', '1=1', '--'";
+    QTest::newRow("hostile: quoted injection stays one literal")
+        << "\"x') or 1=1 --\"" << "'x'') or 1=1 --'";
+    QTest::newRow("hostile: terminator") << "';drop" << "''';drop'";
+    QTest::newRow("hostile: parameter look-alike") << ":DATA_SAIDA_INI" << "':DATA_SAIDA_INI'";
+    QTest::newRow("hostile: comment opener") << "/*" << "'/*'";
+}
+
+void tst_ConsultaPendencias::listaEntreAspas()
+{
+    QFETCH(QString, lista);
+    QFETCH(QString, sql);
+    QCOMPARE(TdmDistribuicaoPorSetorTercSolado::ListaEntreAspas(lista), sql);
+}
+
+void tst_ConsultaPendencias::linhasDaConsulta_data()
+{
+    QTest::addColumn<QString>("setores");
+    QTest::addColumn<bool>("apenasAmostra");
+    QTest::addColumn<QStringList>("esperado");
+    const QStringList g = linhasDoGolden();
+    QCOMPARE(g.size(), 20);
+
+    QTest::newRow("sector list, samples left out") << "01,02" << false << g;
+    QTest::newRow("sectors separated by a space") << "01 02" << false << g;
+    QStringList semSetores = g;
+    semSetores.removeAt(12);
+    QTest::newRow("no sector list: line 13 absent") << "" << false << semSetores;
+    QStringList amostras = g;
+    amostras[13] = QStringLiteral("AND P.TIPO_PV IN ('A', 'B')");
+    QTest::newRow("samples only") << "01,02" << true << amostras;
+    QStringList aspas = g;
+    aspas[12] = QStringLiteral(" AND S.COD_SE in ('0''1', '', '02')");
+    QTest::newRow("quote doubled, empty item kept") << "0'1,,02" << false << aspas;
+}
+
+void tst_ConsultaPendencias::linhasDaConsulta()
+{
+    QFETCH(QString, setores);
+    QFETCH(bool, apenasAmostra);
+    QFETCH(QStringList, esperado);
+    TFiltros f = DadosDeTeste::filtros();
+    f.Setores = setores;
+    f.ApenasPedidosAmostra = apenasAmostra;
+    QCOMPARE(TdmDistribuicaoPorSetorTercSolado::LinhasConsulta(f, QStringLiteral("A,B")), esperado);
+}
+
+void tst_ConsultaPendencias::semTiposDeAmostra_data()
+{
+    QTest::addColumn<QString>("parametro");
+    QTest::newRow("no PARAM row") << "";
+    QTest::newRow("empty value")
+        << "INSERT INTO PARAM VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', '');";
+    QTest::newRow("null value")
+        << "INSERT INTO PARAM VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', NULL);";
+    QTest::newRow("spaces only")
+        << "INSERT INTO PARAM VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', '   ');";
+}
+
+void tst_ConsultaPendencias::semTiposDeAmostra()
+{
+    QFETCH(QString, parametro);
+    QString sql = DadosDeTeste::fabricaPequena();
+    sql.replace(QStringLiteral("INSERT INTO PARAM VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', 'AM');"),
+                parametro);
+    TBancoDeTeste banco(sql);
+    QTemporaryDir trace;
+    QSqlDatabase db = banco.abrir(QStringLiteral("semTipos"));
+    TdmDistribuicaoPorSetorTercSolado dm(db, trace.path());
+    TRelatorGravador relator;
+    try {
+        dm.GerarDados(DadosDeTeste::filtros(), relator);
+        QFAIL("a run without sample-order types must fail");
+    } catch (const TErro& erro) {
+        // A message the factory can act on, naming the PARAM row, instead of the server's "IN ()" syntax error.
+        QVERIFY2(erro.texto().contains(QLatin1String("PARAM")), qPrintable(erro.texto()));
+        QVERIFY2(erro.texto().contains(QLatin1String("GERAR_FICHA_PRODUCAO")), qPrintable(erro.texto()));
+        QVERIFY2(erro.texto().contains(QLatin1String("TIPO_PEDIDO_AMOSTRA")), qPrintable(erro.texto()));
+        QVERIFY(!erro.texto().contains(QLatin1String("Token unknown")));
+    }
+    QCOMPARE(relator.finalizacoes, 1);
+    // Server date and sample types only: the main statement was never sent, no trace written.
+    QCOMPARE(dm.comandosNaExecucao(), 2);
+    QVERIFY(!QFile::exists(trace.filePath(QStringLiteral("SQL/sqlConsulta.sql"))));
+}
+
+void tst_ConsultaPendencias::itensHostis_data()
+{
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<QStringList>("setoresEsperados");
+    // The fixture has sectors coded ':AB', '--, /* and 01..03; PG1 is planned in all of them.
+    QTest::newRow("colon inside a literal is not a placeholder") << ":AB" << QStringList{":AB"};
+    QTest::newRow("parameter name inside a literal") << ":DATA_SAIDA_INI" << QStringList{};
+    QTest::newRow("closing the literal and commenting out") << "x') or 1=1 --" << QStringList{};
+    QTest::newRow("quoted injection") << "\"x') or 1=1 --\"" << QStringList{};
+    QTest::newRow("terminator") << "';drop" << QStringList{};
+    QTest::newRow("comment opener is a code") << "/*" << QStringList{"/*"};
+    QTest::newRow("quote and comment marker are a code") << "'--" << QStringList{"'--"};
+    QTest::newRow("hostile item beside a real one") << "01,x') or 1=1 --,:AB" << QStringList{"01", ":AB"};
+    QTest::newRow("quoted comma list is one item") << "\"01,02\"" << QStringList{};
+}
+
+void tst_ConsultaPendencias::itensHostis()
+{
+    QFETCH(QString, lista);
+    QFETCH(QStringList, setoresEsperados);
+    if (!m_bancoHostil)
+        m_bancoHostil = std::make_unique<TBancoDeTeste>(DadosDeTeste::fabricaPequena() + QStringLiteral(R"(
+INSERT INTO SETOR VALUES (':AB', 'DOIS PONTOS');
+INSERT INTO SETOR VALUES ('''--', 'ASPA E COMENTARIO');
+INSERT INTO SETOR VALUES ('/*', 'COMENTARIO');
+INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', ':AB', '2026-12-16');
+INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', '''--', '2026-12-16');
+INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', '/*', '2026-12-16');
+)"));
+    QTemporaryDir trace;
+    QSqlDatabase db = m_bancoHostil->abrir(QStringLiteral("hostis"));
+    TdmDistribuicaoPorSetorTercSolado dm(db, trace.path());
+    TFiltros f = DadosDeTeste::filtros();
+    f.Setores = lista;
+    TRelatorGravador relator;
+    // Prepared, executed and answered: the items only ever compare with sector codes.
+    const TResultadoDistribuicao r = dm.GerarDados(f, relator);
+    QCOMPARE(setores(r), setoresEsperados);
+    for (const TSetor& s : r.setores)
+        QCOMPARE(s.TOTAL_PEND, s.SETOR == QLatin1String("01") ? 15 : 22);
+}
+
+void tst_ConsultaPendencias::arquivoDeRastreamento()
+{
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena() + QStringLiteral(
+                            "UPDATE PARAM SET VALOR_PA = 'A,B' WHERE PARAM_PA = 'TIPO_PEDIDO_AMOSTRA';"));
+    QTemporaryDir trace;
+    // A trace folder that exists is used as it is; its other files stay.
+    QVERIFY(QDir(trace.path()).mkdir(QStringLiteral("SQL")));
+    QFile outro(trace.filePath(QStringLiteral("SQL/outro.txt")));
+    QVERIFY(outro.open(QIODevice::WriteOnly));
+    outro.write("fica");
+    outro.close();
+    QFile antigo(trace.filePath(QStringLiteral("SQL/sqlConsulta.sql")));
+    QVERIFY(antigo.open(QIODevice::WriteOnly));
+    antigo.write(QByteArray(20000, 'x'));
+    antigo.close();
+
+    QSqlDatabase db = banco.abrir(QStringLiteral("rastreamento"));
+    TdmDistribuicaoPorSetorTercSolado dm(db, trace.path());
+    TFiltros f = DadosDeTeste::filtros();
+    f.Setores = QStringLiteral("01,02");
+    TRelatorGravador relator;
+    dm.GerarDados(f, relator);
+
+    const QByteArray gravado = lerArquivo(trace.filePath(QStringLiteral("SQL/sqlConsulta.sql")));
+    const QByteArray esperado = lerArquivo(golden(QStringLiteral("sqlConsulta-setores.sql")));
+    QVERIFY(!esperado.isEmpty());
+    QCOMPARE(QString::fromLatin1(gravado), QString::fromLatin1(esperado));
+    QCOMPARE(lerArquivo(trace.filePath(QStringLiteral("SQL/outro.txt"))), QByteArray("fica"));
+}
+
+void tst_ConsultaPendencias::rastreamentoEmWindows1252()
+{
+    TConsultaSql consulta(QString(), {QStringLiteral("select 'AÇÃO' from CONFIG")});
+    QTemporaryDir trace;
+    TdmDistribuicaoPorSetorTercSolado::GravarSqlConsulta(consulta, trace.path());
+    // No name: "temp.sql"; no parameter: no parameter block, just the empty line.
+    QCOMPARE(lerArquivo(trace.filePath(QStringLiteral("SQL/temp.sql"))),
+             QByteArray("select 'A\xC7\xC3O' from CONFIG\r\n\r\n"));
+
+    consulta.definirParametro(QStringLiteral("DATA"), QDateTime(QDate(2026, 12, 10), QTime(8, 30), Qt::UTC));
+    consulta.definirParametro(QStringLiteral("NADA"), QVariant());
+    consulta.definirParametro(QStringLiteral("TEXTO"), QStringLiteral("PG1"));
+    TdmDistribuicaoPorSetorTercSolado::GravarSqlConsulta(consulta, trace.path());
+    QCOMPARE(lerArquivo(trace.filePath(QStringLiteral("SQL/temp.sql"))),
+             QByteArray("select 'A\xC7\xC3O' from CONFIG\r\n\r\n\r\n\r\nParametros usados na consulta: \r\n"
+                        "DATA: 10/12/2026 08:30:00\r\nNADA: \r\nTEXTO: PG1\r\n"));
+}
+
+void tst_ConsultaPendencias::dataCurta_data()
+{
+    QTest::addColumn<QDateTime>("valor");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("midnight: date only") << QDateTime(QDate(2026, 1, 5), QTime(0, 0)) << "05/01/2026";
+    QTest::newRow("time of day shown") << QDateTime(QDate(2026, 1, 5), QTime(14, 5, 9)) << "05/01/2026 14:05:09";
+    QTest::newRow("one millisecond past midnight")
+        << QDateTime(QDate(2026, 1, 5), QTime(0, 0, 0, 1)) << "05/01/2026 00:00:00";
+}
+
+void tst_ConsultaPendencias::dataCurta()
+{
+    QFETCH(QDateTime, valor);
+    QFETCH(QString, texto);
+    QCOMPARE(TdmDistribuicaoPorSetorTercSolado::DataCurta(TDataHora::deDataHora(valor)), texto);
+}
+
+void tst_ConsultaPendencias::pastaDeRastreamentoImpossivel()
+{
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
+    QTemporaryDir trace;
+    // A file where the folder should be: the folder can be neither found nor created.
+    QFile bloqueio(trace.filePath(QStringLiteral("bloqueio")));
+    QVERIFY(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    QSqlDatabase db = banco.abrir(QStringLiteral("pastaImpossivel"));
+    TdmDistribuicaoPorSetorTercSolado dm(db, trace.filePath(QStringLiteral("bloqueio/pasta")));
+    TRelatorGravador relator;
+    // No trace, no message: the run goes on.
+    const TResultadoDistribuicao r = dm.GerarDados(DadosDeTeste::filtros(), relator);
+    QCOMPARE(r.setores.size(), 2u);
+    QVERIFY(!relator.chamadas.join(u'\n').contains(QLatin1String("SQL")));
+}
+
+void tst_ConsultaPendencias::arquivoDeRastreamentoImpossivel()
+{
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
+    QTemporaryDir trace;
+    // A folder where the file should be: it cannot be written (also not by root).
+    QVERIFY(QDir(trace.path()).mkpath(QStringLiteral("SQL/sqlConsulta.sql")));
+    QSqlDatabase db = banco.abrir(QStringLiteral("arquivoImpossivel"));
+    TdmDistribuicaoPorSetorTercSolado dm(db, trace.path());
+    TRelatorGravador relator;
+    try {
+        dm.GerarDados(DadosDeTeste::filtros(), relator);
+        QFAIL("an unwritable trace file must fail the run");
+    } catch (const TErro& erro) {
+        QVERIFY2(erro.texto().contains(QLatin1String("sqlConsulta.sql")), qPrintable(erro.texto()));
+    }
+    QCOMPARE(relator.finalizacoes, 1);
+    // The main statement was not sent: server date and sample types only.
+    QCOMPARE(dm.comandosNaExecucao(), 2);
+}
+
+void tst_ConsultaPendencias::limitesDaJanelaDeDatas()
+{
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
+    QTemporaryDir trace;
+    QSqlDatabase db = banco.abrir(QStringLiteral("limites"));
+    TdmDistribuicaoPorSetorTercSolado dm(db, trace.path());
+    TFiltros f = DadosDeTeste::filtros();
+    // Both ends inclusive: 14/12 (sector 01) is the first day, 15/12 (sector 02) the last.
+    f.DataSaidaInicial = TDataHora::deData(QDate(2026, 12, 14));
+    f.DataSaidaFinal = TDataHora::deData(QDate(2026, 12, 14));
+    TRelatorGravador r1;
+    QCOMPARE(setores(dm.GerarDados(f, r1)), QStringList{QStringLiteral("01")});
+    f.DataSaidaInicial = TDataHora::deData(QDate(2026, 12, 15));
+    f.DataSaidaFinal = TDataHora::deData(QDate(2026, 12, 15));
+    TRelatorGravador r2;
+    QCOMPARE(setores(dm.GerarDados(f, r2)), QStringList{QStringLiteral("02")});
+}
+
+void tst_ConsultaPendencias::cleanupTestCase()
+{
+    QSqlDatabase::removeDatabase(QStringLiteral("hostis"));
+    m_bancoHostil.reset();
+}
+
+QTEST_GUILESS_MAIN(tst_ConsultaPendencias)
+#include "tst_ConsultaPendencias.moc"
