@@ -1,0 +1,144 @@
+#include "TBancoDeTeste.h"
+#include "engine/TdmDistribuicaoPorSetorTercSolado.h"
+#include "settings/TErro.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+/// A product's sole: the short description of the material of the configured group (or subgroup)
+/// that the product consumes, asked of the server once per product and run.
+class tst_SoladoDoProduto : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void linhasDaConsulta_data();
+    void linhasDaConsulta();
+    void solado_data();
+    void solado();
+    void umComandoPorProduto();
+    void cleanupTestCase();
+
+private:
+    std::unique_ptr<TBancoDeTeste> m_banco;
+    QTemporaryDir m_trace;
+};
+
+void tst_SoladoDoProduto::initTestCase()
+{
+    m_banco = std::make_unique<TBancoDeTeste>(QStringLiteral(R"(
+INSERT INTO MPRIMA VALUES ('S1', 'Solado de borracha', 'SOLADO BORRACHA', 'SOL', 'SB1');
+INSERT INTO MPRIMA VALUES ('S2', 'Palmilha', 'PALMILHA AÇÃO', 'SOL', 'SB2');
+INSERT INTO MPRIMA VALUES ('S3', 'Sem abreviada', '', 'SOL', 'SB3');
+INSERT INTO MPRIMA VALUES ('S4', 'Nula', NULL, 'SOL', 'SB4');
+INSERT INTO MPRIMA VALUES ('S5', 'Longa', '123456789012345678901234567890123456789012345678901234567890', 'SOL', 'SB5');
+INSERT INTO MPRIMA VALUES ('S6', 'Com espacos', 'SOLADO PU   ', 'SOL', 'SB6');
+INSERT INTO MPRIMA VALUES ('C1', 'Couro', 'COURO', 'COU', 'SB1');
+INSERT INTO PRODUTO_MPRIMA VALUES ('P1', 'S1', 1);
+INSERT INTO PRODUTO_MPRIMA VALUES ('P1', 'C1', 1);
+INSERT INTO PRODUTO_MPRIMA VALUES ('P2', 'S2', 1);
+INSERT INTO PRODUTO_MPRIMA VALUES ('P3', 'C1', 1);
+INSERT INTO PRODUTO_MPRIMA VALUES ('P4', 'S3', 1);
+INSERT INTO PRODUTO_MPRIMA VALUES ('P5', 'S4', 1);
+INSERT INTO PRODUTO_MPRIMA VALUES ('P6', 'S5', 1);
+INSERT INTO PRODUTO_MPRIMA VALUES ('P7', 'S6', 1);
+INSERT INTO PRODUTO_MPRIMA VALUES ('P''Q', 'S2', 1);
+INSERT INTO PRODUTO_MPRIMA VALUES ('P8', 'S1', 1);
+)"));
+}
+
+void tst_SoladoDoProduto::linhasDaConsulta_data()
+{
+    QTest::addColumn<QString>("produto");
+    QTest::addColumn<QString>("grupo");
+    QTest::addColumn<QString>("subGrupo");
+    QTest::addColumn<QStringList>("linhas");
+    QTest::newRow("group") << "P1" << "SOL" << "SB1"
+                           << QStringList{
+                                  "SELECT M.DESC_MP, M.DESC_ABREVIADA_MP FROM CONSUMO_MPRIMA_WHERE('prod_ftp = ''P1''','S') CONS",
+                                  "  LEFT JOIN MPRIMA M ON M.COD_MP = CONS.PMPRIMA",
+                                  "  WHERE M.GRUPO_MP = 'SOL'",
+                              };
+    QTest::newRow("subgroup when the group is empty")
+        << "P1" << "" << "SB1"
+        << QStringList{
+               "SELECT M.DESC_MP, M.DESC_ABREVIADA_MP FROM CONSUMO_MPRIMA_WHERE('prod_ftp = ''P1''','S') CONS",
+               "  LEFT JOIN MPRIMA M ON M.COD_MP = CONS.PMPRIMA",
+               "  WHERE M.SUBGRUPO_MP = 'SB1'",
+           };
+    QTest::newRow("quote in the product: doubled, then doubled again")
+        << "P'Q" << "S'L" << ""
+        << QStringList{
+               "SELECT M.DESC_MP, M.DESC_ABREVIADA_MP FROM CONSUMO_MPRIMA_WHERE('prod_ftp = ''P''''Q''','S') CONS",
+               "  LEFT JOIN MPRIMA M ON M.COD_MP = CONS.PMPRIMA",
+               "  WHERE M.GRUPO_MP = 'S''L'",
+           };
+}
+
+void tst_SoladoDoProduto::linhasDaConsulta()
+{
+    QFETCH(QString, produto);
+    QFETCH(QString, grupo);
+    QFETCH(QString, subGrupo);
+    QFETCH(QStringList, linhas);
+    QCOMPARE(TdmDistribuicaoPorSetorTercSolado::LinhasSolado(produto, grupo, subGrupo), linhas);
+}
+
+void tst_SoladoDoProduto::solado_data()
+{
+    QTest::addColumn<QString>("produto");
+    QTest::addColumn<QString>("grupo");
+    QTest::addColumn<QString>("subGrupo");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("material of the group") << "P1" << "SOL" << "" << "SOLADO BORRACHA";
+    QTest::newRow("accents come back exactly") << "P2" << "SOL" << "" << "PALMILHA AÇÃO";
+    QTest::newRow("no material of the group") << "P3" << "SOL" << "" << "N/A";
+    QTest::newRow("unknown product") << "XX" << "SOL" << "" << "N/A";
+    QTest::newRow("empty short description") << "P4" << "SOL" << "" << "N/A";
+    QTest::newRow("null short description") << "P5" << "SOL" << "" << "N/A";
+    QTest::newRow("60 characters: the first 50")
+        << "P6" << "SOL" << "" << "12345678901234567890123456789012345678901234567890";
+    QTest::newRow("trailing spaces are padding") << "P7" << "SOL" << "" << "SOLADO PU";
+    QTest::newRow("subgroup when no group") << "P2" << "" << "SB2" << "PALMILHA AÇÃO";
+    // Subgroup SB1 would also match the leather; only the group counts when it is given.
+    QTest::newRow("group wins over subgroup") << "P3" << "SOL" << "SB1" << "N/A";
+    QTest::newRow("quote in the product code") << "P'Q" << "SOL" << "" << "PALMILHA AÇÃO";
+}
+
+void tst_SoladoDoProduto::solado()
+{
+    QFETCH(QString, produto);
+    QFETCH(QString, grupo);
+    QFETCH(QString, subGrupo);
+    QFETCH(QString, esperado);
+    TdmDistribuicaoPorSetorTercSolado dm(m_banco->abrir(QStringLiteral("solado")), m_trace.path());
+    QCOMPARE(dm.SoladoDoProduto(produto, grupo, subGrupo), esperado);
+}
+
+void tst_SoladoDoProduto::umComandoPorProduto()
+{
+    TdmDistribuicaoPorSetorTercSolado dm(m_banco->abrir(QStringLiteral("cache")), m_trace.path());
+    const int antes = dm.comandosNaExecucao();
+    QCOMPARE(dm.SoladoDoProduto(QStringLiteral("P1"), QStringLiteral("SOL"), {}), QStringLiteral("SOLADO BORRACHA"));
+    QCOMPARE(dm.SoladoDoProduto(QStringLiteral("P1"), QStringLiteral("SOL"), {}), QStringLiteral("SOLADO BORRACHA"));
+    QCOMPARE(dm.SoladoDoProduto(QStringLiteral("P1"), QStringLiteral("SOL"), {}), QStringLiteral("SOLADO BORRACHA"));
+    QCOMPARE(dm.comandosNaExecucao() - antes, 1);
+    // Another product with the same material: its own statement, the same description.
+    QCOMPARE(dm.SoladoDoProduto(QStringLiteral("P8"), QStringLiteral("SOL"), {}), QStringLiteral("SOLADO BORRACHA"));
+    QCOMPARE(dm.comandosNaExecucao() - antes, 2);
+    // "N/A" is an answer too: not asked again.
+    QCOMPARE(dm.SoladoDoProduto(QStringLiteral("P3"), QStringLiteral("SOL"), {}), QStringLiteral("N/A"));
+    QCOMPARE(dm.SoladoDoProduto(QStringLiteral("P3"), QStringLiteral("SOL"), {}), QStringLiteral("N/A"));
+    QCOMPARE(dm.comandosNaExecucao() - antes, 3);
+}
+
+void tst_SoladoDoProduto::cleanupTestCase()
+{
+    QSqlDatabase::removeDatabase(QStringLiteral("solado"));
+    QSqlDatabase::removeDatabase(QStringLiteral("cache"));
+    m_banco.reset();
+}
+
+QTEST_GUILESS_MAIN(tst_SoladoDoProduto)
+#include "tst_SoladoDoProduto.moc"
