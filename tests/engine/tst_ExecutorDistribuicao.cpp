@@ -1,0 +1,239 @@
+#include "ComparaResultado.h"
+#include "DadosDeTeste.h"
+#include "TBancoDeTeste.h"
+#include "TRelatorGravador.h"
+#include "engine/TExecutorDistribuicao.h"
+#include "engine/TdmDistribuicaoPorSetorTercSolado.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+TParametrosConexao parametros(const QString& arquivo)
+{
+    TParametrosConexao p = TParametrosConexao::padrao();
+    p.definir(QStringLiteral("Database"), arquivo);
+    return p;
+}
+
+QStringList conexoesDoExecutor()
+{
+    return QSqlDatabase::connectionNames().filter(QStringLiteral("varquelin_distribuicao_"));
+}
+
+/// Writes down what the executor delivers, in order, and on which thread.
+class TEscuta : public QObject
+{
+public:
+    explicit TEscuta(TExecutorDistribuicao& e)
+    {
+        connect(&e, &TExecutorDistribuicao::mensagem, this, [this](const QString& t) { anotar(QStringLiteral("mensagem:") + t); });
+        connect(&e, &TExecutorDistribuicao::contagemIniciada, this,
+                [this](int n) { anotar(QStringLiteral("contagem:%1").arg(n)); });
+        connect(&e, &TExecutorDistribuicao::percentual, this, [this](int v) {
+            percentuais << v;
+            anotar(QStringLiteral("percentual"));
+        });
+        connect(&e, &TExecutorDistribuicao::concluido, this, [this](const TResultadoDistribuicao& r) {
+            resultado = r;
+            anotar(QStringLiteral("concluido"));
+            ++fins;
+        });
+        connect(&e, &TExecutorDistribuicao::falhou, this, [this](const QString& erro) {
+            this->erro = erro;
+            anotar(QStringLiteral("falhou"));
+            ++fins;
+        });
+    }
+    void anotar(const QString& evento)
+    {
+        if (QThread::currentThread() != qApp->thread())
+            foraDaThreadPrincipal = true;
+        // Consecutive percentages fold into one entry, to compare the order of the rest.
+        if (!(evento == QLatin1String("percentual") && !eventos.isEmpty() && eventos.last() == evento))
+            eventos << evento;
+    }
+
+    QStringList eventos;
+    QList<int> percentuais;
+    TResultadoDistribuicao resultado;
+    QString erro;
+    int fins = 0;
+    bool foraDaThreadPrincipal = false;
+};
+
+QString muitasLinhas(int quantas)
+{
+    // One program and one product per row: the distribution asks the server twice per row.
+    return DadosDeTeste::fabricaPequena() + QStringLiteral(R"(
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE I INTEGER = 0;
+BEGIN
+    WHILE (I < %1) DO
+    BEGIN
+        INSERT INTO ITENSPV VALUES (100, :I + 10, 'Q' || :I, 'F', 'X' || :I, 'A');
+        INSERT INTO ITENSPVGRADE VALUES (100, :I + 10, 34, 1);
+        INSERT INTO PRODUCAO_SETOR_PREV VALUES ('Q' || :I, '01', '2026-12-14');
+        INSERT INTO PRODUTO_MPRIMA VALUES ('X' || :I, 'S1', 1);
+        I = I + 1;
+    END
+END^
+SET TERM ; ^
+)")
+        .arg(quantas);
+}
+} // namespace
+
+/// The engine on its worker thread: what the window receives, in which order, and a safe end.
+class tst_ExecutorDistribuicao : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sinaisEmOrdem();
+    void umaExecucaoPorVez();
+    void falhaComTextoDoBancoEDepoisExecucaoBoa();
+    void conexaoReabertaDepoisDeFalhar();
+    void destruirDuranteExecucao();
+
+private:
+    QTemporaryDir m_trace;
+};
+
+void tst_ExecutorDistribuicao::sinaisEmOrdem()
+{
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
+    TExecutorDistribuicao executor(parametros(banco.arquivo()), m_trace.path());
+    TEscuta escuta(executor);
+    TBancoDeTeste::carregarCliente();
+
+    QVERIFY(!executor.emExecucao());
+    executor.iniciar(DadosDeTeste::filtros());
+    QVERIFY(executor.emExecucao());
+    QTRY_COMPARE_WITH_TIMEOUT(escuta.fins, 1, 60000);
+    QVERIFY(!executor.emExecucao());
+
+    QCOMPARE(escuta.eventos, QStringList({QStringLiteral("mensagem:Consultando dados..."),
+                                          QStringLiteral("contagem:5"),
+                                          QStringLiteral("mensagem:Organizando as Informações..."),
+                                          QStringLiteral("percentual"), QStringLiteral("concluido")}));
+    QCOMPARE(escuta.percentuais, QList<int>({20, 40, 60, 80, 100}));
+    QVERIFY(!escuta.foraDaThreadPrincipal);
+
+    // The same result as the engine gives on this thread.
+    QSqlDatabase db = banco.abrir(QStringLiteral("direto"));
+    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    TRelatorGravador relator;
+    QCOMPARE(linhasDoResultado(escuta.resultado), linhasDoResultado(dm.GerarDados(DadosDeTeste::filtros(), relator)));
+    QVERIFY(!escuta.resultado.DataServidor.vazia());
+}
+
+void tst_ExecutorDistribuicao::umaExecucaoPorVez()
+{
+    TBancoDeTeste banco(muitasLinhas(1000));
+    TBancoDeTeste::carregarCliente();
+    TExecutorDistribuicao executor(parametros(banco.arquivo()), m_trace.path());
+    TEscuta escuta(executor);
+    executor.iniciar(DadosDeTeste::filtros());
+    executor.iniciar(DadosDeTeste::filtros());
+    QTRY_COMPARE_WITH_TIMEOUT(escuta.fins, 1, 120000);
+    QCOMPARE(escuta.eventos.count(QStringLiteral("concluido")), 1);
+    // A percentage only when it changes: at most 0..100 of them, rising.
+    QVERIFY(escuta.percentuais.size() <= 101);
+    QVERIFY(std::is_sorted(escuta.percentuais.begin(), escuta.percentuais.end()));
+    QCOMPARE(escuta.percentuais.last(), 100);
+    QCOMPARE(escuta.resultado.setores[0].TOTAL_PEND, 1015);
+
+    // Once done, the next run is taken.
+    executor.iniciar(DadosDeTeste::filtros());
+    QTRY_COMPARE_WITH_TIMEOUT(escuta.fins, 2, 120000);
+    QCOMPARE(escuta.eventos.count(QStringLiteral("concluido")), 2);
+}
+
+void tst_ExecutorDistribuicao::falhaComTextoDoBancoEDepoisExecucaoBoa()
+{
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena() + QStringLiteral(R"(
+CREATE EXCEPTION E_CONSUMO 'Consumo indisponivel para o produto';
+CREATE TABLE FALHAR (SIM INTEGER);
+INSERT INTO FALHAR VALUES (1);
+SET TERM ^ ;
+ALTER PROCEDURE CONSUMO_MPRIMA_WHERE (CONDICAO VARCHAR(4000), AGRUPAR CHAR(1))
+RETURNS (PMPRIMA VARCHAR(10), PCONSUMO NUMERIC(15, 4))
+AS
+BEGIN
+    IF (EXISTS (SELECT 1 FROM FALHAR)) THEN
+        EXCEPTION E_CONSUMO;
+    FOR EXECUTE STATEMENT 'select MPRIMA_FTP, sum(CONSUMO_FTP) from PRODUTO_MPRIMA where ' || CONDICAO ||
+        ' group by MPRIMA_FTP' INTO :PMPRIMA, :PCONSUMO DO
+        SUSPEND;
+END^
+SET TERM ; ^
+)"));
+    TBancoDeTeste::carregarCliente();
+    TExecutorDistribuicao executor(parametros(banco.arquivo()), m_trace.path());
+    TEscuta escuta(executor);
+    executor.iniciar(DadosDeTeste::filtros());
+    QTRY_COMPARE_WITH_TIMEOUT(escuta.fins, 1, 60000);
+    QCOMPARE(escuta.eventos.last(), QStringLiteral("falhou"));
+    QVERIFY2(escuta.erro.contains(QLatin1String("Consumo indisponivel")), qPrintable(escuta.erro));
+
+    // Repaired on the server (another connection of this process: embedded files are not shared).
+    {
+        QSqlDatabase escrita = banco.abrir(QStringLiteral("reparo"));
+        QSqlQuery q(escrita);
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM FALHAR")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("reparo"));
+    executor.iniciar(DadosDeTeste::filtros());
+    QTRY_COMPARE_WITH_TIMEOUT(escuta.fins, 2, 60000);
+    QCOMPARE(escuta.eventos.last(), QStringLiteral("concluido"));
+    QCOMPARE(escuta.resultado.setores.size(), 2u);
+}
+
+void tst_ExecutorDistribuicao::conexaoReabertaDepoisDeFalhar()
+{
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
+    TBancoDeTeste::carregarCliente();
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("ainda-nao.fdb"));
+    TExecutorDistribuicao executor(parametros(arquivo), m_trace.path());
+    TEscuta escuta(executor);
+    // The database is not there yet: the connection cannot open, the run fails with the driver's text.
+    executor.iniciar(DadosDeTeste::filtros());
+    QTRY_COMPARE_WITH_TIMEOUT(escuta.fins, 1, 60000);
+    QCOMPARE(escuta.eventos, QStringList{QStringLiteral("falhou")});
+    QVERIFY(!escuta.erro.isEmpty());
+
+    // Now it is: the next run opens the connection again and succeeds.
+    QVERIFY(QFile::copy(banco.arquivo(), arquivo));
+    executor.iniciar(DadosDeTeste::filtros());
+    QTRY_COMPARE_WITH_TIMEOUT(escuta.fins, 2, 60000);
+    QCOMPARE(escuta.eventos.last(), QStringLiteral("concluido"));
+    QCOMPARE(escuta.resultado.setores.size(), 2u);
+}
+
+void tst_ExecutorDistribuicao::destruirDuranteExecucao()
+{
+    TBancoDeTeste banco(muitasLinhas(3000));
+    TBancoDeTeste::carregarCliente();
+    const QStringList antes = conexoesDoExecutor();
+    auto executor = std::make_unique<TExecutorDistribuicao>(parametros(banco.arquivo()), m_trace.path());
+    TEscuta escuta(*executor);
+    executor->iniciar(DadosDeTeste::filtros());
+    // In the middle of the distribution, while the worker asks the server row after row.
+    QTRY_VERIFY_WITH_TIMEOUT(!escuta.percentuais.isEmpty(), 60000);
+    QElapsedTimer relogio;
+    relogio.start();
+    executor.reset();
+    QVERIFY2(relogio.elapsed() < 4000, qPrintable(QString::number(relogio.elapsed())));
+    // Nothing arrives after the executor is gone, and the worker closes its connection on its thread.
+    QTRY_COMPARE_WITH_TIMEOUT(conexoesDoExecutor(), antes, 30000);
+    QCOMPARE(escuta.fins, 0);
+}
+
+QTEST_GUILESS_MAIN(tst_ExecutorDistribuicao)
+#include "tst_ExecutorDistribuicao.moc"
