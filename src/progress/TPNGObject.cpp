@@ -12,22 +12,37 @@ namespace {
 
 const QByteArray assinatura("\x89PNG\r\n\x1a\n", 8);
 
-constexpr std::array<std::uint32_t, 256> tabelaCrc = [] {
-    std::array<std::uint32_t, 256> tabela {};
+// CRC-32 of the PNG standard, eight bytes per round ("slicing by 8"): a frames module checks 1.4 MB at every
+// refresh, and the byte-at-a-time loop took most of the module's creation.
+using TabelasCrc = std::array<std::array<std::uint32_t, 256>, 8>;
+
+constexpr TabelasCrc tabelasCrc = [] {
+    TabelasCrc t {};
     for (std::uint32_t n = 0; n < 256; ++n) {
         std::uint32_t c = n;
         for (int k = 0; k < 8; ++k)
             c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        tabela[n] = c;
+        t[0][n] = c;
     }
-    return tabela;
+    for (std::size_t s = 1; s < 8; ++s)
+        for (std::size_t n = 0; n < 256; ++n)
+            t[s][n] = (t[s - 1][n] >> 8) ^ t[0][t[s - 1][n] & 0xFF];
+    return t;
 }();
 
 std::uint32_t crc32(const char* dados, qsizetype tamanho)
 {
+    const auto* p = reinterpret_cast<const unsigned char*>(dados);
     std::uint32_t c = 0xFFFFFFFFu;
-    for (qsizetype i = 0; i < tamanho; ++i)
-        c = tabelaCrc[(c ^ static_cast<unsigned char>(dados[i])) & 0xFF] ^ (c >> 8);
+    const auto& t = tabelasCrc;
+    for (; tamanho >= 8; tamanho -= 8, p += 8) {
+        const std::uint32_t a = c
+            ^ (std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
+        c = t[7][a & 0xFF] ^ t[6][(a >> 8) & 0xFF] ^ t[5][(a >> 16) & 0xFF] ^ t[4][a >> 24] ^ t[3][p[4]] ^ t[2][p[5]]
+            ^ t[1][p[6]] ^ t[0][p[7]];
+    }
+    for (; tamanho > 0; --tamanho, ++p)
+        c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 

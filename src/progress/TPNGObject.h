@@ -36,6 +36,9 @@ public:
     /// Throws TErro when the data do not decode.
     const QImage& imagem() const;
     bool decodificada() const { return !m_imagem.isNull(); }
+    /// Drops the decoded pixels (the file stays); they are decoded again when next asked for. The progress
+    /// overlay shows each frame once per run and so holds one frame's pixels at a time, not 101.
+    void liberarPixels() const { m_imagem = QImage(); }
 
 private:
     QByteArray m_dados;

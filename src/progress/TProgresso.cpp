@@ -114,6 +114,8 @@ void TProgresso::mostrarQuadro(int percentual)
     if (!m_painel)
         return;
     m_painel->DefinirImagem(*m_quadros[static_cast<std::size_t>(percentual)]);
+    // The panel keeps what it draws; the frame left behind needs its pixels no more.
+    m_quadros[static_cast<std::size_t>(m_quadroExibido)]->liberarPixels();
     m_quadroExibido = percentual;
 }
 
