@@ -1,0 +1,199 @@
+#include "TBancoDeTeste.h"
+#include "TRelatorGravador.h"
+#include "engine/TdmDistribuicaoPorSetorTercSolado.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <map>
+#include <set>
+
+namespace {
+using TChaveDetalhe = std::tuple<QString, QDate, QString, QString>; // sector, date, program, sole
+
+/// The pending pairs computed by a plain aggregate of this test's own, written from the rules
+/// (not from the engine's statement): planned in the window, not done in that sector, of an order
+/// type kept by the sample switch, and of a product that passes through the sector.
+struct TOraculo
+{
+    std::map<QString, qint64> porSetor;
+    std::map<TChaveDetalhe, double> porDetalhe;
+    std::map<QString, double> totalPrograma;
+};
+
+TOraculo calcularOraculo(const QSqlDatabase& db, QDate inicio, QDate fim, bool apenasAmostra, const QString& grupo,
+                         const QStringList& setores)
+{
+    TOraculo o;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QStringList tipos;
+    if (!q.exec(QStringLiteral("SELECT VALOR_PA FROM PARAM WHERE GRUPO_PA = 'GERAR_FICHA_PRODUCAO' AND "
+                               "PARAM_PA = 'TIPO_PEDIDO_AMOSTRA'"))
+        || !q.next())
+        qFatal("no sample-order types");
+    for (const QString& t : q.value(0).toString().split(u','))
+        tipos << t.trimmed();
+
+    // Each product's sole: its materials of the group; a product with two would make the oracle ambiguous.
+    std::map<QString, QString> solado;
+    std::map<QString, int> materiais;
+    QSqlQuery s(db);
+    s.setForwardOnly(true);
+    s.prepare(QStringLiteral("SELECT TRIM(pm.PROD_FTP), TRIM(COALESCE(m.DESC_ABREVIADA_MP, '')) FROM PRODUTO_MPRIMA pm "
+                             "JOIN MPRIMA m ON m.COD_MP = pm.MPRIMA_FTP WHERE m.GRUPO_MP = :G"));
+    s.bindValue(QStringLiteral(":G"), grupo);
+    if (!s.exec())
+        qFatal("%s", qPrintable(s.lastError().text()));
+    while (s.next()) {
+        const QString d = s.value(1).toString();
+        solado[s.value(0).toString()] = d.isEmpty() ? QStringLiteral("N/A") : d.left(50);
+        ++materiais[s.value(0).toString()];
+    }
+    for (const auto& [p, n] : materiais)
+        if (n > 1)
+            qFatal("product %s has %d sole materials", qPrintable(p), n);
+
+    QSqlQuery a(db);
+    a.setForwardOnly(true);
+    a.prepare(QStringLiteral(R"(
+select TRIM(ps.SETOR_PS), ps.DTSAIDA_PS, TRIM(i.PROG_IT), TRIM(i.PROD_IT), p.TIPO_PV, g.QTPED_IT
+from PRODUCAO_SETOR_PREV ps
+join SETOR se on se.COD_SE = ps.SETOR_PS
+join ITENSPV i on i.PROG_IT = ps.PROG_PS
+join PEDVENDA p on p.NUM_PV = i.PEDIDO_IT
+join ITENSPVGRADE g on g.PEDIDO_IT = i.PEDIDO_IT and g.ITEM_IT = i.ITEM_IT
+where ps.DTSAIDA_PS between :INICIO and :FIM
+  and not exists (select 1 from PRODUCAO_SETOR d
+                  where d.PROG_PS = i.PROG_IT and d.FICHA_PS = i.FICHA_IT and d.SETOR_PS = ps.SETOR_PS)
+  and (not exists (select 1 from PRODUTO_SETOR x where x.CODIGO_PRODUTO_PS = i.PROD_IT)
+       or exists (select 1 from PRODUTO_SETOR x
+                  where x.CODIGO_PRODUTO_PS = i.PROD_IT and x.CODIGO_SETOR_PS = ps.SETOR_PS))
+)"));
+    a.bindValue(QStringLiteral(":INICIO"), inicio);
+    a.bindValue(QStringLiteral(":FIM"), fim);
+    if (!a.exec())
+        qFatal("%s", qPrintable(a.lastError().text()));
+    std::map<TChaveDetalhe, double> detalhes;
+    while (a.next()) {
+        const QString setor = a.value(0).toString();
+        const bool amostra = tipos.contains(a.value(4).toString().trimmed());
+        if (a.value(4).isNull() || amostra != apenasAmostra)
+            continue;
+        if (!setores.isEmpty() && !setores.contains(setor))
+            continue;
+        const QString prod = a.value(3).toString();
+        const auto achado = solado.find(prod);
+        const QString sol = achado == solado.end() ? QStringLiteral("N/A") : achado->second;
+        const double qt = a.value(5).toDouble();
+        o.porSetor[setor] += a.value(5).toLongLong();
+        detalhes[{setor, a.value(1).toDate(), a.value(2).toString(), sol}] += qt;
+    }
+    // Sectors with nothing pending are not shown; their detail rows go with them.
+    std::erase_if(o.porSetor, [](const auto& par) { return par.second <= 0; });
+    for (const auto& [k, v] : detalhes)
+        if (o.porSetor.count(std::get<0>(k)))
+            o.porDetalhe[k] = v;
+
+    QSqlQuery t(db);
+    t.setForwardOnly(true);
+    if (!t.exec(QStringLiteral("select TRIM(i.PROG_IT), sum(g.QTPED_IT) from ITENSPV i join ITENSPVGRADE g on "
+                               "g.PEDIDO_IT = i.PEDIDO_IT and g.ITEM_IT = i.ITEM_IT group by 1")))
+        qFatal("%s", qPrintable(t.lastError().text()));
+    while (t.next())
+        o.totalPrograma[t.value(0).toString()] = t.value(1).toDouble();
+    return o;
+}
+} // namespace
+
+/// The engine against an independent computation on the demo data set.
+class tst_OraculoDistribuicao : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void comparar_data();
+    void comparar();
+    void cleanupTestCase();
+
+private:
+    std::unique_ptr<TBancoDeTeste> m_banco;
+    QTemporaryDir m_trace;
+};
+
+void tst_OraculoDistribuicao::initTestCase()
+{
+    const QString demo = TBancoDeTeste::pastaFontes() + QStringLiteral("/db/demo.sql");
+    QVERIFY2(QFile::exists(demo), "db/demo.sql is missing");
+    m_banco = std::make_unique<TBancoDeTeste>(QString(), QStringList{demo});
+}
+
+void tst_OraculoDistribuicao::comparar_data()
+{
+    QTest::addColumn<QString>("setores");
+    QTest::addColumn<bool>("apenasAmostra");
+    QTest::addColumn<int>("diasAntes");
+    QTest::addColumn<int>("diasDepois");
+    QTest::newRow("all sectors, samples left out, wide window") << "" << false << 60 << 60;
+    QTest::newRow("all sectors, samples only") << "" << true << 60 << 60;
+    QTest::newRow("three sectors, a week around today") << "01,02 06" << false << 7 << 7;
+    QTest::newRow("today only") << "" << false << 0 << 0;
+}
+
+void tst_OraculoDistribuicao::comparar()
+{
+    QFETCH(QString, setores);
+    QFETCH(bool, apenasAmostra);
+    QFETCH(int, diasAntes);
+    QFETCH(int, diasDepois);
+    QSqlDatabase db = m_banco->abrir(QStringLiteral("oraculo"));
+    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    TFiltros f;
+    f.Terceiros = QStringLiteral("N");
+    f.TipoServico = QStringLiteral("P");
+    f.GrupoMPrima = QStringLiteral("05");
+    f.Setores = setores;
+    f.ApenasPedidosAmostra = apenasAmostra;
+    const QDate hoje = QDate::currentDate();
+    f.DataSaidaInicial = TDataHora::deData(hoje.addDays(-diasAntes));
+    f.DataSaidaFinal = TDataHora::deData(hoje.addDays(diasDepois));
+    TRelatorGravador relator;
+    const TResultadoDistribuicao r = dm.GerarDados(f, relator);
+
+    const QStringList lista = setores.split(QRegularExpression(QStringLiteral("[, ]")), Qt::SkipEmptyParts);
+    const TOraculo o =
+        calcularOraculo(db, hoje.addDays(-diasAntes), hoje.addDays(diasDepois), apenasAmostra, f.GrupoMPrima, lista);
+
+    std::map<QString, qint64> porSetor;
+    std::map<TChaveDetalhe, double> porDetalhe;
+    for (const TSetor& s : r.setores) {
+        porSetor[s.SETOR] = s.TOTAL_PEND;
+        QCOMPARE(s.TOTAL_DIST, s.TOTAL_PEND);
+        for (const TDetalhe& d : s.CDS_DETALHES) {
+            if (d.QTDE_PEND != 0)
+                porDetalhe[{s.SETOR, d.DATA.data(), d.PROG, d.SOLADO}] = d.QTDE_PEND;
+            QCOMPARE(d.TOTAL_PROG, o.totalPrograma.at(d.PROG));
+        }
+    }
+    std::map<TChaveDetalhe, double> oraculoDetalhe;
+    for (const auto& [k, v] : o.porDetalhe)
+        if (v != 0)
+            oraculoDetalhe[k] = v;
+    QVERIFY(!o.porSetor.empty() || diasAntes == 0);
+    QCOMPARE(porSetor, o.porSetor);
+    QCOMPARE(porDetalhe.size(), oraculoDetalhe.size());
+    QVERIFY(porDetalhe == oraculoDetalhe);
+    qInfo("%zu sectors, %zu detail rows with pairs pending", porSetor.size(), porDetalhe.size());
+}
+
+void tst_OraculoDistribuicao::cleanupTestCase()
+{
+    QSqlDatabase::removeDatabase(QStringLiteral("oraculo"));
+    m_banco.reset();
+}
+
+QTEST_GUILESS_MAIN(tst_OraculoDistribuicao)
+#include "tst_OraculoDistribuicao.moc"
