@@ -1,24 +1,61 @@
-#include "engine/BibliotecaCliente.h"
-#include "engine/TParametrosConexao.h"
-#include "settings/TErro.h"
+#include "app/TAparencia.h"
+#include "app/TExportacao.h"
+#include "app/TOpcoesPrograma.h"
+#include "app/TfrmPrincipal.h"
 
 #include <QApplication>
-#include <QSqlQuery>
+#include <QFileInfo>
+#include <QLocale>
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+QString pastaDoExecutavel(const char* argv0)
+{
+    // Before QApplication exists: /proc knows the real file even when started through a link.
+    const QFileInfo proprio(QStringLiteral("/proc/self/exe"));
+    const QString alvo = proprio.symLinkTarget();
+    return QFileInfo(alvo.isEmpty() ? QString::fromLocal8Bit(argv0) : alvo).absolutePath();
+}
+
+void escolherLocalidade()
+{
+    // The factory's machines speak pt_BR. A bare C/POSIX locale would show "3 Feb 2025" and no digit
+    // grouping, so there the dashboard formats as pt_BR does.
+    const QLocale sistema = QLocale::system();
+    if (sistema.language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    try {
-        BibliotecaCliente::carregar(QCoreApplication::applicationDirPath());
-        TParametrosConexao p = TParametrosConexao::padrao();
-        p.definir(QStringLiteral("Database"), QString::fromLocal8Bit(argv[1]));
-        QSqlDatabase db = p.abrir(QStringLiteral("x"));
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("select cast('now' as timestamp) from CONFIG"));
-        std::printf("ok %d\n", int(q.next()));
-    } catch (const TErro& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    TOpcoesPrograma opcoes;
+    if (const auto erro = TOpcoesPrograma::interpretar(argumentos, pastaDoExecutavel(argv[0]), opcoes)) {
+        std::fprintf(stderr, "varquelin: %s\n\n%s", qPrintable(*erro), qPrintable(TOpcoesPrograma::textoAjuda()));
+        return 2;
     }
+    if (opcoes.ajuda) {
+        std::printf("%s", qPrintable(TOpcoesPrograma::textoAjuda()));
+        return 0;
+    }
+    const bool exportando = !opcoes.pastaExportacao.isEmpty();
+    if (exportando && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Varquelin"));
+    QApplication::setFont(TAparencia::fonte(8));
+    escolherLocalidade();
+
+    if (exportando)
+        return TExportacao::executar(opcoes);
+
+    TfrmPrincipal janela(opcoes);
+    janela.FormCreate();
+    janela.show();
+    return QApplication::exec();
 }

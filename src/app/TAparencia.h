@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+/// Fonts and colours of the dashboard, in one place. The window was designed for "MS Sans Serif",
+/// which Debian lacks; DejaVu Sans stands in for it everywhere.
+namespace TAparencia {
+QString familiaFonte();
+QFont fonte(int pontos, bool negrito = false);
+
+inline const QColor azulEscuro{0, 35, 70};
+inline const QColor vermelho{255, 0, 0};
+inline const QColor amarelo{255, 255, 0};
+inline const QColor branco{255, 255, 255};
+/// The header band when the numbers on screen are old.
+inline const QColor ambar{255, 170, 0};
+} // namespace TAparencia

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+/// What the command line says, and the folders derived from it.
+struct TOpcoesPrograma
+{
+    /// The settings file: "Varquelin.ini" beside the executable unless --config names another.
+    QString arquivoConfiguracao;
+    /// The executable's folder: the database client library and the password list live there.
+    QString pastaPrograma;
+    /// The folder in which the trace folder "SQL" is made: beside the settings file.
+    QString pastaTrace;
+    /// --export DIR: write every sector's page to files instead of opening the window.
+    QString pastaExportacao;
+    bool ajuda = false;
+    /// Milliseconds per configured second. Only benchmarks and tests shorten it.
+    int msPorSegundo = 1000;
+
+    /// Parses the arguments (without the program name). Returns the error text for bad ones.
+    static std::optional<QString> interpretar(const QStringList& argumentos, const QString& pastaPrograma,
+                                              TOpcoesPrograma& opcoes);
+    static QString textoAjuda();
+};

@@ -1,0 +1,364 @@
+#include "TfrmPrincipal.h"
+
+#include "app/TAparencia.h"
+#include "app/TRelatorErros.h"
+#include "app/TTemporizador.h"
+#include "app/TVisaoPagina.h"
+#include "engine/BibliotecaCliente.h"
+#include "engine/DataServidor.h"
+#include "engine/TExecutorDistribuicao.h"
+#include "engine/TdmDistribuicaoPorSetorTercSolado.h"
+#include "progress/TProgresso.h"
+#include "settings/TErro.h"
+#include "settings/TListaSenhas.h"
+#include "settings/TParametros.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLocale>
+#include <QScreen>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+const QString nomeConexaoJanela = QStringLiteral("frmPrincipal");
+constexpr int larguraProgresso = 349;
+constexpr int alturaProgresso = 284;
+/// A failed start-up is tried again after the refresh interval, or this when that is 0.
+constexpr int segundosNovaTentativa = 30;
+/// Configured intervals beyond this many seconds (24 days) are kept at it; negative ones count as 0.
+constexpr qint64 segundosMaximos = 24LL * 24 * 3600;
+
+template<typename F> void protegido(TRelatorErros& erros, F&& passo)
+{
+    try {
+        passo();
+    } catch (const TErro& e) {
+        erros.reportar(e.texto());
+    } catch (const std::exception& e) {
+        erros.reportar(QString::fromLocal8Bit(e.what()));
+    }
+}
+} // namespace
+
+TfrmPrincipal::TfrmPrincipal(TOpcoesPrograma opcoes, QWidget* parent)
+    : QMainWindow(parent)
+    , m_opcoes(std::move(opcoes))
+    , m_erros(std::make_unique<TRelatorErros>(this))
+{
+    criarLayout();
+    m_tmConsultaDados = new TTemporizador(this);
+    m_tmConsultaDados->setInterval(10'000);
+    connect(m_tmConsultaDados, &TTemporizador::timeout, this, &TfrmPrincipal::tmConsultaDadosTimer);
+    m_tmTempo = new TTemporizador(this);
+    m_tmTempo->setInterval(1);
+    connect(m_tmTempo, &TTemporizador::timeout, this, &TfrmPrincipal::tmTempoTimer);
+    m_tmIdade = new TTemporizador(this);
+    m_tmIdade->setInterval(qMax(1, m_opcoes.msPorSegundo * 15));
+    connect(m_tmIdade, &TTemporizador::timeout, this, [this] { protegido(*m_erros, [this] { atualizarIdade(); }); });
+}
+
+TfrmPrincipal::~TfrmPrincipal()
+{
+    m_tmConsultaDados->setEnabled(false);
+    m_tmTempo->setEnabled(false);
+    // The executor leaves a run in progress to end on its own; see TExecutorDistribuicao.
+    m_distribuicao.reset();
+    m_progresso.reset();
+    if (m_sqlCon.isValid()) {
+        m_sqlCon.close();
+        m_sqlCon = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nomeConexaoJanela);
+    }
+}
+
+void TfrmPrincipal::criarLayout()
+{
+    setWindowTitle(QStringLiteral("Varquelin"));
+    setFont(TAparencia::fonte(8));
+    resize(1305, 675);
+    move(535, 170);
+
+    m_visao = new TVisaoPagina(this);
+    setCentralWidget(m_visao);
+
+    auto* sbStatus = new QStatusBar(this);
+    sbStatus->setSizeGripEnabled(false);
+    sbStatus->setFixedHeight(19);
+    m_sbPeriodo = new QLabel(sbStatus);
+    m_sbPeriodo->setFixedWidth(500);
+    m_sbAtualizacao = new QLabel(sbStatus);
+    m_sbAtualizacao->setMinimumWidth(50);
+    sbStatus->addWidget(m_sbPeriodo);
+    sbStatus->addWidget(m_sbAtualizacao);
+    setStatusBar(sbStatus);
+
+    m_pnProgresso = new QFrame(this);
+    m_pnProgresso->setObjectName(QStringLiteral("pnProgresso"));
+    m_pnProgresso->setFixedSize(larguraProgresso, alturaProgresso);
+    m_pnProgresso->setAutoFillBackground(true);
+    m_pnStatus = new QFrame(m_pnProgresso);
+    m_pnStatus->setObjectName(QStringLiteral("pnStatus"));
+    m_pnStatus->setGeometry(0, alturaProgresso - 41, larguraProgresso, 41);
+    m_pnProgresso->hide();
+}
+
+void TfrmPrincipal::maximizar()
+{
+    if (!m_opcoes.pastaExportacao.isEmpty())
+        return; // the export renders at the size it set
+    // Without a window manager (a kiosk session that starts only this program) a request to
+    // maximise changes nothing; the geometry of the whole screen does the same everywhere.
+    if (QScreen* tela = screen())
+        setGeometry(tela->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+bool TfrmPrincipal::FormCreate()
+{
+    maximizar();
+    try {
+        m_configuracao = std::make_unique<TParametros>(m_opcoes.arquivoConfiguracao);
+        ConectarBanco();
+        m_distribuicao = std::make_unique<TExecutorDistribuicao>(*m_parametrosConexao, m_opcoes.pastaTrace);
+        connect(m_distribuicao.get(), &TExecutorDistribuicao::concluido, this,
+                [this](const TResultadoDistribuicao& r) { protegido(*m_erros, [&] { aoConcluir(r); }); });
+        connect(m_distribuicao.get(), &TExecutorDistribuicao::falhou, this,
+                [this](const QString& erro) { protegido(*m_erros, [&] { aoFalhar(erro); }); });
+        m_dataReferencia = DataServidor();
+        m_sbPeriodo->setText(
+            TextoPeriodo(m_configuracao->DataInicial(m_dataReferencia), m_configuracao->DataFinal(m_dataReferencia)));
+        m_iniciado = true;
+        return true;
+    } catch (const TErro& e) {
+        descartarInicio();
+        m_erros->reportar(e.texto());
+    } catch (const std::exception& e) {
+        descartarInicio();
+        m_erros->reportar(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+void TfrmPrincipal::descartarInicio()
+{
+    m_iniciado = false;
+    m_distribuicao.reset();
+    m_parametrosConexao.reset();
+    m_dataReferencia = {};
+    m_sbPeriodo->clear();
+    if (m_sqlCon.isValid())
+        m_sqlCon.close();
+}
+
+void TfrmPrincipal::ConectarBanco()
+{
+    if (m_sqlCon.isValid())
+        m_sqlCon.close();
+    TParametrosConexao parametros = TParametrosConexao::padrao();
+    parametros.definir(QStringLiteral("Password"), SenhaDaChave());
+    parametros.definir(QStringLiteral("Database"), m_configuracao->PATH);
+    BibliotecaCliente::carregar(m_opcoes.pastaPrograma);
+    m_sqlCon = parametros.abrir(nomeConexaoJanela);
+    m_parametrosConexao = std::move(parametros);
+}
+
+QString TfrmPrincipal::SenhaDaChave() const
+{
+    return TListaSenhas::SenhaDaChave(m_configuracao->CHAVE,
+                                      m_opcoes.pastaPrograma + QStringLiteral("/Varquelin.senhas"));
+}
+
+TDataHora TfrmPrincipal::DataServidor() const
+{
+    return LerCarimboServidor(m_sqlCon).semHora();
+}
+
+QString TfrmPrincipal::TextoPeriodo(TDataHora inicio, TDataHora fim)
+{
+    // The locale's date separator: the first character of its short date format that is not a letter.
+    QString separador = QStringLiteral("/");
+    const QString formato = QLocale().dateFormat(QLocale::ShortFormat);
+    for (QChar c : formato) {
+        if (!c.isLetter()) {
+            separador = c;
+            break;
+        }
+    }
+    const QString dma = QStringLiteral("dd%1MM%1yyyy").arg(separador);
+    return QStringLiteral("Periodo %1 até %2").arg(inicio.data().toString(dma), fim.data().toString(dma));
+}
+
+QPoint TfrmPrincipal::PosicaoProgresso(QSize areaCliente, QSize painel)
+{
+    return {areaCliente.width() - painel.width() - 25, areaCliente.height() - painel.height() - 50};
+}
+
+qint64 TfrmPrincipal::intervaloMs(int segundos) const
+{
+    return std::clamp<qint64>(segundos, 0, segundosMaximos) * m_opcoes.msPorSegundo;
+}
+
+void TfrmPrincipal::showEvent(QShowEvent* evento)
+{
+    QMainWindow::showEvent(evento);
+    if (m_mostrada)
+        return;
+    m_mostrada = true;
+    // FormShow: the first refresh runs from the event loop right after the window is shown.
+    m_tmConsultaDados->setInterval(1);
+    m_tmConsultaDados->setEnabled(true);
+    m_tmIdade->setEnabled(true);
+}
+
+void TfrmPrincipal::closeEvent(QCloseEvent* evento)
+{
+    hide();
+    m_tmConsultaDados->setEnabled(false);
+    m_tmTempo->setEnabled(false);
+    m_tmIdade->setEnabled(false);
+    m_distribuicao.reset();
+    m_progresso.reset();
+    QMainWindow::closeEvent(evento);
+}
+
+void TfrmPrincipal::resizeEvent(QResizeEvent* evento)
+{
+    QMainWindow::resizeEvent(evento);
+    if (m_pnProgresso->isVisible())
+        m_pnProgresso->move(PosicaoProgresso(size(), m_pnProgresso->size()));
+}
+
+void TfrmPrincipal::tmConsultaDadosTimer()
+{
+    protegido(*m_erros, [this] { AtualizarConsulta(); });
+}
+
+void TfrmPrincipal::AtualizarConsulta()
+{
+    m_tmConsultaDados->setEnabled(false);
+    if (!m_iniciado && !FormCreate()) {
+        const int segundos = m_configuracao && m_configuracao->TEMPO_ATUALIZACAO_CONSULTA > 0
+                                 ? m_configuracao->TEMPO_ATUALIZACAO_CONSULTA
+                                 : segundosNovaTentativa;
+        m_tmConsultaDados->setInterval(intervaloMs(segundos));
+        m_tmConsultaDados->setEnabled(true);
+        return;
+    }
+    m_tmConsultaDados->setInterval(intervaloMs(m_configuracao->TEMPO_ATUALIZACAO_CONSULTA));
+    try {
+        m_pnProgresso->move(PosicaoProgresso(size(), m_pnProgresso->size()));
+        m_pnProgresso->raise();
+        m_pnProgresso->show();
+        const TFiltros filtros = preencherFiltros();
+        const bool valido = TdmDistribuicaoPorSetorTercSolado::ValidarFiltros(
+            filtros, [this](const QString& aviso) { m_erros->reportar(aviso, TRelatorErros::Tipo::Aviso); });
+        if (!valido) {
+            passoFinal(false);
+            return;
+        }
+        m_progresso = std::make_unique<TProgresso>(m_pnStatus);
+        TProgresso* progresso = m_progresso.get();
+        connect(m_distribuicao.get(), &TExecutorDistribuicao::mensagem, progresso, &TProgresso::ExibirMensagem);
+        connect(m_distribuicao.get(), &TExecutorDistribuicao::contagemIniciada, progresso,
+                &TProgresso::IniciarContagem);
+        connect(m_distribuicao.get(), &TExecutorDistribuicao::percentual, progresso, &TProgresso::ExibirPercentual);
+        m_distribuicao->iniciar(filtros);
+    } catch (...) {
+        encerrarProgresso();
+        passoFinal(false);
+        throw;
+    }
+}
+
+TFiltros TfrmPrincipal::preencherFiltros() const
+{
+    const TParametros& c = *m_configuracao;
+    TFiltros f;
+    f.GrupoMPrima = c.GRUPO_MPRIMA;
+    f.SubGrupoMPrima = c.SUBGRUPO_MPRIMA;
+    f.TipoServico = c.TIPO_SERVICO;
+    f.Terceiros = c.TERCEIROS;
+    f.DataSaidaInicial = c.DataInicial(m_dataReferencia);
+    f.DataSaidaFinal = c.DataFinal(m_dataReferencia);
+    f.Setores = c.SETORES;
+    f.ApenasPedidosAmostra = c.APENAS_PEDIDOS_AMOSTRA == QLatin1String("S");
+    return f;
+}
+
+void TfrmPrincipal::aoConcluir(const TResultadoDistribuicao& resultado)
+{
+    encerrarProgresso();
+    try {
+        CarregarResultado(resultado);
+    } catch (...) {
+        passoFinal(false);
+        throw;
+    }
+    m_erros->limpar();
+    passoFinal(true);
+}
+
+void TfrmPrincipal::aoFalhar(const QString& erro)
+{
+    encerrarProgresso();
+    passoFinal(false);
+    m_erros->reportar(erro);
+}
+
+void TfrmPrincipal::encerrarProgresso()
+{
+    if (!m_progresso)
+        return;
+    m_progresso->Finalizar();
+    m_progresso.reset();
+}
+
+void TfrmPrincipal::passoFinal(bool sucesso)
+{
+    m_pnProgresso->hide();
+    m_tmConsultaDados->setEnabled(true);
+    atualizarIdade();
+    emit refreshTerminado(sucesso);
+}
+
+void TfrmPrincipal::CarregarResultado(TResultadoDistribuicao resultado)
+{
+    m_tmTempo->setEnabled(false);
+    m_dataReferencia = resultado.DataServidor.semHora();
+    m_sbPeriodo->setText(
+        TextoPeriodo(m_configuracao->DataInicial(m_dataReferencia), m_configuracao->DataFinal(m_dataReferencia)));
+    m_cdsProducao.Carregar(std::move(resultado));
+    m_ultimaAtualizacao = QDateTime::currentDateTime();
+    m_tmTempo->setEnabled(true);
+}
+
+void TfrmPrincipal::tmTempoTimer()
+{
+    protegido(*m_erros, [this] {
+        m_tmTempo->setInterval(intervaloMs(m_configuracao->TEMPO_ATUALIZACAO));
+        m_tmTempo->setEnabled(false);
+        const std::optional<TTelaSetor> tela = m_cdsProducao.Avancar(m_visao->linhasPorTela());
+        if (tela)
+            m_visao->exibir(*tela);
+        m_tmTempo->setEnabled(true);
+        if (tela)
+            emit paginaExibida();
+    });
+}
+
+void TfrmPrincipal::atualizarIdade()
+{
+    if (!m_ultimaAtualizacao.isValid()) {
+        m_sbAtualizacao->clear();
+        return;
+    }
+    const QLocale local;
+    m_sbAtualizacao->setText(
+        QStringLiteral("Atualizado às %1").arg(local.toString(m_ultimaAtualizacao.time(), QLocale::ShortFormat)));
+    const qint64 idadeMs = m_ultimaAtualizacao.msecsTo(QDateTime::currentDateTime());
+    // With an interval of 0 only the start-up refresh runs: its numbers never count as late.
+    const qint64 intervalo = m_configuracao ? intervaloMs(m_configuracao->TEMPO_ATUALIZACAO_CONSULTA) : 0;
+    m_visao->definirDadosAntigos(intervalo > 0 && idadeMs > 3 * intervalo, m_ultimaAtualizacao);
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app/TOpcoesPrograma.h"
+#include "app/TRotacaoSetores.h"
+#include "engine/TFiltros.h"
+#include "engine/TParametrosConexao.h"
+#include "engine/TResultadoDistribuicao.h"
+#include "settings/TDataHora.h"
+
+#include <QDateTime>
+#include <QMainWindow>
+#include <QSqlDatabase>
+#include <memory>
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QTableView;
+class TExecutorDistribuicao;
+class TParametros;
+class TProgresso;
+class TRelatorErros;
+class TTemporizador;
+class TVisaoPagina;
+
+/// The dashboard's one window: it starts the system, refreshes the data on its interval through
+/// the engine (which works on its own thread: this window never waits for the database after
+/// start-up), and turns through the sectors of its snapshot.
+///
+/// Every timer and event handler catches at its boundary and hands errors to `Erros()`.
+class TfrmPrincipal : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmPrincipal(TOpcoesPrograma opcoes, QWidget* parent = nullptr);
+    ~TfrmPrincipal() override;
+
+    /// The start-up steps: settings, connection, engine, base date, status text, empty snapshot.
+    /// On failure the error is reported, nothing half-made is kept, and false is returned; the
+    /// refresh timer tries again.
+    bool FormCreate();
+    bool iniciado() const { return m_iniciado; }
+
+    TRelatorErros& Erros() const { return *m_erros; }
+    const TParametros* Configuracao() const { return m_configuracao.get(); }
+    TDataHora DataReferencia() const { return m_dataReferencia; }
+    /// The snapshot of the last good result, with the rotation's place in it.
+    const TRotacaoSetores& cdsProducao() const { return m_cdsProducao; }
+    TVisaoPagina& visaoPagina() const { return *m_visao; }
+    QFrame* pnProgresso() const { return m_pnProgresso; }
+    QLabel* textoStatus() const { return m_sbPeriodo; }
+    QLabel* textoAtualizacao() const { return m_sbAtualizacao; }
+    TTemporizador& tmConsultaDados() const { return *m_tmConsultaDados; }
+    TTemporizador& tmTempo() const { return *m_tmTempo; }
+    bool refreshEmCurso() const { return m_progresso != nullptr; }
+    QDateTime ultimaAtualizacao() const { return m_ultimaAtualizacao; }
+
+    /// "Periodo dd/MM/yyyy até dd/MM/yyyy" with the locale's date separator.
+    static QString TextoPeriodo(TDataHora inicio, TDataHora fim);
+    /// The panel's top-left corner for a client area of the given size.
+    static QPoint PosicaoProgresso(QSize areaCliente, QSize painel);
+
+signals:
+    /// A refresh ended (successfully or not) and the refresh timer runs again.
+    void refreshTerminado(bool sucesso);
+    /// A rotation tick showed a page.
+    void paginaExibida();
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    void criarLayout();
+    void maximizar();
+    void ConectarBanco();
+    QString SenhaDaChave() const;
+    TDataHora DataServidor() const;
+    void descartarInicio();
+
+    void tmConsultaDadosTimer();
+    void AtualizarConsulta();
+    TFiltros preencherFiltros() const;
+    void aoConcluir(const TResultadoDistribuicao& resultado);
+    void aoFalhar(const QString& erro);
+    void encerrarProgresso();
+    void passoFinal(bool sucesso);
+    void CarregarResultado(TResultadoDistribuicao resultado);
+    void tmTempoTimer();
+    void atualizarIdade();
+    qint64 intervaloMs(int segundos) const;
+
+    TOpcoesPrograma m_opcoes;
+    std::unique_ptr<TRelatorErros> m_erros;
+    std::unique_ptr<TParametros> m_configuracao;
+    std::optional<TParametrosConexao> m_parametrosConexao;
+    QSqlDatabase m_sqlCon;
+    std::unique_ptr<TExecutorDistribuicao> m_distribuicao;
+    TDataHora m_dataReferencia;
+    TRotacaoSetores m_cdsProducao;
+    bool m_iniciado = false;
+    bool m_mostrada = false;
+    QDateTime m_ultimaAtualizacao;
+
+    TVisaoPagina* m_visao = nullptr;
+    QLabel* m_sbPeriodo = nullptr;
+    QLabel* m_sbAtualizacao = nullptr;
+    QFrame* m_pnProgresso = nullptr;
+    QFrame* m_pnStatus = nullptr;
+    TTemporizador* m_tmConsultaDados = nullptr;
+    TTemporizador* m_tmTempo = nullptr;
+    TTemporizador* m_tmIdade = nullptr;
+    std::unique_ptr<TProgresso> m_progresso;
+};
