@@ -7,6 +7,9 @@
 # when it was loaded on an earlier day (or with --force); otherwise the files are left alone.
 # The settings file is never overwritten: edits to it survive.
 set -euo pipefail
+# isql-fb reads its input through the locale: under C or POSIX it drops the accented letters of the
+# UTF-8 scripts ("COSTURA MÃO" would be stored as "COSTURA MO").
+export LC_ALL=C.UTF-8
 fontes=$(cd "$(dirname "$0")/.." && pwd)
 
 forcar=

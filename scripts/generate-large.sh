@@ -28,6 +28,9 @@
 # The count is proportional to programs × items × sectors ÷ (2 × days + 1); the rows fall on the business
 # days of the window, so it varies a few percent with the weekday of generation.
 set -euo pipefail
+# isql-fb reads its input through the locale: under C or POSIX it drops the accented letters of the
+# UTF-8 scripts ("COSTURA MÃO" would be stored as "COSTURA MO").
+export LC_ALL=C.UTF-8
 fontes=$(cd "$(dirname "$0")/.." && pwd)
 
 uso() {

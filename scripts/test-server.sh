@@ -12,18 +12,23 @@
 # Environment: VARQUELIN_TEST_SERVER_DIR  state folder (default: <repository>/build/test-server)
 #              VARQUELIN_TEST_SERVER_PORT port (default 3059)
 #
-# The server runs as user firebird (so this script needs root) with a root folder of its own in the
-# state folder: its own firebird.conf (127.0.0.1 only, its own port), its own security database with
-# a SYSDBA password generated on first start, and its own lock folder. A Firebird server that already
-# runs on the machine (port 3050, the system security database) is neither used nor touched.
+# Run as root, the server runs as user firebird (through setpriv); run as another user, it runs as
+# that user. It has a root folder of its own in the state folder: its own firebird.conf (127.0.0.1
+# only, its own port), its own security database with a SYSDBA password generated on first start,
+# and its own lock folder. A Firebird server that already runs on the machine (port 3050, the
+# system security database) is neither used nor touched.
 #
 # After `start`, `source STATE/env.sh` gives:
 #   VARQUELIN_TEST_SERVER                 connection prefix, e.g. 127.0.0.1/3059 (database: PREFIX:/path)
 #   VARQUELIN_TEST_SERVER_PASSWORD_FILE   file holding the SYSDBA password (one line, mode 0600)
-#   VARQUELIN_TEST_SERVER_DATA            folder the server may write databases into (owner firebird)
-# Database files the server serves must belong to firebird with mode 0660; `createdb` makes them so.
+#   VARQUELIN_TEST_SERVER_DATA            folder the server may write databases into
+# Database files the server serves must belong to its user (firebird under root) with mode 0660;
+# `createdb` makes them so.
 # Never open a served file with the embedded engine while the server runs.
 set -euo pipefail
+# isql-fb reads its input through the locale: under C or POSIX it drops the accented letters of the
+# UTF-8 scripts ("COSTURA MÃO" would be stored as "COSTURA MO").
+export LC_ALL=C.UTF-8
 
 fontes=$(cd "$(dirname "$0")/.." && pwd)
 estado=${VARQUELIN_TEST_SERVER_DIR:-$fontes/build/test-server}
@@ -49,17 +54,30 @@ uso() {
     exit 2
 }
 
-exigir_root() {
-    [ "$(id -u)" -eq 0 ] || falha "must run as root (the server runs as user firebird through setpriv)"
-    id firebird > /dev/null 2>&1 || falha "user firebird is missing: install firebird3.0-server"
+# Under root the server and its files belong to user firebird; otherwise to the user who runs this.
+if [ "$(id -u)" -eq 0 ]; then
+    dono=firebird
+    como_dono=(setpriv --reuid=firebird --regid=firebird --init-groups)
+else
+    dono=$(id -un)
+    como_dono=()
+fi
+
+exigir_servidor() {
     [ -x "$servidor" ] || falha "$servidor is missing: install firebird3.0-server"
+    id "$dono" > /dev/null 2>&1 || falha "user $dono is missing: install firebird3.0-server"
+}
+
+dar_ao_dono() {
+    [ "$(id -u)" -eq 0 ] && chown -R "$dono:$dono" "$@"
+    return 0
 }
 
 # A process counts as ours when it is the server binary running with our root folder.
 eh_nosso() {
     local pid=$1
+    [ "/proc/$pid/exe" -ef "$servidor" ] || return 1
     [ -r "/proc/$pid/environ" ] || return 1
-    [ "$(readlink "/proc/$pid/exe" 2> /dev/null)" = "$servidor" ] || return 1
     tr '\0' '\n' < "/proc/$pid/environ" | grep -qxF "FIREBIRD=$raiz"
 }
 
@@ -131,13 +149,13 @@ EOF
             FIREBIRD=$raiz FIREBIRD_LOCK=$travas isql-fb -q -bail -user SYSDBA > "$estado/setup.log" 2>&1 ||
             falha "could not create the security database: $(cat "$estado/setup.log")"
     fi
-    chown -R firebird:firebird "$raiz" "$travas" "$dados"
+    dar_ao_dono "$raiz" "$travas" "$dados"
     chmod 0660 "$raiz/security3.fdb"
     chmod 0770 "$dados" "$travas"
 }
 
 iniciar() {
-    exigir_root
+    exigir_servidor
     mkdir -p "$estado"
     if [ -n "$(nossos_pids)" ]; then
         escutando || falha "a server of ours runs but port $porta does not answer; run: $0 stop"
@@ -148,13 +166,12 @@ iniciar() {
     escutando && falha "port $porta is taken by another program; choose another with VARQUELIN_TEST_SERVER_PORT"
     preparar_raiz
     : > "$registro"
-    chown firebird:firebird "$registro"
+    dar_ao_dono "$registro"
     # The server does not fork: it runs in the background of this script and keeps running after it.
     (
         cd "$raiz"
         umask 0007
-        exec setpriv --reuid=firebird --regid=firebird --init-groups \
-            env FIREBIRD="$raiz" FIREBIRD_LOCK="$travas" "$servidor" < /dev/null >> "$registro" 2>&1
+        exec "${como_dono[@]}" env FIREBIRD="$raiz" FIREBIRD_LOCK="$travas" "$servidor" < /dev/null >> "$registro" 2>&1
     ) &
     echo $! > "$arquivo_pid"
     local i
@@ -171,33 +188,41 @@ iniciar() {
     mostrar_env
 }
 
+# Waits up to $1 seconds for the given pids to end; fails when one is still alive then.
+esperar_fim() {
+    local limite=$(($(date +%s%N) + $1 * 1000000000)) p resta
+    shift
+    while :; do
+        resta=
+        for p in "$@"; do vivo "$p" && resta=1; done
+        [ -z "$resta" ] && return 0
+        [ "$(date +%s%N)" -ge "$limite" ] && return 1
+        sleep 0.1
+    done
+}
+
 parar() {
-    exigir_root
-    local pids p i
+    exigir_servidor
+    local pids p
     pids=$(
         [ -f "$arquivo_pid" ] && p=$(cat "$arquivo_pid") && eh_nosso "$p" && vivo "$p" && echo "$p"
         nossos_pids
     )
     pids=$(echo "$pids" | sort -u | grep . || true)
-    for p in $pids; do kill -TERM "$p" 2> /dev/null || true; done
-    for i in $(seq 100); do
-        local resta=
-        for p in $pids; do vivo "$p" && resta=1; done
-        [ -z "$resta" ] && break
-        sleep 0.1
-    done
-    for p in $pids; do
-        if vivo "$p"; then
-            echo "test-server: pid $p ignored TERM for 10 s, killing it" >&2
-            kill -KILL "$p" 2> /dev/null || true
+    if [ -n "$pids" ]; then
+        # shellcheck disable=SC2086
+        kill -TERM $pids 2> /dev/null || true
+        # Firebird 3.0.11 does not always act on TERM (nor on INT): about one time in three it stays
+        # up, still serving, until killed. The tests' databases are throwaway, so KILL is fine.
+        # shellcheck disable=SC2086
+        if ! esperar_fim 3 $pids; then
+            echo "test-server: still running 3 s after TERM, killing $(echo $pids)" >&2
+            kill -KILL $pids 2> /dev/null || true
+            esperar_fim 10 $pids || falha "pid $(echo $pids) is still alive"
         fi
-    done
-    for p in $pids; do
-        for i in $(seq 50); do vivo "$p" || break; sleep 0.1; done
-        vivo "$p" && falha "pid $p is still alive"
-    done
+        echo "test-server: stopped $(echo $pids)" >&2
+    fi
     rm -f "$arquivo_pid"
-    [ -n "$pids" ] && echo "test-server: stopped $(echo $pids)" >&2
     return 0
 }
 
@@ -215,7 +240,7 @@ situacao() {
 }
 
 criar_banco() {
-    exigir_root
+    exigir_servidor
     [ $# -ge 1 ] || uso
     local alvo=$1
     shift
@@ -230,11 +255,11 @@ criar_banco() {
     pasta=$(dirname "$alvo")
     if [ ! -d "$pasta" ]; then
         mkdir -p "$pasta"
-        chown firebird:firebird "$pasta"
+        dar_ao_dono "$pasta"
         chmod 0770 "$pasta"
     fi
-    setpriv --reuid=firebird --regid=firebird --init-groups test -w "$pasta" ||
-        falha "user firebird cannot write into $pasta (use \$VARQUELIN_TEST_SERVER_DATA)"
+    "${como_dono[@]}" test -w "$pasta" ||
+        falha "user $dono cannot write into $pasta (use \$VARQUELIN_TEST_SERVER_DATA)"
     rm -f "$alvo"
     local saida
     saida=$(
@@ -251,7 +276,7 @@ criar_banco() {
             echo "COMMIT;"
         } | ISC_USER=SYSDBA ISC_PASSWORD=$(head -n 1 "$arquivo_senha") isql-fb -q -bail -ch UTF8 2>&1
     ) || falha "createdb $alvo failed: $saida"
-    chown firebird:firebird "$alvo"
+    dar_ao_dono "$alvo"
     chmod 0660 "$alvo"
     echo "$alvo"
 }
