@@ -57,15 +57,21 @@ while [ $# -gt 0 ]; do
     *) uso ;;
     esac
 done
-for n in "$programas" "$setores" "$produtos" "$solados" "$itens" "$tamanhos" "$dias" "$amostras"; do
-    [[ "$n" =~ ^[0-9]+$ ]] || { echo "not a whole number: $n" >&2; exit 2; }
-done
-[ "$programas" -ge 1 ] && [ "$programas" -le 99999 ] || { echo "--programs: 1 to 99999" >&2; exit 2; }
-[ "$setores" -ge 1 ] && [ "$setores" -le 999 ] || { echo "--sectors: 1 to 999" >&2; exit 2; }
-[ "$produtos" -ge 1 ] && [ "$produtos" -le 999999 ] || { echo "--products: 1 to 999999" >&2; exit 2; }
-[ "$solados" -ge 1 ] && [ "$solados" -le 9999 ] || { echo "--soles: 1 to 9999" >&2; exit 2; }
-[ "$itens" -ge 1 ] && [ "$itens" -le 999 ] || { echo "--items: 1 to 999" >&2; exit 2; }
-[ "$tamanhos" -ge 1 ] && [ "$tamanhos" -le 14 ] || { echo "--sizes: 1 to 14" >&2; exit 2; }
+# faixa OPTION VALUE MIN MAX: the value must be a whole number within the bounds.
+faixa() {
+    if ! [[ "$2" =~ ^[0-9]+$ ]] || [ "$2" -lt "$3" ] || [ "$2" -gt "$4" ]; then
+        echo "$1: a whole number from $3 to $4, not '$2'" >&2
+        exit 2
+    fi
+}
+faixa --programs "$programas" 1 99999
+faixa --sectors "$setores" 1 999
+faixa --products "$produtos" 1 999999
+faixa --soles "$solados" 1 9999
+faixa --items "$itens" 1 999
+faixa --sizes "$tamanhos" 1 14
+faixa --days "$dias" 0 200
+faixa --samples "$amostras" 0 100
 case "$arquivo" in /*) ;; *) arquivo=$(pwd)/$arquivo ;; esac
 
 gerador=$(mktemp --suffix=.sql)

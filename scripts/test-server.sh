@@ -174,8 +174,7 @@ iniciar() {
         exec "${como_dono[@]}" env FIREBIRD="$raiz" FIREBIRD_LOCK="$travas" "$servidor" < /dev/null >> "$registro" 2>&1
     ) &
     echo $! > "$arquivo_pid"
-    local i
-    for i in $(seq 100); do
+    for _ in $(seq 100); do
         escutando && break
         vivo "$(cat "$arquivo_pid")" || falha "the server ended at start: $(cat "$registro" "$raiz/firebird.log" 2> /dev/null)"
         sleep 0.1
@@ -216,11 +215,11 @@ parar() {
         # up, still serving, until killed. The tests' databases are throwaway, so KILL is fine.
         # shellcheck disable=SC2086
         if ! esperar_fim 3 $pids; then
-            echo "test-server: still running 3 s after TERM, killing $(echo $pids)" >&2
+            echo "test-server: still running 3 s after TERM, killing ${pids//$'\n'/ }" >&2
             kill -KILL $pids 2> /dev/null || true
-            esperar_fim 10 $pids || falha "pid $(echo $pids) is still alive"
+            esperar_fim 10 $pids || falha "pid ${pids//$'\n'/ } is still alive"
         fi
-        echo "test-server: stopped $(echo $pids)" >&2
+        echo "test-server: stopped ${pids//$'\n'/ }" >&2
     fi
     rm -f "$arquivo_pid"
     return 0
@@ -230,7 +229,7 @@ situacao() {
     local pids
     pids=$(nossos_pids)
     if [ -n "$pids" ] && escutando; then
-        echo "test-server: running, pid $(echo $pids), 127.0.0.1:$porta, state $estado" >&2
+        echo "test-server: running, pid ${pids//$'\n'/ }, 127.0.0.1:$porta, state $estado" >&2
         [ -f "$arquivo_env" ] || escrever_env
         mostrar_env
         return 0
