@@ -33,7 +33,8 @@ export LC_ALL=C.UTF-8
 fontes=$(cd "$(dirname "$0")/.." && pwd)
 estado=${VARQUELIN_TEST_SERVER_DIR:-$fontes/build/test-server}
 porta=${VARQUELIN_TEST_SERVER_PORT:-3059}
-instalacao=/usr/lib/x86_64-linux-gnu/firebird/3.0
+instalacao=$(find /usr/lib -maxdepth 3 -path '*/firebird/3.0' -type d -print -quit)
+instalacao=${instalacao:-/usr/lib/x86_64-linux-gnu/firebird/3.0}
 servidor=/usr/sbin/firebird
 
 raiz=$estado/root
@@ -65,6 +66,7 @@ fi
 
 exigir_servidor() {
     [ -x "$servidor" ] || falha "$servidor is missing: install firebird3.0-server"
+    [ -f "$instalacao/intl/libfbintl.so" ] || falha "$instalacao/intl/libfbintl.so is missing: install firebird3.0-server-core"
     id "$dono" > /dev/null 2>&1 || falha "user $dono is missing: install firebird3.0-server"
 }
 
