@@ -53,6 +53,7 @@ private slots:
     void tiposDeColuna_data();
     void tiposDeColuna();
     void larguras();
+    void nenhumaTransacaoSobrevive();
 
 private:
     QTemporaryDir m_trace;
@@ -393,6 +394,49 @@ INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', 'SETOR-LONGO-0123', '2026-12-14')
     QCOMPARE(r.setores[0].DESC_SETOR, QStringLiteral("ÇÇÇÇÇÇÇÇÇÇ1234567890123456789012345678901234567890"));
     QCOMPARE(r.setores[0].CDS_DETALHES[0].SOLADO, QStringLiteral("SOLADO COM UMA DESCRICAO DE SESSENTA CARACTERES PA"));
     QCOMPARE(r.setores[0].CDS_SOLADOS[0].DESCRICAO, r.setores[0].CDS_DETALHES[0].SOLADO);
+}
+
+void tst_DistribuicaoPorSetor::nenhumaTransacaoSobrevive()
+{
+    // A transaction left open on the factory's server holds back its garbage collection and makes
+    // the next run read old data: after a good run and after one that fails half-way (at the sole
+    // lookup, with the main statement already read), this attachment has none but the one of the
+    // question below.
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena() + QStringLiteral(R"(
+CREATE EXCEPTION E_CONSUMO 'Consumo indisponivel para o produto';
+CREATE TABLE FALHAR (SIM INTEGER);
+SET TERM ^ ;
+ALTER PROCEDURE CONSUMO_MPRIMA_WHERE (CONDICAO VARCHAR(4000), AGRUPAR CHAR(1))
+RETURNS (PMPRIMA VARCHAR(10), PCONSUMO NUMERIC(15, 4))
+AS
+BEGIN
+    IF (EXISTS (SELECT 1 FROM FALHAR)) THEN
+        EXCEPTION E_CONSUMO;
+    FOR EXECUTE STATEMENT 'select MPRIMA_FTP, sum(CONSUMO_FTP) from PRODUTO_MPRIMA where ' || CONDICAO ||
+        ' group by MPRIMA_FTP' INTO :PMPRIMA, :PCONSUMO DO
+        SUSPEND;
+END^
+SET TERM ; ^
+)"));
+    QSqlDatabase db = banco.abrir(QStringLiteral("transacoes"));
+    const auto transacoesAbertas = [&db] {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("select count(*) from MON$TRANSACTIONS where MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+            || !q.next())
+            return -1;
+        return q.value(0).toInt();
+    };
+    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    TRelatorGravador relator;
+    QCOMPARE(dm.GerarDados(DadosDeTeste::filtros(), relator).setores.size(), 2u);
+    QCOMPARE(transacoesAbertas(), 1);
+
+    executar(db, QStringLiteral("INSERT INTO FALHAR VALUES (1)"));
+    TRelatorGravador relatorFalha;
+    QVERIFY_THROWS_EXCEPTION(TErro, dm.GerarDados(DadosDeTeste::filtros(), relatorFalha));
+    QCOMPARE(relatorFalha.total, 5);
+    QCOMPARE(transacoesAbertas(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_DistribuicaoPorSetor)
