@@ -20,11 +20,11 @@
 #
 # After loading, the script runs the dashboard's pending-production statement (window of 5 business days
 # before and after today, sample orders left out, no sector filter) and prints its row count.
-# Measured with Firebird 3.0.11 embedded, other options at their defaults (load time; row count; time
-# of the counting pass):
-#   --programs 110     1,006 rows    (load  6 s, 2.7 MB;  count  1 s)
-#   --programs 1100    10,300 rows   (load 11 s, 7.3 MB;  count  6 s)
-#   --programs 11000   102,784 rows  (load 26 s, 52 MB;   count 19 s)
+# Measured with Firebird 3.0.11 embedded, other options at their defaults (row count; load time with
+# forced writes / with asynchronous writes; file size; time of the counting pass):
+#   --programs 110     1,006 rows    (load  6 s /  3 s, 2.7 MB;  count  1 s)
+#   --programs 1100    10,300 rows   (load 11 s /  4 s, 7.3 MB;  count  4-6 s)
+#   --programs 11000   102,784 rows  (load 26 s /  9 s, 52 MB;   count 18-28 s)
 # The count is proportional to programs × items × sectors ÷ (2 × days + 1); the rows fall on the business
 # days of the window, so it varies a few percent with the weekday of generation.
 set -euo pipefail
