@@ -400,8 +400,7 @@ void tst_DistribuicaoPorSetor::nenhumaTransacaoSobrevive()
 {
     // A transaction left open on the factory's server holds back its garbage collection and makes
     // the next run read old data: after a good run and after one that fails half-way (at the sole
-    // lookup, with the main statement already read), this attachment has none but the one of the
-    // question below.
+    // lookup, with the main statement already read), this attachment has none left.
     TBancoDeTeste banco(DadosDeTeste::fabricaPequena() + QStringLiteral(R"(
 CREATE EXCEPTION E_CONSUMO 'Consumo indisponivel para o produto';
 CREATE TABLE FALHAR (SIM INTEGER);
@@ -419,24 +418,33 @@ END^
 SET TERM ; ^
 )"));
     QSqlDatabase db = banco.abrir(QStringLiteral("transacoes"));
-    const auto transacoesAbertas = [&db] {
+    QSqlDatabase monitor = banco.abrir(QStringLiteral("transacoesMonitor"));
+    int conexao = -1;
+    {
         QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE")) && q.next());
+        conexao = q.value(0).toInt();
+    }
+    // Seen from another attachment, so that the question itself opens nothing on the engine's.
+    const auto transacoesAbertas = [&monitor, conexao] {
+        QSqlQuery q(monitor);
         q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("select count(*) from MON$TRANSACTIONS where MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
-            || !q.next())
+        q.prepare(QStringLiteral("select count(*) from MON$TRANSACTIONS where MON$ATTACHMENT_ID = :A"));
+        q.bindValue(QStringLiteral(":A"), conexao);
+        if (!q.exec() || !q.next())
             return -1;
         return q.value(0).toInt();
     };
     TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
     TRelatorGravador relator;
     QCOMPARE(dm.GerarDados(DadosDeTeste::filtros(), relator).setores.size(), 2u);
-    QCOMPARE(transacoesAbertas(), 1);
+    QCOMPARE(transacoesAbertas(), 0);
 
     executar(db, QStringLiteral("INSERT INTO FALHAR VALUES (1)"));
     TRelatorGravador relatorFalha;
     QVERIFY_THROWS_EXCEPTION(TErro, dm.GerarDados(DadosDeTeste::filtros(), relatorFalha));
     QCOMPARE(relatorFalha.total, 5);
-    QCOMPARE(transacoesAbertas(), 1);
+    QCOMPARE(transacoesAbertas(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_DistribuicaoPorSetor)
