@@ -13,6 +13,10 @@ void rodar(const QString& programa, const QStringList& argumentos, const QByteAr
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    // isql drops accented letters from its input under a C/POSIX locale.
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(ambiente);
     p.start(programa, argumentos);
     if (!p.waitForStarted())
         throw TErro(QStringLiteral("não foi possível executar %1").arg(programa));
@@ -25,15 +29,37 @@ void rodar(const QString& programa, const QStringList& argumentos, const QByteAr
 }
 } // namespace
 
+namespace {
+/// Creating a database costs seconds; copying the schema-only file made once per process does not.
+const QString& modeloVazio()
+{
+    static QTemporaryDir pasta;
+    static const QString modelo = [] {
+        const QString arquivo = pasta.filePath(QStringLiteral("modelo.fdb"));
+        rodar(QStringLiteral("bash"), {TBancoDeTeste::pastaFontes() + QStringLiteral("/scripts/create-db.sh"), arquivo},
+              {});
+        return arquivo;
+    }();
+    return modelo;
+}
+} // namespace
+
 TBancoDeTeste::TBancoDeTeste(const QString& sql, const QStringList& scripts)
     : m_pasta(std::make_unique<QTemporaryDir>())
     , m_arquivo(m_pasta->filePath(QStringLiteral("teste.fdb")))
 {
-    QStringList argumentos{pastaFontes() + QStringLiteral("/scripts/create-db.sh"), m_arquivo};
-    argumentos += scripts;
-    rodar(QStringLiteral("bash"), argumentos, {});
-    if (!sql.isEmpty())
-        executar(sql);
+    if (!QFile::copy(modeloVazio(), m_arquivo))
+        throw TErro(QStringLiteral("não foi possível copiar o banco modelo para %1").arg(m_arquivo));
+    QFile::setPermissions(m_arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QByteArray dados;
+    for (const QString& script : scripts) {
+        QFile f(script);
+        if (!f.open(QIODevice::ReadOnly))
+            throw TErro(QStringLiteral("não foi possível ler %1").arg(script));
+        dados += f.readAll() + "\nCOMMIT;\n";
+    }
+    if (!dados.isEmpty() || !sql.isEmpty())
+        executar(QString::fromUtf8(dados) + sql);
 }
 
 void TBancoDeTeste::executar(const QString& sql) const
