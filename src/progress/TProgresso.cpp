@@ -36,10 +36,15 @@ TProgresso::TProgresso(QWidget* host, const QString& pastaQuadros)
     const TLumoImageCollection& quadros = m_modulo->listaProg()->Images();
     for (int k = 0; k <= 100; ++k)
         m_quadros[static_cast<std::size_t>(k)] = &quadros.Items(k)->Image();
-    m_quadros[0]->imagem();
+    m_quadros[0]->imagem(); // the first frame on screen: decoded before the window is touched
 
     m_host->raise();
-    construirPainel();
+    try {
+        construirPainel();
+    } catch (...) {
+        removerPainel();
+        throw;
+    }
     ocultarHost();
 }
 

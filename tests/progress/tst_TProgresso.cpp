@@ -352,6 +352,9 @@ private slots:
         TProgresso progresso(painel.host);
         progresso.ExibirMensagem(texto);
         const QImage tela = painel.pai->grab().toImage();
+        const QString capturas = qEnvironmentVariable("VARQUELIN_CAPTURAS");
+        if (!capturas.isEmpty())
+            tela.save(QDir(capturas).filePath(QStringLiteral("status_%1.png").arg(cortado ? "largo" : "curto")));
         const auto tintaNaColuna = [&](int x) {
             for (int y = 260; y < 284; ++y)
                 if (!vermelho(tela.pixelColor(x, y)))
