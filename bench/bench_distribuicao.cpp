@@ -30,10 +30,10 @@ namespace {
 class TRelatorContador : public TRelatorProgresso
 {
 public:
-    void ExibirMensagem(const QString&) override {}
+    void ExibirMensagem(const QString&) override { }
     void IniciarContagem(int total) override { m_total = total; }
-    void Incrementar() override {}
-    void Finalizar() override {}
+    void Incrementar() override { }
+    void Finalizar() override { }
     int total() const { return m_total; }
 
 private:
@@ -42,7 +42,7 @@ private:
 
 long picoKiB()
 {
-    rusage uso{};
+    rusage uso {};
     getrusage(RUSAGE_SELF, &uso);
     return uso.ru_maxrss;
 }
@@ -69,12 +69,12 @@ int consultaSozinha(const QSqlDatabase& db, int* comandos)
         || !tipos.next())
         throw TErro(QStringLiteral("sem tipos de amostra: ") + tipos.lastError().text());
     const TFiltros f = filtros();
-    TConsultaSql sql(QStringLiteral("sqlConsulta"),
-                     TdmDistribuicaoPorSetorTercSolado::LinhasConsulta(f, tipos.value(0).toString()));
-    sql.definirParametro(QStringLiteral("DATA_SAIDA_INI"),
-                         QDateTime(f.DataSaidaInicial.data(), f.DataSaidaInicial.hora(), Qt::UTC));
-    sql.definirParametro(QStringLiteral("DATA_SAIDA_FINAL"),
-                         QDateTime(f.DataSaidaFinal.data(), f.DataSaidaFinal.hora(), Qt::UTC));
+    TConsultaSql sql(
+        QStringLiteral("sqlConsulta"), TdmDistribuicaoPorSetorTercSolado::LinhasConsulta(f, tipos.value(0).toString()));
+    sql.definirParametro(
+        QStringLiteral("DATA_SAIDA_INI"), QDateTime(f.DataSaidaInicial.data(), f.DataSaidaInicial.hora(), Qt::UTC));
+    sql.definirParametro(
+        QStringLiteral("DATA_SAIDA_FINAL"), QDateTime(f.DataSaidaFinal.data(), f.DataSaidaFinal.hora(), Qt::UTC));
     QSqlQuery q(db);
     if (!sql.preparar(q) || !q.exec())
         throw TErro(q.lastError().text());
@@ -96,7 +96,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3 || !QStringList{"consulta", "motor", "original"}.contains(args[2])) {
+    if (args.size() != 3 || !QStringList { "consulta", "motor", "original" }.contains(args[2])) {
         std::fprintf(stderr, "usage: bench_distribuicao FILE consulta|motor|original\n");
         return 2;
     }
@@ -123,7 +123,7 @@ int main(int argc, char** argv)
         }
         const qint64 ms = relogio.elapsed();
         std::printf("%s rows=%d statements=%d wall_ms=%lld peak_kib=%ld\n", qPrintable(modo), linhas, comandos,
-                    static_cast<long long>(ms), picoKiB());
+            static_cast<long long>(ms), picoKiB());
     } catch (const TErro& erro) {
         std::fprintf(stderr, "%s\n", erro.what());
         return 1;

@@ -2,9 +2,8 @@
 
 #include "TTrabalhadorDistribuicao.h"
 
-
 namespace {
-std::atomic_int proximoExecutor{0};
+std::atomic_int proximoExecutor { 0 };
 }
 
 TExecutorDistribuicao::TExecutorDistribuicao(TParametrosConexao conexao, QString pastaTrace, QObject* parent)
@@ -23,14 +22,13 @@ TExecutorDistribuicao::TExecutorDistribuicao(TParametrosConexao conexao, QString
     connect(m_thread.get(), &QThread::finished, m_thread.get(), &QObject::deleteLater);
 
     connect(m_trabalhador, &TTrabalhadorDistribuicao::mensagem, this, &TExecutorDistribuicao::mensagem);
-    connect(m_trabalhador, &TTrabalhadorDistribuicao::contagemIniciada, this,
-            &TExecutorDistribuicao::contagemIniciada);
+    connect(m_trabalhador, &TTrabalhadorDistribuicao::contagemIniciada, this, &TExecutorDistribuicao::contagemIniciada);
     connect(m_trabalhador, &TTrabalhadorDistribuicao::percentual, this, &TExecutorDistribuicao::percentual);
     connect(m_trabalhador, &TTrabalhadorDistribuicao::concluido, this,
-            [this](const std::shared_ptr<const TResultadoDistribuicao>& resultado) {
-                m_emExecucao = false;
-                emit concluido(*resultado);
-            });
+        [this](const std::shared_ptr<const TResultadoDistribuicao>& resultado) {
+            m_emExecucao = false;
+            emit concluido(*resultado);
+        });
     connect(m_trabalhador, &TTrabalhadorDistribuicao::falhou, this, [this](const QString& erro) {
         m_emExecucao = false;
         emit falhou(erro);

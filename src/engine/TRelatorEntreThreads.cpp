@@ -3,8 +3,8 @@
 #include "TTrabalhadorDistribuicao.h"
 #include "settings/TErro.h"
 
-TRelatorEntreThreads::TRelatorEntreThreads(TTrabalhadorDistribuicao& trabalhador,
-                                           std::shared_ptr<const std::atomic_bool> cancelado)
+TRelatorEntreThreads::TRelatorEntreThreads(
+    TTrabalhadorDistribuicao& trabalhador, std::shared_ptr<const std::atomic_bool> cancelado)
     : m_trabalhador(trabalhador)
     , m_cancelado(std::move(cancelado))
 {
@@ -29,6 +29,4 @@ void TRelatorEntreThreads::Incrementar()
         emit m_trabalhador.percentual(*novo);
 }
 
-void TRelatorEntreThreads::Finalizar()
-{
-}
+void TRelatorEntreThreads::Finalizar() { }

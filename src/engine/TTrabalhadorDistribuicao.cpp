@@ -5,8 +5,7 @@
 #include "settings/TErro.h"
 
 TTrabalhadorDistribuicao::TTrabalhadorDistribuicao(TParametrosConexao parametros, QString pastaTrace,
-                                                   QString nomeConexao,
-                                                   std::shared_ptr<const std::atomic_bool> cancelado)
+    QString nomeConexao, std::shared_ptr<const std::atomic_bool> cancelado)
     : m_parametros(std::move(parametros))
     , m_pastaTrace(std::move(pastaTrace))
     , m_nomeConexao(std::move(nomeConexao))

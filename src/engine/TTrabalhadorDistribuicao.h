@@ -20,7 +20,7 @@ class TTrabalhadorDistribuicao : public QObject
     Q_OBJECT
 public:
     TTrabalhadorDistribuicao(TParametrosConexao parametros, QString pastaTrace, QString nomeConexao,
-                             std::shared_ptr<const std::atomic_bool> cancelado);
+        std::shared_ptr<const std::atomic_bool> cancelado);
     ~TTrabalhadorDistribuicao() override;
 
     /// One run, on the worker thread. Ends with exactly one of concluido or falhou.

@@ -90,18 +90,18 @@ TdmDistribuicaoPorSetorTercSolado::TdmDistribuicaoPorSetorTercSolado(QSqlDatabas
     : m_conexao(std::move(conexao))
     , m_pastaTrace(std::move(pastaTrace))
     , m_sqlParamAmostra(QStringLiteral("sqlParamAmostra"),
-                        {QStringLiteral("select P.VALOR_PA"), QStringLiteral("from PARAM P"),
-                         QStringLiteral("where P.GRUPO_PA = 'GERAR_FICHA_PRODUCAO' and"),
-                         QStringLiteral("      P.PARAM_PA = 'TIPO_PEDIDO_AMOSTRA'")})
+          { QStringLiteral("select P.VALOR_PA"), QStringLiteral("from PARAM P"),
+              QStringLiteral("where P.GRUPO_PA = 'GERAR_FICHA_PRODUCAO' and"),
+              QStringLiteral("      P.PARAM_PA = 'TIPO_PEDIDO_AMOSTRA'") })
     , m_sqlTotalProg(QStringLiteral("sqlTotalProg"),
-                     {QStringLiteral("select sum(G.QTPED_IT) TOTAL_PROG"), QStringLiteral("from ITENSPV I"),
-                      QStringLiteral("inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT"),
-                      QStringLiteral("where I.PROG_IT = :PROG ")})
+          { QStringLiteral("select sum(G.QTPED_IT) TOTAL_PROG"), QStringLiteral("from ITENSPV I"),
+              QStringLiteral("inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT"),
+              QStringLiteral("where I.PROG_IT = :PROG ") })
 {
 }
 
-bool TdmDistribuicaoPorSetorTercSolado::ValidarFiltros(const TFiltros& filtros,
-                                                        const std::function<void(const QString&)>& avisar)
+bool TdmDistribuicaoPorSetorTercSolado::ValidarFiltros(
+    const TFiltros& filtros, const std::function<void(const QString&)>& avisar)
 {
     if (filtros.DataSaidaInicial.vazia()) {
         avisar(QStringLiteral("O campo Data Saida Inicial deve ser preenchido!"));
@@ -119,8 +119,8 @@ bool TdmDistribuicaoPorSetorTercSolado::ValidarFiltros(const TFiltros& filtros,
         && CampoPreenchido(filtros.Terceiros, QStringLiteral("Terceiros"), avisar);
 }
 
-bool TdmDistribuicaoPorSetorTercSolado::CampoPreenchido(const QString& valor, const QString& nomeCampo,
-                                                         const std::function<void(const QString&)>& avisar)
+bool TdmDistribuicaoPorSetorTercSolado::CampoPreenchido(
+    const QString& valor, const QString& nomeCampo, const std::function<void(const QString&)>& avisar)
 {
     if (!valor.isEmpty())
         return true;
@@ -128,15 +128,15 @@ bool TdmDistribuicaoPorSetorTercSolado::CampoPreenchido(const QString& valor, co
     return false;
 }
 
-TResultadoDistribuicao TdmDistribuicaoPorSetorTercSolado::GerarDados(const TFiltros& filtros,
-                                                                     TRelatorProgresso& relator)
+TResultadoDistribuicao TdmDistribuicaoPorSetorTercSolado::GerarDados(
+    const TFiltros& filtros, TRelatorProgresso& relator)
 {
     // The reporter is finished on every path, also when the run ends by an error.
     struct TFinalizador
     {
         TRelatorProgresso& relator;
         ~TFinalizador() { relator.Finalizar(); }
-    } finalizador{relator};
+    } finalizador { relator };
 
     m_comandosNaExecucao = 0;
     m_ultimoCodigoNativo.clear();
@@ -224,7 +224,7 @@ QString TdmDistribuicaoPorSetorTercSolado::ListaEntreAspas(const QString& lista)
 
 QStringList TdmDistribuicaoPorSetorTercSolado::LinhasConsulta(const TFiltros& filtros, const QString& tiposAmostra)
 {
-    QStringList linhas{
+    QStringList linhas {
         QStringLiteral("SELECT i.* FROM ("),
         QStringLiteral("select I.PROG_IT, I.FICHA_IT, I.PROD_IT, I.PADRON_IT, PS.DTSAIDA_PS, sum(G.QTPED_IT) QTDE, "
                        "S.COD_SE SETOR, S.NOME_SE DESC_SETOR,"),
@@ -236,10 +236,12 @@ QStringList TdmDistribuicaoPorSetorTercSolado::LinhasConsulta(const TFiltros& fi
         QStringLiteral("inner join PEDVENDA P on P.NUM_PV = I.PEDIDO_IT"),
         QStringLiteral("inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT"),
         QStringLiteral("where PS.DTSAIDA_PS >= :DATA_SAIDA_INI and  PS.DTSAIDA_PS <= :DATA_SAIDA_FINAL and"),
-        QStringLiteral("      (((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) > 0 and"),
+        QStringLiteral(
+            "      (((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) > 0 and"),
         QStringLiteral("      (select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT and "
                        "PS2.CODIGO_SETOR_PS = S.COD_SE) > 0)"),
-        QStringLiteral("      or ((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) = 0))"),
+        QStringLiteral(
+            "      or ((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) = 0))"),
     };
     if (!filtros.Setores.isEmpty()) {
         const QString setores = ListaEntreAspas(filtros.Setores);
@@ -263,13 +265,14 @@ QStringList TdmDistribuicaoPorSetorTercSolado::LinhasConsulta(const TFiltros& fi
                              "> 0 and")
            << QStringLiteral("(select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT and "
                              "PS2.CODIGO_SETOR_PS = I.SETOR) > 0)")
-           << QStringLiteral("or ((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) = 0))")
+           << QStringLiteral(
+                  "or ((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) = 0))")
            << QStringLiteral("AND I.DATA_BAIXA IS NULL");
     return linhas;
 }
 
-QStringList TdmDistribuicaoPorSetorTercSolado::LinhasSolado(const QString& produto, const QString& grupo,
-                                                            const QString& subGrupo)
+QStringList TdmDistribuicaoPorSetorTercSolado::LinhasSolado(
+    const QString& produto, const QString& grupo, const QString& subGrupo)
 {
     const bool porGrupo = !grupo.isEmpty();
     const QString coluna = porGrupo ? QStringLiteral("GRUPO_MP") : QStringLiteral("SUBGRUPO_MP");
@@ -328,8 +331,8 @@ void TdmDistribuicaoPorSetorTercSolado::GravarSqlConsulta(const TConsultaSql& co
                         .arg(QDir::toNativeSeparators(arquivo.fileName()), arquivo.errorString()));
 }
 
-QString TdmDistribuicaoPorSetorTercSolado::SoladoDoProduto(const QString& produto, const QString& grupo,
-                                                           const QString& subGrupo)
+QString TdmDistribuicaoPorSetorTercSolado::SoladoDoProduto(
+    const QString& produto, const QString& grupo, const QString& subGrupo)
 {
     const QString chave = produto.left(8);
     if (const auto achado = m_cdsProdutoSolado.find(chave); achado != m_cdsProdutoSolado.end())
@@ -388,8 +391,8 @@ QString TdmDistribuicaoPorSetorTercSolado::LerTiposAmostra()
     return {};
 }
 
-std::vector<TdmDistribuicaoPorSetorTercSolado::TLinhaPendencia>
-TdmDistribuicaoPorSetorTercSolado::ConsultarPendencias(const TFiltros& filtros, TRelatorProgresso&)
+std::vector<TdmDistribuicaoPorSetorTercSolado::TLinhaPendencia> TdmDistribuicaoPorSetorTercSolado::ConsultarPendencias(
+    const TFiltros& filtros, TRelatorProgresso&)
 {
     const QString tipos = LerTiposAmostra();
     m_sqlConsulta.limpar();
@@ -401,8 +404,7 @@ TdmDistribuicaoPorSetorTercSolado::ConsultarPendencias(const TFiltros& filtros, 
     if (m_modoOriginal) {
         // The first design counted the rows in a pass of their own over a second execution.
         QSqlQuery contagem = Executar(m_sqlConsulta);
-        while (contagem.next()) {
-        }
+        while (contagem.next()) { }
         if (contagem.lastError().isValid())
             Falhar(contagem.lastError());
     }
@@ -439,9 +441,8 @@ std::vector<TdmDistribuicaoPorSetorTercSolado::TLinhaPendencia> TdmDistribuicaoP
     return linhas;
 }
 
-void TdmDistribuicaoPorSetorTercSolado::OrganizarDados(const TFiltros& filtros,
-                                                       const std::vector<TLinhaPendencia>& linhas,
-                                                       TRelatorProgresso& relator)
+void TdmDistribuicaoPorSetorTercSolado::OrganizarDados(
+    const TFiltros& filtros, const std::vector<TLinhaPendencia>& linhas, TRelatorProgresso& relator)
 {
     m_cdsPrinc.clear();
     m_cdsProdutoSolado.clear();
@@ -468,14 +469,14 @@ void TdmDistribuicaoPorSetorTercSolado::AcumularSetor(const TFiltros& filtros, c
     AcumularDetalhe(filtros, linha, setor);
 }
 
-void TdmDistribuicaoPorSetorTercSolado::AcumularDetalhe(const TFiltros& filtros, const TLinhaPendencia& linha,
-                                                        TSetorEmMontagem& setor)
+void TdmDistribuicaoPorSetorTercSolado::AcumularDetalhe(
+    const TFiltros& filtros, const TLinhaPendencia& linha, TSetorEmMontagem& setor)
 {
-    const QString solado =
-        SoladoDoProduto(linha.PROD_IT, filtros.GrupoMPrima, filtros.SubGrupoMPrima).left(TDetalhe::larguraSOLADO);
+    const QString solado
+        = SoladoDoProduto(linha.PROD_IT, filtros.GrupoMPrima, filtros.SubGrupoMPrima).left(TDetalhe::larguraSOLADO);
     const TDataHora dia = linha.DTSAIDA_PS.semHora();
     const QString prog = linha.PROG_IT.left(TDetalhe::larguraPROG);
-    auto [posicao, novo] = setor.detalhes.try_emplace({dia.milissegundos(), prog, solado});
+    auto [posicao, novo] = setor.detalhes.try_emplace({ dia.milissegundos(), prog, solado });
     TDetalhe& detalhe = posicao->second;
     if (novo) {
         detalhe.DATA = dia;
@@ -513,7 +514,7 @@ TResultadoDistribuicao TdmDistribuicaoPorSetorTercSolado::Resultado(TDataHora da
         for (auto& [k, detalhe] : montagem.detalhes)
             setor.CDS_DETALHES.push_back(std::move(detalhe));
         for (const QString& descricao : montagem.solados)
-            setor.CDS_SOLADOS.push_back(TSolado{descricao});
+            setor.CDS_SOLADOS.push_back(TSolado { descricao });
         resultado.setores.push_back(std::move(setor));
     }
     return resultado;

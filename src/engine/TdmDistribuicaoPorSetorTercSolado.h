@@ -37,8 +37,8 @@ public:
 
     /// The checks in their order; the first that fails calls `avisar` once with its message.
     static bool ValidarFiltros(const TFiltros& filtros, const std::function<void(const QString&)>& avisar);
-    static bool CampoPreenchido(const QString& valor, const QString& nomeCampo,
-                                const std::function<void(const QString&)>& avisar);
+    static bool CampoPreenchido(
+        const QString& valor, const QString& nomeCampo, const std::function<void(const QString&)>& avisar);
 
     /// One run. Returns a new result; nothing the caller holds is touched, so a failed run leaves
     /// the previous result as it was. Always calls relator.Finalizar(), on every path.
@@ -101,8 +101,8 @@ private:
     std::vector<TLinhaPendencia> ConsultarPendencias(const TFiltros& filtros, TRelatorProgresso& relator);
     QString LerTiposAmostra();
     std::vector<TLinhaPendencia> BuscarPendencias();
-    void OrganizarDados(const TFiltros& filtros, const std::vector<TLinhaPendencia>& linhas,
-                        TRelatorProgresso& relator);
+    void OrganizarDados(
+        const TFiltros& filtros, const std::vector<TLinhaPendencia>& linhas, TRelatorProgresso& relator);
     void AcumularSetor(const TFiltros& filtros, const TLinhaPendencia& linha);
     void AcumularDetalhe(const TFiltros& filtros, const TLinhaPendencia& linha, TSetorEmMontagem& setor);
     static void IncluirSolado(TSetorEmMontagem& setor, const QString& descricao);
@@ -114,8 +114,8 @@ private:
 
     QSqlDatabase m_conexao;
     QString m_pastaTrace;
-    TConsultaSql m_sqlConsulta{QStringLiteral("sqlConsulta")};
-    TConsultaSql m_sqlSolado{QStringLiteral("sqlSolado")};
+    TConsultaSql m_sqlConsulta { QStringLiteral("sqlConsulta") };
+    TConsultaSql m_sqlSolado { QStringLiteral("sqlSolado") };
     TConsultaSql m_sqlParamAmostra;
     TConsultaSql m_sqlTotalProg;
 

@@ -11,7 +11,10 @@ inline QStringList linhasDoResultado(const TResultadoDistribuicao& r)
 {
     QStringList linhas;
     for (const TSetor& s : r.setores) {
-        linhas << QStringLiteral("SETOR %1|%2|pend=%3|dist=%4").arg(s.SETOR, s.DESC_SETOR).arg(s.TOTAL_PEND).arg(s.TOTAL_DIST);
+        linhas << QStringLiteral("SETOR %1|%2|pend=%3|dist=%4")
+                      .arg(s.SETOR, s.DESC_SETOR)
+                      .arg(s.TOTAL_PEND)
+                      .arg(s.TOTAL_DIST);
         for (const TDetalhe& d : s.CDS_DETALHES)
             linhas << QStringLiteral("  %1|%2|%3|pend=%4|prod=%5|prog=%6")
                           .arg(d.DATA.data().toString(Qt::ISODate), d.PROG, d.SOLADO)

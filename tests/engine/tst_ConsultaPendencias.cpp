@@ -79,29 +79,50 @@ void tst_ConsultaPendencias::listaEntreAspas_data()
 {
     QTest::addColumn<QString>("lista");
     QTest::addColumn<QString>("sql");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("spaces only") << "   " << "";
-    QTest::newRow("commas") << "01,02" << "'01', '02'";
-    QTest::newRow("spaces separate like commas") << "01 02" << "'01', '02'";
-    QTest::newRow("comma and spaces") << " 01 ,  02 " << "'01', '02'";
-    QTest::newRow("two commas: empty item") << "01,,02" << "'01', '', '02'";
-    QTest::newRow("trailing comma: final empty item") << "01," << "'01', ''";
-    QTest::newRow("trailing comma and space: no final item") << "01, " << "'01'";
-    QTest::newRow("lone comma") << "," << "'', ''";
-    QTest::newRow("tab and newline separate") << "01\t02\n03" << "'01', '02', '03'";
-    QTest::newRow("single quote doubled") << "O'BRIEN,02" << "'O''BRIEN', '02'";
-    QTest::newRow("quoted item keeps comma and space") << "\"quoted, item\",03" << "'quoted, item', '03'";
-    QTest::newRow("doubled double quote inside quotes") << "\"a\"\"b\"" << "'a\"b'";
-    QTest::newRow("unterminated quote runs to the end") << "\"abc, def" << "'abc, def'";
-    QTest::newRow("text right after closing quote is a new item") << "\"a\"b" << "'a', 'b'";
-    QTest::newRow("empty quoted item") << "\"\",01" << "'', '01'";
-    QTest::newRow("accents kept") << "MÃO,AÇÃO" << "'MÃO', 'AÇÃO'";
-    QTest::newRow("hostile: closing the literal") << "x') or 1=1 --" << "'x'')', 'or', '1=1', '--'";
-    QTest::newRow("hostile: quoted injection stays one literal")
-        << "\"x') or 1=1 --\"" << "'x'') or 1=1 --'";
-    QTest::newRow("hostile: terminator") << "';drop" << "''';drop'";
-    QTest::newRow("hostile: parameter look-alike") << ":DATA_SAIDA_INI" << "':DATA_SAIDA_INI'";
-    QTest::newRow("hostile: comment opener") << "/*" << "'/*'";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("spaces only") << "   "
+                                 << "";
+    QTest::newRow("commas") << "01,02"
+                            << "'01', '02'";
+    QTest::newRow("spaces separate like commas") << "01 02"
+                                                 << "'01', '02'";
+    QTest::newRow("comma and spaces") << " 01 ,  02 "
+                                      << "'01', '02'";
+    QTest::newRow("two commas: empty item") << "01,,02"
+                                            << "'01', '', '02'";
+    QTest::newRow("trailing comma: final empty item") << "01,"
+                                                      << "'01', ''";
+    QTest::newRow("trailing comma and space: no final item") << "01, "
+                                                             << "'01'";
+    QTest::newRow("lone comma") << ","
+                                << "'', ''";
+    QTest::newRow("tab and newline separate") << "01\t02\n03"
+                                              << "'01', '02', '03'";
+    QTest::newRow("single quote doubled") << "O'BRIEN,02"
+                                          << "'O''BRIEN', '02'";
+    QTest::newRow("quoted item keeps comma and space") << "\"quoted, item\",03"
+                                                       << "'quoted, item', '03'";
+    QTest::newRow("doubled double quote inside quotes") << "\"a\"\"b\""
+                                                        << "'a\"b'";
+    QTest::newRow("unterminated quote runs to the end") << "\"abc, def"
+                                                        << "'abc, def'";
+    QTest::newRow("text right after closing quote is a new item") << "\"a\"b"
+                                                                  << "'a', 'b'";
+    QTest::newRow("empty quoted item") << "\"\",01"
+                                       << "'', '01'";
+    QTest::newRow("accents kept") << "MÃO,AÇÃO"
+                                  << "'MÃO', 'AÇÃO'";
+    QTest::newRow("hostile: closing the literal") << "x') or 1=1 --"
+                                                  << "'x'')', 'or', '1=1', '--'";
+    QTest::newRow("hostile: quoted injection stays one literal") << "\"x') or 1=1 --\""
+                                                                 << "'x'') or 1=1 --'";
+    QTest::newRow("hostile: terminator") << "';drop"
+                                         << "''';drop'";
+    QTest::newRow("hostile: parameter look-alike") << ":DATA_SAIDA_INI"
+                                                   << "':DATA_SAIDA_INI'";
+    QTest::newRow("hostile: comment opener") << "/*"
+                                             << "'/*'";
 }
 
 void tst_ConsultaPendencias::listaEntreAspas()
@@ -147,20 +168,17 @@ void tst_ConsultaPendencias::semTiposDeAmostra_data()
 {
     QTest::addColumn<QString>("parametro");
     QTest::newRow("no PARAM row") << "";
-    QTest::newRow("empty value")
-        << "INSERT INTO PARAM VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', '');";
-    QTest::newRow("null value")
-        << "INSERT INTO PARAM VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', NULL);";
-    QTest::newRow("spaces only")
-        << "INSERT INTO PARAM VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', '   ');";
+    QTest::newRow("empty value") << "INSERT INTO PARAM VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', '');";
+    QTest::newRow("null value") << "INSERT INTO PARAM VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', NULL);";
+    QTest::newRow("spaces only") << "INSERT INTO PARAM VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', '   ');";
 }
 
 void tst_ConsultaPendencias::semTiposDeAmostra()
 {
     QFETCH(QString, parametro);
     QString sql = DadosDeTeste::fabricaPequena();
-    sql.replace(QStringLiteral("INSERT INTO PARAM VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', 'AM');"),
-                parametro);
+    sql.replace(
+        QStringLiteral("INSERT INTO PARAM VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', 'AM');"), parametro);
     TBancoDeTeste banco(sql);
     QTemporaryDir trace;
     QSqlDatabase db = banco.abrir(QStringLiteral("semTipos"));
@@ -187,15 +205,15 @@ void tst_ConsultaPendencias::itensHostis_data()
     QTest::addColumn<QString>("lista");
     QTest::addColumn<QStringList>("setoresEsperados");
     // The fixture has sectors coded ':AB', '--, /* and 01..03; PG1 is planned in all of them.
-    QTest::newRow("colon inside a literal is not a placeholder") << ":AB" << QStringList{":AB"};
-    QTest::newRow("parameter name inside a literal") << ":DATA_SAIDA_INI" << QStringList{};
-    QTest::newRow("closing the literal and commenting out") << "x') or 1=1 --" << QStringList{};
-    QTest::newRow("quoted injection") << "\"x') or 1=1 --\"" << QStringList{};
-    QTest::newRow("terminator") << "';drop" << QStringList{};
-    QTest::newRow("comment opener is a code") << "/*" << QStringList{"/*"};
-    QTest::newRow("quote and comment marker are a code") << "'--" << QStringList{"'--"};
-    QTest::newRow("hostile item beside a real one") << "01,x') or 1=1 --,:AB" << QStringList{"01", ":AB"};
-    QTest::newRow("quoted comma list is one item") << "\"01,02\"" << QStringList{};
+    QTest::newRow("colon inside a literal is not a placeholder") << ":AB" << QStringList { ":AB" };
+    QTest::newRow("parameter name inside a literal") << ":DATA_SAIDA_INI" << QStringList {};
+    QTest::newRow("closing the literal and commenting out") << "x') or 1=1 --" << QStringList {};
+    QTest::newRow("quoted injection") << "\"x') or 1=1 --\"" << QStringList {};
+    QTest::newRow("terminator") << "';drop" << QStringList {};
+    QTest::newRow("comment opener is a code") << "/*" << QStringList { "/*" };
+    QTest::newRow("quote and comment marker are a code") << "'--" << QStringList { "'--" };
+    QTest::newRow("hostile item beside a real one") << "01,x') or 1=1 --,:AB" << QStringList { "01", ":AB" };
+    QTest::newRow("quoted comma list is one item") << "\"01,02\"" << QStringList {};
 }
 
 void tst_ConsultaPendencias::itensHostis()
@@ -226,8 +244,8 @@ INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', '/*', '2026-12-16');
 
 void tst_ConsultaPendencias::arquivoDeRastreamento()
 {
-    TBancoDeTeste banco(DadosDeTeste::fabricaPequena() + QStringLiteral(
-                            "UPDATE PARAM SET VALOR_PA = 'A,B' WHERE PARAM_PA = 'TIPO_PEDIDO_AMOSTRA';"));
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena()
+        + QStringLiteral("UPDATE PARAM SET VALOR_PA = 'A,B' WHERE PARAM_PA = 'TIPO_PEDIDO_AMOSTRA';"));
     QTemporaryDir trace;
     // A trace folder that exists is used as it is; its other files stay.
     QVERIFY(QDir(trace.path()).mkdir(QStringLiteral("SQL")));
@@ -256,20 +274,20 @@ void tst_ConsultaPendencias::arquivoDeRastreamento()
 
 void tst_ConsultaPendencias::rastreamentoEmWindows1252()
 {
-    TConsultaSql consulta(QString(), {QStringLiteral("select 'AÇÃO' from CONFIG")});
+    TConsultaSql consulta(QString(), { QStringLiteral("select 'AÇÃO' from CONFIG") });
     QTemporaryDir trace;
     TdmDistribuicaoPorSetorTercSolado::GravarSqlConsulta(consulta, trace.path());
     // No name: "temp.sql"; no parameter: no parameter block, just the empty line.
     QCOMPARE(lerArquivo(trace.filePath(QStringLiteral("SQL/temp.sql"))),
-             QByteArray("select 'A\xC7\xC3O' from CONFIG\r\n\r\n"));
+        QByteArray("select 'A\xC7\xC3O' from CONFIG\r\n\r\n"));
 
     consulta.definirParametro(QStringLiteral("DATA"), QDateTime(QDate(2026, 12, 10), QTime(8, 30), Qt::UTC));
     consulta.definirParametro(QStringLiteral("NADA"), QVariant());
     consulta.definirParametro(QStringLiteral("TEXTO"), QStringLiteral("PG1"));
     TdmDistribuicaoPorSetorTercSolado::GravarSqlConsulta(consulta, trace.path());
     QCOMPARE(lerArquivo(trace.filePath(QStringLiteral("SQL/temp.sql"))),
-             QByteArray("select 'A\xC7\xC3O' from CONFIG\r\n\r\n\r\n\r\nParametros usados na consulta: \r\n"
-                        "DATA: 10/12/2026 08:30:00\r\nNADA: \r\nTEXTO: PG1\r\n"));
+        QByteArray("select 'A\xC7\xC3O' from CONFIG\r\n\r\n\r\n\r\nParametros usados na consulta: \r\n"
+                   "DATA: 10/12/2026 08:30:00\r\nNADA: \r\nTEXTO: PG1\r\n"));
 }
 
 void tst_ConsultaPendencias::dataCurta_data()
@@ -337,11 +355,11 @@ void tst_ConsultaPendencias::limitesDaJanelaDeDatas()
     f.DataSaidaInicial = TDataHora::deData(QDate(2026, 12, 14));
     f.DataSaidaFinal = TDataHora::deData(QDate(2026, 12, 14));
     TRelatorGravador r1;
-    QCOMPARE(setores(dm.GerarDados(f, r1)), QStringList{QStringLiteral("01")});
+    QCOMPARE(setores(dm.GerarDados(f, r1)), QStringList { QStringLiteral("01") });
     f.DataSaidaInicial = TDataHora::deData(QDate(2026, 12, 15));
     f.DataSaidaFinal = TDataHora::deData(QDate(2026, 12, 15));
     TRelatorGravador r2;
-    QCOMPARE(setores(dm.GerarDados(f, r2)), QStringList{QStringLiteral("02")});
+    QCOMPARE(setores(dm.GerarDados(f, r2)), QStringList { QStringLiteral("02") });
 }
 
 void tst_ConsultaPendencias::cleanupTestCase()

@@ -70,26 +70,25 @@ void tst_DistribuicaoPorSetor::fabricaPequena()
 
     // Sector 03 only has a program of 0 pairs: removed. Ticket F2 is done in 01; order 200 is a sample.
     QCOMPARE(linhasDoResultado(r),
-             QStringList({
-                 QStringLiteral("SETOR 01|CORTE|pend=15|dist=15"),
-                 QStringLiteral("  2026-12-14|PG1|SOLADO BORRACHA|pend=15|prod=0|prog=24"),
-                 QStringLiteral("  solado SOLADO BORRACHA"),
-                 QStringLiteral("SETOR 02|COSTURA MÃO|pend=26|dist=26"),
-                 QStringLiteral("  2026-12-15|PG1|PALMILHA AÇÃO|pend=7|prod=0|prog=24"),
-                 QStringLiteral("  2026-12-15|PG1|SOLADO BORRACHA|pend=15|prod=0|prog=24"),
-                 QStringLiteral("  2026-12-15|PG2|N/A|pend=4|prod=0|prog=4"),
-                 QStringLiteral("  solado N/A"),
-                 QStringLiteral("  solado PALMILHA AÇÃO"),
-                 QStringLiteral("  solado SOLADO BORRACHA"),
-             }));
+        QStringList({
+            QStringLiteral("SETOR 01|CORTE|pend=15|dist=15"),
+            QStringLiteral("  2026-12-14|PG1|SOLADO BORRACHA|pend=15|prod=0|prog=24"),
+            QStringLiteral("  solado SOLADO BORRACHA"),
+            QStringLiteral("SETOR 02|COSTURA MÃO|pend=26|dist=26"),
+            QStringLiteral("  2026-12-15|PG1|PALMILHA AÇÃO|pend=7|prod=0|prog=24"),
+            QStringLiteral("  2026-12-15|PG1|SOLADO BORRACHA|pend=15|prod=0|prog=24"),
+            QStringLiteral("  2026-12-15|PG2|N/A|pend=4|prod=0|prog=4"),
+            QStringLiteral("  solado N/A"),
+            QStringLiteral("  solado PALMILHA AÇÃO"),
+            QStringLiteral("  solado SOLADO BORRACHA"),
+        }));
     QVERIFY(!r.DataServidor.vazia());
     QVERIFY(qAbs(r.DataServidor.data().daysTo(QDate::currentDate())) <= 1);
 
     // Five rows of the main statement (03's included), counted and walked once each.
-    QCOMPARE(relator.chamadas, QStringList({QStringLiteral("mensagem:Consultando dados..."),
-                                            QStringLiteral("contagem:5"),
-                                            QStringLiteral("mensagem:Organizando as Informações..."),
-                                            QStringLiteral("finalizar")}));
+    QCOMPARE(relator.chamadas,
+        QStringList({ QStringLiteral("mensagem:Consultando dados..."), QStringLiteral("contagem:5"),
+            QStringLiteral("mensagem:Organizando as Informações..."), QStringLiteral("finalizar") }));
     QCOMPARE(relator.incrementos, 5);
     // Server date, sample types, main statement; products P1, P2, P3; programs PG1, PG2, PG3.
     QCOMPARE(dm.comandosNaExecucao(), 9);
@@ -136,14 +135,15 @@ void tst_DistribuicaoPorSetor::apenasPedidosAmostra()
     f.ApenasPedidosAmostra = true;
     const TResultadoDistribuicao r = dm.GerarDados(f, relator);
     // Only order 200 (type AM); the program total still counts every order of PG1.
-    QCOMPARE(linhasDoResultado(r), QStringList({
-                                       QStringLiteral("SETOR 01|CORTE|pend=2|dist=2"),
-                                       QStringLiteral("  2026-12-14|PG1|SOLADO BORRACHA|pend=2|prod=0|prog=24"),
-                                       QStringLiteral("  solado SOLADO BORRACHA"),
-                                       QStringLiteral("SETOR 02|COSTURA MÃO|pend=2|dist=2"),
-                                       QStringLiteral("  2026-12-15|PG1|SOLADO BORRACHA|pend=2|prod=0|prog=24"),
-                                       QStringLiteral("  solado SOLADO BORRACHA"),
-                                   }));
+    QCOMPARE(linhasDoResultado(r),
+        QStringList({
+            QStringLiteral("SETOR 01|CORTE|pend=2|dist=2"),
+            QStringLiteral("  2026-12-14|PG1|SOLADO BORRACHA|pend=2|prod=0|prog=24"),
+            QStringLiteral("  solado SOLADO BORRACHA"),
+            QStringLiteral("SETOR 02|COSTURA MÃO|pend=2|dist=2"),
+            QStringLiteral("  2026-12-15|PG1|SOLADO BORRACHA|pend=2|prod=0|prog=24"),
+            QStringLiteral("  solado SOLADO BORRACHA"),
+        }));
 }
 
 void tst_DistribuicaoPorSetor::listaDeSolados_data()
@@ -152,15 +152,14 @@ void tst_DistribuicaoPorSetor::listaDeSolados_data()
     QTest::addColumn<QStringList>("soladosCostura");
     QTest::addColumn<QStringList>("soladosMontagem");
     // P6 (sole SOLADO ZERO) has 0 pairs pending in 02. Sector 03 gets 1 pair of P2 so that it stays.
-    const QStringList todos{QStringLiteral("N/A"), QStringLiteral("PALMILHA AÇÃO"), QStringLiteral("SOLADO BORRACHA"),
-                            QStringLiteral("SOLADO ZERO")};
-    QTest::newRow("all sectors: every sole met is listed") << QString() << todos
-                                                           << QStringList{QStringLiteral("PALMILHA AÇÃO"),
-                                                                          QStringLiteral("SOLADO BORRACHA")};
+    const QStringList todos { QStringLiteral("N/A"), QStringLiteral("PALMILHA AÇÃO"), QStringLiteral("SOLADO BORRACHA"),
+        QStringLiteral("SOLADO ZERO") };
+    QTest::newRow("all sectors: every sole met is listed")
+        << QString() << todos << QStringList { QStringLiteral("PALMILHA AÇÃO"), QStringLiteral("SOLADO BORRACHA") };
     QTest::newRow("sector list: only soles with pairs pending")
         << QStringLiteral("02,03")
-        << QStringList{QStringLiteral("N/A"), QStringLiteral("PALMILHA AÇÃO"), QStringLiteral("SOLADO BORRACHA")}
-        << QStringList{QStringLiteral("PALMILHA AÇÃO")};
+        << QStringList { QStringLiteral("N/A"), QStringLiteral("PALMILHA AÇÃO"), QStringLiteral("SOLADO BORRACHA") }
+        << QStringList { QStringLiteral("PALMILHA AÇÃO") };
 }
 
 void tst_DistribuicaoPorSetor::listaDeSolados()
@@ -230,11 +229,12 @@ void tst_DistribuicaoPorSetor::duasExecucoesSeguidas()
     const TResultadoDistribuicao segundo = dm.GerarDados(DadosDeTeste::filtros(), segundoRelator);
     // Nothing of the first run survives; the second sees what was committed before it started,
     // and the sole cache of the first run is not reused (P3 now finds its material).
-    QCOMPARE(linhasDoResultado(segundo), QStringList({
-                                             QStringLiteral("SETOR 02|COSTURA MÃO|pend=4|dist=4"),
-                                             QStringLiteral("  2026-12-15|PG2|COURO NOVO|pend=4|prod=0|prog=4"),
-                                             QStringLiteral("  solado COURO NOVO"),
-                                         }));
+    QCOMPARE(linhasDoResultado(segundo),
+        QStringList({
+            QStringLiteral("SETOR 02|COSTURA MÃO|pend=4|dist=4"),
+            QStringLiteral("  2026-12-15|PG2|COURO NOVO|pend=4|prod=0|prog=4"),
+            QStringLiteral("  solado COURO NOVO"),
+        }));
     QCOMPARE(primeiro.setores.size(), 2u);
 }
 
@@ -306,14 +306,30 @@ void tst_DistribuicaoPorSetor::tiposDeColuna_data()
     QTest::addColumn<int>("totalInteiro");
     QTest::addColumn<double>("totalDetalhe");
 
-    QTest::newRow("SMALLINT, DATE, VARCHAR") << "SMALLINT" << "DATE" << "VARCHAR(6)" << "10, 5" << 15 << 15.0;
-    QTest::newRow("INTEGER, TIMESTAMP, CHAR") << "INTEGER" << "TIMESTAMP" << "CHAR(6)" << "10, 5" << 15 << 15.0;
-    QTest::newRow("BIGINT, TIMESTAMP, CHAR") << "BIGINT" << "TIMESTAMP" << "CHAR(6)" << "10, 5" << 15 << 15.0;
-    QTest::newRow("NUMERIC half rounds away from zero")
-        << "NUMERIC(15,3)" << "DATE" << "CHAR(6)" << "10.25, 5.25" << 16 << 15.5;
-    QTest::newRow("DECIMAL below half") << "DECIMAL(9,2)" << "DATE" << "VARCHAR(6)" << "10.2, 5.2" << 15 << 15.4;
-    QTest::newRow("DOUBLE PRECISION") << "DOUBLE PRECISION" << "TIMESTAMP" << "VARCHAR(6)" << "10.5, 4.25" << 15
-                                      << 14.75;
+    QTest::newRow("SMALLINT, DATE, VARCHAR") << "SMALLINT"
+                                             << "DATE"
+                                             << "VARCHAR(6)"
+                                             << "10, 5" << 15 << 15.0;
+    QTest::newRow("INTEGER, TIMESTAMP, CHAR") << "INTEGER"
+                                              << "TIMESTAMP"
+                                              << "CHAR(6)"
+                                              << "10, 5" << 15 << 15.0;
+    QTest::newRow("BIGINT, TIMESTAMP, CHAR") << "BIGINT"
+                                             << "TIMESTAMP"
+                                             << "CHAR(6)"
+                                             << "10, 5" << 15 << 15.0;
+    QTest::newRow("NUMERIC half rounds away from zero") << "NUMERIC(15,3)"
+                                                        << "DATE"
+                                                        << "CHAR(6)"
+                                                        << "10.25, 5.25" << 16 << 15.5;
+    QTest::newRow("DECIMAL below half") << "DECIMAL(9,2)"
+                                        << "DATE"
+                                        << "VARCHAR(6)"
+                                        << "10.2, 5.2" << 15 << 15.4;
+    QTest::newRow("DOUBLE PRECISION") << "DOUBLE PRECISION"
+                                      << "TIMESTAMP"
+                                      << "VARCHAR(6)"
+                                      << "10.5, 4.25" << 15 << 14.75;
 }
 
 void tst_DistribuicaoPorSetor::tiposDeColuna()

@@ -30,9 +30,10 @@ class TEscuta : public QObject
 public:
     explicit TEscuta(TExecutorDistribuicao& e)
     {
-        connect(&e, &TExecutorDistribuicao::mensagem, this, [this](const QString& t) { anotar(QStringLiteral("mensagem:") + t); });
+        connect(&e, &TExecutorDistribuicao::mensagem, this,
+            [this](const QString& t) { anotar(QStringLiteral("mensagem:") + t); });
         connect(&e, &TExecutorDistribuicao::contagemIniciada, this,
-                [this](int n) { anotar(QStringLiteral("contagem:%1").arg(n)); });
+            [this](int n) { anotar(QStringLiteral("contagem:%1").arg(n)); });
         connect(&e, &TExecutorDistribuicao::percentual, this, [this](int v) {
             percentuais << v;
             anotar(QStringLiteral("percentual"));
@@ -68,7 +69,8 @@ public:
 QString muitasLinhas(int quantas)
 {
     // One program and one product per row: the distribution asks the server twice per row.
-    return DadosDeTeste::fabricaPequena() + QStringLiteral(R"(
+    return DadosDeTeste::fabricaPequena()
+        + QStringLiteral(R"(
 SET TERM ^ ;
 EXECUTE BLOCK AS
 DECLARE I INTEGER = 0;
@@ -84,7 +86,7 @@ BEGIN
 END^
 SET TERM ; ^
 )")
-        .arg(quantas);
+              .arg(quantas);
 }
 } // namespace
 
@@ -117,11 +119,11 @@ void tst_ExecutorDistribuicao::sinaisEmOrdem()
     QTRY_COMPARE_WITH_TIMEOUT(escuta.fins, 1, 60000);
     QVERIFY(!executor.emExecucao());
 
-    QCOMPARE(escuta.eventos, QStringList({QStringLiteral("mensagem:Consultando dados..."),
-                                          QStringLiteral("contagem:5"),
-                                          QStringLiteral("mensagem:Organizando as Informações..."),
-                                          QStringLiteral("percentual"), QStringLiteral("concluido")}));
-    QCOMPARE(escuta.percentuais, QList<int>({20, 40, 60, 80, 100}));
+    QCOMPARE(escuta.eventos,
+        QStringList({ QStringLiteral("mensagem:Consultando dados..."), QStringLiteral("contagem:5"),
+            QStringLiteral("mensagem:Organizando as Informações..."), QStringLiteral("percentual"),
+            QStringLiteral("concluido") }));
+    QCOMPARE(escuta.percentuais, QList<int>({ 20, 40, 60, 80, 100 }));
     QVERIFY(!escuta.foraDaThreadPrincipal);
 
     // The same result as the engine gives on this thread.
@@ -205,7 +207,7 @@ void tst_ExecutorDistribuicao::conexaoReabertaDepoisDeFalhar()
     // The database is not there yet: the connection cannot open, the run fails with the driver's text.
     executor.iniciar(DadosDeTeste::filtros());
     QTRY_COMPARE_WITH_TIMEOUT(escuta.fins, 1, 60000);
-    QCOMPARE(escuta.eventos, QStringList{QStringLiteral("falhou")});
+    QCOMPARE(escuta.eventos, QStringList { QStringLiteral("falhou") });
     QVERIFY(!escuta.erro.isEmpty());
 
     // Now it is: the next run opens the connection again and succeeds.

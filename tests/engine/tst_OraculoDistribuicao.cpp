@@ -24,7 +24,7 @@ struct TOraculo
 };
 
 TOraculo calcularOraculo(const QSqlDatabase& db, QDate inicio, QDate fim, bool apenasAmostra, const QString& grupo,
-                         const QStringList& setores)
+    const QStringList& setores)
 {
     TOraculo o;
     QSqlQuery q(db);
@@ -89,7 +89,7 @@ where ps.DTSAIDA_PS between :INICIO and :FIM
         const QString sol = achado == solado.end() ? QStringLiteral("N/A") : achado->second;
         const double qt = a.value(5).toDouble();
         o.porSetor[setor] += a.value(5).toLongLong();
-        detalhes[{setor, a.value(1).toDate(), a.value(2).toString(), sol}] += qt;
+        detalhes[{ setor, a.value(1).toDate(), a.value(2).toString(), sol }] += qt;
     }
     // Sectors with nothing pending are not shown; their detail rows go with them.
     std::erase_if(o.porSetor, [](const auto& par) { return par.second <= 0; });
@@ -128,7 +128,7 @@ void tst_OraculoDistribuicao::initTestCase()
 {
     const QString demo = TBancoDeTeste::pastaFontes() + QStringLiteral("/db/demo.sql");
     QVERIFY2(QFile::exists(demo), "db/demo.sql is missing");
-    m_banco = std::make_unique<TBancoDeTeste>(QString(), QStringList{demo});
+    m_banco = std::make_unique<TBancoDeTeste>(QString(), QStringList { demo });
 }
 
 void tst_OraculoDistribuicao::comparar_data()
@@ -164,8 +164,8 @@ void tst_OraculoDistribuicao::comparar()
     const TResultadoDistribuicao r = dm.GerarDados(f, relator);
 
     const QStringList lista = setores.split(QRegularExpression(QStringLiteral("[, ]")), Qt::SkipEmptyParts);
-    const TOraculo o =
-        calcularOraculo(db, hoje.addDays(-diasAntes), hoje.addDays(diasDepois), apenasAmostra, f.GrupoMPrima, lista);
+    const TOraculo o
+        = calcularOraculo(db, hoje.addDays(-diasAntes), hoje.addDays(diasDepois), apenasAmostra, f.GrupoMPrima, lista);
 
     std::map<QString, qint64> porSetor;
     std::map<TChaveDetalhe, double> porDetalhe;
@@ -174,7 +174,7 @@ void tst_OraculoDistribuicao::comparar()
         QCOMPARE(s.TOTAL_DIST, s.TOTAL_PEND);
         for (const TDetalhe& d : s.CDS_DETALHES) {
             if (d.QTDE_PEND != 0)
-                porDetalhe[{s.SETOR, d.DATA.data(), d.PROG, d.SOLADO}] = d.QTDE_PEND;
+                porDetalhe[{ s.SETOR, d.DATA.data(), d.PROG, d.SOLADO }] = d.QTDE_PEND;
             QCOMPARE(d.TOTAL_PROG, o.totalPrograma.at(d.PROG));
         }
     }

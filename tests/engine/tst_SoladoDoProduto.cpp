@@ -54,22 +54,29 @@ void tst_SoladoDoProduto::linhasDaConsulta_data()
     QTest::addColumn<QString>("grupo");
     QTest::addColumn<QString>("subGrupo");
     QTest::addColumn<QStringList>("linhas");
-    QTest::newRow("group") << "P1" << "SOL" << "SB1"
-                           << QStringList{
-                                  "SELECT M.DESC_MP, M.DESC_ABREVIADA_MP FROM CONSUMO_MPRIMA_WHERE('prod_ftp = ''P1''','S') CONS",
-                                  "  LEFT JOIN MPRIMA M ON M.COD_MP = CONS.PMPRIMA",
-                                  "  WHERE M.GRUPO_MP = 'SOL'",
-                              };
+    QTest::newRow("group")
+        << "P1"
+        << "SOL"
+        << "SB1"
+        << QStringList {
+               "SELECT M.DESC_MP, M.DESC_ABREVIADA_MP FROM CONSUMO_MPRIMA_WHERE('prod_ftp = ''P1''','S') CONS",
+               "  LEFT JOIN MPRIMA M ON M.COD_MP = CONS.PMPRIMA",
+               "  WHERE M.GRUPO_MP = 'SOL'",
+           };
     QTest::newRow("subgroup when the group is empty")
-        << "P1" << "" << "SB1"
-        << QStringList{
+        << "P1"
+        << ""
+        << "SB1"
+        << QStringList {
                "SELECT M.DESC_MP, M.DESC_ABREVIADA_MP FROM CONSUMO_MPRIMA_WHERE('prod_ftp = ''P1''','S') CONS",
                "  LEFT JOIN MPRIMA M ON M.COD_MP = CONS.PMPRIMA",
                "  WHERE M.SUBGRUPO_MP = 'SB1'",
            };
     QTest::newRow("quote in the product: doubled, then doubled again")
-        << "P'Q" << "S'L" << ""
-        << QStringList{
+        << "P'Q"
+        << "S'L"
+        << ""
+        << QStringList {
                "SELECT M.DESC_MP, M.DESC_ABREVIADA_MP FROM CONSUMO_MPRIMA_WHERE('prod_ftp = ''P''''Q''','S') CONS",
                "  LEFT JOIN MPRIMA M ON M.COD_MP = CONS.PMPRIMA",
                "  WHERE M.GRUPO_MP = 'S''L'",
@@ -91,19 +98,51 @@ void tst_SoladoDoProduto::solado_data()
     QTest::addColumn<QString>("grupo");
     QTest::addColumn<QString>("subGrupo");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("material of the group") << "P1" << "SOL" << "" << "SOLADO BORRACHA";
-    QTest::newRow("accents come back exactly") << "P2" << "SOL" << "" << "PALMILHA AÇÃO";
-    QTest::newRow("no material of the group") << "P3" << "SOL" << "" << "N/A";
-    QTest::newRow("unknown product") << "XX" << "SOL" << "" << "N/A";
-    QTest::newRow("empty short description") << "P4" << "SOL" << "" << "N/A";
-    QTest::newRow("null short description") << "P5" << "SOL" << "" << "N/A";
-    QTest::newRow("60 characters: the first 50")
-        << "P6" << "SOL" << "" << "12345678901234567890123456789012345678901234567890";
-    QTest::newRow("trailing spaces are padding") << "P7" << "SOL" << "" << "SOLADO PU";
-    QTest::newRow("subgroup when no group") << "P2" << "" << "SB2" << "PALMILHA AÇÃO";
+    QTest::newRow("material of the group") << "P1"
+                                           << "SOL"
+                                           << ""
+                                           << "SOLADO BORRACHA";
+    QTest::newRow("accents come back exactly") << "P2"
+                                               << "SOL"
+                                               << ""
+                                               << "PALMILHA AÇÃO";
+    QTest::newRow("no material of the group") << "P3"
+                                              << "SOL"
+                                              << ""
+                                              << "N/A";
+    QTest::newRow("unknown product") << "XX"
+                                     << "SOL"
+                                     << ""
+                                     << "N/A";
+    QTest::newRow("empty short description") << "P4"
+                                             << "SOL"
+                                             << ""
+                                             << "N/A";
+    QTest::newRow("null short description") << "P5"
+                                            << "SOL"
+                                            << ""
+                                            << "N/A";
+    QTest::newRow("60 characters: the first 50") << "P6"
+                                                 << "SOL"
+                                                 << ""
+                                                 << "12345678901234567890123456789012345678901234567890";
+    QTest::newRow("trailing spaces are padding") << "P7"
+                                                 << "SOL"
+                                                 << ""
+                                                 << "SOLADO PU";
+    QTest::newRow("subgroup when no group") << "P2"
+                                            << ""
+                                            << "SB2"
+                                            << "PALMILHA AÇÃO";
     // Subgroup SB1 would also match the leather; only the group counts when it is given.
-    QTest::newRow("group wins over subgroup") << "P3" << "SOL" << "SB1" << "N/A";
-    QTest::newRow("quote in the product code") << "P'Q" << "SOL" << "" << "PALMILHA AÇÃO";
+    QTest::newRow("group wins over subgroup") << "P3"
+                                              << "SOL"
+                                              << "SB1"
+                                              << "N/A";
+    QTest::newRow("quote in the product code") << "P'Q"
+                                               << "SOL"
+                                               << ""
+                                               << "PALMILHA AÇÃO";
 }
 
 void tst_SoladoDoProduto::solado()

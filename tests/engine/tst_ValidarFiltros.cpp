@@ -24,42 +24,42 @@ void tst_ValidarFiltros::validar_data()
     const QString servico = QStringLiteral("O campo Tipo de Serviço deve ser preenchido!");
     const QString terceiros = QStringLiteral("O campo Terceiros deve ser preenchido!");
 
-    QTest::newRow("all filled") << bom << QStringList{};
+    QTest::newRow("all filled") << bom << QStringList {};
     TFiltros f = bom;
     f.DataSaidaInicial = {};
     f.DataSaidaFinal = {};
-    QTest::newRow("both dates empty: only the initial date") << f << QStringList{inicial};
+    QTest::newRow("both dates empty: only the initial date") << f << QStringList { inicial };
     f = bom;
     f.DataSaidaFinal = {};
     f.GrupoMPrima.clear();
-    QTest::newRow("final date before the group") << f << QStringList{final_};
+    QTest::newRow("final date before the group") << f << QStringList { final_ };
     f = bom;
     f.GrupoMPrima.clear();
     f.SubGrupoMPrima.clear();
     f.TipoServico.clear();
-    QTest::newRow("group and subgroup empty") << f << QStringList{grupo};
+    QTest::newRow("group and subgroup empty") << f << QStringList { grupo };
     f = bom;
     f.GrupoMPrima.clear();
     f.SubGrupoMPrima = QStringLiteral("SB1");
-    QTest::newRow("subgroup alone passes") << f << QStringList{};
+    QTest::newRow("subgroup alone passes") << f << QStringList {};
     f = bom;
     f.TipoServico.clear();
     f.Terceiros.clear();
-    QTest::newRow("service type and outsourcing empty: service type only") << f << QStringList{servico};
+    QTest::newRow("service type and outsourcing empty: service type only") << f << QStringList { servico };
     f = bom;
     f.Terceiros.clear();
-    QTest::newRow("outsourcing empty") << f << QStringList{terceiros};
+    QTest::newRow("outsourcing empty") << f << QStringList { terceiros };
     f = bom;
     f.TipoServico = QStringLiteral(" ");
     f.Terceiros = QStringLiteral(" ");
-    QTest::newRow("a single space counts as filled") << f << QStringList{};
+    QTest::newRow("a single space counts as filled") << f << QStringList {};
     f = bom;
     f.DataSaidaInicial = TDataHora::deData(QDate(2027, 1, 1));
-    QTest::newRow("initial date after the final date passes") << f << QStringList{};
+    QTest::newRow("initial date after the final date passes") << f << QStringList {};
     f = bom;
     f.Setores = QStringLiteral(",,");
     f.ApenasPedidosAmostra = true;
-    QTest::newRow("sector list and sample switch are not checked") << f << QStringList{};
+    QTest::newRow("sector list and sample switch are not checked") << f << QStringList {};
 }
 
 void tst_ValidarFiltros::validar()
@@ -67,8 +67,8 @@ void tst_ValidarFiltros::validar()
     QFETCH(TFiltros, filtros);
     QFETCH(QStringList, avisos);
     QStringList recebidos;
-    const bool valido =
-        TdmDistribuicaoPorSetorTercSolado::ValidarFiltros(filtros, [&](const QString& m) { recebidos << m; });
+    const bool valido
+        = TdmDistribuicaoPorSetorTercSolado::ValidarFiltros(filtros, [&](const QString& m) { recebidos << m; });
     QCOMPARE(recebidos, avisos);
     QCOMPARE(valido, avisos.isEmpty());
 }
