@@ -44,6 +44,8 @@ public:
     void Finalizar() override;
 
     /// Shows the frame of a percentage (0 to 100) directly, for the relay that counts on the engine's thread.
+    /// Like Incrementar, it throws TErro when the frame's picture does not decode (the frame on screen stays):
+    /// a caller that reaches it through the event loop must catch it there.
     void ExibirPercentual(int percentual);
     /// The percentage whose frame is on screen.
     int quadroExibido() const { return m_quadroExibido; }
