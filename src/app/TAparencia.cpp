@@ -2,7 +2,7 @@
 
 QString TAparencia::familiaFonte()
 {
-    return QStringLiteral("DejaVu Sans");
+    return QStringLiteral("DejaVu Sans Condensed");
 }
 
 QFont TAparencia::fonte(int pontos, bool negrito)

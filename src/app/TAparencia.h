@@ -5,7 +5,7 @@
 #include <QString>
 
 /// Fonts and colours of the dashboard, in one place. The window was designed for "MS Sans Serif",
-/// which Debian lacks; DejaVu Sans stands in for it everywhere.
+/// which Debian lacks; DejaVu Sans Condensed, about as wide, stands in for it everywhere.
 namespace TAparencia {
 QString familiaFonte();
 QFont fonte(int pontos, bool negrito = false);

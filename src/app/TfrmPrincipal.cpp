@@ -123,9 +123,9 @@ bool TfrmPrincipal::FormCreate()
         ConectarBanco();
         m_distribuicao = std::make_unique<TExecutorDistribuicao>(*m_parametrosConexao, m_opcoes.pastaTrace);
         connect(m_distribuicao.get(), &TExecutorDistribuicao::concluido, this,
-                [this](const TResultadoDistribuicao& r) { protegido(*m_erros, [&] { aoConcluir(r); }); });
+            [this](const TResultadoDistribuicao& r) { protegido(*m_erros, [&] { aoConcluir(r); }); });
         connect(m_distribuicao.get(), &TExecutorDistribuicao::falhou, this,
-                [this](const QString& erro) { protegido(*m_erros, [&] { aoFalhar(erro); }); });
+            [this](const QString& erro) { protegido(*m_erros, [&] { aoFalhar(erro); }); });
         m_dataReferencia = DataServidor();
         m_sbPeriodo->setText(
             TextoPeriodo(m_configuracao->DataInicial(m_dataReferencia), m_configuracao->DataFinal(m_dataReferencia)));
@@ -166,8 +166,8 @@ void TfrmPrincipal::ConectarBanco()
 
 QString TfrmPrincipal::SenhaDaChave() const
 {
-    return TListaSenhas::SenhaDaChave(m_configuracao->CHAVE,
-                                      m_opcoes.pastaPrograma + QStringLiteral("/Varquelin.senhas"));
+    return TListaSenhas::SenhaDaChave(
+        m_configuracao->CHAVE, m_opcoes.pastaPrograma + QStringLiteral("/Varquelin.senhas"));
 }
 
 TDataHora TfrmPrincipal::DataServidor() const
@@ -192,7 +192,7 @@ QString TfrmPrincipal::TextoPeriodo(TDataHora inicio, TDataHora fim)
 
 QPoint TfrmPrincipal::PosicaoProgresso(QSize areaCliente, QSize painel)
 {
-    return {areaCliente.width() - painel.width() - 25, areaCliente.height() - painel.height() - 50};
+    return { areaCliente.width() - painel.width() - 25, areaCliente.height() - painel.height() - 50 };
 }
 
 qint64 TfrmPrincipal::intervaloMs(int segundos) const
@@ -240,8 +240,8 @@ void TfrmPrincipal::AtualizarConsulta()
     m_tmConsultaDados->setEnabled(false);
     if (!m_iniciado && !FormCreate()) {
         const int segundos = m_configuracao && m_configuracao->TEMPO_ATUALIZACAO_CONSULTA > 0
-                                 ? m_configuracao->TEMPO_ATUALIZACAO_CONSULTA
-                                 : segundosNovaTentativa;
+            ? m_configuracao->TEMPO_ATUALIZACAO_CONSULTA
+            : segundosNovaTentativa;
         m_tmConsultaDados->setInterval(intervaloMs(segundos));
         m_tmConsultaDados->setEnabled(true);
         return;
@@ -260,10 +260,15 @@ void TfrmPrincipal::AtualizarConsulta()
         }
         m_progresso = std::make_unique<TProgresso>(m_pnStatus);
         TProgresso* progresso = m_progresso.get();
-        connect(m_distribuicao.get(), &TExecutorDistribuicao::mensagem, progresso, &TProgresso::ExibirMensagem);
+        // A frame that fails to decode throws here, inside the event loop: it is reported, the run goes on.
+        connect(
+            m_distribuicao.get(), &TExecutorDistribuicao::mensagem, progresso, [this, progresso](const QString& texto) {
+                protegido(*m_erros, [&] { progresso->ExibirMensagem(texto); });
+            });
         connect(m_distribuicao.get(), &TExecutorDistribuicao::contagemIniciada, progresso,
-                &TProgresso::IniciarContagem);
-        connect(m_distribuicao.get(), &TExecutorDistribuicao::percentual, progresso, &TProgresso::ExibirPercentual);
+            [this, progresso](int total) { protegido(*m_erros, [&] { progresso->IniciarContagem(total); }); });
+        connect(m_distribuicao.get(), &TExecutorDistribuicao::percentual, progresso,
+            [this, progresso](int valor) { protegido(*m_erros, [&] { progresso->ExibirPercentual(valor); }); });
         m_distribuicao->iniciar(filtros);
     } catch (...) {
         encerrarProgresso();
