@@ -4,6 +4,18 @@
 #include "TdmDistribuicaoPorSetorTercSolado.h"
 #include "settings/TErro.h"
 
+namespace {
+// The client library's texts for a connection that is gone (native code -902).
+bool conexaoPerdida(const QString& texto)
+{
+    for (const char* sinal : { "Error reading/writing data to the connection", "data from the connection",
+             "data to the connection", "connection shutdown", "connection lost" })
+        if (texto.contains(QLatin1String(sinal), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+} // namespace
+
 TTrabalhadorDistribuicao::TTrabalhadorDistribuicao(TParametrosConexao parametros, QString pastaTrace,
     QString nomeConexao, std::shared_ptr<const std::atomic_bool> cancelado)
     : m_parametros(std::move(parametros))
@@ -30,9 +42,8 @@ void TTrabalhadorDistribuicao::executar(const TFiltros& filtros)
         emit concluido(std::move(resultado));
     } catch (const TErro& erro) {
         // A lost connection stays "open" for Qt; only its error tells. The next run starts afresh.
-        if (!m_distribuicao || m_distribuicao->ultimoCodigoNativo() == QLatin1String("-902")
-            || erro.texto().contains(QLatin1String("Error reading/writing data to the connection"))
-            || !m_conexao.isOpen())
+        if (!m_distribuicao || !m_conexao.isOpen() || m_distribuicao->ultimoCodigoNativo() == QLatin1String("-902")
+            || conexaoPerdida(erro.texto()))
             m_reabrir = true;
         emit falhou(erro.texto());
     } catch (const std::exception& erro) {

@@ -1,6 +1,5 @@
 #include "TdmDistribuicaoPorSetorTercSolado.h"
 
-#include "DataServidor.h"
 #include "settings/TErro.h"
 #include "settings/Windows1252.h"
 
@@ -97,6 +96,8 @@ TdmDistribuicaoPorSetorTercSolado::TdmDistribuicaoPorSetorTercSolado(QSqlDatabas
           { QStringLiteral("select sum(G.QTPED_IT) TOTAL_PROG"), QStringLiteral("from ITENSPV I"),
               QStringLiteral("inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT"),
               QStringLiteral("where I.PROG_IT = :PROG ") })
+    , m_sqlDataServidor(QStringLiteral("sqlDataServidor"),
+          { QStringLiteral("select cast('now' as timestamp) as DATA_SERVIDOR from CONFIG") })
 {
 }
 
@@ -377,8 +378,14 @@ double TdmDistribuicaoPorSetorTercSolado::TotalDoProg(const QString& programa)
 
 TDataHora TdmDistribuicaoPorSetorTercSolado::LerDataServidor()
 {
-    ++m_comandosNaExecucao;
-    return LerCarimboServidor(m_conexao);
+    // The statement of DataServidor, sent through Executar so that a lost connection shows by its code.
+    QSqlQuery consulta = Executar(m_sqlDataServidor);
+    if (!consulta.next()) {
+        if (consulta.lastError().isValid())
+            Falhar(consulta.lastError());
+        throw TErro(QStringLiteral("A tabela CONFIG do banco de dados não tem nenhuma linha."));
+    }
+    return data(consulta.value(0));
 }
 
 QString TdmDistribuicaoPorSetorTercSolado::LerTiposAmostra()

@@ -118,6 +118,7 @@ private:
     TConsultaSql m_sqlSolado { QStringLiteral("sqlSolado") };
     TConsultaSql m_sqlParamAmostra;
     TConsultaSql m_sqlTotalProg;
+    TConsultaSql m_sqlDataServidor;
 
     // State of the run under way, emptied at its start.
     std::map<QString, TSetorEmMontagem> m_cdsPrinc;
