@@ -136,7 +136,14 @@ TResultadoDistribuicao TdmDistribuicaoPorSetorTercSolado::GerarDados(
     struct TFinalizador
     {
         TRelatorProgresso& relator;
-        ~TFinalizador() { relator.Finalizar(); }
+        ~TFinalizador()
+        {
+            // Runs while the run's own error unwinds: a reporter failure must not replace it.
+            try {
+                relator.Finalizar();
+            } catch (...) {
+            }
+        }
     } finalizador { relator };
 
     m_comandosNaExecucao = 0;
@@ -154,7 +161,7 @@ TResultadoDistribuicao TdmDistribuicaoPorSetorTercSolado::GerarDados(
     try {
         relator.ExibirMensagem(QStringLiteral("Consultando dados..."));
         const TDataHora dataServidor = LerDataServidor();
-        const std::vector<TLinhaPendencia> linhas = ConsultarPendencias(filtros, relator);
+        const std::vector<TLinhaPendencia> linhas = ConsultarPendencias(filtros);
         OrganizarDados(filtros, linhas, relator);
         RemoverSetoresSemPendencia();
         TResultadoDistribuicao resultado = Resultado(dataServidor);
@@ -399,7 +406,7 @@ QString TdmDistribuicaoPorSetorTercSolado::LerTiposAmostra()
 }
 
 std::vector<TdmDistribuicaoPorSetorTercSolado::TLinhaPendencia> TdmDistribuicaoPorSetorTercSolado::ConsultarPendencias(
-    const TFiltros& filtros, TRelatorProgresso&)
+    const TFiltros& filtros)
 {
     const QString tipos = LerTiposAmostra();
     m_sqlConsulta.limpar();

@@ -42,7 +42,8 @@ public:
 
     /// One run. Returns a new result; nothing the caller holds is touched, so a failed run leaves
     /// the previous result as it was. Always calls relator.Finalizar(), on every path.
-    /// Throws TErro with the database's own text on failure.
+    /// Throws TErro with the database's own text on failure, and with the validation's message for
+    /// a filter record that ValidarFiltros refuses (the caller validates first).
     TResultadoDistribuicao GerarDados(const TFiltros& filtros, TRelatorProgresso& relator);
 
     /// A comma (or space) list as SQL string literals: `01,02` -> `'01', '02'`.
@@ -98,7 +99,7 @@ private:
     };
 
     TDataHora LerDataServidor();
-    std::vector<TLinhaPendencia> ConsultarPendencias(const TFiltros& filtros, TRelatorProgresso& relator);
+    std::vector<TLinhaPendencia> ConsultarPendencias(const TFiltros& filtros);
     QString LerTiposAmostra();
     std::vector<TLinhaPendencia> BuscarPendencias();
     void OrganizarDados(
