@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -27,8 +28,6 @@ constexpr int larguraProgresso = 349;
 constexpr int alturaProgresso = 284;
 /// A failed start-up is tried again after the refresh interval, or this when that is 0.
 constexpr int segundosNovaTentativa = 30;
-/// Configured intervals beyond this many seconds (24 days) are kept at it; negative ones count as 0.
-constexpr qint64 segundosMaximos = 24LL * 24 * 3600;
 
 template<typename F> void protegido(TRelatorErros& erros, F&& passo)
 {
@@ -120,6 +119,8 @@ bool TfrmPrincipal::FormCreate()
     maximizar();
     try {
         m_configuracao = std::make_unique<TParametros>(m_opcoes.arquivoConfiguracao);
+        if (!m_configuracao->ErroDoArquivo().isEmpty())
+            throw TErro(m_configuracao->ErroDoArquivo());
         ConectarBanco();
         m_distribuicao = std::make_unique<TExecutorDistribuicao>(*m_parametrosConexao, m_opcoes.pastaTrace);
         connect(m_distribuicao.get(), &TExecutorDistribuicao::concluido, this,
@@ -127,13 +128,18 @@ bool TfrmPrincipal::FormCreate()
         connect(m_distribuicao.get(), &TExecutorDistribuicao::falhou, this,
             [this](const QString& erro) { protegido(*m_erros, [&] { aoFalhar(erro); }); });
         m_dataReferencia = DataServidor();
+        // From here on the engine reads on its own connection; an idle attachment would only hold a
+        // place on the factory's server (and go stale when the server restarts).
+        m_sqlCon.close();
         m_sbPeriodo->setText(
             TextoPeriodo(m_configuracao->DataInicial(m_dataReferencia), m_configuracao->DataFinal(m_dataReferencia)));
         m_iniciado = true;
+        if (!m_configuracao->Avisos().isEmpty())
+            m_erros->reportar(avisosConfiguracao(), TRelatorErros::Tipo::Aviso);
         return true;
     } catch (const TErro& e) {
         descartarInicio();
-        m_erros->reportar(e.texto());
+        m_erros->reportar(explicarErroBanco(e.texto()));
     } catch (const std::exception& e) {
         descartarInicio();
         m_erros->reportar(QString::fromLocal8Bit(e.what()));
@@ -160,8 +166,32 @@ void TfrmPrincipal::ConectarBanco()
     parametros.definir(QStringLiteral("Password"), SenhaDaChave());
     parametros.definir(QStringLiteral("Database"), m_configuracao->PATH);
     BibliotecaCliente::carregar(m_opcoes.pastaPrograma);
-    m_sqlCon = parametros.abrir(nomeConexaoJanela);
+    try {
+        m_sqlCon = parametros.abrir(nomeConexaoJanela);
+    } catch (const TErro& e) {
+        throw TErro(QStringLiteral("Não foi possível conectar ao banco de dados %1:\n%2\n"
+                                   "Verifique PATH e CHAVE na seção [BANCO_DADOS] do arquivo %3.")
+                        .arg(m_configuracao->PATH, e.texto(), m_configuracao->arquivo()));
+    }
     m_parametrosConexao = std::move(parametros);
+}
+
+QString TfrmPrincipal::explicarErroBanco(const QString& erro) const
+{
+    // The server names what it lacks ("Table unknown", "Procedure unknown" ...); say what it means here.
+    static const QRegularExpression faltando(
+        QStringLiteral("(Table|Procedure|Column|Function) unknown"), QRegularExpression::CaseInsensitiveOption);
+    if (!m_configuracao || !faltando.match(erro).hasMatch())
+        return erro;
+    return erro
+        + QStringLiteral("\nO banco de dados %1 não tem uma tabela, coluna ou procedimento que o painel lê. "
+                         "Verifique se PATH no arquivo %2 aponta para o banco de dados da fábrica.")
+              .arg(m_configuracao->PATH, m_configuracao->arquivo());
+}
+
+QString TfrmPrincipal::avisosConfiguracao() const
+{
+    return m_configuracao->Avisos().join(u'\n');
 }
 
 QString TfrmPrincipal::SenhaDaChave() const
@@ -197,7 +227,7 @@ QPoint TfrmPrincipal::PosicaoProgresso(QSize areaCliente, QSize painel)
 
 qint64 TfrmPrincipal::intervaloMs(int segundos) const
 {
-    return std::clamp<qint64>(segundos, 0, segundosMaximos) * m_opcoes.msPorSegundo;
+    return std::clamp<qint64>(segundos, 0, TParametros::segundosMaximos) * m_opcoes.msPorSegundo;
 }
 
 void TfrmPrincipal::showEvent(QShowEvent* evento)
@@ -301,7 +331,13 @@ void TfrmPrincipal::aoConcluir(const TResultadoDistribuicao& resultado)
         passoFinal(false);
         throw;
     }
-    m_erros->limpar();
+    // The trouble is over; only warnings about the settings stay while the file is wrong.
+    if (m_configuracao->Avisos().isEmpty())
+        m_erros->limpar();
+    else if (m_erros->textoAtual() != avisosConfiguracao()) {
+        m_erros->limpar();
+        m_erros->reportar(avisosConfiguracao(), TRelatorErros::Tipo::Aviso);
+    }
     passoFinal(true);
 }
 
@@ -309,7 +345,7 @@ void TfrmPrincipal::aoFalhar(const QString& erro)
 {
     encerrarProgresso();
     passoFinal(false);
-    m_erros->reportar(erro);
+    m_erros->reportar(explicarErroBanco(erro));
 }
 
 void TfrmPrincipal::encerrarProgresso()

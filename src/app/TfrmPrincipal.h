@@ -76,6 +76,8 @@ private:
     void maximizar();
     void ConectarBanco();
     QString SenhaDaChave() const;
+    QString avisosConfiguracao() const;
+    QString explicarErroBanco(const QString& erro) const;
     TDataHora DataServidor() const;
     void descartarInicio();
 

@@ -2,8 +2,8 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QString>
 #include <QMetaType>
+#include <QString>
 #include <compare>
 
 /// A naive wall-clock date and time, counted in milliseconds since 30 December 1899.

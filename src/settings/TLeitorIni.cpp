@@ -30,8 +30,12 @@ TLeitorIni::TLeitorIni(const QByteArray& conteudo)
 {
     QString secao;
     bool dentroDeSecao = false;
+    if (conteudo.contains('\0'))
+        m_defeito = QStringLiteral("o arquivo contém bytes nulos (é um arquivo binário?)");
     const QString texto = decodificar(conteudo);
+    int numero = 0;
     for (QStringView linha : QStringView(texto).split(u'\n')) {
+        ++numero;
         linha = linha.trimmed();
         if (linha.isEmpty() || linha.front() == u';')
             continue;
@@ -42,10 +46,14 @@ TLeitorIni::TLeitorIni(const QByteArray& conteudo)
             continue;
         }
         const qsizetype igual = linha.indexOf(u'=');
+        if (igual <= 0 && m_defeito.isEmpty())
+            m_defeito = QStringLiteral("a linha %1 não é uma seção [NOME] nem uma linha CHAVE=valor: \"%2\"")
+                            .arg(numero)
+                            .arg(linha.left(60).toString());
         if (!dentroDeSecao || igual <= 0)
             continue;
         QString valor = semAspas(linha.mid(igual + 1).trimmed().toString());
-        m_entradas.push_back({secao, linha.left(igual).trimmed().toString(), valor.left(tamanhoMaximoValor)});
+        m_entradas.push_back({ secao, linha.left(igual).trimmed().toString(), valor.left(tamanhoMaximoValor) });
     }
 }
 

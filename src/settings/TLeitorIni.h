@@ -28,6 +28,10 @@ public:
 
     static std::optional<int> inteiroDoTexto(const QString& texto);
 
+    /// Why the content does not look like an INI file (NUL bytes, or a line that is neither a
+    /// section, a comment nor key=value); empty when it does.
+    const QString& defeito() const { return m_defeito; }
+
 private:
     struct Entrada
     {
@@ -36,4 +40,5 @@ private:
         QString valor;
     };
     std::vector<Entrada> m_entradas;
+    QString m_defeito;
 };

@@ -3,6 +3,9 @@
 #include "TDataHora.h"
 
 #include <QString>
+#include <QStringList>
+
+class TLeitorIni;
 
 /// The dashboard's settings, read once from the settings file ("Varquelin.ini" beside the
 /// executable unless --config names another), plus the business-day reporting window.
@@ -39,6 +42,19 @@ public:
 
     const QString& arquivo() const { return m_arquivo; }
 
+    /// The file exists but is not an INI file: what is wrong and what to do. Empty otherwise.
+    const QString& ErroDoArquivo() const { return m_erroDoArquivo; }
+    /// Values that were present but could not be used as they stand, each with what to do.
+    /// The program goes on with the value named in the message.
+    const QStringList& Avisos() const { return m_avisos; }
+
+    /// Longest interval a timer key may give, in seconds (24 days).
+    static constexpr int segundosMaximos = 24 * 24 * 3600;
+
 private:
+    void verificar(const TLeitorIni& ini);
+
     QString m_arquivo;
+    QString m_erroDoArquivo;
+    QStringList m_avisos;
 };

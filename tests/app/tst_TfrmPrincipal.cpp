@@ -30,13 +30,13 @@ class tst_TfrmPrincipal : public QObject
     static QByteArray ini(const QString& caminho, const QByteArray& extra = {})
     {
         return "[BANCO_DADOS]\nPATH=" + caminho.toUtf8()
-               + "\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=5\nNUM_DIAS_APOS_DATABASE=5\nTEMPO_ATUALIZACAO=1\n"
-                 "TEMPO_ATUALIZACAO_CONSULTA=2\nGRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\n"
-               + extra;
+            + "\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=5\nNUM_DIAS_APOS_DATABASE=5\nTEMPO_ATUALIZACAO=1\n"
+              "TEMPO_ATUALIZACAO_CONSULTA=2\nGRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\n"
+            + extra;
     }
 
     static void escrever(const QString& caminho, const QByteArray& conteudo,
-                         QFileDevice::Permissions permissoes = QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        QFileDevice::Permissions permissoes = QFileDevice::ReadOwner | QFileDevice::WriteOwner)
     {
         QFile f(caminho);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -72,7 +72,7 @@ private slots:
 
     void startupShowsTheReportingWindow()
     {
-        TBancoDeTeste banco({}, {dadosTeste()});
+        TBancoDeTeste banco({}, { dadosTeste() });
         auto a = ambiente(ini(banco.arquivo()));
         TfrmPrincipal janela(a->opcoes);
         interceptar(janela, *a);
@@ -81,9 +81,9 @@ private slots:
         QCOMPARE(janela.DataReferencia(), hoje);
         const TParametros& p = *janela.Configuracao();
         QCOMPARE(janela.textoStatus()->text(),
-                 QStringLiteral("Periodo %1 até %2")
-                     .arg(p.DataInicial(hoje).data().toString(QStringLiteral("dd/MM/yyyy")),
-                          p.DataFinal(hoje).data().toString(QStringLiteral("dd/MM/yyyy"))));
+            QStringLiteral("Periodo %1 até %2")
+                .arg(p.DataInicial(hoje).data().toString(QStringLiteral("dd/MM/yyyy")),
+                    p.DataFinal(hoje).data().toString(QStringLiteral("dd/MM/yyyy"))));
         QCOMPARE(janela.visaoPagina().pnTopo()->text(), QStringLiteral("SETOR"));
         QVERIFY(janela.isMaximized() || janela.windowState() & Qt::WindowMaximized);
     }
@@ -92,9 +92,9 @@ private slots:
     {
         QTest::addColumn<QLocale>("local");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("pt_BR") << QLocale(QLocale::Portuguese, QLocale::Brazil)
-                               << "Periodo 03/02/2025 até 07/02/2025";
-        QTest::newRow("de_DE dots") << QLocale(QLocale::German, QLocale::Germany) << "Periodo 03.02.2025 até 07.02.2025";
+        QTest::newRow("pt_BR") << QLocale(QLocale::Portuguese, QLocale::Brazil) << "Periodo 03/02/2025 até 07/02/2025";
+        QTest::newRow("de_DE dots") << QLocale(QLocale::German, QLocale::Germany)
+                                    << "Periodo 03.02.2025 até 07.02.2025";
         QTest::newRow("nl_NL dashes") << QLocale(QLocale::Dutch, QLocale::Netherlands)
                                       << "Periodo 03-02-2025 até 07-02-2025";
     }
@@ -105,8 +105,8 @@ private slots:
         QFETCH(QString, esperado);
         const QLocale antes;
         QLocale::setDefault(local);
-        const QString texto = TfrmPrincipal::TextoPeriodo(TDataHora::deData(QDate(2025, 2, 3)),
-                                                          TDataHora::deData(QDate(2025, 2, 7)));
+        const QString texto
+            = TfrmPrincipal::TextoPeriodo(TDataHora::deData(QDate(2025, 2, 3)), TDataHora::deData(QDate(2025, 2, 7)));
         QLocale::setDefault(antes);
         QCOMPARE(texto, esperado);
     }
@@ -120,28 +120,46 @@ private slots:
     {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("trecho");
-        QTest::newRow("wrong PATH") << "path" << "nao-existe.fdb";
-        QTest::newRow("no settings file") << "sem-ini" << "ERRO";
-        QTest::newRow("client library missing") << "biblioteca" << "libfbclient.so.2";
-        QTest::newRow("password list others may read") << "senhas" << "Varquelin.senhas";
+        QTest::newRow("wrong PATH") << "path"
+                                    << "nao-existe.fdb";
+        QTest::newRow("no settings file") << "sem-ini"
+                                          << "ERRO";
+        QTest::newRow("client library missing") << "biblioteca"
+                                                << "libfbclient.so.2";
+        QTest::newRow("password list others may read") << "senhas"
+                                                       << "Varquelin.senhas";
+        QTest::newRow("settings file is not INI") << "ini-binario"
+                                                  << "não é um arquivo INI válido";
+        QTest::newRow("PATH is not a database") << "nao-banco"
+                                                << "Verifique PATH e CHAVE";
+        QTest::newRow("schema lacks CONFIG") << "sem-config"
+                                             << "não tem uma tabela, coluna ou procedimento";
     }
 
     void failedStartup()
     {
         QFETCH(QString, caso);
         QFETCH(QString, trecho);
-        TBancoDeTeste banco({}, {dadosTeste()});
+        TBancoDeTeste banco({}, { dadosTeste() });
         auto a = ambiente(ini(caso == QLatin1String("path") ? caminhoInexistente() : banco.arquivo()));
         QTemporaryDir outraPasta;
         if (caso == QLatin1String("sem-ini"))
             QFile::remove(a->opcoes.arquivoConfiguracao);
         if (caso == QLatin1String("biblioteca"))
             a->opcoes.pastaPrograma = outraPasta.path();
+        if (caso == QLatin1String("ini-binario"))
+            escrever(a->opcoes.arquivoConfiguracao, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+        if (caso == QLatin1String("nao-banco")) {
+            escrever(a->pasta.filePath(QStringLiteral("texto.fdb")), "isto nao e um banco de dados\n");
+            escrever(a->opcoes.arquivoConfiguracao, ini(a->pasta.filePath(QStringLiteral("texto.fdb"))));
+        }
+        if (caso == QLatin1String("sem-config"))
+            banco.executar(QStringLiteral("DROP TABLE CONFIG;"));
         if (caso == QLatin1String("senhas")) {
             a->opcoes.pastaPrograma = outraPasta.path();
             escrever(a->opcoes.arquivoConfiguracao, ini(banco.arquivo(), "[BANCO_DADOS]\nCHAVE=1\n"));
             escrever(outraPasta.filePath(QStringLiteral("Varquelin.senhas")), "1=segredo\n",
-                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
         }
         TfrmPrincipal janela(a->opcoes);
         interceptar(janela, *a);
@@ -157,7 +175,7 @@ private slots:
 
     void failedStartupIsRetriedUntilItSucceeds()
     {
-        TBancoDeTeste banco({}, {dadosTeste()});
+        TBancoDeTeste banco({}, { dadosTeste() });
         auto a = ambiente(ini(caminhoInexistente(), "TEMPO_ATUALIZACAO_CONSULTA=1\n"));
         TfrmPrincipal janela(a->opcoes);
         interceptar(janela, *a);
@@ -168,13 +186,13 @@ private slots:
         QVERIFY(!janela.iniciado());
         escrever(a->opcoes.arquivoConfiguracao, ini(banco.arquivo()));
         QTRY_VERIFY_WITH_TIMEOUT(janela.iniciado(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(janela.visaoPagina().pnTopo()->text().startsWith(QStringLiteral("SETOR: 01-CORTE")),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            janela.visaoPagina().pnTopo()->text().startsWith(QStringLiteral("SETOR: 01-CORTE")), 10000);
     }
 
     void refreshTurnsThroughTheSectors()
     {
-        TBancoDeTeste banco({}, {dadosTeste()});
+        TBancoDeTeste banco({}, { dadosTeste() });
         auto a = ambiente(ini(banco.arquivo()));
         TfrmPrincipal janela(a->opcoes);
         interceptar(janela, *a);
@@ -197,7 +215,7 @@ private slots:
 
     void refusedFiltersWarnAndStartNoRun()
     {
-        TBancoDeTeste banco({}, {dadosTeste()});
+        TBancoDeTeste banco({}, { dadosTeste() });
         auto a = ambiente(ini(banco.arquivo()).replace("TIPO_SERVICO=P", "TIPO_SERVICO="));
         TfrmPrincipal janela(a->opcoes);
         interceptar(janela, *a);
@@ -206,10 +224,49 @@ private slots:
         janela.show();
         QVERIFY(refreshes.wait(5000));
         QCOMPARE(refreshes.first().first().toBool(), false);
-        QCOMPARE(a->erros, QStringList{QStringLiteral("O campo Tipo de Serviço deve ser preenchido!")});
+        QCOMPARE(a->erros, QStringList { QStringLiteral("O campo Tipo de Serviço deve ser preenchido!") });
         QVERIFY(janela.cdsProducao().vazia());
         QVERIFY(!janela.pnProgresso()->isVisible());
         QVERIFY(janela.tmConsultaDados().ativo());
+    }
+
+    void schemaWithoutProcedureFailsTheRefreshClearly()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        banco.executar(QStringLiteral("DROP PROCEDURE CONSUMO_MPRIMA_WHERE;"));
+        auto a = ambiente(ini(banco.arquivo()));
+        TfrmPrincipal janela(a->opcoes);
+        interceptar(janela, *a);
+        QVERIFY(janela.FormCreate());
+        QSignalSpy refreshes(&janela, &TfrmPrincipal::refreshTerminado);
+        janela.show();
+        QVERIFY(refreshes.wait(10000));
+        QCOMPARE(refreshes.first().first().toBool(), false);
+        QCOMPARE(a->erros.size(), 1);
+        QVERIFY2(a->erros.first().contains(QStringLiteral("CONSUMO_MPRIMA_WHERE")), qPrintable(a->erros.first()));
+        QVERIFY2(a->erros.first().contains(QStringLiteral("não tem uma tabela, coluna ou procedimento")),
+            qPrintable(a->erros.first()));
+        QVERIFY(!janela.pnProgresso()->isVisible());
+        QVERIFY(janela.tmConsultaDados().ativo());
+    }
+
+    void settingsWarningStaysAcrossGoodRefreshes()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        auto a = ambiente(ini(banco.arquivo(), "[BANCO_DADOS]\nCHAVE=um\n")
+                              .replace("TEMPO_ATUALIZACAO_CONSULTA=2", "TEMPO_ATUALIZACAO_CONSULTA=1"));
+        TfrmPrincipal janela(a->opcoes);
+        QVERIFY(janela.FormCreate());
+        QVERIFY(janela.Erros().exibindo());
+        const QString aviso = janela.Erros().textoAtual();
+        QVERIFY2(aviso.contains(QStringLiteral("CHAVE=um")), qPrintable(aviso));
+        QSignalSpy refreshes(&janela, &TfrmPrincipal::refreshTerminado);
+        janela.show();
+        QTRY_VERIFY_WITH_TIMEOUT(refreshes.size() >= 2, 10000);
+        QVERIFY(refreshes.at(0).first().toBool() && refreshes.at(1).first().toBool());
+        QVERIFY(janela.Erros().exibindo());
+        QCOMPARE(janela.Erros().textoAtual(), aviso);
+        QCOMPARE(janela.Erros().repeticoes(), 1);
     }
 
     void passwordChosenByChaveOverTheNetwork_data()
@@ -232,11 +289,13 @@ private slots:
         QVERIFY(arquivoSenha.open(QIODevice::ReadOnly));
         const QByteArray senha = arquivoSenha.readAll().trimmed();
 
-        const QString banco = qEnvironmentVariable("VARQUELIN_TEST_SERVER_DATA") + QStringLiteral("/janela-%1.fdb").arg(chave);
+        const QString banco
+            = qEnvironmentVariable("VARQUELIN_TEST_SERVER_DATA") + QStringLiteral("/janela-%1.fdb").arg(chave);
         QProcess criar;
         criar.setProcessChannelMode(QProcess::MergedChannels);
-        criar.start(QStringLiteral("bash"), {QStringLiteral(VARQUELIN_SOURCE_DIR "/scripts/test-server.sh"),
-                                             QStringLiteral("createdb"), banco, dadosTeste()});
+        criar.start(QStringLiteral("bash"),
+            { QStringLiteral(VARQUELIN_SOURCE_DIR "/scripts/test-server.sh"), QStringLiteral("createdb"), banco,
+                dadosTeste() });
         QVERIFY(criar.waitForFinished(60000));
         QVERIFY2(criar.exitCode() == 0, criar.readAll().constData());
 
@@ -244,7 +303,7 @@ private slots:
         QTemporaryDir programa;
         a->opcoes.pastaPrograma = programa.path();
         QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/libfbclient.so.2"),
-                    programa.filePath(QStringLiteral("libfbclient.so.2")));
+            programa.filePath(QStringLiteral("libfbclient.so.2")));
         escrever(programa.filePath(QStringLiteral("Varquelin.senhas")), "1=nao-e-esta\n2=" + senha + "\n");
 
         TfrmPrincipal janela(a->opcoes);
@@ -256,7 +315,7 @@ private slots:
         } else {
             QCOMPARE(a->erros.size(), 1);
             QVERIFY2(a->erros.first().contains(QStringLiteral("password"), Qt::CaseInsensitive),
-                     qPrintable(a->erros.first()));
+                qPrintable(a->erros.first()));
             QVERIFY(!a->erros.first().contains(QString::fromUtf8(senha)));
         }
     }

@@ -57,7 +57,7 @@ private slots:
         // The week jump must land where a day-by-day walk lands, from every weekday, both ways.
         for (int inicio = 0; inicio < 7; ++inicio) {
             for (int dias = 1; dias <= 23; ++dias) {
-                for (bool avancar : {true, false}) {
+                for (bool avancar : { true, false }) {
                     TDataHora d = dia(2025, 2, 3).somarDias(inicio);
                     int contados = 0;
                     while (contados < dias) {
@@ -129,6 +129,67 @@ private slots:
         QCOMPARE(p.CHAVE, -1);
         QCOMPARE(p.TEMPO_ATUALIZACAO_CONSULTA, 30);
         QCOMPARE(p.TEMPO_ATUALIZACAO, 0);
+    }
+
+    void fileThatIsNotIni_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<QString>("trecho");
+        QTest::newRow("binary garbage") << QByteArray("\x7f"
+                                                      "ELF\x02\x01\x01\0\0\0",
+            10) << "bytes nulos";
+        QTest::newRow("json") << QByteArray("{\n  \"PATH\": \"x\"\n}\n") << "linha 1";
+        QTest::newRow("text line among keys")
+            << QByteArray("[CONFIG]\nTEMPO_ATUALIZACAO=5\nisto nao e ini\n") << "linha 3";
+    }
+
+    void fileThatIsNotIni()
+    {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(QString, trecho);
+        const TParametros p = ler(conteudo);
+        QVERIFY2(
+            p.ErroDoArquivo().contains(QStringLiteral("não é um arquivo INI válido")), qPrintable(p.ErroDoArquivo()));
+        QVERIFY2(p.ErroDoArquivo().contains(trecho), qPrintable(p.ErroDoArquivo()));
+        QVERIFY(p.ErroDoArquivo().contains(QStringLiteral("Varquelin.ini")));
+    }
+
+    void validFileHasNoFileError()
+    {
+        const TParametros p = ler("; comentario\n\n[CONFIG]\nTEMPO_ATUALIZACAO=5\n[OUTRA]\nX=\n");
+        QCOMPARE(p.ErroDoArquivo(), QString());
+        QCOMPARE(p.Avisos(), QStringList());
+    }
+
+    void unusableValuesWarn_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<QString>("trecho");
+        QTest::addColumn<int>("consulta");
+        QTest::addColumn<int>("rotacao");
+        QTest::newRow("not a number") << QByteArray("[CONFIG]\nTEMPO_ATUALIZACAO_CONSULTA=dez\n")
+                                      << "TEMPO_ATUALIZACAO_CONSULTA=dez em [CONFIG] não é um número inteiro: usando 30"
+                                      << 30 << 0;
+        QTest::newRow("negative") << QByteArray("[CONFIG]\nTEMPO_ATUALIZACAO=-5\n")
+                                  << "TEMPO_ATUALIZACAO=-5 é negativo: usando 0" << 30 << -5;
+        QTest::newRow("huge") << QByteArray("[CONFIG]\nTEMPO_ATUALIZACAO_CONSULTA=999999999\n")
+                              << "TEMPO_ATUALIZACAO_CONSULTA=999999999 passa de 24 dias" << 999999999 << 0;
+        QTest::newRow("chave not a number")
+            << QByteArray("[BANCO_DADOS]\nCHAVE=um\n") << "CHAVE=um em [BANCO_DADOS] não é um número inteiro: usando -1"
+            << 30 << 0;
+    }
+
+    void unusableValuesWarn()
+    {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(QString, trecho);
+        QFETCH(int, consulta);
+        QFETCH(int, rotacao);
+        const TParametros p = ler(conteudo);
+        QCOMPARE(p.Avisos().size(), 1);
+        QVERIFY2(p.Avisos().first().startsWith(trecho), qPrintable(p.Avisos().first()));
+        QCOMPARE(p.TEMPO_ATUALIZACAO_CONSULTA, consulta);
+        QCOMPARE(p.TEMPO_ATUALIZACAO, rotacao);
     }
 
     void emptyTextKeyGivesEmptyText()
