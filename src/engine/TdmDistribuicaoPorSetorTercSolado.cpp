@@ -157,9 +157,10 @@ TResultadoDistribuicao TdmDistribuicaoPorSetorTercSolado::GerarDados(
     if (!ValidarFiltros(filtros, [&aviso](const QString& m) { aviso = m; }))
         throw TErro(aviso);
 
+    // Shown before the first exchange with the server, which may keep the run waiting.
+    relator.ExibirMensagem(QStringLiteral("Consultando dados..."));
     const bool transacaoPropria = m_conexao.transaction();
     try {
-        relator.ExibirMensagem(QStringLiteral("Consultando dados..."));
         const TDataHora dataServidor = LerDataServidor();
         const std::vector<TLinhaPendencia> linhas = ConsultarPendencias(filtros);
         OrganizarDados(filtros, linhas, relator);

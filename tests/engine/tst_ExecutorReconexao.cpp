@@ -3,6 +3,7 @@
 #include "engine/TExecutorDistribuicao.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -45,6 +46,7 @@ class tst_ExecutorReconexao : public QObject
 private slots:
     void initTestCase();
     void reabreDepoisDePerderAConexao();
+    void destruirComOServidorParado();
     void cleanupTestCase();
 
 private:
@@ -110,6 +112,52 @@ void tst_ExecutorReconexao::reabreDepoisDePerderAConexao()
     executor.iniciar(DadosDeTeste::filtros());
     QTRY_COMPARE_WITH_TIMEOUT(fins.size(), 3, 60000);
     QCOMPARE(fins.last(), QStringLiteral("concluido:2"));
+}
+
+void tst_ExecutorReconexao::destruirComOServidorParado()
+{
+    // A server that does not answer (stopped, not gone): the worker's statement waits.
+    QFile arquivoPid(m_estado + QStringLiteral("/server.pid"));
+    QVERIFY(arquivoPid.open(QIODevice::ReadOnly));
+    const QString pid = QString::fromLatin1(arquivoPid.readAll()).trimmed();
+    QVERIFY(!pid.isEmpty());
+    const auto sinal = [&pid](const QString& qual) {
+        return QProcess::execute(QStringLiteral("kill"), { QStringLiteral("-") + qual, pid }) == 0;
+    };
+    const QStringList antes = QSqlDatabase::connectionNames();
+
+    TParametrosConexao p = TParametrosConexao::padrao();
+    p.definir(QStringLiteral("Database"), QStringLiteral("127.0.0.1/%1:%2").arg(m_porta).arg(m_banco));
+    p.definir(QStringLiteral("Password"), m_senha);
+    auto executor = std::make_unique<TExecutorDistribuicao>(p, m_trace.path());
+    int fins = 0;
+    int consultando = 0;
+    connect(executor.get(), &TExecutorDistribuicao::concluido, this, [&] { ++fins; });
+    connect(executor.get(), &TExecutorDistribuicao::falhou, this, [&] { ++fins; });
+    connect(executor.get(), &TExecutorDistribuicao::mensagem, this, [&](const QString& texto) {
+        if (texto == QLatin1String("Consultando dados..."))
+            ++consultando;
+    });
+    // A first run opens the connection; the second starts its exchange with a server that has stopped.
+    executor->iniciar(DadosDeTeste::filtros());
+    QTRY_COMPARE_WITH_TIMEOUT(fins, 1, 60000);
+    QVERIFY(sinal(QStringLiteral("STOP")));
+    executor->iniciar(DadosDeTeste::filtros());
+    QTRY_COMPARE_WITH_TIMEOUT(consultando, 2, 60000);
+    QVERIFY(executor->emExecucao());
+
+    // The window thread is held for the destructor's bounded wait only, never until the server answers.
+    QElapsedTimer relogio;
+    relogio.start();
+    executor.reset();
+    const qint64 ms = relogio.elapsed();
+    QVERIFY2(ms < 4500, qPrintable(QString::number(ms)));
+    QVERIFY2(ms >= TExecutorDistribuicao::esperaMaximaMs - 100, "the run should still have been waiting");
+
+    // When the server answers again, the abandoned run ends and its thread closes its connection.
+    QVERIFY(sinal(QStringLiteral("CONT")));
+    QTRY_COMPARE_WITH_TIMEOUT(QSqlDatabase::connectionNames(), antes, 60000);
+    QCOMPARE(fins, 1);
 }
 
 void tst_ExecutorReconexao::cleanupTestCase()
