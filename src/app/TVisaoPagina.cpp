@@ -58,6 +58,10 @@ TVisaoPagina::TVisaoPagina(QWidget* parent)
                                           "border-right: 1px solid #c0c0c0; border-bottom: 1px solid #c0c0c0; "
                                           "padding: 2px 4px; }"));
 
+    // Before the first page the fixed columns already stand at their design widths.
+    for (int coluna = 0; coluna < TModeloPagina::colunasFixas; ++coluna)
+        m_grDados->setColumnWidth(coluna, larguraColunasFixas[coluna]);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
