@@ -11,6 +11,7 @@ TExecutorDistribuicao::TExecutorDistribuicao(TParametrosConexao conexao, QString
     , m_thread(std::make_unique<QThread>())
 {
     qRegisterMetaType<std::shared_ptr<const TResultadoDistribuicao>>();
+    qRegisterMetaType<TResultadoDistribuicao>();
     const QString nomeConexao = QStringLiteral("varquelin_distribuicao_%1").arg(proximoExecutor++);
     m_thread->setObjectName(nomeConexao);
     m_trabalhador = new TTrabalhadorDistribuicao(std::move(conexao), std::move(pastaTrace), nomeConexao, m_cancelado);

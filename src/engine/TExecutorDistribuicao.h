@@ -52,3 +52,6 @@ private:
     std::shared_ptr<std::atomic_bool> m_cancelado = std::make_shared<std::atomic_bool>(false);
     bool m_emExecucao = false;
 };
+
+// For receivers that connect with Qt::QueuedConnection themselves.
+Q_DECLARE_METATYPE(TResultadoDistribuicao)

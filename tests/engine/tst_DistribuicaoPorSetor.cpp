@@ -47,6 +47,7 @@ private slots:
     void listaDeSolados_data();
     void listaDeSolados();
     void semLinhas();
+    void filtroRecusadoDepoisDeUmaBoa();
     void duasExecucoesSeguidas();
     void falhaNoServidorDepoisDeUmaBoa();
     void erroDoProcedimentoNaBusca();
@@ -206,6 +207,30 @@ void tst_DistribuicaoPorSetor::semLinhas()
     QCOMPARE(relator.total, 0);
     QCOMPARE(relator.finalizacoes, 1);
     QCOMPARE(dm.comandosNaExecucao(), 3);
+}
+
+void tst_DistribuicaoPorSetor::filtroRecusadoDepoisDeUmaBoa()
+{
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
+    QSqlDatabase db = banco.abrir(QStringLiteral("recusado"));
+    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    TRelatorGravador primeiroRelator;
+    const TResultadoDistribuicao primeiro = dm.GerarDados(DadosDeTeste::filtros(), primeiroRelator);
+    const QStringList esperado = linhasDoResultado(primeiro);
+
+    // The window validates first; a record that reaches the run anyway sends nothing to the server.
+    TFiltros f = DadosDeTeste::filtros();
+    f.TipoServico.clear();
+    TRelatorGravador relator;
+    try {
+        dm.GerarDados(f, relator);
+        QFAIL("a refused filter record must not run");
+    } catch (const TErro& erro) {
+        QCOMPARE(erro.texto(), QStringLiteral("O campo Tipo de Serviço deve ser preenchido!"));
+    }
+    QCOMPARE(dm.comandosNaExecucao(), 0);
+    QCOMPARE(relator.chamadas, QStringList { QStringLiteral("finalizar") });
+    QCOMPARE(linhasDoResultado(primeiro), esperado);
 }
 
 void tst_DistribuicaoPorSetor::duasExecucoesSeguidas()
