@@ -61,6 +61,20 @@ class tst_TfrmPrincipal : public QObject
         janela.Erros().setInterceptador([&a](const QString& t, TRelatorErros::Tipo) { a.erros << t; });
     }
 
+    /// Starts the window, shows it and waits for its first refresh: whether that refresh succeeded,
+    /// nothing when the start-up failed or no refresh ended in time.
+    static std::optional<bool> primeiroRefresh(TfrmPrincipal& janela, Ambiente& a)
+    {
+        interceptar(janela, a);
+        if (!janela.FormCreate())
+            return std::nullopt;
+        QSignalSpy refreshes(&janela, &TfrmPrincipal::refreshTerminado);
+        janela.show();
+        if (!refreshes.wait(10000))
+            return std::nullopt;
+        return refreshes.first().first().toBool();
+    }
+
     static QString dadosTeste() { return QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/app/dados/dois-setores.sql"); }
 
 private slots:
@@ -195,16 +209,10 @@ private slots:
         TBancoDeTeste banco({}, { dadosTeste() });
         auto a = ambiente(ini(banco.arquivo()));
         TfrmPrincipal janela(a->opcoes);
-        interceptar(janela, *a);
-        QVERIFY(janela.FormCreate());
-        QSignalSpy refreshes(&janela, &TfrmPrincipal::refreshTerminado);
-        janela.show();
-        QVERIFY(refreshes.wait(10000));
-        QCOMPARE(refreshes.first().first().toBool(), true);
+        QCOMPARE(primeiroRefresh(janela, *a), std::optional<bool>(true));
         QVERIFY(!janela.pnProgresso()->isVisible());
         QVERIFY(janela.ultimaAtualizacao().isValid());
         QCOMPARE(janela.cdsProducao().setores().size(), size_t(2));
-        QStringList vistos;
         QLabel* topo = janela.visaoPagina().pnTopo();
         QTRY_VERIFY_WITH_TIMEOUT(topo->text() == QStringLiteral("SETOR: 01-CORTE"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(topo->text() == QStringLiteral("SETOR: 02-COSTURA MÃO"), 5000);
@@ -218,12 +226,7 @@ private slots:
         TBancoDeTeste banco({}, { dadosTeste() });
         auto a = ambiente(ini(banco.arquivo()).replace("TIPO_SERVICO=P", "TIPO_SERVICO="));
         TfrmPrincipal janela(a->opcoes);
-        interceptar(janela, *a);
-        QVERIFY(janela.FormCreate());
-        QSignalSpy refreshes(&janela, &TfrmPrincipal::refreshTerminado);
-        janela.show();
-        QVERIFY(refreshes.wait(5000));
-        QCOMPARE(refreshes.first().first().toBool(), false);
+        QCOMPARE(primeiroRefresh(janela, *a), std::optional<bool>(false));
         QCOMPARE(a->erros, QStringList { QStringLiteral("O campo Tipo de Serviço deve ser preenchido!") });
         QVERIFY(janela.cdsProducao().vazia());
         QVERIFY(!janela.pnProgresso()->isVisible());
@@ -236,12 +239,7 @@ private slots:
         banco.executar(QStringLiteral("DROP PROCEDURE CONSUMO_MPRIMA_WHERE;"));
         auto a = ambiente(ini(banco.arquivo()));
         TfrmPrincipal janela(a->opcoes);
-        interceptar(janela, *a);
-        QVERIFY(janela.FormCreate());
-        QSignalSpy refreshes(&janela, &TfrmPrincipal::refreshTerminado);
-        janela.show();
-        QVERIFY(refreshes.wait(10000));
-        QCOMPARE(refreshes.first().first().toBool(), false);
+        QCOMPARE(primeiroRefresh(janela, *a), std::optional<bool>(false));
         QCOMPARE(a->erros.size(), 1);
         QVERIFY2(a->erros.first().contains(QStringLiteral("CONSUMO_MPRIMA_WHERE")), qPrintable(a->erros.first()));
         QVERIFY2(a->erros.first().contains(QStringLiteral("não tem uma tabela, coluna ou procedimento")),
