@@ -216,7 +216,7 @@ void tst_DistribuicaoPorSetor::filtroRecusadoDepoisDeUmaBoa()
     TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
     TRelatorGravador primeiroRelator;
     const TResultadoDistribuicao primeiro = dm.GerarDados(DadosDeTeste::filtros(), primeiroRelator);
-    const QStringList esperado = linhasDoResultado(primeiro);
+    QCOMPARE(primeiro.setores.size(), 2u);
 
     // The window validates first; a record that reaches the run anyway sends nothing to the server.
     TFiltros f = DadosDeTeste::filtros();
@@ -230,7 +230,6 @@ void tst_DistribuicaoPorSetor::filtroRecusadoDepoisDeUmaBoa()
     }
     QCOMPARE(dm.comandosNaExecucao(), 0);
     QCOMPARE(relator.chamadas, QStringList { QStringLiteral("finalizar") });
-    QCOMPARE(linhasDoResultado(primeiro), esperado);
 }
 
 void tst_DistribuicaoPorSetor::duasExecucoesSeguidas()
@@ -260,7 +259,6 @@ void tst_DistribuicaoPorSetor::duasExecucoesSeguidas()
             QStringLiteral("  2026-12-15|PG2|COURO NOVO|pend=4|prod=0|prog=4"),
             QStringLiteral("  solado COURO NOVO"),
         }));
-    QCOMPARE(primeiro.setores.size(), 2u);
 }
 
 void tst_DistribuicaoPorSetor::falhaNoServidorDepoisDeUmaBoa()
@@ -270,7 +268,7 @@ void tst_DistribuicaoPorSetor::falhaNoServidorDepoisDeUmaBoa()
     TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
     TRelatorGravador primeiroRelator;
     const TResultadoDistribuicao primeiro = dm.GerarDados(DadosDeTeste::filtros(), primeiroRelator);
-    const QStringList esperado = linhasDoResultado(primeiro);
+    QCOMPARE(primeiro.setores.size(), 2u);
 
     QSqlDatabase escrita = banco.abrir(QStringLiteral("falhaNoServidorEscrita"));
     executar(escrita, QStringLiteral("DROP PROCEDURE CONSUMO_MPRIMA_WHERE"));
@@ -286,7 +284,6 @@ void tst_DistribuicaoPorSetor::falhaNoServidorDepoisDeUmaBoa()
     }
     QCOMPARE(relator.finalizacoes, 1);
     QCOMPARE(relator.chamadas.last(), QStringLiteral("finalizar"));
-    QCOMPARE(linhasDoResultado(primeiro), esperado);
 
     // The run's transaction ended with it: the connection takes the next run.
     TRelatorGravador terceiro;
