@@ -1,5 +1,7 @@
 #include "TModeloPagina.h"
 
+#include "app/TAparencia.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -151,11 +153,11 @@ QColor TModeloPagina::CorFundo(const TLinhaPagina& linha, TDataHora dataReferenc
 {
     switch (regraDaLinha(linha, dataReferencia)) {
     case TRegraCor::Total:
-        return azulEscuro;
+        return TAparencia::azulEscuro;
     case TRegraCor::Atrasada:
-        return vermelho;
+        return TAparencia::vermelho;
     case TRegraCor::DoDia:
-        return amarelo;
+        return TAparencia::amarelo;
     case TRegraCor::Comum:
         break;
     }
@@ -167,10 +169,10 @@ QColor TModeloPagina::CorTexto(const TLinhaPagina& linha, TDataHora dataReferenc
     switch (regraDaLinha(linha, dataReferencia)) {
     case TRegraCor::Total:
     case TRegraCor::Atrasada:
-        return branco;
+        return TAparencia::branco;
     case TRegraCor::DoDia:
     case TRegraCor::Comum:
         break;
     }
-    return vermelho;
+    return TAparencia::vermelho;
 }

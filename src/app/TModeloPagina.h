@@ -41,11 +41,6 @@ public:
     static QColor CorFundo(const TLinhaPagina& linha, TDataHora dataReferencia);
     static QColor CorTexto(const TLinhaPagina& linha, TDataHora dataReferencia);
 
-    static inline const QColor azulEscuro = QColor(0, 35, 70);
-    static inline const QColor vermelho = QColor(255, 0, 0);
-    static inline const QColor amarelo = QColor(255, 255, 0);
-    static inline const QColor branco = QColor(255, 255, 255);
-
 private:
     TPaginaSetor m_pagina;
 };
