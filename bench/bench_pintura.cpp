@@ -25,6 +25,7 @@
 #include <QLocale>
 #include <QMetaEnum>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -70,8 +71,8 @@ QString descrever(QObject* receptor, QEvent* evento)
     return nome + QStringLiteral(" / ") + (tipo ? QString::fromLatin1(tipo) : QString::number(evento->type()));
 }
 
-/// Times every event delivered at the top level (not the ones sent from inside another delivery) and
-/// keeps the slow ones while recording is on.
+/// Times every event delivered on the window's thread at the top level (not the ones sent from inside another delivery)
+/// and keeps the slow ones while recording is on.
 class TAplicacaoCronometrada : public QApplication
 {
 public:
@@ -79,6 +80,9 @@ public:
 
     bool notify(QObject* receptor, QEvent* evento) override
     {
+        // Only the window's thread: the engine's worker delivers its own events at the same time.
+        if (QThread::currentThread() != thread())
+            return QApplication::notify(receptor, evento);
         if (m_profundidade > 0 || !m_gravando) {
             ++m_profundidade;
             const bool r = QApplication::notify(receptor, evento);
