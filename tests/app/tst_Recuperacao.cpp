@@ -1,8 +1,11 @@
 #include "TBancoDeTeste.h"
+#include "app/TAparencia.h"
 #include "app/TRelatorErros.h"
 #include "app/TTemporizador.h"
 #include "app/TVisaoPagina.h"
 #include "app/TfrmPrincipal.h"
+#include "engine/TParametrosConexao.h"
+#include "settings/TErro.h"
 
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
@@ -12,13 +15,20 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <memory>
+#include <mutex>
+#include <stop_token>
 #include <sys/types.h>
+#include <thread>
 #include <unistd.h>
 
 /// The dashboard against a Firebird server of its own that the test stops, kills, freezes and
@@ -58,6 +68,7 @@ private:
     static void interceptar(TfrmPrincipal& janela, Ambiente& a);
     static bool mostraSetor(const TfrmPrincipal& janela);
     static bool acabou(qint64 pid);
+    int anexosDestePrograma() const;
 
     std::unique_ptr<QTemporaryDir> m_estado;
     int m_porta = 0;
@@ -161,6 +172,35 @@ bool tst_Recuperacao::acabou(qint64 pid)
     const QByteArray linha = stat.readAll();
     const qsizetype fim = linha.lastIndexOf(')');
     return fim < 0 || linha.mid(fim + 2, 1) == "Z";
+}
+
+/// The server's own count of this process's attachments, besides the one that asks.
+int tst_Recuperacao::anexosDestePrograma() const
+{
+    const QString nome = QStringLiteral("recuperacao_contagem");
+    int anexos = -1;
+    {
+        TParametrosConexao p = TParametrosConexao::padrao();
+        p.definir(QStringLiteral("Database"), QStringLiteral("127.0.0.1/%1:%2").arg(m_porta).arg(m_banco));
+        p.definir(QStringLiteral("Password"), m_senha);
+        try {
+            QSqlDatabase db = p.abrir(nome);
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = :PID "
+                                     "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+            q.bindValue(QStringLiteral(":PID"), QCoreApplication::applicationPid());
+            if (q.exec() && q.next())
+                anexos = q.value(0).toInt();
+            else
+                qWarning("MON$ATTACHMENTS: %s", qPrintable(q.lastError().text()));
+            q = QSqlQuery();
+            db.close();
+        } catch (const TErro& e) {
+            qWarning("counting attachments: %s", qPrintable(e.texto()));
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return anexos;
 }
 
 void tst_Recuperacao::initTestCase()
@@ -280,6 +320,7 @@ void tst_Recuperacao::restartedServerCostsAtMostOneRefresh()
             QVERIFY2(!QSqlDatabase::database(nome, false).isOpen(), qPrintable(nome));
     }
     QCOMPARE(doMotor, 1);
+    QCOMPARE(anexosDestePrograma(), 1);
 
     // Everything the screen shows while the server is away or its connection dead.
     QStringList telas;
@@ -321,6 +362,7 @@ void tst_Recuperacao::restartedServerCostsAtMostOneRefresh()
     }
     // The worker's connection was made again under the same name: none left behind, none added.
     QCOMPARE(QSqlDatabase::connectionNames(), conexoesDepois);
+    QCOMPARE(anexosDestePrograma(), 1);
     QVERIFY2(!janela.Erros().exibindo(), qPrintable(janela.Erros().textoAtual()));
     QVERIFY(!janela.Erros().caixa() || !janela.Erros().caixa()->isVisible());
     QCOMPARE(telasNaFalha, QStringList(falhas, QStringLiteral("setor")));
@@ -344,7 +386,10 @@ void tst_Recuperacao::longOutageTurnsTheBandAmberWhileThePageTurns()
     QVERIFY2(refreshes.first().first().toBool(), qPrintable(a->erros.join(u'\n')));
     QTRY_VERIFY_WITH_TIMEOUT(mostraSetor(janela), 5000);
     QVERIFY(!janela.visaoPagina().dadosAntigos());
+    QCOMPARE(janela.visaoPagina().pnTopo()->palette().color(QPalette::Window), TAparencia::azulEscuro);
     const QDateTime ultimaBoa = janela.ultimaAtualizacao();
+    const QString atualizado = janela.textoAtualizacao()->text();
+    QVERIFY2(atualizado.startsWith(QStringLiteral("Atualizado às ")), qPrintable(atualizado));
 
     QVERIFY(sinalizar(SIGKILL));
     QTRY_VERIFY_WITH_TIMEOUT(janela.visaoPagina().dadosAntigos(), 10000);
@@ -352,6 +397,8 @@ void tst_Recuperacao::longOutageTurnsTheBandAmberWhileThePageTurns()
     QVERIFY2(ultimaBoa.msecsTo(QDateTime::currentDateTime()) >= 3 * 4 * 50,
         qPrintable(QString::number(ultimaBoa.msecsTo(QDateTime::currentDateTime()))));
     QCOMPARE(janela.ultimaAtualizacao(), ultimaBoa);
+    QCOMPARE(janela.visaoPagina().pnTopo()->palette().color(QPalette::Window), TAparencia::ambar);
+    QCOMPARE(janela.textoAtualizacao()->text(), atualizado);
     QVERIFY(janela.Erros().exibindo());
     const QString prefixoIdade = QStringLiteral("DADOS DE ");
     bool idadeVisivel = false;
@@ -376,6 +423,7 @@ void tst_Recuperacao::longOutageTurnsTheBandAmberWhileThePageTurns()
     QTRY_VERIFY_WITH_TIMEOUT(servidorIniciado(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(!refreshes.isEmpty() && refreshes.last().first().toBool(), 20000);
     QVERIFY(!janela.visaoPagina().dadosAntigos());
+    QCOMPARE(janela.visaoPagina().pnTopo()->palette().color(QPalette::Window), TAparencia::azulEscuro);
     QVERIFY(janela.ultimaAtualizacao() > ultimaBoa);
     QVERIFY2(!janela.Erros().exibindo(), qPrintable(janela.Erros().textoAtual()));
     QVERIFY(mostraSetor(janela));
@@ -416,6 +464,15 @@ void tst_Recuperacao::closeWhileTheServerHangsReturnsInTime()
         if (!visivel && oculta < 0)
             oculta = relogio.elapsed();
     });
+    // Should the close wait for the server, the server wakes after 10 s: a failed check, not a hung test.
+    std::mutex trava;
+    std::condition_variable_any acordar;
+    std::jthread vigia([&](std::stop_token parar) {
+        std::unique_lock espera(trava);
+        acordar.wait_for(espera, parar, std::chrono::seconds(10), [] { return false; });
+        if (!parar.stop_requested())
+            sinalizar(SIGCONT);
+    });
     relogio.start();
     if (fechar) {
         janela->close();
@@ -426,6 +483,8 @@ void tst_Recuperacao::closeWhileTheServerHangsReturnsInTime()
     }
     janela.reset();
     const qint64 total = relogio.elapsed();
+    vigia.request_stop();
+    vigia.join();
     qInfo("close and destroy took %lld ms", total);
     QVERIFY2(total < 5000, qPrintable(QString::number(total)));
     QCOMPARE(refreshes.size(), terminados);
