@@ -6,7 +6,7 @@
 # Needs clang and libclang-rt-14-dev: scripts/install-deps.sh --extra.
 #
 # Usage: scripts/fuzz.sh [SECONDS]
-# Replay one saved input: build-fuzz/fuzz_<target> FILE
+# Replay one saved input, with full allocation stacks: build-fuzz/fuzz_<target> FILE
 set -euo pipefail
 
 segundos="${1:-120}"
@@ -21,6 +21,12 @@ alvos=(leitor_ini lista_entre_aspas)
 
 CC=clang CXX=clang++ cmake -S "$raiz" -B "$build" -G Ninja -DVARQUELIN_FUZZ=ON -DVARQUELIN_SANITIZE=ON >/dev/null
 cmake --build "$build" --target "${alvos[@]/#/fuzz_}"
+
+# Qt is built without frame pointers, so the sanitizer's fast unwinder finds ever new "unique"
+# allocation stacks through its frames and keeps them all: memory grows by kilobytes per input
+# until the fuzzer stops with out-of-memory. Two frames per allocation keep it flat and the run
+# twice as fast; replaying a finding without this setting shows the full stacks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=2}"
 
 falhas=()
 for alvo in "${alvos[@]}"; do
