@@ -374,16 +374,15 @@ void tst_Recuperacao::restartedServerCostsAtMostOneRefresh()
 
 void tst_Recuperacao::longOutageTurnsTheBandAmberWhileThePageTurns()
 {
-    // Refreshes every 0.2 s, pages every 0.1 s: "three intervals" is 0.6 s.
+    // Refreshes every 0.2 s, pages every 0.1 s: "three intervals" is 0.6 s. The real error box.
     auto a = ambiente(50, "TEMPO_ATUALIZACAO=2\nTEMPO_ATUALIZACAO_CONSULTA=4\n");
     QVERIFY(a);
     TfrmPrincipal janela(a->opcoes);
-    interceptar(janela, *a);
-    QVERIFY2(janela.FormCreate(), qPrintable(a->erros.join(u'\n')));
+    QVERIFY2(janela.FormCreate(), qPrintable(janela.Erros().textoAtual()));
     QSignalSpy refreshes(&janela, &TfrmPrincipal::refreshTerminado);
     janela.show();
     QVERIFY(refreshes.wait(20000));
-    QVERIFY2(refreshes.first().first().toBool(), qPrintable(a->erros.join(u'\n')));
+    QVERIFY2(refreshes.first().first().toBool(), qPrintable(janela.Erros().textoAtual()));
     QTRY_VERIFY_WITH_TIMEOUT(mostraSetor(janela), 5000);
     QVERIFY(!janela.visaoPagina().dadosAntigos());
     QCOMPARE(janela.visaoPagina().pnTopo()->palette().color(QPalette::Window), TAparencia::azulEscuro);
@@ -417,6 +416,13 @@ void tst_Recuperacao::longOutageTurnsTheBandAmberWhileThePageTurns()
         10000);
     QVERIFY(janela.visaoPagina().dadosAntigos());
     QVERIFY(janela.tmConsultaDados().ativo() || janela.refreshEmCurso());
+    // The failures pile up in one box that counts them, not in a stack of boxes.
+    QTRY_VERIFY_WITH_TIMEOUT(janela.Erros().repeticoes() >= 3, 10000);
+    QMessageBox* caixa = janela.Erros().caixa();
+    QVERIFY(caixa && caixa->isVisible());
+    QVERIFY2(caixa->informativeText().startsWith(QStringLiteral("Ocorreu ")), qPrintable(caixa->informativeText()));
+    QCOMPARE(janela.findChildren<QMessageBox*>().size(), 1);
+    qInfo("during the outage: %s (%s)", qPrintable(caixa->text()), qPrintable(caixa->informativeText()));
 
     refreshes.clear();
     iniciarServidorAoFundo();
@@ -426,6 +432,7 @@ void tst_Recuperacao::longOutageTurnsTheBandAmberWhileThePageTurns()
     QCOMPARE(janela.visaoPagina().pnTopo()->palette().color(QPalette::Window), TAparencia::azulEscuro);
     QVERIFY(janela.ultimaAtualizacao() > ultimaBoa);
     QVERIFY2(!janela.Erros().exibindo(), qPrintable(janela.Erros().textoAtual()));
+    QVERIFY(!caixa->isVisible());
     QVERIFY(mostraSetor(janela));
 }
 
