@@ -218,9 +218,12 @@ void tst_Recuperacao::initTestCase()
     QFile::setPermissions(m_estado->path(),
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
             | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
-    m_porta = 3071 + static_cast<int>(QCoreApplication::applicationPid() % 200);
-
-    const QString env = servidor({ QStringLiteral("start") });
+    // A port of our own; the next ones when another program holds it.
+    QString env;
+    for (int tentativa = 0; tentativa < 5 && env.isEmpty(); ++tentativa) {
+        m_porta = 3071 + static_cast<int>((QCoreApplication::applicationPid() + 37 * tentativa) % 200);
+        env = servidor({ QStringLiteral("start") });
+    }
     QVERIFY2(!env.isEmpty(), "the private test server did not start");
     QFile senha(m_estado->filePath(QStringLiteral("sysdba.password")));
     QVERIFY(senha.open(QIODevice::ReadOnly));
