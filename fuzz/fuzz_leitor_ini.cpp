@@ -1,7 +1,7 @@
 // Arbitrary bytes as the settings file: read by TLeitorIni from memory and by TParametros from a
 // file on disk. Besides the sanitizers' faults, any broken rule below aborts with the rule's name.
 // The model of the reader is written independently of TLeitorIni; only the decoding of the bytes
-// (UTF-8 when valid, Windows-1252 otherwise) is shared, because that is not what is under test here.
+// (UTF-8 when valid, Windows-1252 otherwise) repeats the reader's rule, as it is not under test here.
 
 #include "settings/TDataHora.h"
 #include "settings/TLeitorIni.h"
