@@ -160,7 +160,12 @@ Modelo modelar(const QByteArray& bytes)
         QStringView valor = aparar(linha.mid(igual + 1));
         if (valor.size() >= 2 && (valor.front() == u'"' || valor.front() == u'\'') && valor.back() == valor.front())
             valor = valor.mid(1, valor.size() - 2);
-        modelo.entradas.push_back({ *secao, aparar(linha.left(igual)).toString(), valor.left(limiteValor).toString() });
+        // Cut at 2047 units, one less where that would split a surrogate pair.
+        qsizetype corte = std::min<qsizetype>(valor.size(), limiteValor);
+        if (corte < valor.size() && QChar::isHighSurrogate(valor[corte - 1].unicode())
+            && QChar::isLowSurrogate(valor[corte].unicode()))
+            --corte;
+        modelo.entradas.push_back({ *secao, aparar(linha.left(igual)).toString(), valor.left(corte).toString() });
     }
     return modelo;
 }

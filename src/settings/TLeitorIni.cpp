@@ -15,6 +15,16 @@ QString decodificar(const QByteArray& bytes)
     return Windows1252::decodificar(bytes);
 }
 
+/// The first 2,047 characters; a character made of two UTF-16 units is never split.
+QString cortar(const QString& valor)
+{
+    qsizetype tamanho = std::min<qsizetype>(valor.size(), TLeitorIni::tamanhoMaximoValor);
+    if (tamanho < valor.size() && tamanho > 0 && valor.at(tamanho - 1).isHighSurrogate()
+        && valor.at(tamanho).isLowSurrogate())
+        --tamanho;
+    return valor.left(tamanho);
+}
+
 QString semAspas(QString valor)
 {
     if (valor.size() >= 2) {
@@ -53,7 +63,7 @@ TLeitorIni::TLeitorIni(const QByteArray& conteudo)
         if (!dentroDeSecao || igual <= 0)
             continue;
         QString valor = semAspas(linha.mid(igual + 1).trimmed().toString());
-        m_entradas.push_back({ secao, linha.left(igual).trimmed().toString(), valor.left(tamanhoMaximoValor) });
+        m_entradas.push_back({ secao, linha.left(igual).trimmed().toString(), cortar(valor) });
     }
 }
 

@@ -46,6 +46,16 @@ private slots:
         QCOMPARE(ini.lerTexto(QStringLiteral("CONFIG"), QStringLiteral("SETORES"), {}).size(), 2047);
     }
 
+    void cutNeverSplitsACharacter()
+    {
+        // An emoji is two UTF-16 units; one starting at position 2047 must not leave half of it behind.
+        const QByteArray valor = QByteArray(2046, 'x') + "\xF0\x9F\x98\x80" + "fim";
+        const TLeitorIni ini("[CONFIG]\nSETORES=" + valor + "\n");
+        const QString lido = ini.lerTexto(QStringLiteral("CONFIG"), QStringLiteral("SETORES"), {});
+        QCOMPARE(lido.size(), 2046);
+        QVERIFY(!lido.back().isSurrogate());
+    }
+
     void integers_data()
     {
         QTest::addColumn<QString>("texto");
