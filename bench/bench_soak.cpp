@@ -11,8 +11,10 @@
 // and --pages (default 10000) are reached.
 //
 // Exit status 0 only when every refresh succeeded, no error was reported, the peak resident memory grew
-// by less than 5 % from the checkpoint to the end, and open files, threads and database attachments at the
-// end equal those after the first refresh.
+// by less than 5 % from the checkpoint to the end, open files and threads at the end equal those at the
+// checkpoint, and database attachments at the end equal those after the first refresh and at the
+// checkpoint. What the first refreshes start for good (Qt's painting helper threads with their event
+// descriptors) is listed by name when the end differs from the first refresh.
 #include "app/TOpcoesPrograma.h"
 #include "app/TRelatorErros.h"
 #include "app/TfrmPrincipal.h"
