@@ -78,7 +78,7 @@ qint64 quantidadeInteira(const QVariant& valor)
     return std::llround(valor.toDouble());
 }
 
-// Naive wall-clock value: a UTC-spec QDateTime is never shifted, nor invalid in a DST gap.
+// Naive wall-clock value: a QDateTime in UTC is never shifted, nor invalid in a DST gap.
 QVariant carimbo(const TDataHora& dataHora)
 {
     return QDateTime(dataHora.data(), dataHora.hora(), Qt::UTC);

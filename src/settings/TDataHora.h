@@ -22,7 +22,7 @@ public:
 
     QDate data() const;
     QTime hora() const;
-    /// Naive QDateTime (local time spec, no zone arithmetic applied).
+    /// Naive QDateTime (local time, no zone arithmetic applied).
     QDateTime dataHora() const;
 
     /// Qt's numbering: 1 = Monday ... 7 = Sunday.
