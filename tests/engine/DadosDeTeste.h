@@ -61,4 +61,26 @@ inline TFiltros filtros()
     return f;
 }
 
+/// The consumption procedure made to fail at the sole lookup while the table FALHAR has a row: the
+/// main statement has then already been read when the run fails.
+inline QString consumoQueFalha()
+{
+    return QStringLiteral(R"(
+CREATE EXCEPTION E_CONSUMO 'Consumo indisponivel para o produto';
+CREATE TABLE FALHAR (SIM INTEGER);
+SET TERM ^ ;
+ALTER PROCEDURE CONSUMO_MPRIMA_WHERE (CONDICAO VARCHAR(4000), AGRUPAR CHAR(1))
+RETURNS (PMPRIMA VARCHAR(10), PCONSUMO NUMERIC(15, 4))
+AS
+BEGIN
+    IF (EXISTS (SELECT 1 FROM FALHAR)) THEN
+        EXCEPTION E_CONSUMO;
+    FOR EXECUTE STATEMENT 'select MPRIMA_FTP, sum(CONSUMO_FTP) from PRODUTO_MPRIMA where ' || CONDICAO ||
+        ' group by MPRIMA_FTP' INTO :PMPRIMA, :PCONSUMO DO
+        SUSPEND;
+END^
+SET TERM ; ^
+)");
+}
+
 } // namespace DadosDeTeste

@@ -439,22 +439,7 @@ void tst_DistribuicaoPorSetor::nenhumaTransacaoSobrevive()
     // A transaction left open on the factory's server holds back its garbage collection and makes
     // the next run read old data: after a good run and after one that fails half-way (at the sole
     // lookup, with the main statement already read), this attachment has none left.
-    TBancoDeTeste banco(DadosDeTeste::fabricaPequena() + QStringLiteral(R"(
-CREATE EXCEPTION E_CONSUMO 'Consumo indisponivel para o produto';
-CREATE TABLE FALHAR (SIM INTEGER);
-SET TERM ^ ;
-ALTER PROCEDURE CONSUMO_MPRIMA_WHERE (CONDICAO VARCHAR(4000), AGRUPAR CHAR(1))
-RETURNS (PMPRIMA VARCHAR(10), PCONSUMO NUMERIC(15, 4))
-AS
-BEGIN
-    IF (EXISTS (SELECT 1 FROM FALHAR)) THEN
-        EXCEPTION E_CONSUMO;
-    FOR EXECUTE STATEMENT 'select MPRIMA_FTP, sum(CONSUMO_FTP) from PRODUTO_MPRIMA where ' || CONDICAO ||
-        ' group by MPRIMA_FTP' INTO :PMPRIMA, :PCONSUMO DO
-        SUSPEND;
-END^
-SET TERM ; ^
-)"));
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena() + DadosDeTeste::consumoQueFalha());
     QSqlDatabase db = banco.abrir(QStringLiteral("transacoes"));
     QSqlDatabase monitor = banco.abrir(QStringLiteral("transacoesMonitor"));
     int conexao = -1;

@@ -158,23 +158,8 @@ void tst_ExecutorDistribuicao::umaExecucaoPorVez()
 
 void tst_ExecutorDistribuicao::falhaComTextoDoBancoEDepoisExecucaoBoa()
 {
-    TBancoDeTeste banco(DadosDeTeste::fabricaPequena() + QStringLiteral(R"(
-CREATE EXCEPTION E_CONSUMO 'Consumo indisponivel para o produto';
-CREATE TABLE FALHAR (SIM INTEGER);
-INSERT INTO FALHAR VALUES (1);
-SET TERM ^ ;
-ALTER PROCEDURE CONSUMO_MPRIMA_WHERE (CONDICAO VARCHAR(4000), AGRUPAR CHAR(1))
-RETURNS (PMPRIMA VARCHAR(10), PCONSUMO NUMERIC(15, 4))
-AS
-BEGIN
-    IF (EXISTS (SELECT 1 FROM FALHAR)) THEN
-        EXCEPTION E_CONSUMO;
-    FOR EXECUTE STATEMENT 'select MPRIMA_FTP, sum(CONSUMO_FTP) from PRODUTO_MPRIMA where ' || CONDICAO ||
-        ' group by MPRIMA_FTP' INTO :PMPRIMA, :PCONSUMO DO
-        SUSPEND;
-END^
-SET TERM ; ^
-)"));
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena() + DadosDeTeste::consumoQueFalha()
+        + QStringLiteral("INSERT INTO FALHAR VALUES (1);\n"));
     TBancoDeTeste::carregarCliente();
     TExecutorDistribuicao executor(parametros(banco.arquivo()), m_trace.path());
     TEscuta escuta(executor);
