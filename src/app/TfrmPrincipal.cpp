@@ -178,15 +178,25 @@ void TfrmPrincipal::ConectarBanco()
 
 QString TfrmPrincipal::explicarErroBanco(const QString& erro) const
 {
-    // The server names what it lacks ("Table unknown", "Procedure unknown" ...); say what it means here.
+    // The server and the client library speak English; say in the screen's words what their text means.
     static const QRegularExpression faltando(
         QStringLiteral("(Table|Procedure|Column|Function) unknown"), QRegularExpression::CaseInsensitiveOption);
-    if (!m_configuracao || !faltando.match(erro).hasMatch())
+    static const QRegularExpression semConexao(
+        QStringLiteral("(reading|writing) data (from|to) the connection|Unable to complete network request|"
+                       "connection (shutdown|lost|rejected)|Connection refused"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!m_configuracao)
         return erro;
-    return erro
-        + QStringLiteral("\nO banco de dados %1 não tem uma tabela, coluna ou procedimento que o painel lê. "
-                         "Verifique se PATH no arquivo %2 aponta para o banco de dados da fábrica.")
-              .arg(m_configuracao->PATH, m_configuracao->arquivo());
+    if (faltando.match(erro).hasMatch())
+        return erro
+            + QStringLiteral("\nO banco de dados %1 não tem uma tabela, coluna ou procedimento que o painel lê. "
+                             "Verifique se PATH no arquivo %2 aponta para o banco de dados da fábrica.")
+                  .arg(m_configuracao->PATH, m_configuracao->arquivo());
+    if (semConexao.match(erro).hasMatch())
+        return erro
+            + QStringLiteral("\nA conexão com o servidor do banco de dados foi perdida ou recusada. "
+                             "O painel tenta de novo a cada atualização e continua mostrando os últimos dados.");
+    return erro;
 }
 
 QString TfrmPrincipal::avisosConfiguracao() const
