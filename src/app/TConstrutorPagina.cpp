@@ -106,17 +106,17 @@ void TConstrutorPagina::SomarTotaisDosProgramas()
             it->second.contado = true;
         }
     }
-    for (const auto& [prog, totais] : programas) {
-        if (!totais.contado)
+    // The rows are in DATA;PROG order: a program's first row met is its earliest. One walk, not one per
+    // program: a large sector has thousands of both.
+    for (TLinhaPagina& linha : m_cdsDados.Linhas) {
+        const auto it = programas.find(linha.PROG);
+        if (it == programas.end() || !it->second.contado)
             continue;
-        // The rows are in DATA;PROG order: the first match is the program's earliest row.
-        auto linha = std::find_if(m_cdsDados.Linhas.begin(), m_cdsDados.Linhas.end(),
-            [&prog](const TLinhaPagina& l) { return l.PROG == prog; });
-        if (linha == m_cdsDados.Linhas.end())
-            continue;
-        linha->TOTAL_PROG = totais.totalProg;
-        linha->TOTAL_PEND = totais.pendentes;
-        linha->TOTAL_PROD = totais.totalProg - totais.pendentes;
+        const TTotaisPrograma& totais = it->second;
+        linha.TOTAL_PROG = totais.totalProg;
+        linha.TOTAL_PEND = totais.pendentes;
+        linha.TOTAL_PROD = totais.totalProg - totais.pendentes;
+        programas.erase(it);
     }
 }
 

@@ -124,7 +124,7 @@ bool TfrmPrincipal::FormCreate()
         ConectarBanco();
         m_distribuicao = std::make_unique<TExecutorDistribuicao>(*m_parametrosConexao, m_opcoes.pastaTrace);
         connect(m_distribuicao.get(), &TExecutorDistribuicao::concluido, this,
-            [this](const TResultadoDistribuicao& r) { protegido(*m_erros, [&] { aoConcluir(r); }); });
+            [this](TResultadoDistribuicao& r) { protegido(*m_erros, [&] { aoConcluir(std::move(r)); }); });
         connect(m_distribuicao.get(), &TExecutorDistribuicao::falhou, this,
             [this](const QString& erro) { protegido(*m_erros, [&] { aoFalhar(erro); }); });
         m_dataReferencia = DataServidor();
@@ -332,11 +332,11 @@ TFiltros TfrmPrincipal::preencherFiltros() const
     return f;
 }
 
-void TfrmPrincipal::aoConcluir(const TResultadoDistribuicao& resultado)
+void TfrmPrincipal::aoConcluir(TResultadoDistribuicao&& resultado)
 {
     encerrarProgresso();
     try {
-        CarregarResultado(resultado);
+        CarregarResultado(std::move(resultado));
     } catch (...) {
         passoFinal(false);
         throw;

@@ -84,7 +84,7 @@ private:
     void tmConsultaDadosTimer();
     void AtualizarConsulta();
     TFiltros preencherFiltros() const;
-    void aoConcluir(const TResultadoDistribuicao& resultado);
+    void aoConcluir(TResultadoDistribuicao&& resultado);
     void aoFalhar(const QString& erro);
     void encerrarProgresso();
     void passoFinal(bool sucesso);

@@ -10,7 +10,7 @@ TExecutorDistribuicao::TExecutorDistribuicao(TParametrosConexao conexao, QString
     : QObject(parent)
     , m_thread(std::make_unique<QThread>())
 {
-    qRegisterMetaType<std::shared_ptr<const TResultadoDistribuicao>>();
+    qRegisterMetaType<std::shared_ptr<TResultadoDistribuicao>>();
     qRegisterMetaType<TResultadoDistribuicao>();
     const QString nomeConexao = QStringLiteral("varquelin_distribuicao_%1").arg(proximoExecutor++);
     m_thread->setObjectName(nomeConexao);
@@ -26,7 +26,7 @@ TExecutorDistribuicao::TExecutorDistribuicao(TParametrosConexao conexao, QString
     connect(m_trabalhador, &TTrabalhadorDistribuicao::contagemIniciada, this, &TExecutorDistribuicao::contagemIniciada);
     connect(m_trabalhador, &TTrabalhadorDistribuicao::percentual, this, &TExecutorDistribuicao::percentual);
     connect(m_trabalhador, &TTrabalhadorDistribuicao::concluido, this,
-        [this](const std::shared_ptr<const TResultadoDistribuicao>& resultado) {
+        [this](const std::shared_ptr<TResultadoDistribuicao>& resultado) {
             m_emExecucao = false;
             emit concluido(*resultado);
         });

@@ -41,8 +41,9 @@ signals:
     void contagemIniciada(int total);
     /// Only when the percentage changes.
     void percentual(int valor);
-    /// The last signal of a good run.
-    void concluido(const TResultadoDistribuicao& resultado);
+    /// The last signal of a good run. The result is the receivers' to read; one of them may take it
+    /// (move from it), so that a large result reaches the window without a copy.
+    void concluido(TResultadoDistribuicao& resultado);
     /// The last signal of a failed run, with the database's own text.
     void falhou(const QString& erro);
 

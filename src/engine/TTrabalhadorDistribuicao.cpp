@@ -38,7 +38,7 @@ void TTrabalhadorDistribuicao::executar(const TFiltros& filtros)
         if (m_reabrir)
             abrirConexao();
         TRelatorEntreThreads relator(*this, m_cancelado);
-        auto resultado = std::make_shared<const TResultadoDistribuicao>(m_distribuicao->GerarDados(filtros, relator));
+        auto resultado = std::make_shared<TResultadoDistribuicao>(m_distribuicao->GerarDados(filtros, relator));
         emit concluido(std::move(resultado));
     } catch (const TErro& erro) {
         // A lost connection stays "open" for Qt; only its error tells. The next run starts afresh.

@@ -30,7 +30,7 @@ signals:
     void mensagem(const QString& texto);
     void contagemIniciada(int total);
     void percentual(int valor);
-    void concluido(std::shared_ptr<const TResultadoDistribuicao> resultado);
+    void concluido(std::shared_ptr<TResultadoDistribuicao> resultado);
     void falhou(const QString& erro);
 
 private:
