@@ -5,6 +5,7 @@
 #include "app/TfrmPrincipal.h"
 #include "settings/TParametros.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QProcess>
@@ -265,6 +266,32 @@ private slots:
         QVERIFY(janela.Erros().exibindo());
         QCOMPARE(janela.Erros().textoAtual(), aviso);
         QCOMPARE(janela.Erros().repeticoes(), 1);
+    }
+
+    void hundredsOfRefreshesThenCloseInTheMiddleOfARun()
+    {
+        // The thread boundary under load: refreshes back to back with the pages turning between them,
+        // then the window closed and destroyed while a run is under way.
+        TBancoDeTeste banco({}, { dadosTeste() });
+        auto a = ambiente(ini(banco.arquivo()).replace("TEMPO_ATUALIZACAO_CONSULTA=2", "TEMPO_ATUALIZACAO_CONSULTA=1"));
+        a->opcoes.msPorSegundo = 2;
+        auto janela = std::make_unique<TfrmPrincipal>(a->opcoes);
+        interceptar(*janela, *a);
+        QVERIFY(janela->FormCreate());
+        int bons = 0;
+        int paginas = 0;
+        connect(janela.get(), &TfrmPrincipal::refreshTerminado, this, [&](bool ok) { bons += ok ? 1 : 0; });
+        connect(janela.get(), &TfrmPrincipal::paginaExibida, this, [&] { ++paginas; });
+        janela->show();
+        QTRY_VERIFY_WITH_TIMEOUT(bons >= 300, 300000);
+        QVERIFY2(a->erros.isEmpty(), qPrintable(a->erros.join(u'\n')));
+        QVERIFY(paginas >= bons);
+        QTRY_VERIFY_WITH_TIMEOUT(janela->refreshEmCurso(), 10000);
+        QElapsedTimer relogio;
+        relogio.start();
+        janela->close();
+        janela.reset();
+        QVERIFY(relogio.elapsed() < 5000);
     }
 
     void passwordChosenByChaveOverTheNetwork_data()
