@@ -6,11 +6,16 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+QString ComandoDataServidor()
+{
+    return QStringLiteral("select cast('now' as timestamp) as DATA_SERVIDOR from CONFIG");
+}
+
 TDataHora LerCarimboServidor(const QSqlDatabase& conexao)
 {
     QSqlQuery consulta(conexao);
     consulta.setForwardOnly(true);
-    if (!consulta.exec(QStringLiteral("select cast('now' as timestamp) as DATA_SERVIDOR from CONFIG")))
+    if (!consulta.exec(ComandoDataServidor()))
         throw TErro(consulta.lastError().text());
     if (!consulta.next()) {
         if (consulta.lastError().isValid())

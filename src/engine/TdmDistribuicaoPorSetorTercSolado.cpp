@@ -1,5 +1,6 @@
 #include "TdmDistribuicaoPorSetorTercSolado.h"
 
+#include "DataServidor.h"
 #include "settings/TErro.h"
 #include "settings/Windows1252.h"
 
@@ -96,8 +97,7 @@ TdmDistribuicaoPorSetorTercSolado::TdmDistribuicaoPorSetorTercSolado(QSqlDatabas
           { QStringLiteral("select sum(G.QTPED_IT) TOTAL_PROG"), QStringLiteral("from ITENSPV I"),
               QStringLiteral("inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT"),
               QStringLiteral("where I.PROG_IT = :PROG ") })
-    , m_sqlDataServidor(QStringLiteral("sqlDataServidor"),
-          { QStringLiteral("select cast('now' as timestamp) as DATA_SERVIDOR from CONFIG") })
+    , m_sqlDataServidor(QStringLiteral("sqlDataServidor"), { ComandoDataServidor() })
 {
 }
 
