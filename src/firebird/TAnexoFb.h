@@ -1,0 +1,50 @@
+#pragma once
+
+#include "TCodificacaoFb.h"
+
+#include <QString>
+#include <atomic>
+#include <firebird/Interface.h>
+#include <map>
+
+/// What an attachment's transactions, statements and cursors share with it (held by shared_ptr, so
+/// no handle outlives the state it needs): the attachment interface, whether the connection is
+/// known to be lost (then handles are released without a word to the server), the texts' character
+/// sets, and the count of statements sent.
+struct TAnexoFb
+{
+    Firebird::IAttachment* anexo = nullptr;
+    std::atomic_bool perdida { false };
+    std::atomic_int comandos { 0 };
+    /// The database's default set: the statement texts go in it.
+    TCodificacaoFb codificacaoBanco;
+    /// Names of the sets of this database, by number, for sets not known by number.
+    std::map<unsigned, QString> nomesConjuntos;
+
+    TCodificacaoFb codificacao(unsigned conjunto) const;
+    /// Throws TErroFb with the status's text and codes; marks the connection lost when they say so.
+    [[noreturn]] void falhar(Firebird::IStatus* status);
+};
+
+/// An IStatus for one call, disposed of at scope end.
+class TStatusFb
+{
+public:
+    TStatusFb();
+    ~TStatusFb();
+    TStatusFb(const TStatusFb&) = delete;
+    TStatusFb& operator=(const TStatusFb&) = delete;
+
+    /// What the interfaces' calls take.
+    Firebird::CheckStatusWrapper* w() { return &m_envoltorio; }
+    Firebird::IStatus* status() const { return m_status; }
+    bool falhou() const;
+    /// Throws (through `anexo`, which then knows about a lost connection) when the last call failed.
+    void verificar(TAnexoFb& anexo) const;
+    /// The text and codes of a failed call with no attachment yet (attach itself).
+    [[noreturn]] void falhar() const;
+
+private:
+    Firebird::IStatus* m_status;
+    Firebird::CheckStatusWrapper m_envoltorio;
+};

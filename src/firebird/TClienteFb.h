@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace Firebird {
+class IMaster;
+class IProvider;
+class IUtil;
+} // namespace Firebird
+
+/// The database client library: always the copy in the program's own folder, loaded by its full
+/// path, never one from the system's search path. Its entry point is taken from that file, so the
+/// rest of the program reaches Firebird only through these interfaces.
+///
+/// Loaded once per process and never unloaded: interfaces handed out stay valid until the program
+/// ends, also in a thread that is still waiting inside the library when the program exits.
+class TClienteFb
+{
+public:
+    static QString nomeArquivo();
+    /// Loads <pasta>/libfbclient.so.2 (once; later calls with any folder return at once).
+    /// Throws TErro naming the file when it is missing or does not load.
+    static void carregar(const QString& pasta);
+    static bool carregado();
+
+    /// The library's interfaces; carregar() must have succeeded.
+    static Firebird::IMaster* mestre();
+    static Firebird::IProvider* provedor();
+    static Firebird::IUtil* util();
+};

@@ -1,0 +1,172 @@
+#include "TConexaoFb.h"
+
+#include "TAnexoFb.h"
+#include "TCancelamentoFb.h"
+#include "TClienteFb.h"
+#include "TComandoFb.h"
+#include "TCursorFb.h"
+#include "TErroFb.h"
+#include "TTransacaoFb.h"
+
+#include <ibase.h>
+
+namespace {
+constexpr unsigned dialeto = 3;
+std::atomic_int g_abertas { 0 };
+
+TTransacaoFb iniciar(const std::shared_ptr<TAnexoFb>& anexo, bool leitura)
+{
+    const unsigned char tpbLeitura[] = { isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait };
+    const unsigned char tpbEscrita[] = { isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait };
+    TStatusFb st;
+    Firebird::ITransaction* t = leitura ? anexo->anexo->startTransaction(st.w(), sizeof tpbLeitura, tpbLeitura)
+                                        : anexo->anexo->startTransaction(st.w(), sizeof tpbEscrita, tpbEscrita);
+    st.verificar(*anexo);
+    return TTransacaoFb(anexo, t);
+}
+} // namespace
+
+TConexaoFb::TConexaoFb(const TDadosConexaoFb& dados)
+    : m_anexo(std::make_shared<TAnexoFb>())
+{
+    TStatusFb st;
+    Firebird::IXpbBuilder* dpb = TClienteFb::util()->getXpbBuilder(st.w(), Firebird::IXpbBuilder::DPB, nullptr, 0);
+    if (st.falhou())
+        st.falhar();
+    struct TLiberarDpb
+    {
+        Firebird::IXpbBuilder* dpb;
+        ~TLiberarDpb() { dpb->dispose(); }
+    } liberar { dpb };
+    // No isc_dpb_lc_ctype: the server converts nothing, each text keeps its column's own set.
+    if (!dados.usuario.isEmpty())
+        dpb->insertString(st.w(), isc_dpb_user_name, dados.usuario.toUtf8().constData());
+    if (!dados.senha.isEmpty())
+        dpb->insertString(st.w(), isc_dpb_password, dados.senha.toUtf8().constData());
+    if (!dados.papel.isEmpty())
+        dpb->insertString(st.w(), isc_dpb_sql_role_name, dados.papel.toUtf8().constData());
+    if (dados.segundosLimite > 0)
+        dpb->insertInt(st.w(), isc_dpb_connect_timeout, dados.segundosLimite);
+    if (st.falhou())
+        st.falhar();
+    const QByteArray banco = dados.banco.toUtf8();
+    m_anexo->anexo = TClienteFb::provedor()->attachDatabase(
+        st.w(), banco.constData(), dpb->getBufferLength(st.w()), dpb->getBuffer(st.w()));
+    if (st.falhou()) {
+        m_anexo->anexo = nullptr;
+        st.falhar();
+    }
+    m_cancelamento = std::make_shared<TCancelamentoFb>(m_anexo->anexo);
+    try {
+        lerConjuntos();
+    } catch (...) {
+        m_cancelamento.reset();
+        TStatusFb fim;
+        m_anexo->anexo->detach(fim.w());
+        if (fim.falhou())
+            m_anexo->anexo->release();
+        throw;
+    }
+    m_anexo->comandos.store(0);
+    ++g_abertas;
+}
+
+TConexaoFb::~TConexaoFb()
+{
+    m_cancelamento.reset();
+    if (!m_anexo->anexo)
+        return;
+    --g_abertas;
+    if (!m_anexo->perdida.load()) {
+        TStatusFb st;
+        m_anexo->anexo->detach(st.w());
+        if (!st.falhou()) {
+            m_anexo->anexo = nullptr;
+            return;
+        }
+    }
+    m_anexo->anexo->release();
+    m_anexo->anexo = nullptr;
+}
+
+void TConexaoFb::lerConjuntos()
+{
+    TTransacaoFb t = iniciarLeitura();
+    {
+        TComandoFb c = preparar(t, QStringLiteral("select trim(RDB$CHARACTER_SET_NAME) from RDB$DATABASE"));
+        TCursorFb cursor = c.abrir(t);
+        if (cursor.proxima())
+            m_anexo->codificacaoBanco = TCodificacaoFb::doNome(cursor.texto(0));
+    }
+    {
+        TComandoFb c = preparar(
+            t, QStringLiteral("select RDB$CHARACTER_SET_ID, trim(RDB$CHARACTER_SET_NAME) from RDB$CHARACTER_SETS"));
+        TCursorFb cursor = c.abrir(t);
+        while (cursor.proxima())
+            m_anexo->nomesConjuntos[static_cast<unsigned>(cursor.inteiro(0))] = cursor.texto(1);
+    }
+    t.commit();
+}
+
+TTransacaoFb TConexaoFb::iniciarLeitura()
+{
+    return iniciar(m_anexo, true);
+}
+
+TTransacaoFb TConexaoFb::iniciarEscrita()
+{
+    return iniciar(m_anexo, false);
+}
+
+TComandoFb TConexaoFb::preparar(TTransacaoFb& transacao, const QString& sql)
+{
+    return prepararTexto(transacao, sql, {});
+}
+
+TComandoFb TConexaoFb::prepararTexto(TTransacaoFb& transacao, const QString& sql, QStringList nomes)
+{
+    const std::optional<QByteArray> texto = m_anexo->codificacaoBanco.codificar(sql);
+    if (!texto)
+        throw TErroFb(QStringLiteral("O comando tem o caractere \"%1\", que o conjunto de caracteres %2 do banco de "
+                                     "dados não tem.")
+                          .arg(m_anexo->codificacaoBanco.primeiroSemCodigo(sql), m_anexo->codificacaoBanco.nome()),
+            {});
+    TStatusFb st;
+    Firebird::IStatement* comando
+        = m_anexo->anexo->prepare(st.w(), transacao.interface(), static_cast<unsigned>(texto->size()),
+            texto->constData(), dialeto, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    st.verificar(*m_anexo);
+    return TComandoFb(m_anexo, comando, std::move(nomes));
+}
+
+TComandoFb TConexaoFb::prepararComNomes(TTransacaoFb& transacao, const QString& sql)
+{
+    auto [semNomes, nomes] = TComandoFb::SemNomes(sql);
+    return prepararTexto(transacao, semNomes, std::move(nomes));
+}
+
+void TConexaoFb::executar(TTransacaoFb& transacao, const QString& sql)
+{
+    TComandoFb comando = preparar(transacao, sql);
+    comando.executar(transacao);
+}
+
+bool TConexaoFb::perdida() const
+{
+    return m_anexo->perdida.load();
+}
+
+int TConexaoFb::comandos() const
+{
+    return m_anexo->comandos.load();
+}
+
+int TConexaoFb::abertas()
+{
+    return g_abertas.load();
+}
+
+const TCodificacaoFb& TConexaoFb::codificacaoBanco() const
+{
+    return m_anexo->codificacaoBanco;
+}

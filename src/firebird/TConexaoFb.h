@@ -1,0 +1,72 @@
+#pragma once
+
+#include "TCodificacaoFb.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <memory>
+
+struct TAnexoFb;
+class TCancelamentoFb;
+class TComandoFb;
+class TTransacaoFb;
+
+/// Where and as whom to attach.
+struct TDadosConexaoFb
+{
+    /// `host:/path/file.fdb`, `host/port:/path`, or a local file for the embedded engine.
+    QString banco;
+    QString usuario;
+    QString senha;
+    QString papel;
+    /// isc_dpb_connect_timeout: an unreachable or silent server gives up after this.
+    int segundosLimite = 15;
+};
+
+/// One attachment to a Firebird database through the client library's own interface (TClienteFb
+/// must be loaded). Asks the server for no character set conversion: texts travel in each
+/// column's own set, decoded and encoded by TCodificacaoFb.
+///
+/// Threading: used by one thread at a time; only the TCancelamentoFb it hands out may be used from
+/// another. Transactions, statements and cursors it makes keep what they need alive, but must be
+/// let go on the thread that uses this connection.
+class TConexaoFb
+{
+public:
+    /// Attaches; throws TErroFb with the server's text and codes.
+    explicit TConexaoFb(const TDadosConexaoFb& dados);
+    /// Detaches; after a lost connection only releases the handle, with no call to the server.
+    ~TConexaoFb();
+    Q_DISABLE_COPY_MOVE(TConexaoFb)
+
+    /// A read-only SNAPSHOT transaction: every statement of it sees one committed state.
+    TTransacaoFb iniciarLeitura();
+    /// A read-write transaction (tests and tools that change data).
+    TTransacaoFb iniciarEscrita();
+
+    /// Prepares `sql` as it stands (`?` marks the parameters).
+    TComandoFb preparar(TTransacaoFb& transacao, const QString& sql);
+    /// Prepares `sql` whose parameters are written `:NAME`; the names are given values by name.
+    TComandoFb prepararComNomes(TTransacaoFb& transacao, const QString& sql);
+    /// Prepares and executes a statement that returns no rows.
+    void executar(TTransacaoFb& transacao, const QString& sql);
+
+    /// For another thread: cancels what this connection runs, safely at any time.
+    std::shared_ptr<TCancelamentoFb> cancelamento() const { return m_cancelamento; }
+    /// True once an error's codes said the connection is gone; it is then of no further use.
+    bool perdida() const;
+    /// Statements executed and cursors opened on this connection since it was made.
+    int comandos() const;
+    /// The database's default character set (read at attach): statement texts are sent in it.
+    const TCodificacaoFb& codificacaoBanco() const;
+    /// Attachments of this process not yet let go (for tests and the soak run's leak check).
+    static int abertas();
+
+private:
+    void lerConjuntos();
+    TComandoFb prepararTexto(TTransacaoFb& transacao, const QString& sql, QStringList nomes);
+
+    std::shared_ptr<TAnexoFb> m_anexo;
+    std::shared_ptr<TCancelamentoFb> m_cancelamento;
+};

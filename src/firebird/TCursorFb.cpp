@@ -1,0 +1,173 @@
+#include "TCursorFb.h"
+
+#include "TAnexoFb.h"
+#include "TColunaFb.h"
+#include "TErroFb.h"
+
+#include <cmath>
+
+TCursorFb::TCursorFb(std::shared_ptr<TAnexoFb> anexo, Firebird::IResultSet* cursor, Firebird::IMessageMetadata* saida,
+    std::shared_ptr<const std::vector<TColunaFb>> colunas)
+    : m_anexo(std::move(anexo))
+    , m_cursor(cursor)
+    , m_saida(saida)
+    , m_colunas(std::move(colunas))
+{
+    m_saida->addRef();
+    TStatusFb st;
+    m_buffer.assign(m_saida->getMessageLength(st.w()), 0);
+    if (st.falhou()) {
+        largar();
+        st.verificar(*m_anexo);
+    }
+}
+
+TCursorFb::TCursorFb(TCursorFb&& outro) noexcept
+    : m_anexo(std::move(outro.m_anexo))
+    , m_cursor(std::exchange(outro.m_cursor, nullptr))
+    , m_saida(std::exchange(outro.m_saida, nullptr))
+    , m_colunas(std::move(outro.m_colunas))
+    , m_buffer(std::move(outro.m_buffer))
+{
+}
+
+TCursorFb& TCursorFb::operator=(TCursorFb&& outro) noexcept
+{
+    if (this != &outro) {
+        largar();
+        m_anexo = std::move(outro.m_anexo);
+        m_cursor = std::exchange(outro.m_cursor, nullptr);
+        m_saida = std::exchange(outro.m_saida, nullptr);
+        m_colunas = std::move(outro.m_colunas);
+        m_buffer = std::move(outro.m_buffer);
+    }
+    return *this;
+}
+
+TCursorFb::~TCursorFb()
+{
+    largar();
+}
+
+void TCursorFb::largar() noexcept
+{
+    if (m_saida)
+        m_saida->release();
+    m_saida = nullptr;
+    if (!m_cursor)
+        return;
+    try {
+        if (!m_anexo->perdida.load()) {
+            TStatusFb st;
+            m_cursor->close(st.w());
+            if (!st.falhou()) {
+                m_cursor = nullptr;
+                return;
+            }
+        }
+        m_cursor->release();
+    } catch (...) {
+    }
+    m_cursor = nullptr;
+}
+
+bool TCursorFb::proxima()
+{
+    if (!m_cursor)
+        return false;
+    TStatusFb st;
+    const int resultado = m_cursor->fetchNext(st.w(), m_buffer.data());
+    st.verificar(*m_anexo);
+    return resultado == Firebird::IStatus::RESULT_OK;
+}
+
+void TCursorFb::fechar()
+{
+    if (!m_cursor)
+        return;
+    TStatusFb st;
+    m_cursor->close(st.w());
+    if (st.falhou()) {
+        m_cursor->release();
+        m_cursor = nullptr;
+        st.verificar(*m_anexo);
+    }
+    m_cursor = nullptr;
+}
+
+int TCursorFb::colunas() const
+{
+    return static_cast<int>(m_colunas->size());
+}
+
+int TCursorFb::coluna(const QString& nome) const
+{
+    for (size_t i = 0; i < m_colunas->size(); ++i)
+        if ((*m_colunas)[i].nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool TCursorFb::nulo(int coluna) const
+{
+    return m_colunas->at(static_cast<size_t>(coluna)).nulo(m_buffer.data());
+}
+
+TValorFb TCursorFb::valor(int coluna) const
+{
+    return m_colunas->at(static_cast<size_t>(coluna)).ler(m_buffer.data());
+}
+
+QString TCursorFb::texto(int coluna) const
+{
+    const TValorFb v = valor(coluna);
+    if (const auto* t = std::get_if<QString>(&v))
+        return *t;
+    if (const auto* i = std::get_if<qint64>(&v))
+        return QString::number(*i);
+    if (const auto* n = std::get_if<TNumeroFb>(&v))
+        return n->texto();
+    if (const auto* d = std::get_if<double>(&v))
+        return QString::number(*d);
+    if (const auto* b = std::get_if<bool>(&v))
+        return *b ? QStringLiteral("true") : QStringLiteral("false");
+    if (const auto* dh = std::get_if<TDataHora>(&v))
+        return dh->dataHora().toString(Qt::ISODateWithMs);
+    return {};
+}
+
+qint64 TCursorFb::inteiro(int coluna) const
+{
+    const TValorFb v = valor(coluna);
+    if (const auto* i = std::get_if<qint64>(&v))
+        return *i;
+    if (const auto* n = std::get_if<TNumeroFb>(&v))
+        return n->arredondado();
+    if (const auto* d = std::get_if<double>(&v))
+        return std::llround(*d);
+    if (const auto* b = std::get_if<bool>(&v))
+        return *b ? 1 : 0;
+    if (std::holds_alternative<std::monostate>(v))
+        return 0;
+    throw TErroFb(
+        QStringLiteral("A coluna %1 não é um número.").arg(m_colunas->at(static_cast<size_t>(coluna)).nome), {});
+}
+
+TNumeroFb TCursorFb::numero(int coluna) const
+{
+    const TValorFb v = valor(coluna);
+    if (const auto* n = std::get_if<TNumeroFb>(&v))
+        return *n;
+    return TNumeroFb { inteiro(coluna), 0 };
+}
+
+TDataHora TCursorFb::dataHora(int coluna) const
+{
+    const TValorFb v = valor(coluna);
+    if (const auto* d = std::get_if<TDataHora>(&v))
+        return *d;
+    if (std::holds_alternative<std::monostate>(v))
+        return {};
+    throw TErroFb(
+        QStringLiteral("A coluna %1 não é uma data.").arg(m_colunas->at(static_cast<size_t>(coluna)).nome), {});
+}

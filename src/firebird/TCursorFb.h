@@ -1,0 +1,58 @@
+#pragma once
+
+#include "TValorFb.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+struct TAnexoFb;
+struct TColunaFb;
+namespace Firebird {
+class IMessageMetadata;
+class IResultSet;
+} // namespace Firebird
+
+/// The rows of an open statement, one at a time, forward only. Values are read by column number
+/// (from 0) in the types of TValorFb; texts are decoded by each column's own character set.
+/// Move-only; closed when let go (after a lost connection only released).
+class TCursorFb
+{
+public:
+    TCursorFb(std::shared_ptr<TAnexoFb> anexo, Firebird::IResultSet* cursor, Firebird::IMessageMetadata* saida,
+        std::shared_ptr<const std::vector<TColunaFb>> colunas);
+    TCursorFb(TCursorFb&& outro) noexcept;
+    TCursorFb& operator=(TCursorFb&& outro) noexcept;
+    TCursorFb(const TCursorFb&) = delete;
+    TCursorFb& operator=(const TCursorFb&) = delete;
+    ~TCursorFb();
+
+    /// The next row; false at the end. Errors of the server (a procedure's exception) throw here.
+    bool proxima();
+    void fechar();
+
+    int colunas() const;
+    /// The column whose alias is `nome` (case-insensitive), or -1.
+    int coluna(const QString& nome) const;
+
+    bool nulo(int coluna) const;
+    TValorFb valor(int coluna) const;
+    /// A text column's value (numbers as text); NULL gives the empty text. CHAR padding kept.
+    QString texto(int coluna) const;
+    /// A whole number; an exact number of another scale is rounded half away from zero, a floating
+    /// one too. NULL gives 0.
+    qint64 inteiro(int coluna) const;
+    /// An exact number with its scale (NUMERIC, DECIMAL, integers with scale 0). NULL gives 0.
+    TNumeroFb numero(int coluna) const;
+    /// A date or time stamp; NULL gives the empty date.
+    TDataHora dataHora(int coluna) const;
+
+private:
+    void largar() noexcept;
+
+    std::shared_ptr<TAnexoFb> m_anexo;
+    Firebird::IResultSet* m_cursor = nullptr;
+    Firebird::IMessageMetadata* m_saida = nullptr;
+    std::shared_ptr<const std::vector<TColunaFb>> m_colunas;
+    std::vector<unsigned char> m_buffer;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "settings/TErro.h"
+
+#include <QString>
+#include <vector>
+
+/// A database error: the server's (or the client library's) own text and the ISC status codes of
+/// the whole status vector, in order. Callers decide by the codes, never by the text.
+class TErroFb : public TErro
+{
+public:
+    TErroFb(QString texto, std::vector<long> codigos)
+        : TErro(std::move(texto))
+        , m_codigos(std::move(codigos))
+    {
+    }
+
+    const std::vector<long>& codigos() const { return m_codigos; }
+    /// The first code, or 0 for an error of this layer itself (a text that cannot be encoded).
+    long codigo() const { return m_codigos.empty() ? 0 : m_codigos.front(); }
+    bool contem(long codigo) const;
+    /// True when any code of the vector says the connection is gone (network, shutdown, killed).
+    bool conexaoPerdida() const { return ConexaoPerdida(m_codigos); }
+
+    static bool ConexaoPerdida(const std::vector<long>& codigos);
+
+private:
+    std::vector<long> m_codigos;
+};
