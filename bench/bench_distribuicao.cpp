@@ -9,19 +9,20 @@
 // Prints one line: mode, rows, statements sent, wall time (ms) and the process's peak resident
 // memory (KiB, getrusage). Each mode runs in a process of its own so that the peaks do not mix;
 // bench/bench-distribuicao.sh runs the three sizes and prints the table.
-#include "engine/BibliotecaCliente.h"
 #include "engine/TParametrosConexao.h"
 #include "engine/TRelatorProgresso.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
+#include "firebird/TClienteFb.h"
+#include "firebird/TComandoFb.h"
+#include "firebird/TConexaoFb.h"
+#include "firebird/TCursorFb.h"
+#include "firebird/TTransacaoFb.h"
 #include "settings/TErro.h"
 #include "settings/TParametros.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sys/resource.h>
@@ -60,34 +61,37 @@ TFiltros filtros()
     return f;
 }
 
-int consultaSozinha(const QSqlDatabase& db, int* comandos)
+// The main statement alone: the sample types it needs, then the statement, fetched to the end.
+int consultaSozinha(TConexaoFb& db, int* comandos)
 {
-    QSqlQuery tipos(db);
-    tipos.setForwardOnly(true);
-    if (!tipos.exec(QStringLiteral("select VALOR_PA from PARAM where GRUPO_PA = 'GERAR_FICHA_PRODUCAO' and "
-                                   "PARAM_PA = 'TIPO_PEDIDO_AMOSTRA'"))
-        || !tipos.next())
-        throw TErro(QStringLiteral("sem tipos de amostra: ") + tipos.lastError().text());
+    const int antes = db.comandos();
+    TTransacaoFb t = db.iniciarLeitura();
+    QString tipos;
+    {
+        TComandoFb c = db.preparar(t,
+            QStringLiteral("select VALOR_PA from PARAM where GRUPO_PA = 'GERAR_FICHA_PRODUCAO' and "
+                           "PARAM_PA = 'TIPO_PEDIDO_AMOSTRA'"));
+        TCursorFb cursor = c.abrir(t);
+        if (!cursor.proxima())
+            throw TErro(QStringLiteral("sem tipos de amostra"));
+        tipos = cursor.texto(0).trimmed();
+    }
     const TFiltros f = filtros();
-    TConsultaSql sql(
-        QStringLiteral("sqlConsulta"), TdmDistribuicaoPorSetorTercSolado::LinhasConsulta(f, tipos.value(0).toString()));
-    sql.definirParametro(
-        QStringLiteral("DATA_SAIDA_INI"), QDateTime(f.DataSaidaInicial.data(), f.DataSaidaInicial.hora(), Qt::UTC));
-    sql.definirParametro(
-        QStringLiteral("DATA_SAIDA_FINAL"), QDateTime(f.DataSaidaFinal.data(), f.DataSaidaFinal.hora(), Qt::UTC));
-    QSqlQuery q(db);
-    if (!sql.preparar(q) || !q.exec())
-        throw TErro(q.lastError().text());
-    *comandos = 2;
+    TConsultaSql sql(QStringLiteral("sqlConsulta"), TdmDistribuicaoPorSetorTercSolado::LinhasConsulta(f, tipos));
+    TComandoFb c = db.prepararComNomes(t, sql.texto());
+    c.definir(QStringLiteral("DATA_SAIDA_INI"), f.DataSaidaInicial);
+    c.definir(QStringLiteral("DATA_SAIDA_FINAL"), f.DataSaidaFinal);
+    TCursorFb cursor = c.abrir(t);
     int linhas = 0;
-    const int colunas = q.record().count();
-    while (q.next()) {
-        for (int c = 0; c < colunas; ++c)
-            q.value(c);
+    const int colunas = cursor.colunas();
+    while (cursor.proxima()) {
+        for (int i = 0; i < colunas; ++i)
+            cursor.valor(i);
         ++linhas;
     }
-    if (q.lastError().isValid())
-        throw TErro(q.lastError().text());
+    cursor.fechar();
+    t.commit();
+    *comandos = db.comandos() - antes;
     return linhas;
 }
 } // namespace
@@ -101,10 +105,12 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        BibliotecaCliente::carregar(QCoreApplication::applicationDirPath());
+        TClienteFb::carregar(QCoreApplication::applicationDirPath());
         TParametrosConexao p = TParametrosConexao::padrao();
         p.definir(QStringLiteral("Database"), args[1]);
-        QSqlDatabase db = p.abrir(QStringLiteral("bench"));
+        // A server's password comes from the environment, never from the command line.
+        p.definir(QStringLiteral("Password"), qEnvironmentVariable("VARQUELIN_BENCH_PASSWORD"));
+        auto db = p.abrir();
         QTemporaryDir trace;
         const QString modo = args[2];
         int linhas = 0;
@@ -112,10 +118,11 @@ int main(int argc, char** argv)
         QElapsedTimer relogio;
         relogio.start();
         if (modo == QLatin1String("consulta")) {
-            linhas = consultaSozinha(db, &comandos);
+            linhas = consultaSozinha(*db, &comandos);
         } else {
-            TdmDistribuicaoPorSetorTercSolado dm(db, trace.path());
-            dm.definirModoOriginal(modo == QLatin1String("original"));
+            TdmDistribuicaoPorSetorTercSolado dm(*db, trace.path());
+            if (modo == QLatin1String("original"))
+                dm.definirUmPorUm(true, true);
             TRelatorContador relator;
             const TResultadoDistribuicao r = dm.GerarDados(filtros(), relator);
             linhas = relator.total();

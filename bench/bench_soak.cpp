@@ -18,8 +18,12 @@
 #include "app/TOpcoesPrograma.h"
 #include "app/TRelatorErros.h"
 #include "app/TfrmPrincipal.h"
-#include "engine/BibliotecaCliente.h"
 #include "engine/TParametrosConexao.h"
+#include "firebird/TClienteFb.h"
+#include "firebird/TComandoFb.h"
+#include "firebird/TConexaoFb.h"
+#include "firebird/TCursorFb.h"
+#include "firebird/TTransacaoFb.h"
 #include "settings/TErro.h"
 #include "settings/TParametros.h"
 
@@ -29,8 +33,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -40,7 +42,8 @@
 
 namespace {
 
-const QString nomeMonitor = QStringLiteral("soakMonitor");
+// The monitor's attachment: one constant attachment in every sample.
+std::unique_ptr<TConexaoFb> g_monitor;
 
 struct Amostra
 {
@@ -129,15 +132,16 @@ QString diferenca(const QStringList& antes, const QStringList& depois)
 /// transaction, so each sees a fresh snapshot of the monitoring tables.
 void contarConexoes(long& usuarios, long& sistema)
 {
-    QSqlQuery q(QSqlDatabase::database(nomeMonitor, false));
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("select coalesce(sum(iif(MON$SYSTEM_FLAG = 0, 1, 0)), 0), "
-                               "coalesce(sum(iif(MON$SYSTEM_FLAG = 0, 0, 1)), 0) from MON$ATTACHMENTS "
-                               "where MON$ATTACHMENT_ID <> CURRENT_CONNECTION"))
-        || !q.next())
-        throw TErro(QStringLiteral("MON$ATTACHMENTS: ") + q.lastError().text());
-    usuarios = q.value(0).toLongLong();
-    sistema = q.value(1).toLongLong();
+    TTransacaoFb t = g_monitor->iniciarLeitura();
+    TComandoFb c = g_monitor->preparar(t,
+        QStringLiteral("select coalesce(sum(iif(MON$SYSTEM_FLAG = 0, 1, 0)), 0), "
+                       "coalesce(sum(iif(MON$SYSTEM_FLAG = 0, 0, 1)), 0) from MON$ATTACHMENTS "
+                       "where MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+    TCursorFb cursor = c.abrir(t);
+    if (!cursor.proxima())
+        throw TErro(QStringLiteral("MON$ATTACHMENTS: no row"));
+    usuarios = static_cast<long>(cursor.inteiro(0));
+    sistema = static_cast<long>(cursor.inteiro(1));
 }
 
 Amostra medir(long refreshes, long paginas, const QElapsedTimer& relogio)
@@ -247,11 +251,11 @@ int main(int argc, char* argv[])
 
     try {
         // The monitor's attachment stays open all along: it is one constant attachment in every sample.
-        BibliotecaCliente::carregar(opcoes.pastaPrograma);
+        TClienteFb::carregar(opcoes.pastaPrograma);
         const TParametros configuracao(args.ini);
         TParametrosConexao conexao = TParametrosConexao::padrao();
         conexao.definir(QStringLiteral("Database"), configuracao.PATH);
-        conexao.abrir(nomeMonitor);
+        g_monitor = conexao.abrir();
     } catch (const TErro& e) {
         std::fprintf(stderr, "bench_soak: %s\n", qPrintable(e.texto()));
         return 2;
@@ -316,7 +320,7 @@ int main(int argc, char* argv[])
         janela.FormCreate();
         janela.show();
         const int codigo = QApplication::exec();
-        QSqlDatabase::database(nomeMonitor, false).close();
+        g_monitor.reset();
         if (!terminado) {
             std::fprintf(stderr, "bench_soak: stopped early (status %d) after %ld refreshes, %ld pages\n", codigo,
                 refreshes, paginas);

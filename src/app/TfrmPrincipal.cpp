@@ -4,10 +4,11 @@
 #include "app/TRelatorErros.h"
 #include "app/TTemporizador.h"
 #include "app/TVisaoPagina.h"
-#include "engine/BibliotecaCliente.h"
 #include "engine/DataServidor.h"
 #include "engine/TExecutorDistribuicao.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
+#include "firebird/TClienteFb.h"
+#include "firebird/TConexaoFb.h"
 #include "progress/TProgresso.h"
 #include "settings/TErro.h"
 #include "settings/TListaSenhas.h"
@@ -23,7 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString nomeConexaoJanela = QStringLiteral("frmPrincipal");
 constexpr int larguraProgresso = 349;
 constexpr int alturaProgresso = 284;
 /// A failed start-up is tried again after the refresh interval, or this when that is 0.
@@ -65,11 +65,7 @@ TfrmPrincipal::~TfrmPrincipal()
     // The executor leaves a run in progress to end on its own; see TExecutorDistribuicao.
     m_distribuicao.reset();
     m_progresso.reset();
-    if (m_sqlCon.isValid()) {
-        m_sqlCon.close();
-        m_sqlCon = QSqlDatabase();
-        QSqlDatabase::removeDatabase(nomeConexaoJanela);
-    }
+    m_sqlCon.reset();
 }
 
 void TfrmPrincipal::criarLayout()
@@ -130,7 +126,7 @@ bool TfrmPrincipal::FormCreate()
         m_dataReferencia = DataServidor();
         // From here on the engine reads on its own connection; an idle attachment would only hold a
         // place on the factory's server (and go stale when the server restarts).
-        m_sqlCon.close();
+        m_sqlCon.reset();
         m_sbPeriodo->setText(
             TextoPeriodo(m_configuracao->DataInicial(m_dataReferencia), m_configuracao->DataFinal(m_dataReferencia)));
         m_iniciado = true;
@@ -154,20 +150,18 @@ void TfrmPrincipal::descartarInicio()
     m_parametrosConexao.reset();
     m_dataReferencia = {};
     m_sbPeriodo->clear();
-    if (m_sqlCon.isValid())
-        m_sqlCon.close();
+    m_sqlCon.reset();
 }
 
 void TfrmPrincipal::ConectarBanco()
 {
-    if (m_sqlCon.isValid())
-        m_sqlCon.close();
+    m_sqlCon.reset();
     TParametrosConexao parametros = TParametrosConexao::padrao();
     parametros.definir(QStringLiteral("Password"), SenhaDaChave());
     parametros.definir(QStringLiteral("Database"), m_configuracao->PATH);
-    BibliotecaCliente::carregar(m_opcoes.pastaPrograma);
+    TClienteFb::carregar(m_opcoes.pastaPrograma);
     try {
-        m_sqlCon = parametros.abrir(nomeConexaoJanela);
+        m_sqlCon = parametros.abrir();
     } catch (const TErro& e) {
         throw TErro(QStringLiteral("Não foi possível conectar ao banco de dados %1:\n%2\n"
                                    "Verifique PATH e CHAVE na seção [BANCO_DADOS] do arquivo %3.")
@@ -212,7 +206,7 @@ QString TfrmPrincipal::SenhaDaChave() const
 
 TDataHora TfrmPrincipal::DataServidor() const
 {
-    return LerCarimboServidor(m_sqlCon).semHora();
+    return LerCarimboServidor(*m_sqlCon).semHora();
 }
 
 QString TfrmPrincipal::TextoPeriodo(TDataHora inicio, TDataHora fim)
@@ -328,6 +322,9 @@ TFiltros TfrmPrincipal::preencherFiltros() const
     f.DataSaidaInicial = c.DataInicial(m_dataReferencia);
     f.DataSaidaFinal = c.DataFinal(m_dataReferencia);
     f.Setores = c.SETORES;
+    // The run computes its own window from the server's date it reads first.
+    f.NumDiasAntes = c.NUM_DIAS_ANTES_DATABASE;
+    f.NumDiasApos = c.NUM_DIAS_APOS_DATABASE;
     f.ApenasPedidosAmostra = c.APENAS_PEDIDOS_AMOSTRA == QLatin1String("S");
     return f;
 }
@@ -335,6 +332,7 @@ TFiltros TfrmPrincipal::preencherFiltros() const
 void TfrmPrincipal::aoConcluir(TResultadoDistribuicao&& resultado)
 {
     encerrarProgresso();
+    const QStringList avisosDaExecucao = resultado.avisos;
     try {
         CarregarResultado(std::move(resultado));
     } catch (...) {
@@ -348,6 +346,8 @@ void TfrmPrincipal::aoConcluir(TResultadoDistribuicao&& resultado)
         m_erros->limpar();
         m_erros->reportar(avisosConfiguracao(), TRelatorErros::Tipo::Aviso);
     }
+    for (const QString& aviso : avisosDaExecucao)
+        m_erros->reportar(aviso, TRelatorErros::Tipo::Aviso);
     passoFinal(true);
 }
 
@@ -378,8 +378,8 @@ void TfrmPrincipal::CarregarResultado(TResultadoDistribuicao resultado)
 {
     m_tmTempo->setEnabled(false);
     m_dataReferencia = resultado.DataServidor.semHora();
-    m_sbPeriodo->setText(
-        TextoPeriodo(m_configuracao->DataInicial(m_dataReferencia), m_configuracao->DataFinal(m_dataReferencia)));
+    // The window the run read, so that the status text always matches the rows.
+    m_sbPeriodo->setText(TextoPeriodo(resultado.DataSaidaInicial, resultado.DataSaidaFinal));
     m_cdsProducao.Carregar(std::move(resultado));
     m_ultimaAtualizacao = QDateTime::currentDateTime();
     m_tmTempo->setEnabled(true);

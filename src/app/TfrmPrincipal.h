@@ -9,13 +9,13 @@
 
 #include <QDateTime>
 #include <QMainWindow>
-#include <QSqlDatabase>
 #include <memory>
 #include <optional>
 
 class QFrame;
 class QLabel;
 class QTableView;
+class TConexaoFb;
 class TExecutorDistribuicao;
 class TParametros;
 class TProgresso;
@@ -97,7 +97,7 @@ private:
     std::unique_ptr<TRelatorErros> m_erros;
     std::unique_ptr<TParametros> m_configuracao;
     std::optional<TParametrosConexao> m_parametrosConexao;
-    QSqlDatabase m_sqlCon;
+    std::unique_ptr<TConexaoFb> m_sqlCon;
     std::unique_ptr<TExecutorDistribuicao> m_distribuicao;
     TDataHora m_dataReferencia;
     TRotacaoSetores m_cdsProducao;

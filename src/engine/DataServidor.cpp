@@ -1,26 +1,29 @@
 #include "DataServidor.h"
 
+#include "firebird/TComandoFb.h"
+#include "firebird/TConexaoFb.h"
+#include "firebird/TCursorFb.h"
+#include "firebird/TTransacaoFb.h"
 #include "settings/TErro.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 
 QString ComandoDataServidor()
 {
     return QStringLiteral("select cast('now' as timestamp) as DATA_SERVIDOR from CONFIG");
 }
 
-TDataHora LerCarimboServidor(const QSqlDatabase& conexao)
+TDataHora LerCarimboServidor(TConexaoFb& conexao, TTransacaoFb& transacao)
 {
-    QSqlQuery consulta(conexao);
-    consulta.setForwardOnly(true);
-    if (!consulta.exec(ComandoDataServidor()))
-        throw TErro(consulta.lastError().text());
-    if (!consulta.next()) {
-        if (consulta.lastError().isValid())
-            throw TErro(consulta.lastError().text());
+    TComandoFb comando = conexao.preparar(transacao, ComandoDataServidor());
+    TCursorFb cursor = comando.abrir(transacao);
+    if (!cursor.proxima())
         throw TErro(QStringLiteral("A tabela CONFIG do banco de dados não tem nenhuma linha."));
-    }
-    return TDataHora::deDataHora(consulta.value(0).toDateTime());
+    return cursor.dataHora(0);
+}
+
+TDataHora LerCarimboServidor(TConexaoFb& conexao)
+{
+    TTransacaoFb transacao = conexao.iniciarLeitura();
+    const TDataHora data = LerCarimboServidor(conexao, transacao);
+    transacao.commit();
+    return data;
 }

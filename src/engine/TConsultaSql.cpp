@@ -14,7 +14,7 @@ void TConsultaSql::limpar()
     m_parametros.clear();
 }
 
-void TConsultaSql::definirParametro(const QString& nome, const QVariant& valor)
+void TConsultaSql::definirParametro(const QString& nome, const TValorFb& valor)
 {
     for (auto& [n, v] : m_parametros) {
         if (n == nome) {
@@ -23,15 +23,4 @@ void TConsultaSql::definirParametro(const QString& nome, const QVariant& valor)
         }
     }
     m_parametros.emplace_back(nome, valor);
-}
-
-bool TConsultaSql::preparar(QSqlQuery& consulta) const
-{
-    consulta.setForwardOnly(true);
-    // prepare() must be checked: a failed placeholder rewrite only shows later as a misleading -901.
-    if (!consulta.prepare(texto()))
-        return false;
-    for (const auto& [n, v] : m_parametros)
-        consulta.bindValue(u':' + n, v);
-    return true;
 }

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QSqlQuery>
+#include "firebird/TValorFb.h"
+
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <utility>
 #include <vector>
 
-/// A named statement of the engine: its lines and its parameters, no live query. A query is
-/// prepared from it when a run needs it and dropped with the run: a QIBASE query kept between
-/// runs keeps its transaction open on the server and answers the next run with old data.
+/// A named statement of the engine: its lines and its parameters (written `:NAME` in the lines),
+/// no live statement. A statement is prepared from it when a run needs it and freed with the run.
 class TConsultaSql
 {
 public:
@@ -28,15 +27,11 @@ public:
     void adicionarLinha(const QString& linha) { m_linhas << linha; }
 
     /// Sets a parameter's value; a new name goes after the ones already there.
-    void definirParametro(const QString& nome, const QVariant& valor);
-    const std::vector<std::pair<QString, QVariant>>& parametros() const { return m_parametros; }
-
-    /// Makes `consulta` forward-only, prepares the statement and binds the parameters; not executed.
-    /// False when the statement does not prepare (the reason is in consulta.lastError()).
-    bool preparar(QSqlQuery& consulta) const;
+    void definirParametro(const QString& nome, const TValorFb& valor);
+    const std::vector<std::pair<QString, TValorFb>>& parametros() const { return m_parametros; }
 
 private:
     QString m_nome;
     QStringList m_linhas;
-    std::vector<std::pair<QString, QVariant>> m_parametros;
+    std::vector<std::pair<QString, TValorFb>> m_parametros;
 };

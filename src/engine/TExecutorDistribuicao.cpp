@@ -1,20 +1,18 @@
 #include "TExecutorDistribuicao.h"
 
+#include "TPontoCancelamento.h"
 #include "TTrabalhadorDistribuicao.h"
-
-namespace {
-std::atomic_int proximoExecutor { 0 };
-}
 
 TExecutorDistribuicao::TExecutorDistribuicao(TParametrosConexao conexao, QString pastaTrace, QObject* parent)
     : QObject(parent)
     , m_thread(std::make_unique<QThread>())
+    , m_cancelamento(std::make_shared<TPontoCancelamento>())
 {
     qRegisterMetaType<std::shared_ptr<TResultadoDistribuicao>>();
     qRegisterMetaType<TResultadoDistribuicao>();
-    const QString nomeConexao = QStringLiteral("varquelin_distribuicao_%1").arg(proximoExecutor++);
-    m_thread->setObjectName(nomeConexao);
-    m_trabalhador = new TTrabalhadorDistribuicao(std::move(conexao), std::move(pastaTrace), nomeConexao, m_cancelado);
+    m_thread->setObjectName(QStringLiteral("varquelin_distribuicao"));
+    m_trabalhador
+        = new TTrabalhadorDistribuicao(std::move(conexao), std::move(pastaTrace), m_cancelado, m_cancelamento);
     m_trabalhador->moveToThread(m_thread.get());
     // The worker dies on its own thread, after its last run.
     connect(m_thread.get(), &QThread::finished, m_trabalhador, &QObject::deleteLater);
@@ -27,24 +25,43 @@ TExecutorDistribuicao::TExecutorDistribuicao(TParametrosConexao conexao, QString
     connect(m_trabalhador, &TTrabalhadorDistribuicao::percentual, this, &TExecutorDistribuicao::percentual);
     connect(m_trabalhador, &TTrabalhadorDistribuicao::concluido, this,
         [this](const std::shared_ptr<TResultadoDistribuicao>& resultado) {
-            m_emExecucao = false;
+            m_ultimaBoaMs = m_duracao.elapsed();
+            terminar();
             emit concluido(*resultado);
         });
-    connect(m_trabalhador, &TTrabalhadorDistribuicao::falhou, this, [this](const QString& erro) {
-        m_emExecucao = false;
-        emit falhou(erro);
+    connect(m_trabalhador, &TTrabalhadorDistribuicao::falhou, this, [this](const QString& erro, bool) {
+        const bool peloVigia = m_canceladoPeloVigia;
+        const qint64 ms = m_duracao.elapsed();
+        terminar();
+        if (peloVigia)
+            emit falhou(QStringLiteral("A atualização passou de %1 s e foi cancelada no servidor.\n%2")
+                            .arg((ms + 500) / 1000)
+                            .arg(erro));
+        else
+            emit falhou(erro);
     });
+
+    m_vigia.setSingleShot(true);
+    m_abortar.setSingleShot(true);
+    m_abortar.setInterval(esperaAbortarMs);
+    connect(&m_vigia, &QTimer::timeout, this, &TExecutorDistribuicao::vigiaDisparou);
+    // The server did not hear the cancel: closing the connection frees the worker at once.
+    connect(&m_abortar, &QTimer::timeout, this, [this] { m_cancelamento->abortar(); });
     m_thread->start();
 }
 
 TExecutorDistribuicao::~TExecutorDistribuicao()
 {
     m_cancelado->store(true);
+    // The statement under way stops on the server too; it would otherwise run on for nobody.
+    m_cancelamento->interromper();
     m_thread->quit();
     if (m_thread->wait(esperaMaximaMs))
         return;
-    // A statement is still waiting on the server. The run ends when the server answers, then the
-    // thread finishes, the worker closes its connection there, and the thread deletes itself.
+    // The server does not answer. The run ends when it does (or when the connection times out),
+    // then the thread finishes, the worker lets its attachment go there, and the thread deletes
+    // itself.
+    m_cancelamento->abortar();
     QThread* entregue = m_thread.release();
     Q_UNUSED(entregue)
 }
@@ -54,7 +71,45 @@ void TExecutorDistribuicao::iniciar(const TFiltros& filtros)
     if (m_emExecucao)
         return;
     m_emExecucao = true;
+    m_canceladoPeloVigia = false;
+    m_duracao.start();
+    m_vigia.start(static_cast<int>(limiteVigiaMs()));
     QMetaObject::invokeMethod(
         m_trabalhador, [trabalhador = m_trabalhador, filtros] { trabalhador->executar(filtros); },
         Qt::QueuedConnection);
+}
+
+void TExecutorDistribuicao::definirLotes(int produtos, int programas)
+{
+    QMetaObject::invokeMethod(
+        m_trabalhador,
+        [trabalhador = m_trabalhador, produtos, programas] { trabalhador->definirLotes(produtos, programas); },
+        Qt::QueuedConnection);
+}
+
+void TExecutorDistribuicao::definirVigia(int minimoMs, int esperaAbortar)
+{
+    m_vigiaMinimoMs = minimoMs;
+    m_abortar.setInterval(esperaAbortar);
+}
+
+qint64 TExecutorDistribuicao::limiteVigiaMs() const
+{
+    return std::min<qint64>(std::max<qint64>(5 * m_ultimaBoaMs, m_vigiaMinimoMs), std::numeric_limits<int>::max());
+}
+
+void TExecutorDistribuicao::vigiaDisparou()
+{
+    if (!m_emExecucao)
+        return;
+    m_canceladoPeloVigia = true;
+    m_cancelamento->interromper();
+    m_abortar.start();
+}
+
+void TExecutorDistribuicao::terminar()
+{
+    m_emExecucao = false;
+    m_vigia.stop();
+    m_abortar.stop();
 }

@@ -4,23 +4,31 @@
 #include "TParametrosConexao.h"
 #include "TResultadoDistribuicao.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <memory>
 
+class TPontoCancelamento;
 class TTrabalhadorDistribuicao;
 
 /// Runs the pending-production engine on a worker thread, so the window keeps painting and
 /// turning pages while the server works.
 ///
 /// Ownership rule: this object (window thread) owns the thread and nothing else. The worker, its
-/// database connection and the engine are created, used and destroyed on the worker thread only;
-/// the window never touches them. Filter records go in by value, results come out by value through
-/// queued signals, and the window then owns what it received. When the executor goes away during
-/// a run, the run is told to stop and the thread is left to finish and clean up after itself: the
-/// engine is never freed under a run, and the window never waits more than a few seconds.
+/// attachment and the engine are created, used and destroyed on the worker thread only; the window
+/// never touches them. Filter records go in by value, results come out by value through queued
+/// signals, and the window then owns what it received. When the executor goes away during a run,
+/// the statement is cancelled on the server, the run is told to stop and the thread is left to
+/// finish and clean up after itself: the engine is never freed under a run, and the window never
+/// waits more than a few seconds.
+///
+/// Watchdog: a run that goes on past max(5 × the last good run, 2 minutes) is cancelled on the
+/// server (fb_cancel_raise), and its network connection closed (fb_cancel_abort) when the server
+/// does not answer within a few seconds; the run then fails as a lost connection.
 class TExecutorDistribuicao : public QObject
 {
     Q_OBJECT
@@ -33,8 +41,17 @@ public:
     void iniciar(const TFiltros& filtros);
     bool emExecucao() const { return m_emExecucao; }
 
+    /// Chunk sizes of the engine's batched lookups (tests make them small).
+    void definirLotes(int produtos, int programas);
+    /// The watchdog's floor and the wait between fb_cancel_raise and fb_cancel_abort (tests shorten them).
+    void definirVigia(int minimoMs, int esperaAbortarMs);
+    /// How long the watchdog lets the next run go on.
+    qint64 limiteVigiaMs() const;
+
     /// The longest the destructor waits for a run to stop.
     static constexpr int esperaMaximaMs = 3500;
+    static constexpr int vigiaMinimoMs = 120'000;
+    static constexpr int esperaAbortarMs = 5'000;
 
 signals:
     void mensagem(const QString& texto);
@@ -48,10 +65,20 @@ signals:
     void falhou(const QString& erro);
 
 private:
+    void vigiaDisparou();
+    void terminar();
+
     std::unique_ptr<QThread> m_thread; ///< Let go of (it deletes itself) when it outlives the executor.
     TTrabalhadorDistribuicao* m_trabalhador = nullptr; ///< Lives on m_thread, deleted there by deleteLater.
     std::shared_ptr<std::atomic_bool> m_cancelado = std::make_shared<std::atomic_bool>(false);
+    std::shared_ptr<TPontoCancelamento> m_cancelamento;
     bool m_emExecucao = false;
+    QTimer m_vigia;
+    QTimer m_abortar;
+    QElapsedTimer m_duracao;
+    qint64 m_ultimaBoaMs = 0;
+    int m_vigiaMinimoMs = vigiaMinimoMs;
+    bool m_canceladoPeloVigia = false;
 };
 
 // For receivers that connect with Qt::QueuedConnection themselves.

@@ -3,6 +3,7 @@
 #include "settings/TDataHora.h"
 
 #include <QString>
+#include <optional>
 
 /// The criteria of one engine run. Filled by the refresh, read by the engine during the run only.
 /// A text is empty only when it has no characters: a text of spaces counts as filled.
@@ -16,4 +17,9 @@ struct TFiltros
     TDataHora DataSaidaFinal;
     QString Setores;
     bool ApenasPedidosAmostra = false;
+    /// Business days before and after the server's date. When both are set, the run computes its
+    /// own window from the date it reads first, replacing DataSaidaInicial and DataSaidaFinal, so
+    /// that a run after midnight never reads yesterday's window.
+    std::optional<int> NumDiasAntes;
+    std::optional<int> NumDiasApos;
 };

@@ -1,27 +1,27 @@
 #include "TParametrosConexao.h"
 
-#include "settings/TErro.h"
+#include "firebird/TConexaoFb.h"
 
-#include <QSqlError>
+#include <algorithm>
 
 TParametrosConexao TParametrosConexao::padrao()
 {
     TParametrosConexao p;
     p.m_linhas = {
-        {QStringLiteral("DriverName"), QStringLiteral("DevartInterBase")},
-        {QStringLiteral("DataBase"), QStringLiteral("Database Name")},
-        {QStringLiteral("User_Name"), QStringLiteral("SYSDBA")},
-        {QStringLiteral("SQLDialect"), QStringLiteral("3")},
-        {QStringLiteral("BlobSize"), QStringLiteral("-1")},
-        {QStringLiteral("LocaleCode"), QStringLiteral("0000")},
-        {QStringLiteral("DevartInterBase TransIsolation"), QStringLiteral("ReadCommited")},
-        {QStringLiteral("WaitOnLocks"), QStringLiteral("True")},
-        {QStringLiteral("CharLength"), QStringLiteral("1")},
-        {QStringLiteral("EnableBCD"), QStringLiteral("True")},
-        {QStringLiteral("OptimizedNumerics"), QStringLiteral("True")},
-        {QStringLiteral("LongStrings"), QStringLiteral("True")},
-        {QStringLiteral("UseQuoteChar"), QStringLiteral("False")},
-        {QStringLiteral("FetchAll"), QStringLiteral("False")},
+        { QStringLiteral("DriverName"), QStringLiteral("DevartInterBase") },
+        { QStringLiteral("DataBase"), QStringLiteral("Database Name") },
+        { QStringLiteral("User_Name"), QStringLiteral("SYSDBA") },
+        { QStringLiteral("SQLDialect"), QStringLiteral("3") },
+        { QStringLiteral("BlobSize"), QStringLiteral("-1") },
+        { QStringLiteral("LocaleCode"), QStringLiteral("0000") },
+        { QStringLiteral("DevartInterBase TransIsolation"), QStringLiteral("ReadCommited") },
+        { QStringLiteral("WaitOnLocks"), QStringLiteral("True") },
+        { QStringLiteral("CharLength"), QStringLiteral("1") },
+        { QStringLiteral("EnableBCD"), QStringLiteral("True") },
+        { QStringLiteral("OptimizedNumerics"), QStringLiteral("True") },
+        { QStringLiteral("LongStrings"), QStringLiteral("True") },
+        { QStringLiteral("UseQuoteChar"), QStringLiteral("False") },
+        { QStringLiteral("FetchAll"), QStringLiteral("False") },
     };
     return p;
 }
@@ -29,7 +29,7 @@ TParametrosConexao TParametrosConexao::padrao()
 void TParametrosConexao::definir(const QString& nome, const QString& valor)
 {
     auto it = std::find_if(m_linhas.begin(), m_linhas.end(),
-                           [&](const auto& l) { return l.first.compare(nome, Qt::CaseInsensitive) == 0; });
+        [&](const auto& l) { return l.first.compare(nome, Qt::CaseInsensitive) == 0; });
     if (valor.isEmpty()) {
         if (it != m_linhas.end())
             m_linhas.erase(it);
@@ -56,19 +56,12 @@ QStringList TParametrosConexao::linhas() const
     return resultado;
 }
 
-QSqlDatabase TParametrosConexao::abrir(const QString& nomeConexao) const
+std::unique_ptr<TConexaoFb> TParametrosConexao::abrir() const
 {
-    if (QSqlDatabase::contains(nomeConexao))
-        QSqlDatabase::removeDatabase(nomeConexao);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nomeConexao);
-    if (!db.isValid())
-        throw TErro(QStringLiteral("O driver QIBASE (Firebird) do Qt não está disponível."));
-    db.setDatabaseName(valor(QStringLiteral("Database")).value_or(QString()));
-    db.setUserName(valor(QStringLiteral("User_Name")).value_or(QString()));
-    db.setPassword(valor(QStringLiteral("Password")).value_or(QString()));
-    if (const auto papel = valor(QStringLiteral("RoleName")))
-        db.setConnectOptions(QStringLiteral("ISC_DPB_SQL_ROLE_NAME=") + *papel);
-    if (!db.open())
-        throw TErro(db.lastError().text());
-    return db;
+    TDadosConexaoFb dados;
+    dados.banco = valor(QStringLiteral("Database")).value_or(QString());
+    dados.usuario = valor(QStringLiteral("User_Name")).value_or(QString());
+    dados.senha = valor(QStringLiteral("Password")).value_or(QString());
+    dados.papel = valor(QStringLiteral("RoleName")).value_or(QString());
+    return std::make_unique<TConexaoFb>(dados);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
+
+class TConexaoFb;
 
 /// The database connection's parameter list (name=value lines). One value serves to open any
 /// number of connections, each on the thread that will use it. Names are matched without regard
@@ -21,9 +23,9 @@ public:
     /// "Name=Value" lines in order, for display and tests. Never log these: they may hold the password.
     QStringList linhas() const;
 
-    /// Opens a new connection under `nomeConexao` (replacing one of that name) on the calling thread.
-    /// Throws TErro with the driver's text when it cannot be opened.
-    QSqlDatabase abrir(const QString& nomeConexao) const;
+    /// Attaches (Database, User_Name, Password, RoleName; a connect timeout of 15 s) for the calling
+    /// thread. Throws TErroFb with the server's text when it cannot.
+    std::unique_ptr<TConexaoFb> abrir() const;
 
 private:
     std::vector<std::pair<QString, QString>> m_linhas;

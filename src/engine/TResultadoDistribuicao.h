@@ -3,6 +3,7 @@
 #include "settings/TDataHora.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 /// One row per date, program and sole of a sector (the engine's cdsDetalhes).
@@ -35,8 +36,9 @@ struct TSetor
 
     QString SETOR;
     QString DESC_SETOR;
-    qint32 TOTAL_PEND = 0;
-    qint32 TOTAL_DIST = 0;
+    /// 64-bit: a typo of a billion pairs in one row never wraps a sector negative.
+    qint64 TOTAL_PEND = 0;
+    qint64 TOTAL_DIST = 0;
     std::vector<TDetalhe> CDS_DETALHES;
     std::vector<TSolado> CDS_SOLADOS;
 };
@@ -46,6 +48,12 @@ struct TResultadoDistribuicao
 {
     /// The server's time stamp read at the start of the run.
     TDataHora DataServidor;
-    /// Ordered by SETOR; every sector has TOTAL_PEND > 0.
+    /// The window of planned exit dates the run read (computed from DataServidor when the filters
+    /// gave day counts).
+    TDataHora DataSaidaInicial;
+    TDataHora DataSaidaFinal;
+    /// Ordered by SETOR; every sector has at least one detail row with pending pairs.
     std::vector<TSetor> setores;
+    /// What went wrong without failing the run (a trace file that could not be written).
+    QStringList avisos;
 };

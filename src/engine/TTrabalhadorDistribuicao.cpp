@@ -1,33 +1,33 @@
 #include "TTrabalhadorDistribuicao.h"
 
+#include "TPontoCancelamento.h"
 #include "TRelatorEntreThreads.h"
 #include "TdmDistribuicaoPorSetorTercSolado.h"
-#include "settings/TErro.h"
+#include "firebird/TConexaoFb.h"
+#include "firebird/TErroFb.h"
 
-namespace {
-// The client library's texts for a connection that is gone (native code -902).
-bool conexaoPerdida(const QString& texto)
-{
-    for (const char* sinal : { "Error reading/writing data to the connection", "data from the connection",
-             "data to the connection", "connection shutdown", "connection lost" })
-        if (texto.contains(QLatin1String(sinal), Qt::CaseInsensitive))
-            return true;
-    return false;
-}
-} // namespace
+#include <ibase.h>
 
 TTrabalhadorDistribuicao::TTrabalhadorDistribuicao(TParametrosConexao parametros, QString pastaTrace,
-    QString nomeConexao, std::shared_ptr<const std::atomic_bool> cancelado)
+    std::shared_ptr<const std::atomic_bool> cancelado, std::shared_ptr<TPontoCancelamento> cancelamento)
     : m_parametros(std::move(parametros))
     , m_pastaTrace(std::move(pastaTrace))
-    , m_nomeConexao(std::move(nomeConexao))
     , m_cancelado(std::move(cancelado))
+    , m_cancelamento(std::move(cancelamento))
 {
 }
 
 TTrabalhadorDistribuicao::~TTrabalhadorDistribuicao()
 {
     fecharConexao();
+}
+
+void TTrabalhadorDistribuicao::definirLotes(int produtos, int programas)
+{
+    m_produtosPorLote = produtos;
+    m_programasPorLote = programas;
+    if (m_distribuicao && produtos > 0 && programas > 0)
+        m_distribuicao->definirLotes(produtos, programas);
 }
 
 void TTrabalhadorDistribuicao::executar(const TFiltros& filtros)
@@ -40,31 +40,36 @@ void TTrabalhadorDistribuicao::executar(const TFiltros& filtros)
         TRelatorEntreThreads relator(*this, m_cancelado);
         auto resultado = std::make_shared<TResultadoDistribuicao>(m_distribuicao->GerarDados(filtros, relator));
         emit concluido(std::move(resultado));
-    } catch (const TErro& erro) {
-        // A lost connection stays "open" for Qt; only its error tells. The next run starts afresh.
-        if (!m_distribuicao || !m_conexao.isOpen() || m_distribuicao->ultimoCodigoNativo() == QLatin1String("-902")
-            || conexaoPerdida(erro.texto()))
+    } catch (const TErroFb& erro) {
+        // Known by the status codes, never by the text: the next run attaches anew. A run cancelled
+        // by the watchdog is handled the same way (its attachment is still detached properly).
+        const bool perdida = !m_conexao || m_conexao->perdida() || erro.conexaoPerdida() || erro.contem(isc_cancelled);
+        if (perdida)
             m_reabrir = true;
-        emit falhou(erro.texto());
+        emit falhou(erro.texto(), perdida);
+    } catch (const TErro& erro) {
+        if (!m_conexao)
+            m_reabrir = true;
+        emit falhou(erro.texto(), !m_conexao);
     } catch (const std::exception& erro) {
-        emit falhou(QString::fromLocal8Bit(erro.what()));
+        emit falhou(QString::fromLocal8Bit(erro.what()), false);
     }
 }
 
 void TTrabalhadorDistribuicao::abrirConexao()
 {
     fecharConexao();
-    m_conexao = m_parametros.abrir(m_nomeConexao);
-    m_distribuicao = std::make_unique<TdmDistribuicaoPorSetorTercSolado>(m_conexao, m_pastaTrace);
+    m_conexao = m_parametros.abrir();
+    m_cancelamento->definir(m_conexao->cancelamento());
+    m_distribuicao = std::make_unique<TdmDistribuicaoPorSetorTercSolado>(*m_conexao, m_pastaTrace);
+    if (m_produtosPorLote > 0 && m_programasPorLote > 0)
+        m_distribuicao->definirLotes(m_produtosPorLote, m_programasPorLote);
     m_reabrir = false;
 }
 
 void TTrabalhadorDistribuicao::fecharConexao()
 {
     m_distribuicao.reset();
-    if (m_conexao.isValid())
-        m_conexao.close();
-    m_conexao = QSqlDatabase();
-    if (QSqlDatabase::contains(m_nomeConexao))
-        QSqlDatabase::removeDatabase(m_nomeConexao);
+    m_cancelamento->definir(nullptr);
+    m_conexao.reset();
 }

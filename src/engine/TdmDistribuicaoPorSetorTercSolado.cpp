@@ -1,19 +1,28 @@
 #include "TdmDistribuicaoPorSetorTercSolado.h"
 
 #include "DataServidor.h"
+#include "firebird/TComandoFb.h"
+#include "firebird/TConexaoFb.h"
+#include "firebird/TCursorFb.h"
+#include "firebird/TErroFb.h"
+#include "firebird/TTransacaoFb.h"
 #include "settings/TErro.h"
+#include "settings/TParametros.h"
 #include "settings/Windows1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 const QString crlf = QStringLiteral("\r\n");
+// Firebird 3 refuses a statement text longer than 64 KB.
+constexpr qsizetype textoMaximo = 65'535;
+// Nor more values than this in one IN list.
+constexpr int valoresInMaximo = 1'500;
 
 QString duplicarAspas(QString texto)
 {
@@ -31,11 +40,8 @@ bool separador(QChar c)
 }
 
 // CHAR columns come back padded with spaces: the padding is not part of the value.
-QString texto(const QVariant& valor)
+QString semPreenchimento(QString t)
 {
-    if (valor.isNull())
-        return {};
-    QString t = valor.toString();
     qsizetype fim = t.size();
     while (fim > 0 && t.at(fim - 1) == u' ')
         --fim;
@@ -43,51 +49,48 @@ QString texto(const QVariant& valor)
     return t;
 }
 
-TDataHora data(const QVariant& valor)
+QString texto(const TCursorFb& cursor, int coluna)
 {
-    if (valor.isNull())
-        return {};
-    if (valor.typeId() == QMetaType::QDate)
-        return TDataHora::deData(valor.toDate());
-    return TDataHora::deDataHora(valor.toDateTime());
+    return semPreenchimento(cursor.texto(coluna));
 }
 
-bool inteiro(const QVariant& valor)
+// A pair count, and its whole value as the sector totals add it: an exact number is rounded half
+// away from zero, never read through a double; a floating one is rounded the same way.
+void quantidade(const TCursorFb& cursor, int coluna, double& valor, qint64& inteira)
 {
-    switch (valor.typeId()) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
+    const TValorFb v = cursor.valor(coluna);
+    if (const auto* d = std::get_if<double>(&v)) {
+        valor = *d;
+        inteira = std::llround(*d);
+        return;
     }
+    inteira = cursor.inteiro(coluna);
+    if (const auto* n = std::get_if<TNumeroFb>(&v))
+        valor = static_cast<double>(n->valor) / std::pow(10.0, -n->escala);
+    else
+        valor = static_cast<double>(inteira);
 }
 
-// Pair counts: a fractional quantity (NUMERIC, DOUBLE) is rounded half away from zero.
-qint64 quantidadeInteira(const QVariant& valor)
+int indiceColuna(const TCursorFb& cursor, const QString& nome)
 {
-    if (valor.isNull())
-        return 0;
-    if (inteiro(valor))
-        return valor.toLongLong();
-    return std::llround(valor.toDouble());
+    const int i = cursor.coluna(nome);
+    if (i < 0)
+        throw TErro(QStringLiteral("O comando não devolveu a coluna %1.").arg(nome));
+    return i;
 }
 
-// Naive wall-clock value: a QDateTime in UTC is never shifted, nor invalid in a DST gap.
-QVariant carimbo(const TDataHora& dataHora)
+// The lookup's selection of the sole materials: by group when it is set, else by subgroup.
+QString CondicaoMaterial(const QString& grupo, const QString& subGrupo)
 {
-    return QDateTime(dataHora.data(), dataHora.hora(), Qt::UTC);
+    const bool porGrupo = !grupo.isEmpty();
+    const QString coluna = porGrupo ? QStringLiteral("GRUPO_MP") : QStringLiteral("SUBGRUPO_MP");
+    const QString codigo = porGrupo ? grupo : subGrupo;
+    return QStringLiteral("  WHERE M.") + coluna + QStringLiteral(" = '") + duplicarAspas(codigo) + u'\'';
 }
 } // namespace
 
-TdmDistribuicaoPorSetorTercSolado::TdmDistribuicaoPorSetorTercSolado(QSqlDatabase conexao, QString pastaTrace)
-    : m_conexao(std::move(conexao))
+TdmDistribuicaoPorSetorTercSolado::TdmDistribuicaoPorSetorTercSolado(TConexaoFb& conexao, QString pastaTrace)
+    : m_conexao(conexao)
     , m_pastaTrace(std::move(pastaTrace))
     , m_sqlParamAmostra(QStringLiteral("sqlParamAmostra"),
           { QStringLiteral("select P.VALOR_PA"), QStringLiteral("from PARAM P"),
@@ -97,7 +100,6 @@ TdmDistribuicaoPorSetorTercSolado::TdmDistribuicaoPorSetorTercSolado(QSqlDatabas
           { QStringLiteral("select sum(G.QTPED_IT) TOTAL_PROG"), QStringLiteral("from ITENSPV I"),
               QStringLiteral("inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT"),
               QStringLiteral("where I.PROG_IT = :PROG ") })
-    , m_sqlDataServidor(QStringLiteral("sqlDataServidor"), { ComandoDataServidor() })
 {
 }
 
@@ -147,10 +149,7 @@ TResultadoDistribuicao TdmDistribuicaoPorSetorTercSolado::GerarDados(
     } finalizador { relator };
 
     m_comandosNaExecucao = 0;
-    m_ultimoCodigoNativo.clear();
-    m_cdsPrinc.clear();
-    m_cdsProdutoSolado.clear();
-    m_totaisProg.clear();
+    LimparExecucao();
 
     // The window validates before it asks for a run; a record that slips through is not sent.
     QString aviso;
@@ -159,28 +158,71 @@ TResultadoDistribuicao TdmDistribuicaoPorSetorTercSolado::GerarDados(
 
     // Shown before the first exchange with the server, which may keep the run waiting.
     relator.ExibirMensagem(QStringLiteral("Consultando dados..."));
-    const bool transacaoPropria = m_conexao.transaction();
+    const int comandosAntes = m_conexao.comandos();
     try {
-        const TDataHora dataServidor = LerDataServidor();
-        const std::vector<TLinhaPendencia> linhas = ConsultarPendencias(filtros);
-        OrganizarDados(filtros, linhas, relator);
+        TTransacaoFb transacao = m_conexao.iniciarLeitura();
+        const TDataHora dataServidor = LerCarimboServidor(m_conexao, transacao);
+        const TFiltros janela = JanelaDaExecucao(filtros, dataServidor);
+        const std::vector<TLinhaPendencia> linhas = ConsultarPendencias(transacao, janela);
+        if (!m_umPorUm) {
+            QStringList produtos;
+            for (const TLinhaPendencia& linha : linhas)
+                produtos << linha.PROD_IT;
+            BuscarSolados(transacao, janela, PrimeiroDeCadaChave(produtos));
+            BuscarTotaisProg(transacao, linhas);
+        }
+        OrganizarDados(transacao, janela, linhas, relator);
         RemoverSetoresSemPendencia();
-        TResultadoDistribuicao resultado = Resultado(dataServidor);
-        if (transacaoPropria && !m_conexao.commit())
-            Falhar(m_conexao.lastError());
-        m_cdsPrinc.clear();
-        m_cdsProdutoSolado.clear();
-        m_totaisProg.clear();
+        TResultadoDistribuicao resultado = Resultado(dataServidor, janela);
+        transacao.commit();
+        m_comandosNaExecucao = m_conexao.comandos() - comandosAntes;
+        LimparExecucao();
         return resultado;
     } catch (...) {
-        // After a lost connection the rollback fails too; the executor reopens the connection.
-        if (transacaoPropria)
-            m_conexao.rollback();
-        m_cdsPrinc.clear();
-        m_cdsProdutoSolado.clear();
-        m_totaisProg.clear();
+        // The transaction was rolled back (with the connection lost, only released) on the way out.
+        m_comandosNaExecucao = m_conexao.comandos() - comandosAntes;
+        LimparExecucao();
         throw;
     }
+}
+
+void TdmDistribuicaoPorSetorTercSolado::LimparExecucao()
+{
+    m_cdsPrinc.clear();
+    m_cdsProdutoSolado.clear();
+    m_totaisProg.clear();
+    m_avisos.clear();
+}
+
+bool TdmDistribuicaoPorSetorTercSolado::conexaoPerdida() const
+{
+    return m_conexao.perdida();
+}
+
+void TdmDistribuicaoPorSetorTercSolado::definirLotes(int produtos, int programas)
+{
+    m_produtosPorLote = std::clamp(produtos, 1, produtosPorLotePadrao * 2);
+    m_programasPorLote = std::clamp(programas, 1, valoresInMaximo);
+}
+
+TFiltros TdmDistribuicaoPorSetorTercSolado::JanelaDaExecucao(const TFiltros& filtros, TDataHora dataServidor)
+{
+    TFiltros janela = filtros;
+    if (filtros.NumDiasAntes && filtros.NumDiasApos) {
+        const TDataHora dia = dataServidor.semHora();
+        janela.DataSaidaInicial = TParametros::SomarDiasUteis(*filtros.NumDiasAntes, false, dia);
+        janela.DataSaidaFinal = TParametros::SomarDiasUteis(*filtros.NumDiasApos, true, dia);
+    }
+    return janela;
+}
+
+void TdmDistribuicaoPorSetorTercSolado::RecusarTextoSemCodigo(const QString& valor, const QString& chave) const
+{
+    const QString falta = m_conexao.codificacaoBanco().primeiroSemCodigo(valor);
+    if (!falta.isEmpty())
+        throw TErro(QStringLiteral("O valor de %1 (\"%2\") tem o caractere \"%3\", que o conjunto de caracteres %4 do "
+                                   "banco de dados não tem. Corrija %1 no arquivo de configuração.")
+                        .arg(chave, valor, falta, m_conexao.codificacaoBanco().nome()));
 }
 
 QString TdmDistribuicaoPorSetorTercSolado::ListaEntreAspas(const QString& lista)
@@ -296,6 +338,336 @@ QStringList TdmDistribuicaoPorSetorTercSolado::LinhasSolado(
     };
 }
 
+QString TdmDistribuicaoPorSetorTercSolado::BlocoSolados(int quantidade, const QString& grupo, const QString& subGrupo)
+{
+    // Each product's own lookup (the statement of LinhasSolado, its condition built from the
+    // parameter with the quotes doubled as there) gives its first row's abbreviation, or NULL.
+    QStringList entradas;
+    for (int i = 0; i < quantidade; ++i)
+        entradas << QStringLiteral("P%1 VARCHAR(250) = ?").arg(i);
+    QString bloco = QStringLiteral("EXECUTE BLOCK (") + entradas.join(QStringLiteral(", ")) + u')' + crlf
+        + QStringLiteral("RETURNS (N INTEGER, SOLADO TYPE OF COLUMN MPRIMA.DESC_ABREVIADA_MP)") + crlf
+        + QStringLiteral("AS") + crlf + QStringLiteral("DECLARE VARIABLE DESCRICAO TYPE OF COLUMN MPRIMA.DESC_MP;")
+        + crlf + QStringLiteral("BEGIN") + crlf;
+    const QString condicao = CondicaoMaterial(grupo, subGrupo);
+    for (int i = 0; i < quantidade; ++i) {
+        const QString p = QStringLiteral("P%1").arg(i);
+        bloco += QStringLiteral("IF (:%1 IS NOT NULL) THEN BEGIN N = %2; SOLADO = NULL;").arg(p).arg(i) + crlf
+            + QStringLiteral("FOR SELECT M.DESC_MP, M.DESC_ABREVIADA_MP FROM CONSUMO_MPRIMA_WHERE('prod_ftp = ''' || "
+                             "REPLACE(:%1, '''', '''''') || '''','S') CONS")
+                  .arg(p)
+            + crlf + QStringLiteral("  LEFT JOIN MPRIMA M ON M.COD_MP = CONS.PMPRIMA") + crlf + condicao + crlf
+            + QStringLiteral("INTO :DESCRICAO, :SOLADO DO LEAVE;") + crlf + QStringLiteral("SUSPEND; END") + crlf;
+    }
+    return bloco + QStringLiteral("END");
+}
+
+QString TdmDistribuicaoPorSetorTercSolado::ComandoTotaisProg(int quantidade)
+{
+    QStringList marcadores;
+    for (int i = 0; i < quantidade; ++i)
+        marcadores << QStringLiteral("?");
+    return QStringLiteral("select I.PROG_IT, sum(G.QTPED_IT) TOTAL_PROG") + crlf + QStringLiteral("from ITENSPV I")
+        + crlf + QStringLiteral("inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT")
+        + crlf + QStringLiteral("where I.PROG_IT in (") + marcadores.join(QStringLiteral(", ")) + u')' + crlf
+        + QStringLiteral("group by I.PROG_IT");
+}
+
+std::map<QString, QString> TdmDistribuicaoPorSetorTercSolado::SoladosDosProdutos(
+    const QStringList& produtos, const QString& grupo, const QString& subGrupo)
+{
+    TFiltros filtros;
+    filtros.GrupoMPrima = grupo;
+    filtros.SubGrupoMPrima = subGrupo;
+    const int comandosAntes = m_conexao.comandos();
+    LimparExecucao();
+    TTransacaoFb transacao = m_conexao.iniciarLeitura();
+    if (m_umPorUm) {
+        for (const QString& produto : produtos)
+            SoladoUmPorUm(transacao, produto, filtros);
+    } else {
+        BuscarSolados(transacao, filtros, PrimeiroDeCadaChave(produtos));
+    }
+    transacao.commit();
+    m_comandosNaExecucao = m_conexao.comandos() - comandosAntes;
+    std::map<QString, QString> solados = std::move(m_cdsProdutoSolado);
+    LimparExecucao();
+    return solados;
+}
+
+std::vector<QString> TdmDistribuicaoPorSetorTercSolado::PrimeiroDeCadaChave(const QStringList& produtos)
+{
+    // The cache is keyed by the first 8 characters; the first product met of a key is the one asked.
+    std::vector<QString> primeiros;
+    std::set<QString> chaves;
+    for (const QString& produto : produtos)
+        if (chaves.insert(produto.left(8)).second)
+            primeiros.push_back(produto);
+    return primeiros;
+}
+
+void TdmDistribuicaoPorSetorTercSolado::BuscarSolados(
+    TTransacaoFb& transacao, const TFiltros& filtros, const std::vector<QString>& produtos)
+{
+    if (produtos.empty())
+        return;
+    if (filtros.GrupoMPrima.isEmpty())
+        RecusarTextoSemCodigo(filtros.SubGrupoMPrima, QStringLiteral("SUBGRUPO_MPRIMA"));
+    else
+        RecusarTextoSemCodigo(filtros.GrupoMPrima, QStringLiteral("GRUPO_MPRIMA"));
+    int lote = std::min<int>(m_produtosPorLote, static_cast<int>(produtos.size()));
+    QString comando = BlocoSolados(lote, filtros.GrupoMPrima, filtros.SubGrupoMPrima);
+    while (lote > 1 && comando.size() > textoMaximo) {
+        lote /= 2;
+        comando = BlocoSolados(lote, filtros.GrupoMPrima, filtros.SubGrupoMPrima);
+    }
+    // Prepared once; the last, partial chunk fills the unused places with NULL.
+    TComandoFb bloco = m_conexao.preparar(transacao, comando);
+    for (size_t inicio = 0; inicio < produtos.size(); inicio += static_cast<size_t>(lote)) {
+        for (int i = 0; i < lote; ++i) {
+            const size_t indice = inicio + static_cast<size_t>(i);
+            bloco.definir(i, indice < produtos.size() ? TValorFb(produtos[indice]) : TValorFb());
+        }
+        TCursorFb cursor = bloco.abrir(transacao);
+        while (cursor.proxima()) {
+            const size_t indice = inicio + static_cast<size_t>(cursor.inteiro(0));
+            QString solado = texto(cursor, 1);
+            if (solado.isEmpty())
+                solado = QStringLiteral("N/A");
+            solado.truncate(50);
+            m_cdsProdutoSolado.emplace(produtos.at(indice).left(8), solado);
+        }
+    }
+}
+
+void TdmDistribuicaoPorSetorTercSolado::BuscarTotaisProg(
+    TTransacaoFb& transacao, const std::vector<TLinhaPendencia>& linhas)
+{
+    std::vector<QString> programas;
+    std::set<QString> vistos;
+    for (const TLinhaPendencia& linha : linhas)
+        if (vistos.insert(linha.PROG_IT).second)
+            programas.push_back(linha.PROG_IT);
+    if (programas.empty())
+        return;
+    const int lote = std::min<int>(m_programasPorLote, static_cast<int>(programas.size()));
+    // Prepared once; the last, partial chunk fills the unused places with NULL, which matches nothing.
+    TComandoFb comando = m_conexao.preparar(transacao, ComandoTotaisProg(lote));
+    for (size_t inicio = 0; inicio < programas.size(); inicio += static_cast<size_t>(lote)) {
+        for (int i = 0; i < lote; ++i) {
+            const size_t indice = inicio + static_cast<size_t>(i);
+            comando.definir(i, indice < programas.size() ? TValorFb(programas[indice]) : TValorFb());
+            // A program with no grid row has no group: its total is 0, as the sum of nothing was.
+            if (indice < programas.size())
+                m_totaisProg.emplace(programas[indice], 0.0);
+        }
+        TCursorFb cursor = comando.abrir(transacao);
+        while (cursor.proxima()) {
+            double total = 0;
+            qint64 inteiro = 0;
+            quantidade(cursor, 1, total, inteiro);
+            m_totaisProg[texto(cursor, 0)] = total;
+        }
+    }
+}
+
+QString TdmDistribuicaoPorSetorTercSolado::SoladoUmPorUm(
+    TTransacaoFb& transacao, const QString& produto, const TFiltros& filtros)
+{
+    const QString chave = produto.left(8);
+    if (const auto achado = m_cdsProdutoSolado.find(chave); achado != m_cdsProdutoSolado.end())
+        return achado->second;
+    QString solado;
+    {
+        TComandoFb comando = m_conexao.preparar(
+            transacao, LinhasSolado(produto, filtros.GrupoMPrima, filtros.SubGrupoMPrima).join(crlf));
+        TCursorFb cursor = comando.abrir(transacao);
+        if (cursor.proxima())
+            solado = texto(cursor, 1);
+    }
+    if (solado.isEmpty())
+        solado = QStringLiteral("N/A");
+    solado.truncate(50);
+    m_cdsProdutoSolado.emplace(chave, solado);
+    return solado;
+}
+
+double TdmDistribuicaoPorSetorTercSolado::TotalProgUmPorUm(TTransacaoFb& transacao, const QString& programa)
+{
+    if (!m_modoOriginal) {
+        if (const auto achado = m_totaisProg.find(programa); achado != m_totaisProg.end())
+            return achado->second;
+    }
+    double total = 0;
+    {
+        TComandoFb comando = m_conexao.prepararComNomes(transacao, m_sqlTotalProg.texto());
+        comando.definir(QStringLiteral("PROG"), programa);
+        TCursorFb cursor = comando.abrir(transacao);
+        qint64 inteiro = 0;
+        if (cursor.proxima())
+            quantidade(cursor, 0, total, inteiro);
+    }
+    m_totaisProg[programa] = total;
+    return total;
+}
+
+QString TdmDistribuicaoPorSetorTercSolado::LerTiposAmostra(TTransacaoFb& transacao)
+{
+    TComandoFb comando = m_conexao.preparar(transacao, m_sqlParamAmostra.texto());
+    TCursorFb cursor = comando.abrir(transacao);
+    if (cursor.proxima())
+        return texto(cursor, 0);
+    return {};
+}
+
+TComandoFb TdmDistribuicaoPorSetorTercSolado::PrepararConsulta(TTransacaoFb& transacao)
+{
+    TComandoFb comando = m_conexao.prepararComNomes(transacao, m_sqlConsulta.texto());
+    for (const auto& [nome, valor] : m_sqlConsulta.parametros())
+        comando.definir(nome, valor);
+    return comando;
+}
+
+std::vector<TdmDistribuicaoPorSetorTercSolado::TLinhaPendencia> TdmDistribuicaoPorSetorTercSolado::ConsultarPendencias(
+    TTransacaoFb& transacao, const TFiltros& filtros)
+{
+    const QString tipos = LerTiposAmostra(transacao);
+    if (!filtros.Setores.isEmpty())
+        RecusarTextoSemCodigo(filtros.Setores, QStringLiteral("SETORES"));
+    m_sqlConsulta.limpar();
+    for (const QString& linha : LinhasConsulta(filtros, tipos))
+        m_sqlConsulta.adicionarLinha(linha);
+    m_sqlConsulta.definirParametro(QStringLiteral("DATA_SAIDA_INI"), filtros.DataSaidaInicial);
+    m_sqlConsulta.definirParametro(QStringLiteral("DATA_SAIDA_FINAL"), filtros.DataSaidaFinal);
+    try {
+        GravarSqlConsulta(m_sqlConsulta, m_pastaTrace);
+    } catch (const TErro& erro) {
+        // The trace is for people reading along; a full disk must not stop the dashboard.
+        m_avisos << erro.texto();
+    }
+    TComandoFb comando = PrepararConsulta(transacao);
+    if (m_modoOriginal) {
+        // The first design counted the rows in a pass of their own over a second execution.
+        TCursorFb contagem = comando.abrir(transacao);
+        while (contagem.proxima()) { }
+    }
+    return BuscarPendencias(transacao, comando);
+}
+
+std::vector<TdmDistribuicaoPorSetorTercSolado::TLinhaPendencia> TdmDistribuicaoPorSetorTercSolado::BuscarPendencias(
+    TTransacaoFb& transacao, TComandoFb& comando)
+{
+    std::vector<TLinhaPendencia> linhas;
+    TCursorFb cursor = comando.abrir(transacao);
+    const int cPROG_IT = indiceColuna(cursor, QStringLiteral("PROG_IT"));
+    const int cPROD_IT = indiceColuna(cursor, QStringLiteral("PROD_IT"));
+    const int cDTSAIDA_PS = indiceColuna(cursor, QStringLiteral("DTSAIDA_PS"));
+    const int cQTDE = indiceColuna(cursor, QStringLiteral("QTDE"));
+    const int cSETOR = indiceColuna(cursor, QStringLiteral("SETOR"));
+    const int cDESC_SETOR = indiceColuna(cursor, QStringLiteral("DESC_SETOR"));
+    const int cDATA_BAIXA = indiceColuna(cursor, QStringLiteral("DATA_BAIXA"));
+    while (cursor.proxima()) {
+        TLinhaPendencia linha;
+        linha.PROG_IT = texto(cursor, cPROG_IT);
+        linha.PROD_IT = texto(cursor, cPROD_IT);
+        linha.DTSAIDA_PS = cursor.dataHora(cDTSAIDA_PS);
+        quantidade(cursor, cQTDE, linha.QTDE, linha.QTDE_INTEIRA);
+        linha.SETOR = texto(cursor, cSETOR);
+        linha.DESC_SETOR = texto(cursor, cDESC_SETOR);
+        linha.DATA_BAIXA = cursor.dataHora(cDATA_BAIXA);
+        linhas.push_back(std::move(linha));
+    }
+    return linhas;
+}
+
+void TdmDistribuicaoPorSetorTercSolado::OrganizarDados(TTransacaoFb& transacao, const TFiltros& filtros,
+    const std::vector<TLinhaPendencia>& linhas, TRelatorProgresso& relator)
+{
+    m_cdsPrinc.clear();
+    relator.IniciarContagem(static_cast<int>(linhas.size()));
+    relator.ExibirMensagem(QStringLiteral("Organizando as Informações..."));
+    for (const TLinhaPendencia& linha : linhas) {
+        AcumularSetor(transacao, filtros, linha);
+        relator.Incrementar();
+    }
+}
+
+void TdmDistribuicaoPorSetorTercSolado::AcumularSetor(
+    TTransacaoFb& transacao, const TFiltros& filtros, const TLinhaPendencia& linha)
+{
+    const QString chave = linha.SETOR.left(TSetor::larguraSETOR);
+    auto [posicao, novo] = m_cdsPrinc.try_emplace(chave);
+    TSetorEmMontagem& setor = posicao->second;
+    if (novo) {
+        setor.setor.SETOR = chave;
+        setor.setor.DESC_SETOR = linha.DESC_SETOR.left(TSetor::larguraDESC_SETOR);
+    }
+    if (linha.DATA_BAIXA.vazia())
+        setor.setor.TOTAL_PEND += linha.QTDE_INTEIRA;
+    setor.setor.TOTAL_DIST += linha.QTDE_INTEIRA;
+    AcumularDetalhe(transacao, filtros, linha, setor);
+}
+
+void TdmDistribuicaoPorSetorTercSolado::AcumularDetalhe(
+    TTransacaoFb& transacao, const TFiltros& filtros, const TLinhaPendencia& linha, TSetorEmMontagem& setor)
+{
+    const QString solado
+        = (m_umPorUm ? SoladoUmPorUm(transacao, linha.PROD_IT, filtros) : m_cdsProdutoSolado.at(linha.PROD_IT.left(8)))
+              .left(TDetalhe::larguraSOLADO);
+    const TDataHora dia = linha.DTSAIDA_PS.semHora();
+    const QString prog = linha.PROG_IT.left(TDetalhe::larguraPROG);
+    auto [posicao, novo] = setor.detalhes.try_emplace({ dia.milissegundos(), prog, solado });
+    TDetalhe& detalhe = posicao->second;
+    if (novo) {
+        detalhe.DATA = dia;
+        detalhe.PROG = prog;
+        detalhe.SOLADO = solado;
+        detalhe.TOTAL_PROG = m_umPorUm ? TotalProgUmPorUm(transacao, linha.PROG_IT) : m_totaisProg.at(linha.PROG_IT);
+    }
+    if (linha.DATA_BAIXA.vazia())
+        detalhe.QTDE_PEND += linha.QTDE;
+    else
+        detalhe.QTDE_PROD += linha.QTDE;
+    // With a sector list, a sole shows as a column only where pairs of it are pending.
+    if (filtros.Setores.isEmpty() || detalhe.QTDE_PEND > 0)
+        IncluirSolado(setor, detalhe.SOLADO);
+}
+
+void TdmDistribuicaoPorSetorTercSolado::IncluirSolado(TSetorEmMontagem& setor, const QString& descricao)
+{
+    setor.solados.insert(descricao.left(TSolado::larguraDESCRICAO));
+}
+
+void TdmDistribuicaoPorSetorTercSolado::RemoverSetoresSemPendencia()
+{
+    // A sector stays while one of its rows has pairs pending: a correction row (a return booked as
+    // negative pairs) still counts in the sums but never hides the rest of the sector.
+    std::erase_if(m_cdsPrinc, [](const auto& par) {
+        return std::none_of(par.second.detalhes.begin(), par.second.detalhes.end(),
+            [](const auto& d) { return d.second.QTDE_PEND > 0; });
+    });
+}
+
+TResultadoDistribuicao TdmDistribuicaoPorSetorTercSolado::Resultado(TDataHora dataServidor, const TFiltros& filtros)
+{
+    TResultadoDistribuicao resultado;
+    resultado.DataServidor = dataServidor;
+    resultado.DataSaidaInicial = filtros.DataSaidaInicial;
+    resultado.DataSaidaFinal = filtros.DataSaidaFinal;
+    resultado.avisos = m_avisos;
+    resultado.setores.reserve(m_cdsPrinc.size());
+    for (auto& [chave, montagem] : m_cdsPrinc) {
+        TSetor setor = std::move(montagem.setor);
+        setor.CDS_DETALHES.reserve(montagem.detalhes.size());
+        for (auto& [k, detalhe] : montagem.detalhes)
+            setor.CDS_DETALHES.push_back(std::move(detalhe));
+        for (const QString& descricao : montagem.solados)
+            setor.CDS_SOLADOS.push_back(TSolado { descricao });
+        resultado.setores.push_back(std::move(setor));
+    }
+    return resultado;
+}
+
 QString TdmDistribuicaoPorSetorTercSolado::DataCurta(const TDataHora& data)
 {
     const QLocale local;
@@ -323,12 +695,12 @@ void TdmDistribuicaoPorSetorTercSolado::GravarSqlConsulta(const TConsultaSql& co
         conteudo += crlf + crlf + QStringLiteral("Parametros usados na consulta: ") + crlf;
         for (const auto& [n, v] : consulta.parametros()) {
             QString valor;
-            if (v.isNull())
-                valor.clear();
-            else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
-                valor = DataCurta(data(v));
-            else
-                valor = v.toString();
+            if (const auto* d = std::get_if<TDataHora>(&v))
+                valor = DataCurta(*d);
+            else if (const auto* t = std::get_if<QString>(&v))
+                valor = *t;
+            else if (const auto* i = std::get_if<qint64>(&v))
+                valor = QString::number(*i);
             conteudo += n + QStringLiteral(": ") + valor + crlf;
         }
     }
@@ -338,216 +710,4 @@ void TdmDistribuicaoPorSetorTercSolado::GravarSqlConsulta(const TConsultaSql& co
         || !arquivo.flush())
         throw TErro(QStringLiteral("Não foi possível gravar o arquivo de rastreamento da consulta %1: %2")
                         .arg(QDir::toNativeSeparators(arquivo.fileName()), arquivo.errorString()));
-}
-
-QString TdmDistribuicaoPorSetorTercSolado::SoladoDoProduto(
-    const QString& produto, const QString& grupo, const QString& subGrupo)
-{
-    const QString chave = produto.left(8);
-    if (const auto achado = m_cdsProdutoSolado.find(chave); achado != m_cdsProdutoSolado.end())
-        return achado->second;
-    m_sqlSolado.limpar();
-    for (const QString& linha : LinhasSolado(produto, grupo, subGrupo))
-        m_sqlSolado.adicionarLinha(linha);
-    QString solado;
-    {
-        QSqlQuery consulta = Executar(m_sqlSolado);
-        // The procedure's own errors show at the fetch, not at exec().
-        if (consulta.next())
-            solado = texto(consulta.value(1));
-        else if (consulta.lastError().isValid())
-            Falhar(consulta.lastError());
-    }
-    if (solado.isEmpty())
-        solado = QStringLiteral("N/A");
-    solado.truncate(50);
-    m_cdsProdutoSolado.emplace(chave, solado);
-    return solado;
-}
-
-double TdmDistribuicaoPorSetorTercSolado::TotalDoProg(const QString& programa)
-{
-    if (!m_modoOriginal) {
-        if (const auto achado = m_totaisProg.find(programa); achado != m_totaisProg.end())
-            return achado->second;
-    }
-    m_sqlTotalProg.definirParametro(QStringLiteral("PROG"), programa);
-    double total = 0;
-    {
-        QSqlQuery consulta = Executar(m_sqlTotalProg);
-        if (consulta.next())
-            total = consulta.value(0).toDouble();
-        else if (consulta.lastError().isValid())
-            Falhar(consulta.lastError());
-    }
-    m_totaisProg[programa] = total;
-    return total;
-}
-
-TDataHora TdmDistribuicaoPorSetorTercSolado::LerDataServidor()
-{
-    // The statement of DataServidor, sent through Executar so that a lost connection shows by its code.
-    QSqlQuery consulta = Executar(m_sqlDataServidor);
-    if (!consulta.next()) {
-        if (consulta.lastError().isValid())
-            Falhar(consulta.lastError());
-        throw TErro(QStringLiteral("A tabela CONFIG do banco de dados não tem nenhuma linha."));
-    }
-    return data(consulta.value(0));
-}
-
-QString TdmDistribuicaoPorSetorTercSolado::LerTiposAmostra()
-{
-    QSqlQuery consulta = Executar(m_sqlParamAmostra);
-    if (consulta.next())
-        return texto(consulta.value(0));
-    if (consulta.lastError().isValid())
-        Falhar(consulta.lastError());
-    return {};
-}
-
-std::vector<TdmDistribuicaoPorSetorTercSolado::TLinhaPendencia> TdmDistribuicaoPorSetorTercSolado::ConsultarPendencias(
-    const TFiltros& filtros)
-{
-    const QString tipos = LerTiposAmostra();
-    m_sqlConsulta.limpar();
-    for (const QString& linha : LinhasConsulta(filtros, tipos))
-        m_sqlConsulta.adicionarLinha(linha);
-    m_sqlConsulta.definirParametro(QStringLiteral("DATA_SAIDA_INI"), carimbo(filtros.DataSaidaInicial));
-    m_sqlConsulta.definirParametro(QStringLiteral("DATA_SAIDA_FINAL"), carimbo(filtros.DataSaidaFinal));
-    GravarSqlConsulta(m_sqlConsulta, m_pastaTrace);
-    if (m_modoOriginal) {
-        // The first design counted the rows in a pass of their own over a second execution.
-        QSqlQuery contagem = Executar(m_sqlConsulta);
-        while (contagem.next()) { }
-        if (contagem.lastError().isValid())
-            Falhar(contagem.lastError());
-    }
-    return BuscarPendencias();
-}
-
-std::vector<TdmDistribuicaoPorSetorTercSolado::TLinhaPendencia> TdmDistribuicaoPorSetorTercSolado::BuscarPendencias()
-{
-    std::vector<TLinhaPendencia> linhas;
-    QSqlQuery consulta = Executar(m_sqlConsulta);
-    const QSqlRecord registro = consulta.record();
-    const int cPROG_IT = registro.indexOf(QStringLiteral("PROG_IT"));
-    const int cPROD_IT = registro.indexOf(QStringLiteral("PROD_IT"));
-    const int cDTSAIDA_PS = registro.indexOf(QStringLiteral("DTSAIDA_PS"));
-    const int cQTDE = registro.indexOf(QStringLiteral("QTDE"));
-    const int cSETOR = registro.indexOf(QStringLiteral("SETOR"));
-    const int cDESC_SETOR = registro.indexOf(QStringLiteral("DESC_SETOR"));
-    const int cDATA_BAIXA = registro.indexOf(QStringLiteral("DATA_BAIXA"));
-    while (consulta.next()) {
-        TLinhaPendencia linha;
-        linha.PROG_IT = texto(consulta.value(cPROG_IT));
-        linha.PROD_IT = texto(consulta.value(cPROD_IT));
-        linha.DTSAIDA_PS = data(consulta.value(cDTSAIDA_PS));
-        const QVariant qtde = consulta.value(cQTDE);
-        linha.QTDE = qtde.toDouble();
-        linha.QTDE_INTEIRA = quantidadeInteira(qtde);
-        linha.SETOR = texto(consulta.value(cSETOR));
-        linha.DESC_SETOR = texto(consulta.value(cDESC_SETOR));
-        linha.DATA_BAIXA = data(consulta.value(cDATA_BAIXA));
-        linhas.push_back(std::move(linha));
-    }
-    if (consulta.lastError().isValid())
-        Falhar(consulta.lastError());
-    return linhas;
-}
-
-void TdmDistribuicaoPorSetorTercSolado::OrganizarDados(
-    const TFiltros& filtros, const std::vector<TLinhaPendencia>& linhas, TRelatorProgresso& relator)
-{
-    m_cdsPrinc.clear();
-    m_cdsProdutoSolado.clear();
-    relator.IniciarContagem(static_cast<int>(linhas.size()));
-    relator.ExibirMensagem(QStringLiteral("Organizando as Informações..."));
-    for (const TLinhaPendencia& linha : linhas) {
-        AcumularSetor(filtros, linha);
-        relator.Incrementar();
-    }
-}
-
-void TdmDistribuicaoPorSetorTercSolado::AcumularSetor(const TFiltros& filtros, const TLinhaPendencia& linha)
-{
-    const QString chave = linha.SETOR.left(TSetor::larguraSETOR);
-    auto [posicao, novo] = m_cdsPrinc.try_emplace(chave);
-    TSetorEmMontagem& setor = posicao->second;
-    if (novo) {
-        setor.setor.SETOR = chave;
-        setor.setor.DESC_SETOR = linha.DESC_SETOR.left(TSetor::larguraDESC_SETOR);
-    }
-    if (linha.DATA_BAIXA.vazia())
-        setor.setor.TOTAL_PEND += static_cast<qint32>(linha.QTDE_INTEIRA);
-    setor.setor.TOTAL_DIST += static_cast<qint32>(linha.QTDE_INTEIRA);
-    AcumularDetalhe(filtros, linha, setor);
-}
-
-void TdmDistribuicaoPorSetorTercSolado::AcumularDetalhe(
-    const TFiltros& filtros, const TLinhaPendencia& linha, TSetorEmMontagem& setor)
-{
-    const QString solado
-        = SoladoDoProduto(linha.PROD_IT, filtros.GrupoMPrima, filtros.SubGrupoMPrima).left(TDetalhe::larguraSOLADO);
-    const TDataHora dia = linha.DTSAIDA_PS.semHora();
-    const QString prog = linha.PROG_IT.left(TDetalhe::larguraPROG);
-    auto [posicao, novo] = setor.detalhes.try_emplace({ dia.milissegundos(), prog, solado });
-    TDetalhe& detalhe = posicao->second;
-    if (novo) {
-        detalhe.DATA = dia;
-        detalhe.PROG = prog;
-        detalhe.SOLADO = solado;
-        detalhe.TOTAL_PROG = TotalDoProg(linha.PROG_IT);
-    }
-    if (linha.DATA_BAIXA.vazia())
-        detalhe.QTDE_PEND += linha.QTDE;
-    else
-        detalhe.QTDE_PROD += linha.QTDE;
-    // With a sector list, a sole shows as a column only where pairs of it are pending.
-    if (filtros.Setores.isEmpty() || detalhe.QTDE_PEND > 0)
-        IncluirSolado(setor, detalhe.SOLADO);
-}
-
-void TdmDistribuicaoPorSetorTercSolado::IncluirSolado(TSetorEmMontagem& setor, const QString& descricao)
-{
-    setor.solados.insert(descricao.left(TSolado::larguraDESCRICAO));
-}
-
-void TdmDistribuicaoPorSetorTercSolado::RemoverSetoresSemPendencia()
-{
-    std::erase_if(m_cdsPrinc, [](const auto& par) { return par.second.setor.TOTAL_PEND <= 0; });
-}
-
-TResultadoDistribuicao TdmDistribuicaoPorSetorTercSolado::Resultado(TDataHora dataServidor)
-{
-    TResultadoDistribuicao resultado;
-    resultado.DataServidor = dataServidor;
-    resultado.setores.reserve(m_cdsPrinc.size());
-    for (auto& [chave, montagem] : m_cdsPrinc) {
-        TSetor setor = std::move(montagem.setor);
-        setor.CDS_DETALHES.reserve(montagem.detalhes.size());
-        for (auto& [k, detalhe] : montagem.detalhes)
-            setor.CDS_DETALHES.push_back(std::move(detalhe));
-        for (const QString& descricao : montagem.solados)
-            setor.CDS_SOLADOS.push_back(TSolado { descricao });
-        resultado.setores.push_back(std::move(setor));
-    }
-    return resultado;
-}
-
-QSqlQuery TdmDistribuicaoPorSetorTercSolado::Executar(const TConsultaSql& consulta)
-{
-    QSqlQuery query(m_conexao);
-    if (!consulta.preparar(query))
-        Falhar(query.lastError());
-    ++m_comandosNaExecucao;
-    if (!query.exec())
-        Falhar(query.lastError());
-    return query;
-}
-
-void TdmDistribuicaoPorSetorTercSolado::Falhar(const QSqlError& erro)
-{
-    m_ultimoCodigoNativo = erro.nativeErrorCode();
-    throw TErro(erro.text());
 }

@@ -5,8 +5,6 @@
 #include "TRelatorProgresso.h"
 #include "TResultadoDistribuicao.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QString>
 #include <functional>
 #include <map>
@@ -14,23 +12,31 @@
 #include <tuple>
 #include <vector>
 
+class TComandoFb;
+class TConexaoFb;
+class TCursorFb;
+class TTransacaoFb;
+
 /// The pending-production engine: from a filter record, the pairs still pending per sector,
 /// date, program and sole, read from the factory's database.
 ///
-/// Threading: a plain object that lives on ONE thread, the thread that opened `conexao`
-/// (a Qt connection belongs to the thread that opened it). The window runs it on a worker thread
-/// through TExecutorDistribuicao.
+/// Threading: a plain object that lives on ONE thread, the thread that uses `conexao`. The window
+/// runs it on a worker thread through TExecutorDistribuicao.
 ///
-/// Transactions: a run reads inside one snapshot transaction of its own, started on the connection
-/// at the run's start and ended (commit, or rollback on failure) before the run returns, so every
-/// statement of a run sees the same committed state and no transaction outlives the run. Each
-/// statement is prepared for the run and dropped before that transaction ends.
+/// Transactions: a run reads inside one read-only SNAPSHOT transaction of its own, started at the
+/// run's start and ended before the run returns, on every path: every statement of a run sees the
+/// same committed state and no transaction outlives the run. Statements are prepared for the run
+/// and freed before that transaction ends.
+///
+/// Statements: a handful per run whatever the data size. The server's date, the sample-order types,
+/// the main statement, one block per chunk of products for the soles (each product's own lookup,
+/// first row wins) and one grouped statement per chunk of programs for the program totals.
 class TdmDistribuicaoPorSetorTercSolado
 {
 public:
-    /// `conexao`: an open connection of the calling thread; `pastaTrace`: the folder in which the
-    /// trace folder "SQL" is created.
-    TdmDistribuicaoPorSetorTercSolado(QSqlDatabase conexao, QString pastaTrace);
+    /// `conexao`: an attachment of the calling thread, which outlives this object; `pastaTrace`:
+    /// the folder in which the trace folder "SQL" is created.
+    TdmDistribuicaoPorSetorTercSolado(TConexaoFb& conexao, QString pastaTrace);
 
     TdmDistribuicaoPorSetorTercSolado(const TdmDistribuicaoPorSetorTercSolado&) = delete;
     TdmDistribuicaoPorSetorTercSolado& operator=(const TdmDistribuicaoPorSetorTercSolado&) = delete;
@@ -42,8 +48,8 @@ public:
 
     /// One run. Returns a new result; nothing the caller holds is touched, so a failed run leaves
     /// the previous result as it was. Always calls relator.Finalizar(), on every path.
-    /// Throws TErro with the database's own text on failure, and with the validation's message for
-    /// a filter record that ValidarFiltros refuses (the caller validates first).
+    /// Throws TErro with the database's own text on failure (TErroFb with its status codes), and
+    /// with the validation's message for a filter record that ValidarFiltros refuses.
     TResultadoDistribuicao GerarDados(const TFiltros& filtros, TRelatorProgresso& relator);
 
     /// A comma (or space) list as SQL string literals: `01,02` -> `'01', '02'`.
@@ -53,27 +59,43 @@ public:
     static QStringList LinhasConsulta(const TFiltros& filtros, const QString& tiposAmostra);
     /// The three lines of the sole lookup of one product.
     static QStringList LinhasSolado(const QString& produto, const QString& grupo, const QString& subGrupo);
+    /// One block that runs the sole lookup of `quantidade` products given as parameters (NULL: no
+    /// product) and returns each product's position and its first row's abbreviation.
+    static QString BlocoSolados(int quantidade, const QString& grupo, const QString& subGrupo);
+    /// The program totals of `quantidade` programs given as parameters (NULL: no program).
+    static QString ComandoTotaisProg(int quantidade);
 
     /// Writes <pastaTrace>/SQL/<name>.sql (Windows-1252, CR LF). A folder that cannot be created:
-    /// nothing is written. A file that cannot be written: throws TErro.
+    /// nothing is written. A file that cannot be written: throws TErro (the run makes it a warning).
     static void GravarSqlConsulta(const TConsultaSql& consulta, const QString& pastaTrace);
     /// How the trace writes a date parameter: the system's short date, the time only when not midnight.
     static QString DataCurta(const TDataHora& data);
 
-    /// The product's sole description from the run's cache, asking the server on a miss.
-    QString SoladoDoProduto(const QString& produto, const QString& grupo, const QString& subGrupo);
-    /// Pairs ordered for the whole program; a program asked before in the same run is answered
-    /// from memory.
-    double TotalDoProg(const QString& programa);
+    /// The soles of `produtos` by the run's rules (first row's abbreviation, none or empty: "N/A",
+    /// cut to 50; one lookup per first 8 characters, the first product of a key winning), keyed by
+    /// those 8 characters; read in a read-only transaction of its own.
+    std::map<QString, QString> SoladosDosProdutos(
+        const QStringList& produtos, const QString& grupo, const QString& subGrupo);
 
     /// Statements sent to the server by the last run (or by the run under way).
     int comandosNaExecucao() const { return m_comandosNaExecucao; }
-    /// The native code of the last database error seen ("-902": the connection was lost).
-    const QString& ultimoCodigoNativo() const { return m_ultimoCodigoNativo; }
+    /// The connection was lost in the last run: it is of no further use.
+    bool conexaoPerdida() const;
 
-    /// For measurements only: runs the way the first design did (the main statement executed a
+    /// Products per sole block and programs per totals statement. Firebird 3 takes 64 KB of
+    /// statement text and 1,500 values in an IN list; tests set small chunks.
+    void definirLotes(int produtos, int programas);
+    static constexpr int produtosPorLotePadrao = 100;
+    static constexpr int programasPorLotePadrao = 1500;
+
+    /// For measurements and the oracle: one statement per product and per program, as the first
+    /// design did. `original` adds the rest of the first design (the main statement executed a
     /// second time to count its rows, a program total asked for every new detail row).
-    void definirModoOriginal(bool ativo) { m_modoOriginal = ativo; }
+    void definirUmPorUm(bool ativo, bool original = false)
+    {
+        m_umPorUm = ativo;
+        m_modoOriginal = ativo && original;
+    }
 
     const TConsultaSql& sqlConsulta() const { return m_sqlConsulta; }
 
@@ -98,34 +120,41 @@ private:
         std::set<QString> solados;
     };
 
-    TDataHora LerDataServidor();
-    std::vector<TLinhaPendencia> ConsultarPendencias(const TFiltros& filtros);
-    QString LerTiposAmostra();
-    std::vector<TLinhaPendencia> BuscarPendencias();
-    void OrganizarDados(
-        const TFiltros& filtros, const std::vector<TLinhaPendencia>& linhas, TRelatorProgresso& relator);
-    void AcumularSetor(const TFiltros& filtros, const TLinhaPendencia& linha);
-    void AcumularDetalhe(const TFiltros& filtros, const TLinhaPendencia& linha, TSetorEmMontagem& setor);
+    static TFiltros JanelaDaExecucao(const TFiltros& filtros, TDataHora dataServidor);
+    void RecusarTextoSemCodigo(const QString& valor, const QString& chave) const;
+    std::vector<TLinhaPendencia> ConsultarPendencias(TTransacaoFb& transacao, const TFiltros& filtros);
+    QString LerTiposAmostra(TTransacaoFb& transacao);
+    TComandoFb PrepararConsulta(TTransacaoFb& transacao);
+    std::vector<TLinhaPendencia> BuscarPendencias(TTransacaoFb& transacao, TComandoFb& comando);
+    static std::vector<QString> PrimeiroDeCadaChave(const QStringList& produtos);
+    void BuscarSolados(TTransacaoFb& transacao, const TFiltros& filtros, const std::vector<QString>& produtos);
+    void BuscarTotaisProg(TTransacaoFb& transacao, const std::vector<TLinhaPendencia>& linhas);
+    QString SoladoUmPorUm(TTransacaoFb& transacao, const QString& produto, const TFiltros& filtros);
+    double TotalProgUmPorUm(TTransacaoFb& transacao, const QString& programa);
+    void OrganizarDados(TTransacaoFb& transacao, const TFiltros& filtros, const std::vector<TLinhaPendencia>& linhas,
+        TRelatorProgresso& relator);
+    void AcumularSetor(TTransacaoFb& transacao, const TFiltros& filtros, const TLinhaPendencia& linha);
+    void AcumularDetalhe(
+        TTransacaoFb& transacao, const TFiltros& filtros, const TLinhaPendencia& linha, TSetorEmMontagem& setor);
     static void IncluirSolado(TSetorEmMontagem& setor, const QString& descricao);
     void RemoverSetoresSemPendencia();
-    TResultadoDistribuicao Resultado(TDataHora dataServidor);
+    TResultadoDistribuicao Resultado(TDataHora dataServidor, const TFiltros& filtros);
+    void LimparExecucao();
 
-    QSqlQuery Executar(const TConsultaSql& consulta);
-    [[noreturn]] void Falhar(const QSqlError& erro);
-
-    QSqlDatabase m_conexao;
+    TConexaoFb& m_conexao;
     QString m_pastaTrace;
     TConsultaSql m_sqlConsulta { QStringLiteral("sqlConsulta") };
-    TConsultaSql m_sqlSolado { QStringLiteral("sqlSolado") };
     TConsultaSql m_sqlParamAmostra;
     TConsultaSql m_sqlTotalProg;
-    TConsultaSql m_sqlDataServidor;
+    int m_produtosPorLote = produtosPorLotePadrao;
+    int m_programasPorLote = programasPorLotePadrao;
 
-    // State of the run under way, emptied at its start.
+    // State of the run under way, emptied at its start and at its end.
     std::map<QString, TSetorEmMontagem> m_cdsPrinc;
     std::map<QString, QString> m_cdsProdutoSolado;
     std::map<QString, double> m_totaisProg;
+    QStringList m_avisos;
     int m_comandosNaExecucao = 0;
-    QString m_ultimoCodigoNativo;
+    bool m_umPorUm = false;
     bool m_modoOriginal = false;
 };

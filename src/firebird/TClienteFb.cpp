@@ -28,12 +28,13 @@ QString TClienteFb::nomeArquivo()
 
 void TClienteFb::carregar(const QString& pasta)
 {
+    const QString caminho = pasta + u'/' + nomeArquivo();
+    // Checked on every start-up, also after a load: an installation that lost its copy says so.
+    if (!QFileInfo::exists(caminho))
+        throw TErro(QStringLiteral("A biblioteca do cliente do banco de dados não foi encontrada: %1").arg(caminho));
     const std::lock_guard trava(g_carga);
     if (g_mestre.load())
         return;
-    const QString caminho = pasta + u'/' + nomeArquivo();
-    if (!QFileInfo::exists(caminho))
-        throw TErro(QStringLiteral("A biblioteca do cliente do banco de dados não foi encontrada: %1").arg(caminho));
     // RTLD_LOCAL: nothing else binds to this copy's symbols; we only take its entry point.
     void* biblioteca = dlopen(QFile::encodeName(caminho).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!biblioteca)

@@ -18,8 +18,8 @@ class TClienteFb
 {
 public:
     static QString nomeArquivo();
-    /// Loads <pasta>/libfbclient.so.2 (once; later calls with any folder return at once).
-    /// Throws TErro naming the file when it is missing or does not load.
+    /// Loads <pasta>/libfbclient.so.2 (once per process; later calls only check that the file is
+    /// there). Throws TErro naming the file when it is missing or does not load.
     static void carregar(const QString& pasta);
     static bool carregado();
 

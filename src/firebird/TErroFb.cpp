@@ -24,7 +24,6 @@ bool TErroFb::ConexaoPerdida(const std::vector<long>& codigos)
         isc_shutinprog,
         isc_att_shutdown,
         isc_bad_db_handle,
-        isc_cancelled,
     };
     return std::any_of(codigos.begin(), codigos.end(),
         [](long c) { return std::find(std::begin(perdida), std::end(perdida), c) != std::end(perdida); });

@@ -5,6 +5,7 @@
 #include "app/TVisaoPagina.h"
 #include "app/TfrmPrincipal.h"
 #include "engine/TParametrosConexao.h"
+#include "firebird/TConexaoFb.h"
 #include "settings/TErro.h"
 
 #include <QAbstractItemModel>
@@ -14,9 +15,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -177,30 +175,19 @@ bool tst_Recuperacao::acabou(qint64 pid)
 /// The server's own count of this process's attachments, besides the one that asks.
 int tst_Recuperacao::anexosDestePrograma() const
 {
-    const QString nome = QStringLiteral("recuperacao_contagem");
-    int anexos = -1;
-    {
-        TParametrosConexao p = TParametrosConexao::padrao();
-        p.definir(QStringLiteral("Database"), QStringLiteral("127.0.0.1/%1:%2").arg(m_porta).arg(m_banco));
-        p.definir(QStringLiteral("Password"), m_senha);
-        try {
-            QSqlDatabase db = p.abrir(nome);
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = :PID "
-                                     "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
-            q.bindValue(QStringLiteral(":PID"), QCoreApplication::applicationPid());
-            if (q.exec() && q.next())
-                anexos = q.value(0).toInt();
-            else
-                qWarning("MON$ATTACHMENTS: %s", qPrintable(q.lastError().text()));
-            q = QSqlQuery();
-            db.close();
-        } catch (const TErro& e) {
-            qWarning("counting attachments: %s", qPrintable(e.texto()));
-        }
+    TParametrosConexao p = TParametrosConexao::padrao();
+    p.definir(QStringLiteral("Database"), QStringLiteral("127.0.0.1/%1:%2").arg(m_porta).arg(m_banco));
+    p.definir(QStringLiteral("Password"), m_senha);
+    try {
+        auto db = p.abrir();
+        return static_cast<int>(TBancoDeTeste::inteiro(*db,
+            QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = ? "
+                           "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
+            { qint64(QCoreApplication::applicationPid()) }));
+    } catch (const TErro& e) {
+        qWarning("counting attachments: %s", qPrintable(e.texto()));
     }
-    QSqlDatabase::removeDatabase(nome);
-    return anexos;
+    return -1;
 }
 
 void tst_Recuperacao::initTestCase()
@@ -303,7 +290,7 @@ void tst_Recuperacao::restartedServerCostsAtMostOneRefresh()
     // The real error box this time, not an interceptor: it must show and close by itself.
     auto a = ambiente(100, "TEMPO_ATUALIZACAO=2\nTEMPO_ATUALIZACAO_CONSULTA=30\n");
     QVERIFY(a);
-    const QStringList conexoesAntes = QSqlDatabase::connectionNames();
+    const int conexoesAntes = TConexaoFb::abertas();
     TfrmPrincipal janela(a->opcoes);
     QVERIFY2(janela.FormCreate(), qPrintable(janela.Erros().textoAtual()));
     QSignalSpy refreshes(&janela, &TfrmPrincipal::refreshTerminado);
@@ -312,17 +299,8 @@ void tst_Recuperacao::restartedServerCostsAtMostOneRefresh()
     QVERIFY2(refreshes.first().first().toBool(), qPrintable(janela.Erros().textoAtual()));
     QTRY_VERIFY_WITH_TIMEOUT(mostraSetor(janela), 5000);
     // One connection of the engine's; the window's own is closed once it has started.
-    const QStringList conexoesDepois = QSqlDatabase::connectionNames();
-    int doMotor = 0;
-    for (const QString& nome : conexoesDepois) {
-        if (conexoesAntes.contains(nome))
-            continue;
-        if (nome.startsWith(QStringLiteral("varquelin_distribuicao_")))
-            ++doMotor;
-        else
-            QVERIFY2(!QSqlDatabase::database(nome, false).isOpen(), qPrintable(nome));
-    }
-    QCOMPARE(doMotor, 1);
+    const int conexoesDepois = TConexaoFb::abertas();
+    QCOMPARE(conexoesDepois - conexoesAntes, 1);
     QCOMPARE(anexosDestePrograma(), 1);
 
     // Everything the screen shows while the server is away or its connection dead.
@@ -364,7 +342,7 @@ void tst_Recuperacao::restartedServerCostsAtMostOneRefresh()
         qInfo("the refresh lost to the restart: %s", qPrintable(caixasVistas.first()));
     }
     // The worker's connection was made again under the same name: none left behind, none added.
-    QCOMPARE(QSqlDatabase::connectionNames(), conexoesDepois);
+    QCOMPARE(TConexaoFb::abertas(), conexoesDepois);
     QCOMPARE(anexosDestePrograma(), 1);
     QVERIFY2(!janela.Erros().exibindo(), qPrintable(janela.Erros().textoAtual()));
     QVERIFY(!janela.Erros().caixa() || !janela.Erros().caixa()->isVisible());
@@ -451,7 +429,7 @@ void tst_Recuperacao::closeWhileTheServerHangsReturnsInTime()
     QFETCH(bool, fechar);
     auto a = ambiente(100, "TEMPO_ATUALIZACAO=2\nTEMPO_ATUALIZACAO_CONSULTA=5\n");
     QVERIFY(a);
-    const QStringList conexoesAntes = QSqlDatabase::connectionNames();
+    const int conexoesAntes = TConexaoFb::abertas();
     auto janela = std::make_unique<TfrmPrincipal>(a->opcoes);
     interceptar(*janela, *a);
     QVERIFY2(janela->FormCreate(), qPrintable(a->erros.join(u'\n')));
@@ -501,7 +479,7 @@ void tst_Recuperacao::closeWhileTheServerHangsReturnsInTime()
 
     // The server answers again: the abandoned run ends on its own thread and lets go of its connection.
     QVERIFY(sinalizar(SIGCONT));
-    QTRY_COMPARE_WITH_TIMEOUT(QSqlDatabase::connectionNames(), conexoesAntes, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(TConexaoFb::abertas(), conexoesAntes, 60000);
     QVERIFY2(a->erros.isEmpty(), qPrintable(a->erros.join(u'\n')));
 }
 

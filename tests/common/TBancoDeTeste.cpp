@@ -1,8 +1,13 @@
 #include "TBancoDeTeste.h"
 
-#include "engine/BibliotecaCliente.h"
 #include "engine/TParametrosConexao.h"
+#include "firebird/TClienteFb.h"
+#include "firebird/TComandoFb.h"
+#include "firebird/TConexaoFb.h"
+#include "firebird/TCursorFb.h"
+#include "firebird/TTransacaoFb.h"
 #include "settings/TErro.h"
+#include "settings/Windows1252.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -24,7 +29,8 @@ void rodar(const QString& programa, const QStringList& argumentos, const QByteAr
     p.closeWriteChannel();
     p.waitForFinished(120'000);
     const QString saida = QString::fromUtf8(p.readAll());
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || saida.contains(QLatin1String("Statement failed")))
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0
+        || saida.contains(QLatin1String("Statement failed")))
         throw TErro(QStringLiteral("%1 falhou:\n%2").arg(programa, saida));
 }
 } // namespace
@@ -36,8 +42,8 @@ const QString& modeloVazio()
     static QTemporaryDir pasta;
     static const QString modelo = [] {
         const QString arquivo = pasta.filePath(QStringLiteral("modelo.fdb"));
-        rodar(QStringLiteral("bash"), {TBancoDeTeste::pastaFontes() + QStringLiteral("/scripts/create-db.sh"), arquivo},
-              {});
+        rodar(QStringLiteral("bash"),
+            { TBancoDeTeste::pastaFontes() + QStringLiteral("/scripts/create-db.sh"), arquivo }, {});
         return arquivo;
     }();
     return modelo;
@@ -62,20 +68,92 @@ TBancoDeTeste::TBancoDeTeste(const QString& sql, const QStringList& scripts)
         executar(QString::fromUtf8(dados) + sql);
 }
 
+TBancoDeTeste::TBancoDeTeste(TSemModelo)
+    : m_pasta(std::make_unique<QTemporaryDir>())
+    , m_arquivo(m_pasta->filePath(QStringLiteral("teste.fdb")))
+{
+}
+
+std::unique_ptr<TBancoDeTeste> TBancoDeTeste::comConjunto(const QString& conjunto, const QString& sql)
+{
+    std::unique_ptr<TBancoDeTeste> banco(new TBancoDeTeste(TSemModelo {}));
+    rodar(QStringLiteral("isql-fb"), { QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA") },
+        QStringLiteral("SET SQL DIALECT 3; CREATE DATABASE '%1' PAGE_SIZE 8192 DEFAULT CHARACTER SET %2;\n")
+            .arg(banco->m_arquivo, conjunto)
+            .toUtf8());
+    QFile esquema(pastaFontes() + QStringLiteral("/db/schema.sql"));
+    if (!esquema.open(QIODevice::ReadOnly))
+        throw TErro(QStringLiteral("não foi possível ler db/schema.sql"));
+    rodar(QStringLiteral("isql-fb"),
+        { QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
+            QStringLiteral("-user"), QStringLiteral("SYSDBA"), banco->m_arquivo },
+        esquema.readAll() + "\nCOMMIT;\n");
+    // The data go through the program's own layer, which sends each statement in the database's
+    // default set: with NONE the texts are stored as the Windows-1252 bytes a Windows program wrote.
+    auto conexao = banco->abrir();
+    TTransacaoFb t = conexao->iniciarEscrita();
+    for (const QString& comando : sql.split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
+        if (!comando.trimmed().isEmpty())
+            conexao->executar(t, comando);
+    t.commit();
+    return banco;
+}
+
 void TBancoDeTeste::executar(const QString& sql) const
 {
     rodar(QStringLiteral("isql-fb"),
-          {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
-           QStringLiteral("-user"), QStringLiteral("SYSDBA"), m_arquivo},
-          (sql + QStringLiteral("\nCOMMIT;\n")).toUtf8());
+        { QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
+            QStringLiteral("-user"), QStringLiteral("SYSDBA"), m_arquivo },
+        (sql + QStringLiteral("\nCOMMIT;\n")).toUtf8());
 }
 
-QSqlDatabase TBancoDeTeste::abrir(const QString& nomeConexao) const
+std::unique_ptr<TConexaoFb> TBancoDeTeste::abrir() const
 {
     carregarCliente();
     TParametrosConexao p = TParametrosConexao::padrao();
     p.definir(QStringLiteral("Database"), m_arquivo);
-    return p.abrir(nomeConexao);
+    return p.abrir();
+}
+
+void TBancoDeTeste::executar(TConexaoFb& conexao, const QString& sql)
+{
+    TTransacaoFb t = conexao.iniciarEscrita();
+    conexao.executar(t, sql);
+    t.commit();
+}
+
+std::vector<std::vector<TValorFb>> TBancoDeTeste::linhas(
+    TConexaoFb& conexao, const QString& sql, const std::vector<TValorFb>& parametros)
+{
+    std::vector<std::vector<TValorFb>> resultado;
+    TTransacaoFb t = conexao.iniciarLeitura();
+    {
+        TComandoFb comando = conexao.preparar(t, sql);
+        for (size_t i = 0; i < parametros.size(); ++i)
+            comando.definir(static_cast<int>(i), parametros[i]);
+        TCursorFb cursor = comando.abrir(t);
+        while (cursor.proxima()) {
+            std::vector<TValorFb> linha;
+            for (int c = 0; c < cursor.colunas(); ++c)
+                linha.push_back(cursor.valor(c));
+            resultado.push_back(std::move(linha));
+        }
+    }
+    t.commit();
+    return resultado;
+}
+
+qint64 TBancoDeTeste::inteiro(TConexaoFb& conexao, const QString& sql, const std::vector<TValorFb>& parametros)
+{
+    const auto l = linhas(conexao, sql, parametros);
+    if (l.empty() || l.front().empty())
+        return -1;
+    const TValorFb& v = l.front().front();
+    if (const auto* i = std::get_if<qint64>(&v))
+        return *i;
+    if (const auto* n = std::get_if<TNumeroFb>(&v))
+        return n->arredondado();
+    return -1;
 }
 
 QString TBancoDeTeste::pastaFontes()
@@ -87,7 +165,7 @@ void TBancoDeTeste::carregarCliente()
 {
     static bool carregado = false;
     if (!carregado) {
-        BibliotecaCliente::carregar(QCoreApplication::applicationDirPath());
+        TClienteFb::carregar(QCoreApplication::applicationDirPath());
         carregado = true;
     }
 }

@@ -1,10 +1,13 @@
 #pragma once
 
-#include <QSqlDatabase>
+#include "firebird/TConexaoFb.h"
+#include "firebird/TValorFb.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 /// A fresh Firebird database file for one test case, made from db/schema.sql plus a few lines
 /// of data that show the rule under test. The file lives in a temporary folder that goes with
@@ -14,12 +17,23 @@ class TBancoDeTeste
 public:
     /// `sql`: UTF-8 statements run after the schema (each ended by ';'); `scripts`: extra script files.
     explicit TBancoDeTeste(const QString& sql = {}, const QStringList& scripts = {});
+    /// A database whose default character set is `conjunto` (NONE, WIN1252, UTF8, ...). With NONE the
+    /// texts are stored as Windows-1252 bytes, as a factory database that began on Windows holds them.
+    static std::unique_ptr<TBancoDeTeste> comConjunto(const QString& conjunto, const QString& sql);
 
     const QString& arquivo() const { return m_arquivo; }
     /// Runs more statements (committed) on the file.
     void executar(const QString& sql) const;
-    /// Opens an embedded connection to the file under the given connection name.
-    QSqlDatabase abrir(const QString& nomeConexao) const;
+    /// Attaches to the file through the embedded engine.
+    std::unique_ptr<TConexaoFb> abrir() const;
+
+    /// Runs `sql` on `conexao` in a transaction of its own, committed.
+    static void executar(TConexaoFb& conexao, const QString& sql);
+    /// Every row of `sql` (`?` parameters from `parametros`) in a read-only transaction of its own.
+    static std::vector<std::vector<TValorFb>> linhas(
+        TConexaoFb& conexao, const QString& sql, const std::vector<TValorFb>& parametros = {});
+    /// The first column of the first row as a whole number (-1 when there is no row).
+    static qint64 inteiro(TConexaoFb& conexao, const QString& sql, const std::vector<TValorFb>& parametros = {});
 
     /// The repository's folder (for db/ and scripts/).
     static QString pastaFontes();
@@ -27,6 +41,11 @@ public:
     static void carregarCliente();
 
 private:
+    struct TSemModelo
+    {
+    };
+    explicit TBancoDeTeste(TSemModelo);
+
     std::unique_ptr<QTemporaryDir> m_pasta;
     QString m_arquivo;
 };

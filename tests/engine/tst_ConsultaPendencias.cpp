@@ -1,5 +1,6 @@
 #include "DadosDeTeste.h"
 #include "TBancoDeTeste.h"
+#include "TDiscoPequeno.h"
 #include "TRelatorGravador.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "settings/TErro.h"
@@ -60,6 +61,7 @@ private slots:
     void dataCurta_data();
     void dataCurta();
     void pastaDeRastreamentoImpossivel();
+    void arquivoDeRastreamentoImpossivel_data();
     void arquivoDeRastreamentoImpossivel();
     void limitesDaJanelaDeDatas();
     void cleanupTestCase();
@@ -181,8 +183,8 @@ void tst_ConsultaPendencias::semTiposDeAmostra()
         QStringLiteral("INSERT INTO PARAM VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', 'AM');"), parametro);
     TBancoDeTeste banco(sql);
     QTemporaryDir trace;
-    QSqlDatabase db = banco.abrir(QStringLiteral("semTipos"));
-    TdmDistribuicaoPorSetorTercSolado dm(db, trace.path());
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, trace.path());
     TRelatorGravador relator;
     try {
         dm.GerarDados(DadosDeTeste::filtros(), relator);
@@ -230,8 +232,8 @@ INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', '''--', '2026-12-16');
 INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', '/*', '2026-12-16');
 )"));
     QTemporaryDir trace;
-    QSqlDatabase db = m_bancoHostil->abrir(QStringLiteral("hostis"));
-    TdmDistribuicaoPorSetorTercSolado dm(db, trace.path());
+    auto db = m_bancoHostil->abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, trace.path());
     TFiltros f = DadosDeTeste::filtros();
     f.Setores = lista;
     TRelatorGravador relator;
@@ -258,8 +260,8 @@ void tst_ConsultaPendencias::arquivoDeRastreamento()
     antigo.write(QByteArray(20000, 'x'));
     antigo.close();
 
-    QSqlDatabase db = banco.abrir(QStringLiteral("rastreamento"));
-    TdmDistribuicaoPorSetorTercSolado dm(db, trace.path());
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, trace.path());
     TFiltros f = DadosDeTeste::filtros();
     f.Setores = QStringLiteral("01,02");
     TRelatorGravador relator;
@@ -281,8 +283,9 @@ void tst_ConsultaPendencias::rastreamentoEmWindows1252()
     QCOMPARE(lerArquivo(trace.filePath(QStringLiteral("SQL/temp.sql"))),
         QByteArray("select 'A\xC7\xC3O' from CONFIG\r\n\r\n"));
 
-    consulta.definirParametro(QStringLiteral("DATA"), QDateTime(QDate(2026, 12, 10), QTime(8, 30), Qt::UTC));
-    consulta.definirParametro(QStringLiteral("NADA"), QVariant());
+    consulta.definirParametro(
+        QStringLiteral("DATA"), TDataHora::deDataHora(QDateTime(QDate(2026, 12, 10), QTime(8, 30), Qt::UTC)));
+    consulta.definirParametro(QStringLiteral("NADA"), TValorFb());
     consulta.definirParametro(QStringLiteral("TEXTO"), QStringLiteral("PG1"));
     TdmDistribuicaoPorSetorTercSolado::GravarSqlConsulta(consulta, trace.path());
     QCOMPARE(lerArquivo(trace.filePath(QStringLiteral("SQL/temp.sql"))),
@@ -315,8 +318,8 @@ void tst_ConsultaPendencias::pastaDeRastreamentoImpossivel()
     QFile bloqueio(trace.filePath(QStringLiteral("bloqueio")));
     QVERIFY(bloqueio.open(QIODevice::WriteOnly));
     bloqueio.close();
-    QSqlDatabase db = banco.abrir(QStringLiteral("pastaImpossivel"));
-    TdmDistribuicaoPorSetorTercSolado dm(db, trace.filePath(QStringLiteral("bloqueio/pasta")));
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, trace.filePath(QStringLiteral("bloqueio/pasta")));
     TRelatorGravador relator;
     // No trace, no message: the run goes on.
     const TResultadoDistribuicao r = dm.GerarDados(DadosDeTeste::filtros(), relator);
@@ -324,32 +327,47 @@ void tst_ConsultaPendencias::pastaDeRastreamentoImpossivel()
     QVERIFY(!relator.chamadas.join(u'\n').contains(QLatin1String("SQL")));
 }
 
+void tst_ConsultaPendencias::arquivoDeRastreamentoImpossivel_data()
+{
+    QTest::addColumn<bool>("discoCheio");
+    QTest::newRow("a folder where the file should be") << false;
+    QTest::newRow("a full disk (small tmpfs)") << true;
+}
+
 void tst_ConsultaPendencias::arquivoDeRastreamentoImpossivel()
 {
+    QFETCH(bool, discoCheio);
     TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
     QTemporaryDir trace;
-    // A folder where the file should be: it cannot be written (also not by root).
-    QVERIFY(QDir(trace.path()).mkpath(QStringLiteral("SQL/sqlConsulta.sql")));
-    QSqlDatabase db = banco.abrir(QStringLiteral("arquivoImpossivel"));
-    TdmDistribuicaoPorSetorTercSolado dm(db, trace.path());
-    TRelatorGravador relator;
-    try {
-        dm.GerarDados(DadosDeTeste::filtros(), relator);
-        QFAIL("an unwritable trace file must fail the run");
-    } catch (const TErro& erro) {
-        QVERIFY2(erro.texto().contains(QLatin1String("sqlConsulta.sql")), qPrintable(erro.texto()));
+    std::unique_ptr<TDiscoPequeno> disco;
+    if (discoCheio) {
+        disco = std::make_unique<TDiscoPequeno>(trace.filePath(QStringLiteral("disco")));
+        if (!disco->montado())
+            QSKIP("mounting a tmpfs needs root");
+        QVERIFY(QDir(disco->pasta()).mkpath(QStringLiteral("SQL")));
+        disco->encher();
+    } else {
+        // It cannot be written, also not by root.
+        QVERIFY(QDir(trace.path()).mkpath(QStringLiteral("SQL/sqlConsulta.sql")));
     }
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, discoCheio ? disco->pasta() : trace.path());
+    TRelatorGravador relator;
+    // A trace that cannot be written is a warning; the dashboard goes on with fresh data.
+    const TResultadoDistribuicao r = dm.GerarDados(DadosDeTeste::filtros(), relator);
+    QCOMPARE(r.setores.size(), 2u);
+    QCOMPARE(r.avisos.size(), 1);
+    QVERIFY2(r.avisos.first().contains(QLatin1String("sqlConsulta.sql")), qPrintable(r.avisos.first()));
     QCOMPARE(relator.finalizacoes, 1);
-    // The main statement was not sent: server date and sample types only.
-    QCOMPARE(dm.comandosNaExecucao(), 2);
+    QCOMPARE(dm.comandosNaExecucao(), 5);
 }
 
 void tst_ConsultaPendencias::limitesDaJanelaDeDatas()
 {
     TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
     QTemporaryDir trace;
-    QSqlDatabase db = banco.abrir(QStringLiteral("limites"));
-    TdmDistribuicaoPorSetorTercSolado dm(db, trace.path());
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, trace.path());
     TFiltros f = DadosDeTeste::filtros();
     // Both ends inclusive: 14/12 (sector 01) is the first day, 15/12 (sector 02) the last.
     f.DataSaidaInicial = TDataHora::deData(QDate(2026, 12, 14));
@@ -364,7 +382,6 @@ void tst_ConsultaPendencias::limitesDaJanelaDeDatas()
 
 void tst_ConsultaPendencias::cleanupTestCase()
 {
-    QSqlDatabase::removeDatabase(QStringLiteral("hostis"));
     m_bancoHostil.reset();
 }
 

@@ -3,19 +3,18 @@
 #include "TBancoDeTeste.h"
 #include "TRelatorGravador.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
+#include "firebird/TConexaoFb.h"
+#include "firebird/TTransacaoFb.h"
 #include "settings/TErro.h"
+#include "settings/TParametros.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-void executar(const QSqlDatabase& db, const QString& sql)
+void executar(const std::unique_ptr<TConexaoFb>& db, const QString& sql)
 {
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        QFAIL(qPrintable(q.lastError().text()));
+    TBancoDeTeste::executar(*db, sql);
 }
 
 const TSetor* setor(const TResultadoDistribuicao& r, const QString& codigo)
@@ -55,6 +54,9 @@ private slots:
     void tiposDeColuna();
     void larguras();
     void nenhumaTransacaoSobrevive();
+    void setorMantido_data();
+    void setorMantido();
+    void janelaDaDataDoServidor();
 
 private:
     QTemporaryDir m_trace;
@@ -63,8 +65,8 @@ private:
 void tst_DistribuicaoPorSetor::fabricaPequena()
 {
     TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
-    QSqlDatabase db = banco.abrir(QStringLiteral("fabricaPequena"));
-    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
     TRelatorGravador relator;
 
     const TResultadoDistribuicao r = dm.GerarDados(DadosDeTeste::filtros(), relator);
@@ -91,8 +93,8 @@ void tst_DistribuicaoPorSetor::fabricaPequena()
         QStringList({ QStringLiteral("mensagem:Consultando dados..."), QStringLiteral("contagem:5"),
             QStringLiteral("mensagem:Organizando as Informações..."), QStringLiteral("finalizar") }));
     QCOMPARE(relator.incrementos, 5);
-    // Server date, sample types, main statement; products P1, P2, P3; programs PG1, PG2, PG3.
-    QCOMPARE(dm.comandosNaExecucao(), 9);
+    // Server date, sample types, main statement, one sole block (P1, P2, P3), one totals statement.
+    QCOMPARE(dm.comandosNaExecucao(), 5);
 }
 
 void tst_DistribuicaoPorSetor::totaisDePrograma()
@@ -103,8 +105,8 @@ INSERT INTO PRODUTO_MPRIMA VALUES ('P5', 'S1', 2);
 INSERT INTO ITENSPV VALUES (100, 5, 'PG1', 'F6', 'P5', 'B');
 INSERT INTO ITENSPVGRADE VALUES (100, 5, 36, 3);
 )"));
-    QSqlDatabase db = banco.abrir(QStringLiteral("totaisDePrograma"));
-    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
     TRelatorGravador relator;
     const TResultadoDistribuicao r = dm.GerarDados(DadosDeTeste::filtros(), relator);
     const TSetor* corte = setor(r, QStringLiteral("01"));
@@ -113,13 +115,19 @@ INSERT INTO ITENSPVGRADE VALUES (100, 5, 36, 3);
     QCOMPARE(corte->CDS_DETALHES.size(), 1u);
     QCOMPARE(corte->CDS_DETALHES[0].QTDE_PEND, 18.0);
     QCOMPARE(corte->CDS_DETALHES[0].TOTAL_PROG, 27.0);
-    QCOMPARE(corte->TOTAL_PEND, 18);
-    // 3 + products P1, P2, P3, P5 + programs PG1, PG2, PG3: each asked once.
-    QCOMPARE(dm.comandosNaExecucao(), 10);
+    QCOMPARE(corte->TOTAL_PEND, qint64(18));
+    // 3 + one sole block + one totals statement.
+    QCOMPARE(dm.comandosNaExecucao(), 5);
+
+    // Chunks of 3: products P1, P2, P3 | P5 and programs PG1, PG2, PG3 in two blocks and one totals statement.
+    dm.definirLotes(3, 2);
+    TRelatorGravador relatorLotes;
+    QCOMPARE(linhasDoResultado(dm.GerarDados(DadosDeTeste::filtros(), relatorLotes)), linhasDoResultado(r));
+    QCOMPARE(dm.comandosNaExecucao(), 3 + 2 + 2);
 
     // The first design: the main statement twice, a program total for every new detail row
     // (01/PG1, 02/PG1 twice, 02/PG2, 03/PG3). Same result.
-    dm.definirModoOriginal(true);
+    dm.definirUmPorUm(true, true);
     TRelatorGravador relatorOriginal;
     const TResultadoDistribuicao original = dm.GerarDados(DadosDeTeste::filtros(), relatorOriginal);
     QCOMPARE(dm.comandosNaExecucao(), 3 + 1 + 4 + 5);
@@ -129,8 +137,8 @@ INSERT INTO ITENSPVGRADE VALUES (100, 5, 36, 3);
 void tst_DistribuicaoPorSetor::apenasPedidosAmostra()
 {
     TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
-    QSqlDatabase db = banco.abrir(QStringLiteral("apenasPedidosAmostra"));
-    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
     TRelatorGravador relator;
     TFiltros f = DadosDeTeste::filtros();
     f.ApenasPedidosAmostra = true;
@@ -176,8 +184,8 @@ INSERT INTO ITENSPVGRADE VALUES (100, 6, 34, 0);
 INSERT INTO ITENSPV VALUES (100, 7, 'PG3', 'F8', 'P2', 'A');
 INSERT INTO ITENSPVGRADE VALUES (100, 7, 34, 1);
 )"));
-    QSqlDatabase db = banco.abrir(QStringLiteral("listaDeSolados"));
-    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
     TRelatorGravador relator;
     TFiltros f = DadosDeTeste::filtros();
     f.Setores = setores;
@@ -196,8 +204,8 @@ INSERT INTO ITENSPVGRADE VALUES (100, 7, 34, 1);
 void tst_DistribuicaoPorSetor::semLinhas()
 {
     TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
-    QSqlDatabase db = banco.abrir(QStringLiteral("semLinhas"));
-    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
     TRelatorGravador relator;
     TFiltros f = DadosDeTeste::filtros();
     // An initial date after the final date is no error: nothing is found.
@@ -212,8 +220,8 @@ void tst_DistribuicaoPorSetor::semLinhas()
 void tst_DistribuicaoPorSetor::filtroRecusadoDepoisDeUmaBoa()
 {
     TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
-    QSqlDatabase db = banco.abrir(QStringLiteral("recusado"));
-    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
     TRelatorGravador primeiroRelator;
     const TResultadoDistribuicao primeiro = dm.GerarDados(DadosDeTeste::filtros(), primeiroRelator);
     QCOMPARE(primeiro.setores.size(), 2u);
@@ -235,9 +243,9 @@ void tst_DistribuicaoPorSetor::filtroRecusadoDepoisDeUmaBoa()
 void tst_DistribuicaoPorSetor::duasExecucoesSeguidas()
 {
     TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
-    QSqlDatabase db = banco.abrir(QStringLiteral("duasExecucoes"));
-    QSqlDatabase escrita = banco.abrir(QStringLiteral("duasExecucoesEscrita"));
-    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    auto db = banco.abrir();
+    auto escrita = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
     TRelatorGravador primeiroRelator;
     const TResultadoDistribuicao primeiro = dm.GerarDados(DadosDeTeste::filtros(), primeiroRelator);
     QCOMPARE(primeiro.setores.size(), 2u);
@@ -264,13 +272,13 @@ void tst_DistribuicaoPorSetor::duasExecucoesSeguidas()
 void tst_DistribuicaoPorSetor::falhaNoServidorDepoisDeUmaBoa()
 {
     TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
-    QSqlDatabase db = banco.abrir(QStringLiteral("falhaNoServidor"));
-    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
     TRelatorGravador primeiroRelator;
     const TResultadoDistribuicao primeiro = dm.GerarDados(DadosDeTeste::filtros(), primeiroRelator);
     QCOMPARE(primeiro.setores.size(), 2u);
 
-    QSqlDatabase escrita = banco.abrir(QStringLiteral("falhaNoServidorEscrita"));
+    auto escrita = banco.abrir();
     executar(escrita, QStringLiteral("DROP PROCEDURE CONSUMO_MPRIMA_WHERE"));
 
     TRelatorGravador relator;
@@ -288,8 +296,8 @@ void tst_DistribuicaoPorSetor::falhaNoServidorDepoisDeUmaBoa()
     // The run's transaction ended with it: the connection takes the next run.
     TRelatorGravador terceiro;
     QVERIFY_THROWS_EXCEPTION(TErro, dm.GerarDados(DadosDeTeste::filtros(), terceiro));
-    QVERIFY(db.transaction());
-    QVERIFY(db.commit());
+    TTransacaoFb t = db->iniciarLeitura();
+    t.commit();
 }
 
 void tst_DistribuicaoPorSetor::erroDoProcedimentoNaBusca()
@@ -307,8 +315,8 @@ BEGIN
 END^
 SET TERM ; ^
 )"));
-    QSqlDatabase db = banco.abrir(QStringLiteral("erroNaBusca"));
-    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
     TRelatorGravador relator;
     try {
         dm.GerarDados(DadosDeTeste::filtros(), relator);
@@ -386,16 +394,16 @@ INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', '01', '2026-12-14');
 )")
                             .arg(tipoQuantidade, tipoData, tipoCodigo, q.at(0), q.at(1));
     TBancoDeTeste banco(sql);
-    QSqlDatabase db = banco.abrir(QStringLiteral("tiposDeColuna"));
-    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
     TRelatorGravador relator;
     const TResultadoDistribuicao r = dm.GerarDados(DadosDeTeste::filtros(), relator);
     QCOMPARE(r.setores.size(), 1u);
     const TSetor& s = r.setores[0];
     // CHAR padding is gone from codes and keys.
     QCOMPARE(s.SETOR, QStringLiteral("01"));
-    QCOMPARE(s.TOTAL_PEND, totalInteiro);
-    QCOMPARE(s.TOTAL_DIST, totalInteiro);
+    QCOMPARE(s.TOTAL_PEND, qint64(totalInteiro));
+    QCOMPARE(s.TOTAL_DIST, qint64(totalInteiro));
     QCOMPARE(s.CDS_DETALHES.size(), 1u);
     const TDetalhe& d = s.CDS_DETALHES[0];
     QCOMPARE(d.PROG, QStringLiteral("PG1"));
@@ -423,8 +431,8 @@ INSERT INTO ITENSPV VALUES (100, 1, 'PG1', 'F1', 'P1', 'A');
 INSERT INTO ITENSPVGRADE VALUES (100, 1, 34, 3);
 INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', 'SETOR-LONGO-0123', '2026-12-14');
 )"));
-    QSqlDatabase db = banco.abrir(QStringLiteral("larguras"));
-    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
     TRelatorGravador relator;
     const TResultadoDistribuicao r = dm.GerarDados(DadosDeTeste::filtros(), relator);
     QCOMPARE(r.setores.size(), 1u);
@@ -440,25 +448,15 @@ void tst_DistribuicaoPorSetor::nenhumaTransacaoSobrevive()
     // the next run read old data: after a good run and after one that fails half-way (at the sole
     // lookup, with the main statement already read), this attachment has none left.
     TBancoDeTeste banco(DadosDeTeste::fabricaPequena() + DadosDeTeste::consumoQueFalha());
-    QSqlDatabase db = banco.abrir(QStringLiteral("transacoes"));
-    QSqlDatabase monitor = banco.abrir(QStringLiteral("transacoesMonitor"));
-    int conexao = -1;
-    {
-        QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE")) && q.next());
-        conexao = q.value(0).toInt();
-    }
+    auto db = banco.abrir();
+    auto monitor = banco.abrir();
+    const qint64 conexao = TBancoDeTeste::inteiro(*db, QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE"));
     // Seen from another attachment, so that the question itself opens nothing on the engine's.
     const auto transacoesAbertas = [&monitor, conexao] {
-        QSqlQuery q(monitor);
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("select count(*) from MON$TRANSACTIONS where MON$ATTACHMENT_ID = :A"));
-        q.bindValue(QStringLiteral(":A"), conexao);
-        if (!q.exec() || !q.next())
-            return -1;
-        return q.value(0).toInt();
+        return TBancoDeTeste::inteiro(
+            *monitor, QStringLiteral("select count(*) from MON$TRANSACTIONS where MON$ATTACHMENT_ID = ?"), { conexao });
     };
-    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
     TRelatorGravador relator;
     QCOMPARE(dm.GerarDados(DadosDeTeste::filtros(), relator).setores.size(), 2u);
     QCOMPARE(transacoesAbertas(), 0);
@@ -466,8 +464,77 @@ void tst_DistribuicaoPorSetor::nenhumaTransacaoSobrevive()
     executar(db, QStringLiteral("INSERT INTO FALHAR VALUES (1)"));
     TRelatorGravador relatorFalha;
     QVERIFY_THROWS_EXCEPTION(TErro, dm.GerarDados(DadosDeTeste::filtros(), relatorFalha));
-    QCOMPARE(relatorFalha.total, 5);
+    // Server date, sample types, main statement read; the sole block failed.
+    QCOMPARE(dm.comandosNaExecucao(), 4);
     QCOMPARE(transacoesAbertas(), 0);
+}
+
+void tst_DistribuicaoPorSetor::setorMantido_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<bool>("mantido");
+    QTest::addColumn<qint64>("totalPend");
+    // Two sizes of 1,500,000,000 pairs: 3,000,000,000 wraps a 32-bit total negative.
+    QTest::newRow("a billion-pair typo never wraps the total")
+        << "UPDATE ITENSPVGRADE SET QTPED_IT = 1500000000 WHERE PEDIDO_IT = 100 AND ITEM_IT = 1;"
+        << "01" << true << qint64(3'000'000'000);
+    // A return booked as -2000 pairs brings 02's total below zero; its other rows are still pending.
+    QTest::newRow("a negative correction row keeps its sector")
+        << "INSERT INTO ITENSPV VALUES (100, 5, 'PG2', 'F6', 'P2', 'A');\n"
+           "INSERT INTO ITENSPVGRADE VALUES (100, 5, 34, -2000);"
+        << "02" << true << qint64(26 - 2000);
+    // 03 has only a row of 0 pairs and one of -5: nothing pending anywhere in it.
+    QTest::newRow("a sector with no row pending goes")
+        << "INSERT INTO ITENSPV VALUES (100, 5, 'PG3', 'F6', 'P2', 'A');\n"
+           "INSERT INTO ITENSPVGRADE VALUES (100, 5, 34, -5);"
+        << "03" << false << qint64(0);
+}
+
+void tst_DistribuicaoPorSetor::setorMantido()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, codigo);
+    QFETCH(bool, mantido);
+    QFETCH(qint64, totalPend);
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena() + sql);
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
+    TRelatorGravador relator;
+    const TResultadoDistribuicao r = dm.GerarDados(DadosDeTeste::filtros(), relator);
+    const TSetor* s = setor(r, codigo);
+    QCOMPARE(s != nullptr, mantido);
+    if (!s)
+        return;
+    // The negative row still counts in the sums.
+    QCOMPARE(s->TOTAL_PEND, totalPend);
+    QCOMPARE(s->TOTAL_DIST, totalPend);
+    double detalhes = 0;
+    for (const TDetalhe& d : s->CDS_DETALHES)
+        detalhes += d.QTDE_PEND;
+    QCOMPARE(detalhes, double(totalPend));
+}
+
+void tst_DistribuicaoPorSetor::janelaDaDataDoServidor()
+{
+    // Each run reads the server's date first and computes its window from it: day counts given,
+    // the dates the caller filled in from an earlier run (yesterday's) are not used.
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
+    TFiltros f = DadosDeTeste::filtros();
+    f.DataSaidaInicial = TDataHora::deData(QDate(2000, 1, 3));
+    f.DataSaidaFinal = TDataHora::deData(QDate(2000, 1, 3));
+    f.NumDiasAntes = 2;
+    f.NumDiasApos = 3;
+    TRelatorGravador relator;
+    const TResultadoDistribuicao r = dm.GerarDados(f, relator);
+    const TDataHora dia = r.DataServidor.semHora();
+    QCOMPARE(r.DataSaidaInicial, TParametros::SomarDiasUteis(2, false, dia));
+    QCOMPARE(r.DataSaidaFinal, TParametros::SomarDiasUteis(3, true, dia));
+    QVERIFY(r.DataSaidaInicial <= dia && dia <= r.DataSaidaFinal);
+    // The trace shows the window the statement was sent with.
+    QCOMPARE(std::get<TDataHora>(dm.sqlConsulta().parametros().at(0).second), r.DataSaidaInicial);
 }
 
 QTEST_GUILESS_MAIN(tst_DistribuicaoPorSetor)

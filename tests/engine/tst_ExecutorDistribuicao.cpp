@@ -4,10 +4,10 @@
 #include "TRelatorGravador.h"
 #include "engine/TExecutorDistribuicao.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
+#include "firebird/TConexaoFb.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,9 +19,9 @@ TParametrosConexao parametros(const QString& arquivo)
     return p;
 }
 
-QStringList conexoesDoExecutor()
+int conexoesDoExecutor()
 {
-    return QSqlDatabase::connectionNames().filter(QStringLiteral("varquelin_distribuicao_"));
+    return TConexaoFb::abertas();
 }
 
 /// Writes down what the executor delivers, in order, and on which thread.
@@ -127,8 +127,8 @@ void tst_ExecutorDistribuicao::sinaisEmOrdem()
     QVERIFY(!escuta.foraDaThreadPrincipal);
 
     // The same result as the engine gives on this thread.
-    QSqlDatabase db = banco.abrir(QStringLiteral("direto"));
-    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
     TRelatorGravador relator;
     QCOMPARE(linhasDoResultado(escuta.resultado), linhasDoResultado(dm.GerarDados(DadosDeTeste::filtros(), relator)));
     QVERIFY(!escuta.resultado.DataServidor.vazia());
@@ -170,11 +170,9 @@ void tst_ExecutorDistribuicao::falhaComTextoDoBancoEDepoisExecucaoBoa()
 
     // Repaired on the server (another connection of this process: embedded files are not shared).
     {
-        QSqlDatabase escrita = banco.abrir(QStringLiteral("reparo"));
-        QSqlQuery q(escrita);
-        QVERIFY(q.exec(QStringLiteral("DELETE FROM FALHAR")));
+        auto escrita = banco.abrir();
+        TBancoDeTeste::executar(*escrita, QStringLiteral("DELETE FROM FALHAR"));
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("reparo"));
     executor.iniciar(DadosDeTeste::filtros());
     QTRY_COMPARE_WITH_TIMEOUT(escuta.fins, 2, 60000);
     QCOMPARE(escuta.eventos.last(), QStringLiteral("concluido"));
@@ -207,7 +205,7 @@ void tst_ExecutorDistribuicao::destruirDuranteExecucao()
 {
     TBancoDeTeste banco(muitasLinhas(3000));
     TBancoDeTeste::carregarCliente();
-    const QStringList antes = conexoesDoExecutor();
+    const int antes = conexoesDoExecutor();
     auto executor = std::make_unique<TExecutorDistribuicao>(parametros(banco.arquivo()), m_trace.path());
     TEscuta escuta(*executor);
     executor->iniciar(DadosDeTeste::filtros());

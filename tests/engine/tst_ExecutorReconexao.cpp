@@ -1,11 +1,13 @@
 #include "DadosDeTeste.h"
 #include "TBancoDeTeste.h"
 #include "engine/TExecutorDistribuicao.h"
+#include "firebird/TConexaoFb.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,6 +49,8 @@ private slots:
     void initTestCase();
     void reabreDepoisDePerderAConexao();
     void destruirComOServidorParado();
+    void falhasDaConexao_data();
+    void falhasDaConexao();
     void cleanupTestCase();
 
 private:
@@ -124,7 +128,7 @@ void tst_ExecutorReconexao::destruirComOServidorParado()
     const auto sinal = [&pid](const QString& qual) {
         return QProcess::execute(QStringLiteral("kill"), { QStringLiteral("-") + qual, pid }) == 0;
     };
-    const QStringList antes = QSqlDatabase::connectionNames();
+    const int antes = TConexaoFb::abertas();
 
     TParametrosConexao p = TParametrosConexao::padrao();
     p.definir(QStringLiteral("Database"), QStringLiteral("127.0.0.1/%1:%2").arg(m_porta).arg(m_banco));
@@ -156,8 +160,120 @@ void tst_ExecutorReconexao::destruirComOServidorParado()
 
     // When the server answers again, the abandoned run ends and its thread closes its connection.
     QVERIFY(sinal(QStringLiteral("CONT")));
-    QTRY_COMPARE_WITH_TIMEOUT(QSqlDatabase::connectionNames(), antes, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(TConexaoFb::abertas(), antes, 60000);
     QCOMPARE(fins, 1);
+}
+
+void tst_ExecutorReconexao::falhasDaConexao_data()
+{
+    QTest::addColumn<QString>("falha");
+    QTest::newRow("server killed") << "matar";
+    QTest::newRow("database shut down (gfix -shut)") << "gfix";
+    QTest::newRow("network stalled in the middle of a run") << "parada";
+    QTest::newRow("a server that never answers") << "mudo";
+    QTest::newRow("our attachment deleted from MON$ATTACHMENTS") << "monitor";
+}
+
+void tst_ExecutorReconexao::falhasDaConexao()
+{
+    QFETCH(QString, falha);
+    const QString proxy = TBancoDeTeste::pastaFontes() + QStringLiteral("/../shared/tools/latency-proxy.py");
+    if (!QFile::exists(proxy))
+        QSKIP("../shared/tools/latency-proxy.py is missing");
+    // Every exchange goes through a proxy that can hold the bytes: a network that stalls.
+    QTemporaryDir pasta;
+    const QString segurar = pasta.filePath(QStringLiteral("segurar"));
+    const int portaProxy = m_porta + 500;
+    QProcess proxyProcesso;
+    proxyProcesso.start(QStringLiteral("python3"),
+        { proxy, QString::number(portaProxy), QString::number(m_porta), QStringLiteral("0"),
+            QStringLiteral("--hold-file"), segurar });
+    QVERIFY(proxyProcesso.waitForStarted());
+    QTest::qWait(300);
+    const auto parar = qScopeGuard([&] {
+        QFile::remove(segurar);
+        proxyProcesso.kill();
+        proxyProcesso.waitForFinished();
+    });
+
+    const QString caminho = QStringLiteral("127.0.0.1/%1:%2");
+    TParametrosConexao p = TParametrosConexao::padrao();
+    p.definir(QStringLiteral("Database"), caminho.arg(portaProxy).arg(m_banco));
+    p.definir(QStringLiteral("Password"), m_senha);
+    TExecutorDistribuicao executor(p, m_trace.path());
+    executor.definirVigia(3000, 1000);
+    QStringList fins;
+    QString erro;
+    bool consultando = false;
+    connect(&executor, &TExecutorDistribuicao::concluido, this,
+        [&](const TResultadoDistribuicao& r) { fins << QStringLiteral("concluido:%1").arg(r.setores.size()); });
+    connect(&executor, &TExecutorDistribuicao::falhou, this, [&](const QString& e) {
+        fins << QStringLiteral("falhou");
+        erro = e;
+    });
+    connect(&executor, &TExecutorDistribuicao::mensagem, this, [&](const QString& t) {
+        if (t == QLatin1String("Consultando dados...") && falha == QLatin1String("parada") && fins.size() == 1) {
+            QFile arquivo(segurar);
+            arquivo.open(QIODevice::WriteOnly);
+            consultando = true;
+        }
+    });
+    const auto gfix = [&](const QStringList& argumentos) {
+        return QProcess::execute(QStringLiteral("gfix"),
+            argumentos
+                + QStringList { QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"), m_senha,
+                    caminho.arg(m_porta).arg(m_banco) });
+    };
+
+    if (falha == QLatin1String("mudo")) {
+        // Nothing answers from the start: the attach gives up at its connect timeout.
+        QFile(segurar).open(QIODevice::WriteOnly);
+    } else {
+        executor.iniciar(DadosDeTeste::filtros());
+        QTRY_COMPARE_WITH_TIMEOUT(fins, QStringList { QStringLiteral("concluido:2") }, 60000);
+    }
+    QElapsedTimer relogio;
+    relogio.start();
+    if (falha == QLatin1String("matar")) {
+        QFile arquivoPid(m_estado + QStringLiteral("/server.pid"));
+        QVERIFY(arquivoPid.open(QIODevice::ReadOnly));
+        QCOMPARE(QProcess::execute(QStringLiteral("kill"),
+                     { QStringLiteral("-KILL"), QString::fromLatin1(arquivoPid.readAll()).trimmed() }),
+            0);
+        QTest::qWait(500);
+    } else if (falha == QLatin1String("gfix")) {
+        QCOMPARE(
+            gfix({ QStringLiteral("-shut"), QStringLiteral("full"), QStringLiteral("-force"), QStringLiteral("0") }),
+            0);
+    } else if (falha == QLatin1String("monitor")) {
+        TParametrosConexao direto = p;
+        direto.definir(QStringLiteral("Database"), caminho.arg(m_porta).arg(m_banco));
+        auto monitor = direto.abrir();
+        TBancoDeTeste::executar(*monitor,
+            QStringLiteral("delete from MON$ATTACHMENTS where MON$REMOTE_PID = %1 and MON$ATTACHMENT_ID <> "
+                           "CURRENT_CONNECTION")
+                .arg(QCoreApplication::applicationPid()));
+    }
+    relogio.restart();
+    executor.iniciar(DadosDeTeste::filtros());
+    const int esperados = falha == QLatin1String("mudo") ? 1 : 2;
+    QTRY_COMPARE_WITH_TIMEOUT(fins.size(), esperados, 30000);
+    const qint64 ms = relogio.elapsed();
+    QCOMPARE(fins.last(), QStringLiteral("falhou"));
+    qInfo("%s: failed after %lld ms: %s", qPrintable(falha), ms, qPrintable(erro.section(u'\n', 0, 1)));
+    // Bounded: the watchdog (3 s here, then 1 s to abort), or the 15 s connect timeout for a silent server.
+    QVERIFY2(ms < (falha == QLatin1String("mudo") ? 20000 : 10000), qPrintable(QString::number(ms)));
+    QVERIFY(falha != QLatin1String("parada") || consultando);
+
+    // Mended: the next run attaches anew and reads again.
+    QFile::remove(segurar);
+    if (falha == QLatin1String("matar"))
+        QVERIFY(!servidor({ QStringLiteral("start") }, m_estado, m_porta).isEmpty());
+    else if (falha == QLatin1String("gfix"))
+        QCOMPARE(gfix({ QStringLiteral("-online"), QStringLiteral("normal") }), 0);
+    executor.iniciar(DadosDeTeste::filtros());
+    QTRY_COMPARE_WITH_TIMEOUT(fins.size(), esperados + 1, 60000);
+    QCOMPARE(fins.last(), QStringLiteral("concluido:2"));
 }
 
 void tst_ExecutorReconexao::cleanupTestCase()

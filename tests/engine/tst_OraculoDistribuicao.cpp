@@ -1,10 +1,10 @@
+#include "ComparaResultado.h"
 #include "TBancoDeTeste.h"
 #include "TRelatorGravador.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
+#include "firebird/TConexaoFb.h"
 
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <map>
@@ -23,87 +23,93 @@ struct TOraculo
     std::map<QString, double> totalPrograma;
 };
 
-TOraculo calcularOraculo(const QSqlDatabase& db, QDate inicio, QDate fim, bool apenasAmostra, const QString& grupo,
-    const QStringList& setores)
+QString txt(const TValorFb& v)
+{
+    const auto* t = std::get_if<QString>(&v);
+    return t ? *t : QString();
+}
+
+qint64 num(const TValorFb& v)
+{
+    if (const auto* i = std::get_if<qint64>(&v))
+        return *i;
+    if (const auto* n = std::get_if<TNumeroFb>(&v))
+        return n->arredondado();
+    return 0;
+}
+
+TOraculo calcularOraculo(
+    TConexaoFb& db, QDate inicio, QDate fim, bool apenasAmostra, const QString& grupo, const QStringList& setores)
 {
     TOraculo o;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
     QStringList tipos;
-    if (!q.exec(QStringLiteral("SELECT VALOR_PA FROM PARAM WHERE GRUPO_PA = 'GERAR_FICHA_PRODUCAO' AND "
-                               "PARAM_PA = 'TIPO_PEDIDO_AMOSTRA'"))
-        || !q.next())
+    const auto linhasTipos = TBancoDeTeste::linhas(db,
+        QStringLiteral("SELECT VALOR_PA FROM PARAM WHERE GRUPO_PA = 'GERAR_FICHA_PRODUCAO' AND "
+                       "PARAM_PA = 'TIPO_PEDIDO_AMOSTRA'"));
+    if (linhasTipos.empty())
         qFatal("no sample-order types");
-    for (const QString& t : q.value(0).toString().split(u','))
+    for (const QString& t : txt(linhasTipos.front().front()).split(u','))
         tipos << t.trimmed();
 
     // Each product's sole: its materials of the group; a product with two would make the oracle ambiguous.
     std::map<QString, QString> solado;
     std::map<QString, int> materiais;
-    QSqlQuery s(db);
-    s.setForwardOnly(true);
-    s.prepare(QStringLiteral("SELECT TRIM(pm.PROD_FTP), TRIM(COALESCE(m.DESC_ABREVIADA_MP, '')) FROM PRODUTO_MPRIMA pm "
-                             "JOIN MPRIMA m ON m.COD_MP = pm.MPRIMA_FTP WHERE m.GRUPO_MP = :G"));
-    s.bindValue(QStringLiteral(":G"), grupo);
-    if (!s.exec())
-        qFatal("%s", qPrintable(s.lastError().text()));
-    while (s.next()) {
-        const QString d = s.value(1).toString();
-        solado[s.value(0).toString()] = d.isEmpty() ? QStringLiteral("N/A") : d.left(50);
-        ++materiais[s.value(0).toString()];
+    for (const auto& l : TBancoDeTeste::linhas(db,
+             QStringLiteral("SELECT TRIM(pm.PROD_FTP), TRIM(COALESCE(m.DESC_ABREVIADA_MP, '')) FROM PRODUTO_MPRIMA pm "
+                            "JOIN MPRIMA m ON m.COD_MP = pm.MPRIMA_FTP WHERE m.GRUPO_MP = ?"),
+             { grupo })) {
+        const QString d = txt(l[1]);
+        solado[txt(l[0])] = d.isEmpty() ? QStringLiteral("N/A") : d.left(50);
+        ++materiais[txt(l[0])];
     }
     for (const auto& [p, n] : materiais)
         if (n > 1)
             qFatal("product %s has %d sole materials", qPrintable(p), n);
 
-    QSqlQuery a(db);
-    a.setForwardOnly(true);
-    a.prepare(QStringLiteral(R"(
+    const auto linhas = TBancoDeTeste::linhas(db, QStringLiteral(R"(
 select TRIM(ps.SETOR_PS), ps.DTSAIDA_PS, TRIM(i.PROG_IT), TRIM(i.PROD_IT), p.TIPO_PV, g.QTPED_IT
 from PRODUCAO_SETOR_PREV ps
 join SETOR se on se.COD_SE = ps.SETOR_PS
 join ITENSPV i on i.PROG_IT = ps.PROG_PS
 join PEDVENDA p on p.NUM_PV = i.PEDIDO_IT
 join ITENSPVGRADE g on g.PEDIDO_IT = i.PEDIDO_IT and g.ITEM_IT = i.ITEM_IT
-where ps.DTSAIDA_PS between :INICIO and :FIM
+where ps.DTSAIDA_PS between ? and ?
   and not exists (select 1 from PRODUCAO_SETOR d
                   where d.PROG_PS = i.PROG_IT and d.FICHA_PS = i.FICHA_IT and d.SETOR_PS = ps.SETOR_PS)
   and (not exists (select 1 from PRODUTO_SETOR x where x.CODIGO_PRODUTO_PS = i.PROD_IT)
        or exists (select 1 from PRODUTO_SETOR x
                   where x.CODIGO_PRODUTO_PS = i.PROD_IT and x.CODIGO_SETOR_PS = ps.SETOR_PS))
-)"));
-    a.bindValue(QStringLiteral(":INICIO"), inicio);
-    a.bindValue(QStringLiteral(":FIM"), fim);
-    if (!a.exec())
-        qFatal("%s", qPrintable(a.lastError().text()));
+)"),
+        { TDataHora::deData(inicio), TDataHora::deData(fim) });
     std::map<TChaveDetalhe, double> detalhes;
-    while (a.next()) {
-        const QString setor = a.value(0).toString();
-        const bool amostra = tipos.contains(a.value(4).toString().trimmed());
-        if (a.value(4).isNull() || amostra != apenasAmostra)
+    for (const auto& l : linhas) {
+        const QString setor = txt(l[0]);
+        const bool amostra = tipos.contains(txt(l[4]).trimmed());
+        if (std::holds_alternative<std::monostate>(l[4]) || amostra != apenasAmostra)
             continue;
         if (!setores.isEmpty() && !setores.contains(setor))
             continue;
-        const QString prod = a.value(3).toString();
+        const QString prod = txt(l[3]);
         const auto achado = solado.find(prod);
         const QString sol = achado == solado.end() ? QStringLiteral("N/A") : achado->second;
-        const double qt = a.value(5).toDouble();
-        o.porSetor[setor] += a.value(5).toLongLong();
-        detalhes[{ setor, a.value(1).toDate(), a.value(2).toString(), sol }] += qt;
+        const qint64 qt = num(l[5]);
+        o.porSetor[setor] += qt;
+        detalhes[{ setor, std::get<TDataHora>(l[1]).data(), txt(l[2]), sol }] += static_cast<double>(qt);
     }
-    // Sectors with nothing pending are not shown; their detail rows go with them.
-    std::erase_if(o.porSetor, [](const auto& par) { return par.second <= 0; });
+    // A sector is shown while one of its rows has pairs pending; its detail rows go with it.
+    std::set<QString> comPendencia;
+    for (const auto& [k, v] : detalhes)
+        if (v > 0)
+            comPendencia.insert(std::get<0>(k));
+    std::erase_if(o.porSetor, [&](const auto& par) { return !comPendencia.count(par.first); });
     for (const auto& [k, v] : detalhes)
         if (o.porSetor.count(std::get<0>(k)))
             o.porDetalhe[k] = v;
 
-    QSqlQuery t(db);
-    t.setForwardOnly(true);
-    if (!t.exec(QStringLiteral("select TRIM(i.PROG_IT), sum(g.QTPED_IT) from ITENSPV i join ITENSPVGRADE g on "
-                               "g.PEDIDO_IT = i.PEDIDO_IT and g.ITEM_IT = i.ITEM_IT group by 1")))
-        qFatal("%s", qPrintable(t.lastError().text()));
-    while (t.next())
-        o.totalPrograma[t.value(0).toString()] = t.value(1).toDouble();
+    for (const auto& l : TBancoDeTeste::linhas(db,
+             QStringLiteral("select TRIM(i.PROG_IT), sum(g.QTPED_IT) from ITENSPV i join ITENSPVGRADE g on "
+                            "g.PEDIDO_IT = i.PEDIDO_IT and g.ITEM_IT = i.ITEM_IT group by 1")))
+        o.totalPrograma[txt(l[0])] = static_cast<double>(num(l[1]));
     return o;
 }
 } // namespace
@@ -149,8 +155,8 @@ void tst_OraculoDistribuicao::comparar()
     QFETCH(bool, apenasAmostra);
     QFETCH(int, diasAntes);
     QFETCH(int, diasDepois);
-    QSqlDatabase db = m_banco->abrir(QStringLiteral("oraculo"));
-    TdmDistribuicaoPorSetorTercSolado dm(db, m_trace.path());
+    auto db = m_banco->abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
     TFiltros f;
     f.Terceiros = QStringLiteral("N");
     f.TipoServico = QStringLiteral("P");
@@ -165,7 +171,7 @@ void tst_OraculoDistribuicao::comparar()
 
     const QStringList lista = setores.split(QRegularExpression(QStringLiteral("[, ]")), Qt::SkipEmptyParts);
     const TOraculo o
-        = calcularOraculo(db, hoje.addDays(-diasAntes), hoje.addDays(diasDepois), apenasAmostra, f.GrupoMPrima, lista);
+        = calcularOraculo(*db, hoje.addDays(-diasAntes), hoje.addDays(diasDepois), apenasAmostra, f.GrupoMPrima, lista);
 
     std::map<QString, qint64> porSetor;
     std::map<TChaveDetalhe, double> porDetalhe;
@@ -187,11 +193,19 @@ void tst_OraculoDistribuicao::comparar()
     QCOMPARE(porDetalhe.size(), oraculoDetalhe.size());
     QVERIFY(porDetalhe == oraculoDetalhe);
     qInfo("%zu sectors, %zu detail rows with pairs pending", porSetor.size(), porDetalhe.size());
+
+    // The batched lookups give what one statement per product and per program gives, in chunks of
+    // 3 (several chunks and a partial last one) as well.
+    dm.definirLotes(3, 3);
+    TRelatorGravador relatorLotes;
+    QCOMPARE(linhasDoResultado(dm.GerarDados(f, relatorLotes)), linhasDoResultado(r));
+    dm.definirUmPorUm(true);
+    TRelatorGravador relatorUmPorUm;
+    QCOMPARE(linhasDoResultado(dm.GerarDados(f, relatorUmPorUm)), linhasDoResultado(r));
 }
 
 void tst_OraculoDistribuicao::cleanupTestCase()
 {
-    QSqlDatabase::removeDatabase(QStringLiteral("oraculo"));
     m_banco.reset();
 }
 

@@ -17,7 +17,7 @@ private slots:
     void linhasDaConsulta();
     void solado_data();
     void solado();
-    void umComandoPorProduto();
+    void blocosDeProdutos();
     void cleanupTestCase();
 
 private:
@@ -27,7 +27,12 @@ private:
 
 void tst_SoladoDoProduto::initTestCase()
 {
+    // Product codes longer than the 8 characters that key the cache.
     m_banco = std::make_unique<TBancoDeTeste>(QStringLiteral(R"(
+DROP TABLE PRODUTO_MPRIMA;
+CREATE TABLE PRODUTO_MPRIMA (PROD_FTP VARCHAR(20) NOT NULL, MPRIMA_FTP VARCHAR(10) NOT NULL,
+    CONSUMO_FTP NUMERIC(15, 4), PRIMARY KEY (PROD_FTP, MPRIMA_FTP));
+COMMIT;
 INSERT INTO MPRIMA VALUES ('S1', 'Solado de borracha', 'SOLADO BORRACHA', 'SOL', 'SB1');
 INSERT INTO MPRIMA VALUES ('S2', 'Palmilha', 'PALMILHA AÇÃO', 'SOL', 'SB2');
 INSERT INTO MPRIMA VALUES ('S3', 'Sem abreviada', '', 'SOL', 'SB3');
@@ -45,6 +50,10 @@ INSERT INTO PRODUTO_MPRIMA VALUES ('P6', 'S5', 1);
 INSERT INTO PRODUTO_MPRIMA VALUES ('P7', 'S6', 1);
 INSERT INTO PRODUTO_MPRIMA VALUES ('P''Q', 'S2', 1);
 INSERT INTO PRODUTO_MPRIMA VALUES ('P8', 'S1', 1);
+INSERT INTO PRODUTO_MPRIMA VALUES ('LONGO-01A', 'S2', 1);
+INSERT INTO PRODUTO_MPRIMA VALUES ('LONGO-01B', 'S1', 1);
+INSERT INTO PRODUTO_MPRIMA VALUES ('P9', 'S2', 1);
+INSERT INTO PRODUTO_MPRIMA VALUES ('P9', 'S1', 1);
 )"));
 }
 
@@ -151,31 +160,44 @@ void tst_SoladoDoProduto::solado()
     QFETCH(QString, grupo);
     QFETCH(QString, subGrupo);
     QFETCH(QString, esperado);
-    TdmDistribuicaoPorSetorTercSolado dm(m_banco->abrir(QStringLiteral("solado")), m_trace.path());
-    QCOMPARE(dm.SoladoDoProduto(produto, grupo, subGrupo), esperado);
+    auto conexao = m_banco->abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*conexao, m_trace.path());
+    // In a block among other products (the product in the middle of a partial last chunk) and one by one.
+    const QStringList produtos { QStringLiteral("P8"), QStringLiteral("P2"), QStringLiteral("P3"),
+        QStringLiteral("P1X"), produto, QStringLiteral("P6") };
+    dm.definirLotes(3, 3);
+    const auto emLotes = dm.SoladosDosProdutos(produtos, grupo, subGrupo);
+    dm.definirUmPorUm(true);
+    const auto umPorUm = dm.SoladosDosProdutos(produtos, grupo, subGrupo);
+    QCOMPARE(emLotes.at(produto.left(8)), esperado);
+    QVERIFY(emLotes == umPorUm);
 }
 
-void tst_SoladoDoProduto::umComandoPorProduto()
+void tst_SoladoDoProduto::blocosDeProdutos()
 {
-    TdmDistribuicaoPorSetorTercSolado dm(m_banco->abrir(QStringLiteral("cache")), m_trace.path());
-    const int antes = dm.comandosNaExecucao();
-    QCOMPARE(dm.SoladoDoProduto(QStringLiteral("P1"), QStringLiteral("SOL"), {}), QStringLiteral("SOLADO BORRACHA"));
-    QCOMPARE(dm.SoladoDoProduto(QStringLiteral("P1"), QStringLiteral("SOL"), {}), QStringLiteral("SOLADO BORRACHA"));
-    QCOMPARE(dm.SoladoDoProduto(QStringLiteral("P1"), QStringLiteral("SOL"), {}), QStringLiteral("SOLADO BORRACHA"));
-    QCOMPARE(dm.comandosNaExecucao() - antes, 1);
-    // Another product with the same material: its own statement, the same description.
-    QCOMPARE(dm.SoladoDoProduto(QStringLiteral("P8"), QStringLiteral("SOL"), {}), QStringLiteral("SOLADO BORRACHA"));
-    QCOMPARE(dm.comandosNaExecucao() - antes, 2);
-    // "N/A" is an answer too: not asked again.
-    QCOMPARE(dm.SoladoDoProduto(QStringLiteral("P3"), QStringLiteral("SOL"), {}), QStringLiteral("N/A"));
-    QCOMPARE(dm.SoladoDoProduto(QStringLiteral("P3"), QStringLiteral("SOL"), {}), QStringLiteral("N/A"));
-    QCOMPARE(dm.comandosNaExecucao() - antes, 3);
+    auto conexao = m_banco->abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*conexao, m_trace.path());
+    dm.definirLotes(3, 3);
+    // Eight products, seven keys (the cache takes the first 8 characters: the second long code is
+    // answered with the first one's sole), chunks of 3: three blocks, the last one partial.
+    const QStringList produtos { QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P4"),
+        QStringLiteral("LONGO-01A"), QStringLiteral("LONGO-01B"), QStringLiteral("P'Q"), QStringLiteral("P9") };
+    const auto solados = dm.SoladosDosProdutos(produtos, QStringLiteral("SOL"), {});
+    QCOMPARE(dm.comandosNaExecucao(), 3);
+    QCOMPARE(solados.size(), 7u);
+    QCOMPARE(solados.at(QStringLiteral("P1")), QStringLiteral("SOLADO BORRACHA"));
+    QCOMPARE(solados.at(QStringLiteral("P3")), QStringLiteral("N/A"));
+    QCOMPARE(solados.at(QStringLiteral("LONGO-01")), QStringLiteral("PALMILHA AÇÃO"));
+    QCOMPARE(solados.at(QStringLiteral("P'Q")), QStringLiteral("PALMILHA AÇÃO"));
+    // Several soles: the first row's.
+    QCOMPARE(solados.at(QStringLiteral("P9")), QStringLiteral("SOLADO BORRACHA"));
+    dm.definirUmPorUm(true);
+    QVERIFY(dm.SoladosDosProdutos(produtos, QStringLiteral("SOL"), {}) == solados);
+    QCOMPARE(dm.comandosNaExecucao(), 7);
 }
 
 void tst_SoladoDoProduto::cleanupTestCase()
 {
-    QSqlDatabase::removeDatabase(QStringLiteral("solado"));
-    QSqlDatabase::removeDatabase(QStringLiteral("cache"));
     m_banco.reset();
 }
 

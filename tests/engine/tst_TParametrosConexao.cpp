@@ -1,8 +1,8 @@
 #include "TBancoDeTeste.h"
 #include "engine/TParametrosConexao.h"
+#include "firebird/TConexaoFb.h"
 #include "settings/TErro.h"
 
-#include <QSqlQuery>
 #include <QtTest>
 
 class tst_TParametrosConexao : public QObject
@@ -44,15 +44,11 @@ private slots:
         TParametrosConexao p = TParametrosConexao::padrao();
         p.definir(QStringLiteral("Database"), banco.arquivo());
         {
-            QSqlDatabase a = p.abrir(QStringLiteral("a"));
-            QSqlDatabase b = p.abrir(QStringLiteral("b"));
-            QVERIFY(a.isOpen() && b.isOpen());
-            QSqlQuery q(b);
-            QVERIFY(q.exec(QStringLiteral("select count(*) from CONFIG")) && q.next());
-            QCOMPARE(q.value(0).toInt(), 1);
+            auto a = p.abrir();
+            auto b = p.abrir();
+            QCOMPARE(TBancoDeTeste::inteiro(*a, QStringLiteral("select count(*) from CONFIG")), 1);
+            QCOMPARE(TBancoDeTeste::inteiro(*b, QStringLiteral("select count(*) from CONFIG")), 1);
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("a"));
-        QSqlDatabase::removeDatabase(QStringLiteral("b"));
     }
 
     void openFailureCarriesTheDriversText()
@@ -61,12 +57,11 @@ private slots:
         TParametrosConexao p = TParametrosConexao::padrao();
         p.definir(QStringLiteral("Database"), QStringLiteral("/nao-existe/banco.fdb"));
         try {
-            p.abrir(QStringLiteral("falha"));
+            p.abrir();
             QFAIL("opened a file that does not exist");
         } catch (const TErro& e) {
             QVERIFY2(e.texto().contains(QStringLiteral("/nao-existe/banco.fdb")), qPrintable(e.texto()));
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("falha"));
     }
 };
 

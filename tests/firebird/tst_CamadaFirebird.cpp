@@ -1,0 +1,208 @@
+#include "TBancoDeTeste.h"
+#include "firebird/TCodificacaoFb.h"
+#include "firebird/TComandoFb.h"
+#include "firebird/TConexaoFb.h"
+#include "firebird/TCursorFb.h"
+#include "firebird/TErroFb.h"
+#include "firebird/TTransacaoFb.h"
+
+#include <QtTest>
+#include <ibase.h>
+
+/// The layer over Firebird's client interface: exact numbers, naive dates, parameters by name,
+/// character sets, errors with their codes, the statement count.
+class tst_CamadaFirebird : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void numerosExatos_data();
+    void numerosExatos();
+    void datasIngenuas();
+    void semNomes_data();
+    void semNomes();
+    void codificacao_data();
+    void codificacao();
+    void erroComCodigos();
+    void contaComandos();
+    void cleanupTestCase();
+
+private:
+    std::unique_ptr<TBancoDeTeste> m_banco;
+    std::unique_ptr<TConexaoFb> m_conexao;
+};
+
+void tst_CamadaFirebird::initTestCase()
+{
+    m_banco = std::make_unique<TBancoDeTeste>(QStringLiteral("INSERT INTO CONFIG VALUES (1, 'Fábrica');"));
+    m_conexao = m_banco->abrir();
+}
+
+void tst_CamadaFirebird::numerosExatos_data()
+{
+    QTest::addColumn<QString>("expressao");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<qint64>("arredondado");
+    // Through a double, 1234567.89 reads back as 1234567.8900000001.
+    QTest::newRow("NUMERIC(15,4)") << "cast(1234567.89 as numeric(15, 4))"
+                                   << "1234567.8900" << qint64(1234568);
+    QTest::newRow("DECIMAL(18,2) negative half") << "cast(-0.5 as decimal(18, 2))"
+                                                 << "-0.50" << qint64(-1);
+    QTest::newRow("NUMERIC(4,1) in a SMALLINT") << "cast(12.3 as numeric(4, 1))"
+                                                << "12.3" << qint64(12);
+    QTest::newRow("BIGINT past 32 bits") << "cast(3000000000 as bigint)"
+                                         << "3000000000" << qint64(3'000'000'000);
+    QTest::newRow("18 digits") << "cast(123456789012.345678 as numeric(18, 6))"
+                               << "123456789012.345678" << qint64(123456789012);
+}
+
+void tst_CamadaFirebird::numerosExatos()
+{
+    QFETCH(QString, expressao);
+    QFETCH(QString, texto);
+    QFETCH(qint64, arredondado);
+    TTransacaoFb t = m_conexao->iniciarLeitura();
+    TComandoFb c = m_conexao->preparar(t, QStringLiteral("select %1 from RDB$DATABASE").arg(expressao));
+    TCursorFb cursor = c.abrir(t);
+    QVERIFY(cursor.proxima());
+    QCOMPARE(cursor.numero(0).texto(), texto);
+    QCOMPARE(cursor.inteiro(0), arredondado);
+    // And back as a parameter, exactly.
+    TComandoFb volta = m_conexao->preparar(t, QStringLiteral("select cast(? as numeric(18, 6)) from RDB$DATABASE"));
+    volta.definir(0, cursor.numero(0));
+    TCursorFb cursorVolta = volta.abrir(t);
+    QVERIFY(cursorVolta.proxima());
+    QCOMPARE(cursorVolta.numero(0).texto().toDouble(), texto.toDouble());
+    QVERIFY(cursorVolta.numero(0).texto().startsWith(texto));
+}
+
+void tst_CamadaFirebird::datasIngenuas()
+{
+    // 02:30 on 29 March 2026 does not exist in Europe's summer-time change: a naive value keeps it.
+    qputenv("TZ", "Europe/Lisbon");
+    TTransacaoFb t = m_conexao->iniciarLeitura();
+    TComandoFb c = m_conexao->preparar(t,
+        QStringLiteral("select timestamp '2026-03-29 01:30:00.123', date '1899-12-31', cast(? as timestamp) from "
+                       "RDB$DATABASE"));
+    const TDataHora parametro = TDataHora::deDataHora(QDateTime(QDate(2026, 10, 25), QTime(1, 30), Qt::UTC));
+    c.definir(0, parametro);
+    TCursorFb cursor = c.abrir(t);
+    QVERIFY(cursor.proxima());
+    QCOMPARE(cursor.dataHora(0).data(), QDate(2026, 3, 29));
+    QCOMPARE(cursor.dataHora(0).hora(), QTime(1, 30, 0, 123));
+    QCOMPARE(cursor.dataHora(1).data(), QDate(1899, 12, 31));
+    QCOMPARE(cursor.dataHora(2), parametro);
+    qunsetenv("TZ");
+}
+
+void tst_CamadaFirebird::semNomes_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("esperado");
+    QTest::addColumn<QStringList>("nomes");
+    QTest::newRow("two names, one twice") << "a = :A and b = :B or c = :A"
+                                          << "a = ? and b = ? or c = ?" << QStringList { "A", "B", "A" };
+    QTest::newRow("inside a literal: text") << "x = ':A' and y = :B"
+                                            << "x = ':A' and y = ?" << QStringList { "B" };
+    QTest::newRow("apostrophe in a line comment") << "-- don't :X\nwhere a = :A"
+                                                  << "-- don't :X\nwhere a = ?" << QStringList { "A" };
+    QTest::newRow("block comment") << "/* :X 'a */ a = :A"
+                                   << "/* :X 'a */ a = ?" << QStringList { "A" };
+    QTest::newRow("doubled quote") << "x = 'it''s :A' and :B"
+                                   << "x = 'it''s :A' and ?" << QStringList { "B" };
+    QTest::newRow("quoted name") << "select \":A\" from T where a = :A"
+                                 << "select \":A\" from T where a = ?" << QStringList { "A" };
+}
+
+void tst_CamadaFirebird::semNomes()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, esperado);
+    QFETCH(QStringList, nomes);
+    const auto [texto, achados] = TComandoFb::SemNomes(sql);
+    QCOMPARE(texto, esperado);
+    QCOMPARE(achados, nomes);
+}
+
+void tst_CamadaFirebird::codificacao_data()
+{
+    QTest::addColumn<QString>("conjunto");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QByteArray>("bytes"); // empty: not encodable
+    QTest::newRow("NONE is Windows-1252") << "NONE"
+                                          << "MÃO €" << QByteArray("M\xC3O \x80");
+    QTest::newRow("WIN1252") << "WIN1252"
+                             << "AÇÃO" << QByteArray("A\xC7\xC3O");
+    QTest::newRow("WIN1252 lacks omega") << "WIN1252"
+                                         << "Ω" << QByteArray();
+    QTest::newRow("UTF8") << "UTF8"
+                          << "MÃO" << QByteArray("M\xC3\x83O");
+    QTest::newRow("ISO8859_1 lacks the euro") << "ISO8859_1"
+                                              << "€" << QByteArray();
+    QTest::newRow("ISO8859_1") << "ISO8859_1"
+                               << "MÃO" << QByteArray("M\xC3O");
+    QTest::newRow("WIN1251 by name") << "WIN1251"
+                                     << "Ж" << QByteArray("\xC6");
+}
+
+void tst_CamadaFirebird::codificacao()
+{
+    QFETCH(QString, conjunto);
+    QFETCH(QString, texto);
+    QFETCH(QByteArray, bytes);
+    const TCodificacaoFb c = TCodificacaoFb::doNome(conjunto);
+    const std::optional<QByteArray> codificado = c.codificar(texto);
+    QCOMPARE(codificado.has_value(), !bytes.isEmpty());
+    if (!codificado) {
+        QCOMPARE(c.primeiroSemCodigo(texto), texto);
+        return;
+    }
+    QCOMPARE(*codificado, bytes);
+    QCOMPARE(c.decodificar(bytes.constData(), bytes.size()), texto);
+}
+
+void tst_CamadaFirebird::erroComCodigos()
+{
+    TTransacaoFb t = m_conexao->iniciarLeitura();
+    try {
+        m_conexao->preparar(t, QStringLiteral("select * from TABELA_QUE_NAO_EXISTE"));
+        QFAIL("prepared a statement on a missing table");
+    } catch (const TErroFb& erro) {
+        QCOMPARE(erro.codigo(), isc_dsql_error);
+        QVERIFY(erro.contem(isc_dsql_relation_err));
+        QVERIFY2(erro.texto().contains(QLatin1String("TABELA_QUE_NAO_EXISTE")), qPrintable(erro.texto()));
+        QVERIFY(!erro.conexaoPerdida());
+    }
+    // The codes decide, wherever they sit in the vector.
+    QVERIFY(TErroFb::ConexaoPerdida({ isc_dsql_error, isc_net_read_err }));
+    QVERIFY(TErroFb::ConexaoPerdida({ isc_att_shutdown }));
+    QVERIFY(!TErroFb::ConexaoPerdida({ isc_dsql_error, isc_dsql_relation_err }));
+    QVERIFY(!m_conexao->perdida());
+}
+
+void tst_CamadaFirebird::contaComandos()
+{
+    const int antes = m_conexao->comandos();
+    TTransacaoFb t = m_conexao->iniciarLeitura();
+    TComandoFb c = m_conexao->prepararComNomes(t, QStringLiteral("select EMPRESA from CONFIG where ID_CONFIG = :ID"));
+    QCOMPARE(m_conexao->comandos(), antes); // preparing sends the text, not a statement run
+    c.definir(QStringLiteral("ID"), qint64(1));
+    for (int i = 0; i < 3; ++i) {
+        TCursorFb cursor = c.abrir(t);
+        QVERIFY(cursor.proxima());
+        QCOMPARE(cursor.texto(0), QStringLiteral("Fábrica"));
+    }
+    QVERIFY_THROWS_EXCEPTION(TErroFb, c.definir(QStringLiteral("NOME_ERRADO"), qint64(1)));
+    m_conexao->executar(t, QStringLiteral("select 1 from RDB$DATABASE"));
+    QCOMPARE(m_conexao->comandos() - antes, 4);
+}
+
+void tst_CamadaFirebird::cleanupTestCase()
+{
+    m_conexao.reset();
+    m_banco.reset();
+}
+
+QTEST_GUILESS_MAIN(tst_CamadaFirebird)
+#include "tst_CamadaFirebird.moc"
