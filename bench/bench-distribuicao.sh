@@ -9,7 +9,7 @@
 # ../shared/tools/latency-proxy.py (or VARQUELIN_LATENCY_PROXY) at two delays: about 0.3 ms and about
 # 2.5 ms of round trip (a wired LAN; another building or a VPN). The round trip actually measured
 # through the proxy is printed with each table. Main statement and run are the median of 5 runs, the
-# first design's way is run once.
+# first design's way is run once. VARQUELIN_BENCH_RUNS sets another number of runs (default 5).
 set -euo pipefail
 fontes=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: $0 BUILD_DIR [DATA_DIR] [--server] [--sizes LIST]}" && pwd)
@@ -28,6 +28,7 @@ mkdir -p "$dados"
 exe="$build/bench_distribuicao"
 [ -x "$exe" ] || { echo "build the target bench_distribuicao first" >&2; exit 2; }
 proxy=${VARQUELIN_LATENCY_PROXY:-$fontes/../shared/tools/latency-proxy.py}
+vezes=${VARQUELIN_BENCH_RUNS:-5}
 
 gerar() {
     local programas=$1 arquivo="$dados/large-$1.fdb"
@@ -78,8 +79,8 @@ for programas in $tamanhos; do gerar "$programas"; done
 
 if [ -z "$servidor" ]; then
     embutido() { echo "$dados/large-$1.fdb"; }
-    echo "embedded engine (median of 5 runs; the first design once)"
-    tabela embutido 5
+    echo "embedded engine (median of $vezes runs; the first design once)"
+    tabela embutido "$vezes"
     exit 0
 fi
 
@@ -110,7 +111,7 @@ for atraso in 0.05 1.15; do
     pid_proxy=$!
     rtt=$(python3 "$fontes/bench/rtt.py" "$proxy" "$atraso")
     echo "server on loopback through latency-proxy.py, one-way $atraso ms: measured round trip $rtt ms"
-    tabela pela_rede 5
+    tabela pela_rede "$vezes"
     kill "$pid_proxy"
     wait "$pid_proxy" 2> /dev/null || true
     pid_proxy=

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libqt6sql6-ibase qt6-qpa-plugins
+    qt6-base-dev qt6-qpa-plugins
     libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
     fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth

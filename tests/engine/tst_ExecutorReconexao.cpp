@@ -189,7 +189,12 @@ void tst_ExecutorReconexao::falhasDaConexao()
         { proxy, QString::number(portaProxy), QString::number(m_porta), QStringLiteral("0"),
             QStringLiteral("--hold-file"), segurar });
     QVERIFY(proxyProcesso.waitForStarted());
-    QTest::qWait(300);
+    const auto escutando = [portaProxy] {
+        return QProcess::execute(QStringLiteral("bash"),
+                   { QStringLiteral("-c"), QStringLiteral("exec 3<>/dev/tcp/127.0.0.1/%1").arg(portaProxy) })
+            == 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(escutando(), 10000);
     const auto parar = qScopeGuard([&] {
         QFile::remove(segurar);
         proxyProcesso.kill();
@@ -230,7 +235,8 @@ void tst_ExecutorReconexao::falhasDaConexao()
         QFile(segurar).open(QIODevice::WriteOnly);
     } else {
         executor.iniciar(DadosDeTeste::filtros());
-        QTRY_COMPARE_WITH_TIMEOUT(fins, QStringList { QStringLiteral("concluido:2") }, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(fins.size(), 1, 60000);
+        QVERIFY2(fins.first() == QLatin1String("concluido:2"), qPrintable(erro));
     }
     QElapsedTimer relogio;
     relogio.start();
