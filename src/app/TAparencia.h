@@ -8,7 +8,10 @@
 /// which Debian lacks; DejaVu Sans Condensed, about as wide, stands in for it everywhere.
 namespace TAparencia {
 QString familiaFonte();
-QFont fonte(int pontos, bool negrito = false);
+/// The dashboard's face at a size in pixels. Sizes are never given in points: a point follows the DPI the
+/// system reports, and the layout decides every size from the window's own size. Glyph advances are kept
+/// unhinted so that a text's width grows in proportion to the font's size.
+QFont fonte(int pixels, bool negrito = false);
 
 inline const QColor azulEscuro{0, 35, 70};
 inline const QColor vermelho{255, 0, 0};
