@@ -278,9 +278,11 @@ void decompor(TfrmPrincipal& janela)
         r->Carregar({ setor }, resultado.DataServidor);
         return r;
     };
-    cronometrar("page build alone (MontarSetor)", [] { return 0; },
+    cronometrar(
+        "page build alone (MontarSetor)", [] { return 0; },
         [&](int) { TConstrutorPagina().MontarSetor(setor, resultado.DataServidor.semHora()); });
-    cronometrar("layout alone (DisporPagina)", [] { return 0; }, [&](int) { DisporPagina(pagina, area); });
+    cronometrar(
+        "layout alone (DisporPagina)", [] { return 0; }, [&](int) { DisporPagina(pagina, area); });
     cronometrar("first screenful: page build, layout and cut (what a tick does)", soEsteSetor,
         [&](std::unique_ptr<TRotacaoSetores>& r) { r->Avancar(area); });
     cronometrar(

@@ -13,10 +13,10 @@ QString familiaFonte();
 /// unhinted so that a text's width grows in proportion to the font's size.
 QFont fonte(int pixels, bool negrito = false);
 
-inline const QColor azulEscuro{0, 35, 70};
-inline const QColor vermelho{255, 0, 0};
-inline const QColor amarelo{255, 255, 0};
-inline const QColor branco{255, 255, 255};
+inline const QColor azulEscuro { 0, 35, 70 };
+inline const QColor vermelho { 255, 0, 0 };
+inline const QColor amarelo { 255, 255, 0 };
+inline const QColor branco { 255, 255, 255 };
 /// The header band when the numbers on screen are old.
-inline const QColor ambar{255, 170, 0};
+inline const QColor ambar { 255, 170, 0 };
 } // namespace TAparencia

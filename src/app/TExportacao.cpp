@@ -68,7 +68,7 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes)
         tela.Setor = posicao - 1;
         tela.Pagina = std::make_shared<const TPaginaSetor>(construtor.MontarSetor(setor, instantaneo.DataReferencia()));
         if (!gravar(pasta.filePath(TExportacaoPagina::NomeCsv(posicao, setor.SETOR)),
-                    TExportacaoPagina::ConteudoCsv(*tela.Pagina)))
+                TExportacaoPagina::ConteudoCsv(*tela.Pagina)))
             return 1;
         // Every screenful, cut by the same rules as the window's at the window's size.
         tela.Disposicao = std::make_shared<const TDisposicaoPagina>(DisporPagina(*tela.Pagina, janela.size()));

@@ -73,8 +73,8 @@ void TModeloPagina::esvaziar()
     endResetModel();
 }
 
-void TModeloPagina::exibir(std::shared_ptr<const TPaginaSetor> pagina, int primeira, int linhas,
-    std::vector<int> solados, QStringList titulos)
+void TModeloPagina::exibir(
+    std::shared_ptr<const TPaginaSetor> pagina, int primeira, int linhas, std::vector<int> solados, QStringList titulos)
 {
     beginResetModel();
     m_vazio = false;

@@ -14,8 +14,9 @@ TPaginaSetor TTelaSetor::Visivel() const
         TLinhaPagina linha = Pagina->Linhas[size_t(i)];
         linha.PEND.clear();
         for (int s : tela.Solados)
-            linha.PEND.push_back(
-                s < int(Pagina->Linhas[size_t(i)].PEND.size()) ? Pagina->Linhas[size_t(i)].PEND[size_t(s)] : std::nullopt);
+            linha.PEND.push_back(s < int(Pagina->Linhas[size_t(i)].PEND.size())
+                    ? Pagina->Linhas[size_t(i)].PEND[size_t(s)]
+                    : std::nullopt);
         visivel.Linhas.push_back(std::move(linha));
     }
     return visivel;

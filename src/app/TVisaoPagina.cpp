@@ -152,8 +152,8 @@ void TVisaoPagina::escreverCabecalho()
 void TVisaoPagina::definirDadosAntigos(bool antigos, const QDateTime& ultimaAtualizacao)
 {
     if (antigos)
-        m_idade->setText(QStringLiteral("DADOS DE %1")
-                             .arg(QLocale().toString(ultimaAtualizacao, QStringLiteral("dd/MM HH:mm"))));
+        m_idade->setText(
+            QStringLiteral("DADOS DE %1").arg(QLocale().toString(ultimaAtualizacao, QStringLiteral("dd/MM HH:mm"))));
     if (antigos == m_antigos)
         return;
     m_antigos = antigos;

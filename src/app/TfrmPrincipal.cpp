@@ -307,21 +307,24 @@ void TfrmPrincipal::acompanharTela()
 {
     if (!m_opcoes.pastaExportacao.isEmpty() || !windowHandle())
         return;
-    // A kiosk PC may boot before its TV is on: when the window lands on another screen, or its screen
-    // changes size, the window fills it again (the resize that follows lays the screen out again).
-    auto preencher = [this] {
-        if (QScreen* tela = screen())
-            setGeometry(tela->availableGeometry());
-    };
-    auto seguir = [this, preencher](QScreen* tela) {
-        if (!tela)
-            return;
-        connect(tela, &QScreen::availableGeometryChanged, this, preencher, Qt::UniqueConnection);
-        preencher();
-    };
-    connect(windowHandle(), &QWindow::screenChanged, this, seguir);
+    connect(windowHandle(), &QWindow::screenChanged, this, &TfrmPrincipal::mudouDeTela);
     if (QScreen* tela = screen())
-        connect(tela, &QScreen::availableGeometryChanged, this, preencher, Qt::UniqueConnection);
+        connect(tela, &QScreen::availableGeometryChanged, this, &TfrmPrincipal::preencherTela, Qt::UniqueConnection);
+}
+
+void TfrmPrincipal::mudouDeTela(QScreen* tela)
+{
+    if (!tela)
+        return;
+    connect(tela, &QScreen::availableGeometryChanged, this, &TfrmPrincipal::preencherTela, Qt::UniqueConnection);
+    preencherTela();
+}
+
+void TfrmPrincipal::preencherTela()
+{
+    // The resize that follows lays the screen out again.
+    if (QScreen* tela = screen())
+        setGeometry(tela->availableGeometry());
 }
 
 void TfrmPrincipal::reexibir()
@@ -366,7 +369,8 @@ void TfrmPrincipal::AtualizarConsulta()
             return;
         }
         aplicarMedidas(); // the panel as large as the window is now, for the whole run
-        m_progresso = std::make_unique<TProgresso>(m_pnStatus, TdmProgresso::pastaRecursos(), MedirJanela(size()).Escala);
+        m_progresso
+            = std::make_unique<TProgresso>(m_pnStatus, TdmProgresso::pastaRecursos(), MedirJanela(size()).Escala);
         TProgresso* progresso = m_progresso.get();
         // A frame that fails to decode throws here, inside the event loop: it is reported, the run goes on.
         connect(

@@ -15,6 +15,7 @@
 
 class QFrame;
 class QLabel;
+class QScreen;
 class QStatusBar;
 class QTableView;
 class TExecutorDistribuicao;
@@ -99,7 +100,11 @@ private:
     /// The screen shown again from the snapshot for the window as it is now: after a reload, a resize or
     /// a change of screen. Keeps the sector and the screenful number.
     void reexibir();
+    /// A kiosk PC may boot before its TV is on: when the window lands on another screen, or its screen
+    /// changes size, the window fills that screen again.
     void acompanharTela();
+    void mudouDeTela(QScreen* tela);
+    void preencherTela();
     void atualizarIdade();
     qint64 intervaloMs(int segundos) const;
 

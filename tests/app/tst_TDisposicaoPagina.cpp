@@ -82,16 +82,15 @@ void verificarRegras(const TPaginaSetor& pagina, const TDisposicaoPagina& d, QSi
     QVERIFY(g.LinhasTitulo * titulo.height() <= g.AlturaTitulos);
 
     // Every column at least as wide as its widest text, in the font the grid uses.
-    auto cabe = [&](double texto, int coluna) {
-        return texto + 2 * g.MargemCelula + 1 <= d.Larguras[size_t(coluna)];
-    };
+    auto cabe = [&](double texto, int coluna) { return texto + 2 * g.MargemCelula + 1 <= d.Larguras[size_t(coluna)]; };
     for (int c = 0; c < TModeloPagina::colunasFixas; ++c)
         QVERIFY2(cabe(titulo.horizontalAdvance(TModeloPagina::Titulo(pagina, c)), c), qPrintable(QString::number(c)));
     for (int linha = 0; linha < int(pagina.Linhas.size()); ++linha) {
         for (int c = 0; c < TModeloPagina::colunasFixas + pagina.quantidadeSolados(); ++c) {
             const QString texto = TModeloPagina::Texto(pagina, linha, c);
             QVERIFY2(cabe(celula.horizontalAdvance(texto), c),
-                qPrintable(QStringLiteral("\"%1\" in column %2 of width %3").arg(texto).arg(c).arg(d.Larguras[size_t(c)])));
+                qPrintable(
+                    QStringLiteral("\"%1\" in column %2 of width %3").arg(texto).arg(c).arg(d.Larguras[size_t(c)])));
         }
     }
     QCOMPARE(d.Titulos.size(), pagina.TitulosSolados.size());
@@ -264,7 +263,8 @@ void tst_TDisposicaoPagina::setorDe37SoladosE45Linhas()
         for (size_t t = 1; t < d.Telas.size(); ++t) {
             const TTelaDisposta& a = d.Telas[t - 1];
             const TTelaDisposta& b = d.Telas[t];
-            QVERIFY(b.PrimeiraLinha > a.PrimeiraLinha || (b.PrimeiraLinha == a.PrimeiraLinha && b.Solados.front() > a.Solados.back()));
+            QVERIFY(b.PrimeiraLinha > a.PrimeiraLinha
+                || (b.PrimeiraLinha == a.PrimeiraLinha && b.Solados.front() > a.Solados.back()));
         }
     }
 }
@@ -341,8 +341,9 @@ void tst_TDisposicaoPagina::tituloDe50Caracteres()
 
 void tst_TDisposicaoPagina::totalDeUmBilhaoEMeio()
 {
-    const TPaginaSetor pagina = montar(setor(QStringLiteral("05"), QStringLiteral("PRÉ-FABRICADO"),
-        { QStringLiteral("PU") }, { detalhe(-2, QStringLiteral("9001"), QStringLiteral("PU"), 1'500'000'000, 1'500'000'000) }));
+    const TPaginaSetor pagina
+        = montar(setor(QStringLiteral("05"), QStringLiteral("PRÉ-FABRICADO"), { QStringLiteral("PU") },
+            { detalhe(-2, QStringLiteral("9001"), QStringLiteral("PU"), 1'500'000'000, 1'500'000'000) }));
     QCOMPARE(TModeloPagina::Texto(pagina, 0, 3), QStringLiteral("1.500.000.000"));
     for (const QSize area : { QSize(1600, 900), QSize(1366, 768), QSize(1080, 1920) }) {
         const TDisposicaoPagina d = DisporPagina(pagina, area);
