@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TOpcoesPrograma.h"
+#include "app/TRegistroEstado.h"
 #include "app/TRotacaoSetores.h"
 #include "engine/TFiltros.h"
 #include "engine/TParametrosConexao.h"
@@ -104,6 +105,7 @@ private:
     bool m_iniciado = false;
     bool m_mostrada = false;
     QDateTime m_ultimaAtualizacao;
+    TRegistroEstado m_registro;
 
     TVisaoPagina* m_visao = nullptr;
     QLabel* m_sbPeriodo = nullptr;
