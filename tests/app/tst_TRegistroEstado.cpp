@@ -141,7 +141,9 @@ private slots:
         opcoes.pastaPrograma = programa.path();
         opcoes.arquivoConfiguracao = configuracao.filePath(QStringLiteral("painel.ini"));
         opcoes.pastaTrace = configuracao.path();
-        opcoes.msPorSegundo = 20;
+        // A refresh interval of 250 ms: well above a refresh's duration, so that only the failures turn
+        // the band amber (after three intervals).
+        opcoes.msPorSegundo = 250;
         escrever(opcoes.arquivoConfiguracao,
             "[BANCO_DADOS]\nPATH=" + caminho.toUtf8()
                 + "\nCHAVE=2\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=cinco\nNUM_DIAS_APOS_DATABASE=5\n"
