@@ -64,12 +64,12 @@ set(CPACK_PACKAGE_VENDOR "Varquelin developers")
 set(CPACK_PACKAGE_CONTACT "Varquelin developers <varquelin@example.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "shop-floor dashboard of pending production per sector")
+# The summary above is the first line; this is the extended description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "shop-floor dashboard of pending production per sector
-Varquelin reads a footwear factory's Firebird database and shows, one production
-sector at a time, how many pairs are still pending per planned exit date,
-program and sole type, on a screen by the production line. Overdue rows are
-red, rows due today yellow; the pages turn by themselves.
+    "Varquelin reads a footwear factory's Firebird database and shows, one
+production sector at a time, how many pairs are still pending per planned exit
+date, program and sole type, on a screen by the production line. Overdue rows
+are red, rows due today yellow; the pages turn by themselves.
 .
 The package installs the program in /opt/varquelin, systemd units for kiosk
 screens and for the headless web mode, an example settings file in

@@ -11,11 +11,20 @@ QString Registro::versao()
 
 void Registro::definirFormato()
 {
-    // systemd sets JOURNAL_STREAM when standard error is connected to the journal.
-    if (!qEnvironmentVariableIsEmpty("QT_MESSAGE_PATTERN") || !qEnvironmentVariableIsEmpty("JOURNAL_STREAM"))
+    if (!qEnvironmentVariableIsEmpty("QT_MESSAGE_PATTERN"))
         return;
-    qSetMessagePattern(QStringLiteral("%{time yyyy-MM-dd hh:mm:ss.zzz} %{if-category}%{category}: %{endif}"
-                                      "%{if-warning}warning: %{endif}%{if-critical}error: %{endif}%{message}"));
+    const QString texto = QStringLiteral("%{if-category}%{category}: %{endif}%{message}");
+    // systemd sets JOURNAL_STREAM when standard error goes to the journal, which stamps its entries
+    // and takes a line's priority from a "<N>" prefix (journalctl -p warning then finds the warnings).
+    if (!qEnvironmentVariableIsEmpty("JOURNAL_STREAM")) {
+        qSetMessagePattern(QStringLiteral("%{if-debug}<7>%{endif}%{if-info}<6>%{endif}%{if-warning}<4>%{endif}"
+                                          "%{if-critical}<3>%{endif}%{if-fatal}<2>%{endif}")
+            + texto);
+        return;
+    }
+    qSetMessagePattern(QStringLiteral("%{time yyyy-MM-dd hh:mm:ss.zzz} %{if-warning}warning: %{endif}"
+                                      "%{if-critical}error: %{endif}")
+        + texto);
 }
 
 QString Registro::umaLinha(const QString& texto)

@@ -16,8 +16,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcApp) // varquelin.app
 namespace Registro {
 /// The version of this build ("1.0").
 QString versao();
-/// Stamps each line with date and time, unless QT_MESSAGE_PATTERN chooses a format or the journal
-/// takes standard error (it stamps its entries itself). Call once, at the start of main.
+/// Stamps each line with date and time; under the journal (which stamps its entries itself) marks
+/// each line with its priority instead. QT_MESSAGE_PATTERN, when set, wins. Call once, in main.
 void definirFormato();
 /// One line of log for a text that may span several (the server's errors do): one journal entry.
 QString umaLinha(const QString& texto);

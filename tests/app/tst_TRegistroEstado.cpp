@@ -99,12 +99,6 @@ private slots:
     {
         TBancoDeTeste::carregarCliente();
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        if (qEnvironmentVariable("VARQUELIN_TEST_SERVER").isEmpty())
-            QSKIP("no test server (./test starts one)");
-        QFile arquivoSenha(qEnvironmentVariable("VARQUELIN_TEST_SERVER_PASSWORD_FILE"));
-        QVERIFY(arquivoSenha.open(QIODevice::ReadOnly));
-        m_senha = QString::fromUtf8(arquivoSenha.readAll().trimmed());
-        QVERIFY(m_senha.size() >= 4);
     }
 
     void debugLinesAreOffUnlessTheRulesTurnThemOn()
@@ -119,8 +113,53 @@ private slots:
         QCOMPARE(QString::fromLatin1(lcConfiguracao().categoryName()), QStringLiteral("varquelin.settings"));
     }
 
-    void startupFailureAndRecoveryLeaveTheirLinesAndNoPassword()
+    void linesCarryTheirPriorityToTheJournal_data()
     {
+        QTest::addColumn<bool>("journal");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("padrao");
+        QTest::newRow("journal debug") << true << int(QtDebugMsg) << QStringLiteral("^<7>varquelin\\.app: texto$");
+        QTest::newRow("journal info") << true << int(QtInfoMsg) << QStringLiteral("^<6>varquelin\\.app: texto$");
+        QTest::newRow("journal warning") << true << int(QtWarningMsg) << QStringLiteral("^<4>varquelin\\.app: texto$");
+        QTest::newRow("journal critical")
+            << true << int(QtCriticalMsg) << QStringLiteral("^<3>varquelin\\.app: texto$");
+        QTest::newRow("terminal info") << false << int(QtInfoMsg)
+                                       << QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} "
+                                                         "varquelin\\.app: texto$");
+        QTest::newRow("terminal warning")
+            << false << int(QtWarningMsg)
+            << QStringLiteral("^\\d{4}-\\d\\d-\\d\\d [0-9:.]+ warning: varquelin\\.app: texto$");
+    }
+
+    void linesCarryTheirPriorityToTheJournal()
+    {
+        QFETCH(bool, journal);
+        QFETCH(int, tipo);
+        QFETCH(QString, padrao);
+        // Under systemd, standard error goes to the journal, which reads a "<N>" prefix as the priority.
+        const QByteArray antes = qgetenv("JOURNAL_STREAM");
+        auto restaurar = qScopeGuard([&antes] {
+            qputenv("JOURNAL_STREAM", antes);
+            qSetMessagePattern(QString());
+        });
+        if (journal)
+            qputenv("JOURNAL_STREAM", "8:12345");
+        else
+            qunsetenv("JOURNAL_STREAM");
+        Registro::definirFormato();
+        const QMessageLogContext contexto(nullptr, 0, nullptr, "varquelin.app");
+        const QString linha = qFormatLogMessage(QtMsgType(tipo), contexto, QStringLiteral("texto"));
+        QVERIFY2(QRegularExpression(padrao).match(linha).hasMatch(), qPrintable(linha));
+    }
+
+    void startupFailedRefreshAndRecoveryLeaveTheirLinesAndNoPassword()
+    {
+        if (qEnvironmentVariable("VARQUELIN_TEST_SERVER").isEmpty())
+            QSKIP("no test server (./test starts one)");
+        QFile arquivoSenha(qEnvironmentVariable("VARQUELIN_TEST_SERVER_PASSWORD_FILE"));
+        QVERIFY(arquivoSenha.open(QIODevice::ReadOnly));
+        m_senha = QString::fromUtf8(arquivoSenha.readAll().trimmed());
+        QVERIFY(m_senha.size() >= 4);
         const QString banco = qEnvironmentVariable("VARQUELIN_TEST_SERVER_DATA") + QStringLiteral("/registro.fdb");
         QProcess criar;
         criar.setProcessChannelMode(QProcess::MergedChannels);
