@@ -8,8 +8,9 @@
 # 4. creates the demo database from /usr/share/varquelin and runs the installed
 #    /opt/varquelin/varquelin --export on it: every sector's picture must appear;
 # 5. purges the package again, and the packages (and the system user) that the install added.
-# Whatever it finds installed before it leaves installed; /opt/varquelin and /etc/varquelin are
-# left as they were found (the script fails otherwise). Exit 0 when every check held.
+# Whatever it finds installed before it leaves installed (but a varquelin package, which it purges
+# first); /opt/varquelin and /etc/varquelin are left as they were found then (the script fails
+# otherwise). Exit 0 when every check held.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pasta=${1:-build}
@@ -25,6 +26,12 @@ falha() {
 }
 passo() { echo "== $*"; }
 
+# A package left by an interrupted earlier run (or any earlier install) goes first, so that a run
+# starts from the same state every time; it is the only package this script removes unasked.
+if dpkg-query -W -f '${db:Status-Abbrev}' varquelin 2> /dev/null | grep -q '^[a-z]i'; then
+    echo "test-package: purging the varquelin package found installed"
+    apt-get purge -y -q varquelin > /dev/null
+fi
 trabalho=$(mktemp -d /tmp/varquelin-pacote.XXXXXX)
 # What the machine holds before: the two folders' contents, the packages, the service's user.
 estado_pastas() {
