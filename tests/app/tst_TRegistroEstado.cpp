@@ -222,6 +222,15 @@ private slots:
                 QStringLiteral("INSERT INTO PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) "
                                "VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', 'AM');"));
             QTRY_VERIFY_WITH_TIMEOUT(achar(app, QtInfoMsg, QStringLiteral("^stale band off$")) >= 0, 15000);
+
+            // The server drops this program's attachment (and only this program's: other tests share
+            // the server): the next refresh fails, the one after reconnects.
+            sql(caminho,
+                QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = %1;")
+                    .arg(QCoreApplication::applicationPid()));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                achar(motor, QtInfoMsg, QStringLiteral("^reconnected to the database$")) >= 0, 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(contar(app, QtInfoMsg, QStringLiteral("^refresh good again: ")) == 2, 15000);
             janela.close();
         }
 
@@ -260,7 +269,12 @@ private slots:
         const qsizetype apagado = achar(app, QtInfoMsg, QStringLiteral("^stale band off$"), denovo);
         QVERIFY2(primeiro > iniciado && falhou > primeiro && amarelo > falhou && denovo > amarelo && apagado > denovo,
             qPrintable(despejo()));
-        QCOMPARE(contar(app, QtWarningMsg, QStringLiteral("^refresh failed")), 1);
+        const qsizetype perdida = achar(app, QtWarningMsg, QStringLiteral("^refresh failed: "), apagado);
+        const qsizetype reconectado = achar(motor, QtInfoMsg, QStringLiteral("^reconnected to the database$"), perdida);
+        const qsizetype recuperado = achar(
+            app, QtInfoMsg, QStringLiteral("^refresh good again: 2 sectors, after 1 failed since "), reconectado);
+        QVERIFY2(perdida > apagado && reconectado > perdida && recuperado > reconectado, qPrintable(despejo()));
+        QCOMPARE(contar(app, QtWarningMsg, QStringLiteral("^refresh failed")), 2);
         QCOMPARE(contar(app, QtWarningMsg, QStringLiteral("^stale band on")), 1);
         QCOMPARE(contar(app, QtInfoMsg, QStringLiteral("^Varquelin .* starting")), 1);
         QVERIFY(contar(motor, QtDebugMsg, QStringLiteral("^refresh: .* 2 sectors$")) >= 2);
