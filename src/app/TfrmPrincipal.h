@@ -111,6 +111,7 @@ private:
 
     TOpcoesPrograma m_opcoes;
     std::unique_ptr<TRelatorErros> m_erros;
+    TRegistroEstado m_registro;
     std::unique_ptr<TParametros> m_configuracao;
     std::optional<TParametrosConexao> m_parametrosConexao;
     QSqlDatabase m_sqlCon;
@@ -120,7 +121,6 @@ private:
     bool m_iniciado = false;
     bool m_mostrada = false;
     QDateTime m_ultimaAtualizacao;
-    TRegistroEstado m_registro;
 
     TVisaoPagina* m_visao = nullptr;
     QLabel* m_sbPeriodo = nullptr;
