@@ -2,6 +2,7 @@
 #include "app/TExportacao.h"
 #include "app/TOpcoesPrograma.h"
 #include "app/TfrmPrincipal.h"
+#include "log/Registro.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -30,6 +31,7 @@ void escolherLocalidade()
 
 int main(int argc, char* argv[])
 {
+    Registro::definirFormato();
     QStringList argumentos;
     for (int i = 1; i < argc; ++i)
         argumentos << QString::fromLocal8Bit(argv[i]);

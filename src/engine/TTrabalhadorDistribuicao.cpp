@@ -5,7 +5,10 @@
 #include "TdmDistribuicaoPorSetorTercSolado.h"
 #include "firebird/TConexaoFb.h"
 #include "firebird/TErroFb.h"
+#include "log/Registro.h"
+#include "settings/TErro.h"
 
+#include <QElapsedTimer>
 #include <ibase.h>
 
 TTrabalhadorDistribuicao::TTrabalhadorDistribuicao(TParametrosConexao parametros, QString pastaTrace,
@@ -35,10 +38,19 @@ void TTrabalhadorDistribuicao::executar(const TFiltros& filtros)
     if (m_cancelado->load())
         return;
     try {
-        if (m_reabrir)
+        if (m_reabrir) {
+            const bool reconexao = m_jaConectou;
             abrirConexao();
+            m_jaConectou = true;
+            if (reconexao)
+                qCInfo(lcMotor) << "reconnected to the database";
+        }
+        QElapsedTimer duracao;
+        duracao.start();
         TRelatorEntreThreads relator(*this, m_cancelado);
         auto resultado = std::make_shared<TResultadoDistribuicao>(m_distribuicao->GerarDados(filtros, relator));
+        qCDebug(lcMotor, "refresh: %lld ms, %d rows, %d statements, %zu sectors", duracao.elapsed(),
+            m_distribuicao->linhasNaExecucao(), m_distribuicao->comandosNaExecucao(), resultado->setores.size());
         emit concluido(std::move(resultado));
     } catch (const TErroFb& erro) {
         // Known by the status codes, never by the text: the next run attaches anew. A run cancelled

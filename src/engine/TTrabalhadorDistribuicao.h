@@ -51,4 +51,6 @@ private:
     int m_programasPorLote = 0;
     /// The connection is opened at the first run, and again after a run that lost it.
     bool m_reabrir = true;
+    /// A connection opened again after this is a reconnection (logged as such).
+    bool m_jaConectou = false;
 };

@@ -149,6 +149,7 @@ TResultadoDistribuicao TdmDistribuicaoPorSetorTercSolado::GerarDados(
     } finalizador { relator };
 
     m_comandosNaExecucao = 0;
+    m_linhasNaExecucao = 0;
     LimparExecucao();
 
     // The window validates before it asks for a run; a record that slips through is not sent.
@@ -164,6 +165,7 @@ TResultadoDistribuicao TdmDistribuicaoPorSetorTercSolado::GerarDados(
         const TDataHora dataServidor = LerCarimboServidor(m_conexao, transacao);
         const TFiltros janela = JanelaDaExecucao(filtros, dataServidor);
         const std::vector<TLinhaPendencia> linhas = ConsultarPendencias(transacao, janela);
+        m_linhasNaExecucao = static_cast<int>(linhas.size());
         if (!m_umPorUm) {
             QStringList produtos;
             for (const TLinhaPendencia& linha : linhas)

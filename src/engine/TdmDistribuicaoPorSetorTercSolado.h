@@ -79,6 +79,8 @@ public:
 
     /// Statements sent to the server by the last run (or by the run under way).
     int comandosNaExecucao() const { return m_comandosNaExecucao; }
+    /// Rows of the pending-production statement read by the last run.
+    int linhasNaExecucao() const { return m_linhasNaExecucao; }
     /// The connection was lost in the last run: it is of no further use.
     bool conexaoPerdida() const;
 
@@ -155,6 +157,7 @@ private:
     std::map<QString, double> m_totaisProg;
     QStringList m_avisos;
     int m_comandosNaExecucao = 0;
+    int m_linhasNaExecucao = 0;
     bool m_umPorUm = false;
     bool m_modoOriginal = false;
 };
