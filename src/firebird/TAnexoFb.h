@@ -48,3 +48,26 @@ private:
     Firebird::IStatus* m_status;
     Firebird::CheckStatusWrapper m_envoltorio;
 };
+
+/// Lets a handle go: `fechar` (free, close or rollback, which release the interface on success),
+/// or only release() when the connection is known lost (no call to the server then) or `fechar`
+/// fails. Never throws: it runs in destructors.
+template<typename Interface, typename Fechar>
+void LargarHandle(TAnexoFb& anexo, Interface*& handle, Fechar fechar) noexcept
+{
+    if (!handle)
+        return;
+    try {
+        if (!anexo.perdida.load()) {
+            TStatusFb st;
+            fechar(handle, st);
+            if (!st.falhou()) {
+                handle = nullptr;
+                return;
+            }
+        }
+        handle->release();
+    } catch (...) {
+    }
+    handle = nullptr;
+}

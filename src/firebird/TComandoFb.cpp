@@ -80,21 +80,8 @@ void TComandoFb::largar() noexcept
     if (m_saida)
         m_saida->release();
     m_entrada = m_saida = nullptr;
-    if (!m_comando)
-        return;
-    try {
-        if (!m_anexo->perdida.load()) {
-            TStatusFb st;
-            m_comando->free(st.w());
-            if (!st.falhou()) {
-                m_comando = nullptr;
-                return;
-            }
-        }
-        m_comando->release();
-    } catch (...) {
-    }
-    m_comando = nullptr;
+    if (m_anexo)
+        LargarHandle(*m_anexo, m_comando, [](Firebird::IStatement* c, TStatusFb& st) { c->free(st.w()); });
 }
 
 int TComandoFb::parametros() const

@@ -54,21 +54,8 @@ void TCursorFb::largar() noexcept
     if (m_saida)
         m_saida->release();
     m_saida = nullptr;
-    if (!m_cursor)
-        return;
-    try {
-        if (!m_anexo->perdida.load()) {
-            TStatusFb st;
-            m_cursor->close(st.w());
-            if (!st.falhou()) {
-                m_cursor = nullptr;
-                return;
-            }
-        }
-        m_cursor->release();
-    } catch (...) {
-    }
-    m_cursor = nullptr;
+    if (m_anexo)
+        LargarHandle(*m_anexo, m_cursor, [](Firebird::IResultSet* c, TStatusFb& st) { c->close(st.w()); });
 }
 
 bool TCursorFb::proxima()

@@ -62,19 +62,6 @@ void TTransacaoFb::rollback()
 
 void TTransacaoFb::largar() noexcept
 {
-    if (!m_transacao)
-        return;
-    try {
-        if (!m_anexo->perdida.load()) {
-            TStatusFb st;
-            m_transacao->rollback(st.w());
-            if (!st.falhou()) {
-                m_transacao = nullptr;
-                return;
-            }
-        }
-        m_transacao->release();
-    } catch (...) {
-    }
-    m_transacao = nullptr;
+    if (m_anexo)
+        LargarHandle(*m_anexo, m_transacao, [](Firebird::ITransaction* t, TStatusFb& st) { t->rollback(st.w()); });
 }

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 /// The small factory most engine tests start from (planned dates in December 2026):
 ///  - sectors 01 CORTE, 02 COSTURA MÃO, 03 MONTAGEM; sample-order type AM;
@@ -47,6 +48,24 @@ INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG2', '02', '2026-12-15');
 INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG3', '03', '2026-12-16');
 INSERT INTO PRODUCAO_SETOR VALUES ('PG1', 'F2', '01', '2026-12-14 10:00:00');
 )");
+}
+
+/// The run's result on fabricaPequena() with filtros(), as linhasDoResultado() writes it: sector 03
+/// only has a program of 0 pairs and goes; ticket F2 is done in 01; order 200 is a sample.
+inline QStringList resultadoFabricaPequena()
+{
+    return {
+        QStringLiteral("SETOR 01|CORTE|pend=15|dist=15"),
+        QStringLiteral("  2026-12-14|PG1|SOLADO BORRACHA|pend=15|prod=0|prog=24"),
+        QStringLiteral("  solado SOLADO BORRACHA"),
+        QStringLiteral("SETOR 02|COSTURA MÃO|pend=26|dist=26"),
+        QStringLiteral("  2026-12-15|PG1|PALMILHA AÇÃO|pend=7|prod=0|prog=24"),
+        QStringLiteral("  2026-12-15|PG1|SOLADO BORRACHA|pend=15|prod=0|prog=24"),
+        QStringLiteral("  2026-12-15|PG2|N/A|pend=4|prod=0|prog=4"),
+        QStringLiteral("  solado N/A"),
+        QStringLiteral("  solado PALMILHA AÇÃO"),
+        QStringLiteral("  solado SOLADO BORRACHA"),
+    };
 }
 
 /// Filters that pass validation and cover 10/12/2026 to 20/12/2026, sole group SOL.

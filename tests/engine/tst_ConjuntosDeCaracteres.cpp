@@ -51,21 +51,12 @@ void tst_ConjuntosDeCaracteres::mesmasPaginas()
     TRelatorGravador relator;
     const TResultadoDistribuicao r = dm.GerarDados(DadosDeTeste::filtros(), relator);
     QCOMPARE(linhasDoResultado(r),
-        QStringList({
-            QStringLiteral("SETOR 01|CORTE|pend=15|dist=15"),
-            QStringLiteral("  2026-12-14|PG1|SOLADO BORRACHA|pend=15|prod=0|prog=24"),
-            QStringLiteral("  solado SOLADO BORRACHA"),
-            QStringLiteral("SETOR 02|COSTURA MÃO|pend=26|dist=26"),
-            QStringLiteral("  2026-12-15|PG1|PALMILHA AÇÃO|pend=7|prod=0|prog=24"),
-            QStringLiteral("  2026-12-15|PG1|SOLADO BORRACHA|pend=15|prod=0|prog=24"),
-            QStringLiteral("  2026-12-15|PG2|N/A|pend=4|prod=0|prog=4"),
-            QStringLiteral("  solado N/A"),
-            QStringLiteral("  solado PALMILHA AÇÃO"),
-            QStringLiteral("  solado SOLADO BORRACHA"),
-            QStringLiteral("SETOR Ç1|PESPONTO ÇÃ|pend=4|dist=4"),
-            QStringLiteral("  2026-12-16|PG2|N/A|pend=4|prod=0|prog=4"),
-            QStringLiteral("  solado N/A"),
-        }));
+        DadosDeTeste::resultadoFabricaPequena()
+            + QStringList({
+                QStringLiteral("SETOR Ç1|PESPONTO ÇÃ|pend=4|dist=4"),
+                QStringLiteral("  2026-12-16|PG2|N/A|pend=4|prod=0|prog=4"),
+                QStringLiteral("  solado N/A"),
+            }));
 
     // A sector code with an accent in the sector list selects that sector.
     TFiltros f = DadosDeTeste::filtros();

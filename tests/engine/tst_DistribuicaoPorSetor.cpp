@@ -72,19 +72,7 @@ void tst_DistribuicaoPorSetor::fabricaPequena()
     const TResultadoDistribuicao r = dm.GerarDados(DadosDeTeste::filtros(), relator);
 
     // Sector 03 only has a program of 0 pairs: removed. Ticket F2 is done in 01; order 200 is a sample.
-    QCOMPARE(linhasDoResultado(r),
-        QStringList({
-            QStringLiteral("SETOR 01|CORTE|pend=15|dist=15"),
-            QStringLiteral("  2026-12-14|PG1|SOLADO BORRACHA|pend=15|prod=0|prog=24"),
-            QStringLiteral("  solado SOLADO BORRACHA"),
-            QStringLiteral("SETOR 02|COSTURA MÃO|pend=26|dist=26"),
-            QStringLiteral("  2026-12-15|PG1|PALMILHA AÇÃO|pend=7|prod=0|prog=24"),
-            QStringLiteral("  2026-12-15|PG1|SOLADO BORRACHA|pend=15|prod=0|prog=24"),
-            QStringLiteral("  2026-12-15|PG2|N/A|pend=4|prod=0|prog=4"),
-            QStringLiteral("  solado N/A"),
-            QStringLiteral("  solado PALMILHA AÇÃO"),
-            QStringLiteral("  solado SOLADO BORRACHA"),
-        }));
+    QCOMPARE(linhasDoResultado(r), DadosDeTeste::resultadoFabricaPequena());
     QVERIFY(!r.DataServidor.vazia());
     QVERIFY(qAbs(r.DataServidor.data().daysTo(QDate::currentDate())) <= 1);
 

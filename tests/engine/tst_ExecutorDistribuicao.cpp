@@ -203,17 +203,32 @@ void tst_ExecutorDistribuicao::conexaoReabertaDepoisDeFalhar()
 
 void tst_ExecutorDistribuicao::destruirDuranteExecucao()
 {
-    TBancoDeTeste banco(muitasLinhas(3000));
+    // The sole lookup keeps the server busy for many seconds: the run is inside a statement.
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena() + QStringLiteral(R"(
+SET TERM ^ ;
+ALTER PROCEDURE CONSUMO_MPRIMA_WHERE (CONDICAO VARCHAR(4000), AGRUPAR CHAR(1))
+RETURNS (PMPRIMA VARCHAR(10), PCONSUMO NUMERIC(15, 4))
+AS
+DECLARE VARIABLE I INTEGER = 0;
+BEGIN
+    WHILE (I < 200000000) DO I = I + 1;
+    SUSPEND;
+END^
+SET TERM ; ^
+)"));
     TBancoDeTeste::carregarCliente();
     const int antes = conexoesDoExecutor();
     auto executor = std::make_unique<TExecutorDistribuicao>(parametros(banco.arquivo()), m_trace.path());
     TEscuta escuta(*executor);
     executor->iniciar(DadosDeTeste::filtros());
-    // In the middle of the distribution, while the worker asks the server row after row.
-    QTRY_VERIFY_WITH_TIMEOUT(!escuta.percentuais.isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(escuta.eventos.contains(QStringLiteral("mensagem:Consultando dados...")), 60000);
+    QTest::qWait(500);
+    QVERIFY(executor->emExecucao());
     QElapsedTimer relogio;
     relogio.start();
+    // The statement is cancelled on the server: the worker is free long before the close bound.
     executor.reset();
+    qInfo("executor gone after %lld ms", relogio.elapsed());
     QVERIFY2(relogio.elapsed() < 4000, qPrintable(QString::number(relogio.elapsed())));
     // Nothing arrives after the executor is gone, and the worker closes its connection on its thread.
     QTRY_COMPARE_WITH_TIMEOUT(conexoesDoExecutor(), antes, 30000);
