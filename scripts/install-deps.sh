@@ -4,8 +4,9 @@
 set -euo pipefail
 
 packages=(
+    # qt6-httpserver-dev needs qt6-websockets-dev to be found by CMake but does not depend on it.
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libqt6sql6-ibase qt6-qpa-plugins
+    qt6-base-dev libqt6sql6-ibase qt6-qpa-plugins qt6-httpserver-dev qt6-websockets-dev
     libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
     fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth

@@ -15,12 +15,16 @@ struct TOpcoesPrograma
     QString pastaTrace;
     /// --export DIR: write every sector's page to files instead of opening the window.
     QString pastaExportacao;
+    /// --serve: refresh cycle and web server, no window on any display.
+    bool servir = false;
+    /// --check: check the deployment, one line per check, and exit.
+    bool verificar = false;
     bool ajuda = false;
     /// Milliseconds per configured second. Only benchmarks and tests shorten it.
     int msPorSegundo = 1000;
 
     /// Parses the arguments (without the program name). Returns the error text for bad ones.
-    static std::optional<QString> interpretar(const QStringList& argumentos, const QString& pastaPrograma,
-                                              TOpcoesPrograma& opcoes);
+    static std::optional<QString> interpretar(
+        const QStringList& argumentos, const QString& pastaPrograma, TOpcoesPrograma& opcoes);
     static QString textoAjuda();
 };

@@ -309,6 +309,7 @@ void TfrmPrincipal::AtualizarConsulta()
             [this, progresso](int total) { protegido(*m_erros, [&] { progresso->IniciarContagem(total); }); });
         connect(m_distribuicao.get(), &TExecutorDistribuicao::percentual, progresso,
             [this, progresso](int valor) { protegido(*m_erros, [&] { progresso->ExibirPercentual(valor); }); });
+        m_duracaoExecucao.start();
         m_distribuicao->iniciar(filtros);
     } catch (...) {
         encerrarProgresso();
@@ -335,6 +336,8 @@ TFiltros TfrmPrincipal::preencherFiltros() const
 void TfrmPrincipal::aoConcluir(TResultadoDistribuicao&& resultado)
 {
     encerrarProgresso();
+    m_duracaoUltimaMs = m_duracaoExecucao.elapsed();
+    m_comandosUltima = resultado.Comandos;
     try {
         CarregarResultado(std::move(resultado));
     } catch (...) {
@@ -391,8 +394,10 @@ void TfrmPrincipal::tmTempoTimer()
         m_tmTempo->setInterval(intervaloMs(m_configuracao->TEMPO_ATUALIZACAO));
         m_tmTempo->setEnabled(false);
         const std::optional<TTelaSetor> tela = m_cdsProducao.Avancar(m_visao->linhasPorTela());
-        if (tela)
+        if (tela) {
             m_visao->exibir(*tela);
+            m_posicaoExibida = { tela->Setor, tela->Tela, tela->Telas };
+        }
         m_tmTempo->setEnabled(true);
         if (tela)
             emit paginaExibida();

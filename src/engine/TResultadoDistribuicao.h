@@ -48,4 +48,6 @@ struct TResultadoDistribuicao
     TDataHora DataServidor;
     /// Ordered by SETOR; every sector has TOTAL_PEND > 0.
     std::vector<TSetor> setores;
+    /// Statements the run sent to the database (-1: not counted).
+    qint64 Comandos = -1;
 };

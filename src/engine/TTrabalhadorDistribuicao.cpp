@@ -39,6 +39,7 @@ void TTrabalhadorDistribuicao::executar(const TFiltros& filtros)
             abrirConexao();
         TRelatorEntreThreads relator(*this, m_cancelado);
         auto resultado = std::make_shared<TResultadoDistribuicao>(m_distribuicao->GerarDados(filtros, relator));
+        resultado->Comandos = m_distribuicao->comandosNaExecucao();
         emit concluido(std::move(resultado));
     } catch (const TErro& erro) {
         // A lost connection stays "open" for Qt; only its error tells. The next run starts afresh.
