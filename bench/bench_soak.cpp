@@ -22,10 +22,12 @@
 #include "engine/TParametrosConexao.h"
 #include "settings/TErro.h"
 #include "settings/TParametros.h"
+#include "web/TEspelhoJanela.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -181,6 +183,10 @@ struct Argumentos
     long paginas = 10000;
     long checkpoint = 100;
     int msPorSegundo = 20;
+    /// With the web server on this loopback port (scripts/soak.sh --web runs clients against it).
+    int portaWeb = 0;
+    /// Written when the run ends, before the server closes: the clients stop on it.
+    QString arquivoFimWeb;
 };
 
 bool interpretar(const QStringList& args, Argumentos& a)
@@ -201,6 +207,10 @@ bool interpretar(const QStringList& args, Argumentos& a)
             a.checkpoint = valor.toLong(&ok);
         else if (nome == QLatin1String("--ms-per-second"))
             a.msPorSegundo = valor.toInt(&ok);
+        else if (nome == QLatin1String("--web-port"))
+            a.portaWeb = valor.toInt(&ok);
+        else if (nome == QLatin1String("--web-done"))
+            a.arquivoFimWeb = valor;
         else
             return false;
         if (!ok)
@@ -234,7 +244,7 @@ int main(int argc, char* argv[])
     if (!interpretar(QApplication::arguments().mid(1), args)) {
         std::fprintf(stderr,
             "usage: bench_soak --config INI [--refreshes N (2000)] [--pages N (10000)] [--ms-per-second MS (20)] "
-            "[--checkpoint N (100)]\n");
+            "[--checkpoint N (100)] [--web-port P --web-done FILE]\n");
         return 2;
     }
 
@@ -313,9 +323,25 @@ int main(int argc, char* argv[])
             }
         });
         vigia.start();
+        std::unique_ptr<TEspelhoJanela> espelho;
+        if (args.portaWeb > 0) {
+            espelho = std::make_unique<TEspelhoJanela>(janela, QStringLiteral("janela"), args.msPorSegundo);
+            if (const auto erro = espelho->iniciar(QHostAddress::LocalHost, quint16(args.portaWeb))) {
+                std::fprintf(stderr, "bench_soak: %s\n", qPrintable(*erro));
+                return 2;
+            }
+        }
         janela.FormCreate();
         janela.show();
         const int codigo = QApplication::exec();
+        if (espelho && !args.arquivoFimWeb.isEmpty()) {
+            QFile fimWeb(args.arquivoFimWeb);
+            if (fimWeb.open(QIODevice::WriteOnly))
+                fimWeb.close();
+            QEventLoop espera;
+            QTimer::singleShot(1000, &espera, &QEventLoop::quit);
+            espera.exec();
+        }
         QSqlDatabase::database(nomeMonitor, false).close();
         if (!terminado) {
             std::fprintf(stderr, "bench_soak: stopped early (status %d) after %ld refreshes, %ld pages\n", codigo,

@@ -12,8 +12,8 @@ packages=(
     xvfb xauth
 )
 if [ "${1:-}" = "--extra" ]; then
-    # Fuzzing and the sanitizer build.
-    packages+=(clang libclang-rt-14-dev)
+    # Fuzzing and the sanitizer build; headless Chromium for scripts/web-screenshots.sh.
+    packages+=(clang libclang-rt-14-dev chromium)
 fi
 
 missing=()

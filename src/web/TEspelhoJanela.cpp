@@ -6,6 +6,7 @@
 #include "web/RelogioWeb.h"
 
 #include <QLabel>
+#include <algorithm>
 
 TEspelhoJanela::TEspelhoJanela(TfrmPrincipal& janela, QString modo, int msPorSegundo)
     : m_janela(janela)

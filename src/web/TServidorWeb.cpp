@@ -62,12 +62,11 @@ void TServidorWeb::publicarSetores(
 
 void TServidorWeb::parar()
 {
-    if (m_http) {
-        TServidorHttp* http = m_http;
-        m_http = nullptr;
-        QMetaObject::invokeMethod(
-            http, [http] { delete http; }, Qt::BlockingQueuedConnection);
+    if (m_http && m_thread) {
+        // Deleted on its own thread as the thread ends, with its sockets; wait() returns after that.
+        connect(m_thread.get(), &QThread::finished, m_http, &QObject::deleteLater);
     }
+    m_http = nullptr;
     if (m_thread) {
         m_thread->quit();
         m_thread->wait();

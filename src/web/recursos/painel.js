@@ -46,11 +46,12 @@
     function escolher() {
         const lista = visiveis();
         if (lista.length === 0 || !telas || telas.numero !== paginas.numero) return null;
-        const seguir = estado && estado.instantaneo === paginas.numero && estado.setor >= 0
-            && lista.indexOf(estado.setor) >= 0;
-        if (seguir) {
-            // The program's sector: its own screenfuls turn within the time the program stays on that sector.
-            const n = telas.setores[estado.setor].telas.length;
+        // The program's sector, by its code: the page's snapshot may be a moment older than the program's.
+        const doPrograma = estado ? paginas.setores.findIndex(function (s) { return s.codigo === estado.codigoSetor; })
+            : -1;
+        if (doPrograma >= 0 && lista.indexOf(doPrograma) >= 0) {
+            // Its own screenfuls turn within the time the program stays on that sector.
+            const n = telas.setores[doPrograma].telas.length;
             const passo = intervaloPagina();
             let k = 0;
             if (passo > 0 && estado.telas > 0) {
@@ -58,8 +59,8 @@
                     + (Date.now() - ultimoContato);
                 k = Math.min(n - 1, Math.floor(decorrido * n / (estado.telas * passo)));
             }
-            propria = { setor: estado.setor, tela: k, desde: Date.now() };
-            return { setor: estado.setor, tela: k };
+            propria = { setor: doPrograma, tela: k, desde: Date.now() };
+            return { setor: doPrograma, tela: k };
         }
         // Not the program's sector (a hall's own list): its own turn through its sectors.
         const passo = intervaloPagina() || 10000;
