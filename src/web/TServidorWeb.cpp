@@ -2,13 +2,17 @@
 
 #include <mutex>
 
-namespace {
-void iniciarRecursos()
+// Outside any namespace: Q_INIT_RESOURCE declares the resource's function where it is used.
+static void iniciarRecursosWeb()
+{
+    Q_INIT_RESOURCE(web);
+}
+
+static void iniciarRecursos()
 {
     static std::once_flag feito;
-    std::call_once(feito, [] { Q_INIT_RESOURCE(web); });
+    std::call_once(feito, iniciarRecursosWeb);
 }
-} // namespace
 
 TServidorWeb::TServidorWeb(QObject* parent)
     : QObject(parent)

@@ -30,10 +30,10 @@ inline Resposta ler(QTcpSocket& s, QByteArray& resto, bool semCorpo, int esperaM
 {
     Resposta r;
     auto faltam = [&]() -> bool {
-        const int fim = resto.indexOf("\r\n\r\n");
-        if (fim < 0)
-            return true;
         if (r.status == 0) {
+            const int fim = resto.indexOf("\r\n\r\n");
+            if (fim < 0)
+                return true;
             r.cabecalhos = resto.left(fim);
             r.status = r.cabecalhos.mid(9, 3).toInt();
             resto.remove(0, fim + 4);
