@@ -2,16 +2,28 @@
 
 #include "web/Json.h"
 
-int TTelasWeb::linhasPorTela(QSize tamanho, const Geometria& g)
+#include <algorithm>
+
+TTelasWeb::Geometria TTelasWeb::geometria(QSize tamanho)
 {
+    const double escala = std::min(tamanho.width() / 1600.0, tamanho.height() / 900.0);
+    const Geometria d;
+    const auto s = [escala](int px) { return std::max(1, int(px * escala)); };
+    return { s(d.cabecalho), s(d.fonteCabecalho), s(d.titulos), s(d.fonteTitulos), s(d.linha), s(d.fonte),
+        s(d.status) };
+}
+
+int TTelasWeb::linhasPorTela(QSize tamanho)
+{
+    const Geometria g = geometria(tamanho);
     const int util = tamanho.height() - g.cabecalho - g.titulos - g.status;
     return std::max(1, util / g.linha);
 }
 
 QByteArray TTelasWeb::json(const TInstantaneoWeb& instantaneo, QSize tamanho)
 {
-    const Geometria g;
-    const int porTela = linhasPorTela(tamanho, g);
+    const Geometria g = geometria(tamanho);
+    const int porTela = linhasPorTela(tamanho);
     QByteArray s = "{\"numero\":" + Json::numero(qint64(instantaneo.numero()))
         + ",\"largura\":" + Json::numero(tamanho.width()) + ",\"altura\":" + Json::numero(tamanho.height())
         + ",\"linhasPorTela\":" + Json::numero(porTela) + ",\"geometria\":{\"cabecalho\":" + Json::numero(g.cabecalho)

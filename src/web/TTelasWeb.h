@@ -20,8 +20,11 @@ struct Geometria
     int status = 24;
 };
 
+/// The sizes for a browser viewport of `tamanho` CSS pixels: the design scaled by
+/// min(width / 1600, height / 900), as the window's layout scales with its size.
+Geometria geometria(QSize tamanho);
 /// How many page rows fit in a browser viewport of `tamanho` CSS pixels (at least 1).
-int linhasPorTela(QSize tamanho, const Geometria& g = {});
+int linhasPorTela(QSize tamanho);
 /// The answer of /api/telas.json: for each sector, its screenfuls as header text and row range.
 QByteArray json(const TInstantaneoWeb& instantaneo, QSize tamanho);
 } // namespace TTelasWeb

@@ -47,6 +47,7 @@ inline Resposta ler(QTcpSocket& s, QByteArray& resto, bool semCorpo, int esperaM
     };
     while (faltam()) {
         if (!s.waitForReadyRead(esperaMs)) {
+            qWarning("no answer: %s %d", qPrintable(s.errorString()), int(resto.size()));
             if (s.bytesAvailable() == 0)
                 return r.status ? r : Resposta();
         }
@@ -66,8 +67,10 @@ inline Resposta pedir(quint16 porta, const QByteArray& metodo, const QByteArray&
 {
     QTcpSocket s;
     s.connectToHost(endereco, porta);
-    if (!s.waitForConnected(5000))
+    if (!s.waitForConnected(5000)) {
+        qWarning("connect failed: %s", qPrintable(s.errorString()));
         return {};
+    }
     s.write(pedido(metodo, alvo, extras));
     QByteArray resto;
     return ler(s, resto, metodo == "HEAD");

@@ -67,6 +67,17 @@ class tst_TServidorWeb : public QObject
         return d.object();
     }
 
+    /// Asks until the answer has `status` (the server notices a closed connection a moment later).
+    static ClienteHttp::Resposta ate(quint16 porta, const QByteArray& alvo, int status)
+    {
+        QElapsedTimer relogio;
+        relogio.start();
+        ClienteHttp::Resposta r;
+        while ((r = ClienteHttp::pedir(porta, "GET", alvo)).status != status && relogio.elapsed() < 15000)
+            QTest::qWait(20);
+        return r;
+    }
+
     std::unique_ptr<TServidorWeb> m_servidor;
     quint16 m_porta = 0;
 
@@ -306,16 +317,16 @@ private slots:
             QVERIFY(abertas.back()->waitForConnected(5000));
         }
         // The server counts a connection when it accepts it: wait until it has all three.
-        QTRY_VERIFY(ClienteHttp::pedir(servidor.porta(), "GET", "/metrics").status == 503);
-        const auto recusada = ClienteHttp::pedir(servidor.porta(), "GET", "/api/saude.json");
-        QCOMPARE(recusada.status, 503);
+        QCOMPARE(ate(servidor.porta(), "/metrics", 503).status, 503);
+        QCOMPARE(ClienteHttp::pedir(servidor.porta(), "GET", "/api/saude.json").status, 503);
         abertas.front()->abort();
         abertas.erase(abertas.begin());
-        QTRY_COMPARE(ClienteHttp::pedir(servidor.porta(), "GET", "/api/saude.json").status, 200);
-        // An event stream or a kept-alive connection counts as well: the open ones still hold their places.
+        const auto metricas = ate(servidor.porta(), "/metrics", 200);
+        QCOMPARE(metricas.status, 200);
         static const QRegularExpression recusadas(QStringLiteral("\nvarquelin_web_conexoes_recusadas_total [1-9]"));
-        QTRY_VERIFY(recusadas.match(QString::fromUtf8(ClienteHttp::pedir(servidor.porta(), "GET", "/metrics").corpo))
-                        .hasMatch());
+        QVERIFY2(recusadas.match(QString::fromUtf8(metricas.corpo)).hasMatch(), metricas.corpo.constData());
+        // The two still open hold their places: with the one asking, the cap is reached again.
+        QVERIFY(metricas.corpo.contains("\nvarquelin_web_conexoes 3\n"));
     }
 
     void idleConnectionsAreClosed()
