@@ -3,7 +3,7 @@
 the given sizes, saves screenshots, compares the texts on the page with the window's export (CSV) and the
 colours at the cells' centres with the window's pictures (PNG), then kills the program under the page and
 checks that the page shows its own stale band. Called by web-screenshots.sh; exit status 1 on any mismatch."""
-import argparse, base64, csv, glob, json, os, signal, struct, subprocess, sys, tempfile, time, zlib
+import argparse, base64, csv, glob, json, os, signal, struct, subprocess, sys, tempfile, time, urllib.request, zlib
 
 # ---- PNG (8-bit RGB/RGBA, non-interlaced: what Chromium and Qt write) ----
 def png(path_or_bytes):
@@ -44,12 +44,14 @@ class Navegador:
     def __init__(self, perfil):
         to_r, self.to_w = os.pipe(); self.from_r, from_w = os.pipe()
         def fds():
-            os.dup2(to_r, 3); os.dup2(from_w, 4)
+            # Chromium reads commands on fd 3 and writes answers on fd 4.
+            a, b = os.dup(to_r), os.dup(from_w)
+            os.dup2(a, 3); os.dup2(b, 4)
         flags = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
                  '--disable-background-networking', '--disable-component-update', '--disable-sync',
                  '--user-data-dir=' + perfil, '--remote-debugging-pipe', '--hide-scrollbars',
                  '--force-device-scale-factor=1', 'about:blank']
-        self.p = subprocess.Popen(['chromium'] + flags, preexec_fn=fds, pass_fds=(to_r, from_w),
+        self.p = subprocess.Popen(['chromium'] + flags, preexec_fn=fds, close_fds=False,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(to_r); os.close(from_w)
         self.n, self.buf, self.sessao = 0, b'', None
@@ -71,7 +73,7 @@ class Navegador:
                 return r['result']
 
     def abrir(self, url, largura, altura):
-        alvo = self.cmd('Target.createTarget', url='about:blank', width=largura, height=altura)['targetId']
+        alvo = self.cmd('Target.createTarget', url='about:blank')['targetId']
         self.sessao = self.cmd('Target.attachToTarget', targetId=alvo, flatten=True)['sessionId']
         self.cmd('Emulation.setDeviceMetricsOverride', width=largura, height=altura, deviceScaleFactor=1, mobile=False)
         self.cmd('Page.enable')
@@ -135,6 +137,7 @@ def main():
     a.add_argument('--url', required=True); a.add_argument('--export', required=True)
     a.add_argument('--out', required=True); a.add_argument('--pid', type=int, required=True)
     a.add_argument('--stale-seconds', type=float, required=True)
+    a.add_argument('--markup-sector')
     o = a.parse_args()
     falhas = []
     def conferir(ok, texto):
@@ -143,43 +146,61 @@ def main():
 
     perfil = tempfile.mkdtemp(prefix='varquelin-chromium-')
     nav = Navegador(perfil)
+
+    def pagina(url, largura, altura, arquivo):
+        nav.abrir(url, largura, altura)
+        esperar(nav, "document.querySelectorAll('#linhas tr').length > 0 && document.fonts.status === 'loaded'")
+        for tentativa in range(5):
+            antes = nav.js(TELA)
+            dados = nav.foto(os.path.join(o.out, arquivo))
+            depois = nav.js(TELA)
+            if antes['cabecalho'] == depois['cabecalho']: break
+        t = depois
+        nome = arquivo[:-4]
+        tipos = sorted(set(l['tipo'] for l in t['linhas']))
+        print('%s: "%s", %d rows (%s), grid font loaded: %s' % (nome, t['cabecalho'], len(t['linhas']), ', '.join(tipos), t['fonte']))
+        conferir(t['fonte'], nome + ': grid font from the program (@font-face) in use')
+        conferir(t['imagens'] == 0, nome + ': no element made from database text')
+        codigo = t['cabecalho'].split(': ', 1)[1].split('-', 1)[0]
+        titulos, tabela, fundos_janela = linhas_janela(o.export, codigo)
+        conferir(t['titulos'] == titulos, nome + ': column titles equal the window\'s')
+        # The screenful's rows are a run of the page's rows: find where it starts.
+        textos = [[c['texto'] for c in l['celulas']] for l in t['linhas']]
+        inicio = next((i for i in range(len(tabela)) if tabela[i:i + len(textos)] == textos), None)
+        conferir(inicio is not None, nome + ': %d rows, every cell\'s text equal to the window\'s page' % len(textos))
+        w, h, px = png(dados)
+        iguais = 0
+        for i, l in enumerate(t['linhas']):
+            cores = []
+            for c in l['celulas']:
+                cy = int(c['y'] + c['h'] / 2)
+                cores += [px(int(x), cy) for x in range(int(c['x']) + 2, int(c['x'] + c['w']) - 2) if x < w]
+            fundo = hexa(mode(cores))
+            j = (inicio or 0) + i
+            if j < len(fundos_janela):
+                if fundo == fundos_janela[j]: iguais += 1
+                else: conferir(False, '%s: row %d (%s) background %s, window %s' % (nome, j + 1, l['tipo'], fundo, fundos_janela[j]))
+        comparadas = min(len(t['linhas']), max(0, len(fundos_janela) - (inicio or 0)))
+        conferir(comparadas > 0 and iguais == comparadas,
+                 '%s: background at the cells\' centre line equal to the window\'s in %d of %d rows' % (nome, iguais, comparadas))
+        faixa = hexa(px(5, 5))
+        conferir(faixa == '#002346', '%s: header band %s (the window\'s dark blue #002346)' % (nome, faixa))
+        return t
+
     try:
+        # The sector with the most kinds of rows (overdue, TOTAL, today, ordinary) shows every colour.
+        todas = json.load(urllib.request.urlopen(o.url + 'api/paginas.json'))
+        cores = max(todas['setores'], key=lambda s: (len(set(l['tipo'] for l in s['linhas'])), -todas['setores'].index(s)))
         for largura, altura in ((1920, 1080), (3840, 2160)):
-            nav.abrir(o.url, largura, altura)
-            esperar(nav, "document.querySelectorAll('#linhas tr').length > 0 && document.fonts.status === 'loaded'")
-            for tentativa in range(5):
-                antes = nav.js(TELA)
-                dados = nav.foto(os.path.join(o.out, 'web-%dx%d.png' % (largura, altura)))
-                depois = nav.js(TELA)
-                if antes['cabecalho'] == depois['cabecalho']: break
-            t = depois
-            nome = '%dx%d' % (largura, altura)
-            print('%s: "%s", %d rows, grid font loaded: %s' % (nome, t['cabecalho'], len(t['linhas']), t['fonte']))
-            conferir(t['fonte'], nome + ': grid font from the program (@font-face) in use')
-            codigo = t['cabecalho'].split(': ', 1)[1].split('-', 1)[0]
-            titulos, tabela, fundos_janela = linhas_janela(o.export, codigo)
-            conferir(t['titulos'] == titulos, nome + ': column titles equal the window\'s')
-            # The screenful's rows are a run of the page's rows: find where it starts.
-            textos = [[c['texto'] for c in l['celulas']] for l in t['linhas']]
-            inicio = next((i for i in range(len(tabela)) if tabela[i:i + len(textos)] == textos), None)
-            conferir(inicio is not None, nome + ': %d rows, every cell\'s text equal to the window\'s page' % len(textos))
-            w, h, px = png(dados)
-            iguais = 0
-            for i, l in enumerate(t['linhas']):
-                cores = []
-                for c in l['celulas']:
-                    cy = int(c['y'] + c['h'] / 2)
-                    cores += [px(int(x), cy) for x in range(int(c['x']) + 2, int(c['x'] + c['w']) - 2)]
-                fundo = hexa(mode(cores))
-                j = (inicio or 0) + i
-                if j < len(fundos_janela):
-                    if fundo == fundos_janela[j]: iguais += 1
-                    else: conferir(False, '%s: row %d (%s) background %s, window %s' % (nome, j + 1, l['tipo'], fundo, fundos_janela[j]))
-            comparadas = min(len(t['linhas']), max(0, len(fundos_janela) - (inicio or 0)))
-            conferir(comparadas > 0 and iguais == comparadas,
-                     '%s: background at the cells\' centre line equal to the window\'s in %d of %d rows' % (nome, iguais, comparadas))
-            faixa = hexa(px(5, 5))
-            conferir(faixa == '#002346', '%s: header band %s (the window\'s dark blue #002346)' % (nome, faixa))
+            pagina(o.url, largura, altura, 'web-%dx%d.png' % (largura, altura))
+            pagina(o.url + '?setores=' + cores['codigo'], largura, altura,
+                   'web-%dx%d-setor-%s.png' % (largura, altura, cores['codigo']))
+        if o.markup_sector:
+            t = pagina(o.url + '?setores=' + o.markup_sector, 1920, 1080, 'web-markup-1920x1080.png')
+            conferir(t['cabecalho'] == 'SETOR: %s-<img src=x onerror=alert(1)>' % o.markup_sector,
+                     'a sector named <img src=x onerror=alert(1)> is shown as text: "%s"' % t['cabecalho'])
+        nav.abrir(o.url, 3840, 2160)
+        esperar(nav, "document.querySelectorAll('#linhas tr').length > 0")
 
         # Kill the program under the open page: the page must show its own band.
         os.kill(o.pid, signal.SIGKILL)
