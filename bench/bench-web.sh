@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The paint-gap benchmark with the web server on and many HTTP clients asking at the same time.
 #   bench/bench-web.sh BUILD_DIR [CLIENTS (100)] [bench_pintura options...]
-# Runs bench_pintura on the large data set (about 100,000 rows, see bench-pintura.sh) with its web server on
+# Runs bench_pintura on the large data set (about 100,000 rows, see bench-pintura.sh; kept in
+# /tmp/varquelin-bench-web, apart from the plain benchmark's, since only one process may open an embedded
+# database file at a time) with its web server on
 # a free loopback port, and bench_clientes_web with CLIENTS connections against it until the measurement
 # ends. Exit status 0 when both pass: every gap under 100 ms, every refresh good, no HTTP error.
 set -euo pipefail
@@ -20,7 +22,7 @@ fi
 pasta=$(mktemp -d /tmp/varquelin-bench-web.XXXXXX)
 trap 'rm -rf "$pasta"' EXIT
 porta=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-"$fontes/bench/bench-pintura.sh" "$build" /tmp/varquelin-bench --web-port "$porta" --web-done "$pasta/fim" "$@" &
+"$fontes/bench/bench-pintura.sh" "$build" /tmp/varquelin-bench-web --web-port "$porta" --web-done "$pasta/fim" "$@" &
 pintura=$!
 # The clients start once the server listens (the window's first refresh may still run: they ask meanwhile).
 for _ in $(seq 1 600); do

@@ -124,10 +124,9 @@ bool TVerificacao::executar(const Saida& saida)
                        .arg(arquivoSenhas)
                        .arg(c.CHAVE));
         } catch (const TErro& e) {
-            falha(QStringLiteral("password list: %1 Keep one line %2=password in %3 and run: chmod 600 %3")
-                      .arg(e.texto())
-                      .arg(c.CHAVE)
-                      .arg(arquivoSenhas));
+            falha(QStringLiteral("password list: %1 (the file holds lines N=password, N from 1 to 4, and must be "
+                                 "readable by its owner only: chmod 600 %2)")
+                      .arg(e.texto(), arquivoSenhas));
             return false;
         }
     } else {
