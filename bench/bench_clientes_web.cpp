@@ -5,8 +5,8 @@
 // N connections kept alive, each asking in turn for the snapshot (/api/paginas.json, a few megabytes on the
 // large data set), the page's state, its screenfuls, the health answer and the metrics, as browsers and a
 // monitoring system would, as fast as the server answers. Stops when FILE appears (bench_pintura writes it
-// when its measurement ends). An answer other than 200 or 304, a connection lost mid-answer or refused: an
-// error. Prints the counts and the slowest answer per path; exit status 0 when there was no error.
+// when its measurement ends). An answer other than 200 or 304 (or 503 from the health answer), a connection
+// lost mid-answer or refused: an error. Prints the counts and the slowest answer per path; exit status 0 when there was no error.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -84,7 +84,10 @@ private:
             return;
         m_totais.bytes += m_tamanho;
         ++m_totais.respostas;
-        if (m_status != 200 && m_status != 304) {
+        // The health answer is 503 while the numbers count as old (a first refresh of the large data set is
+        // slower than three of the benchmark's one-second intervals): an answer, not an error.
+        const bool saude503 = m_status == 503 && m_caminho == "/api/saude.json";
+        if (m_status != 200 && m_status != 304 && !saude503) {
             ++m_totais.erros;
             std::fprintf(stderr, "%s: status %d\n", m_caminho.constData(), m_status);
         }

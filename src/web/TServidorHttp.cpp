@@ -185,7 +185,12 @@ void TServidorHttp::enviar(QTcpSocket* socket, const QHttpServerRequest& request
     cabecalho += "Cache-Control: no-cache\r\nX-Content-Type-Options: nosniff\r\nReferrer-Policy: no-referrer\r\n";
     cabecalho += resposta.extras;
     cabecalho += "\r\n";
+    const bool fechar = request.value("Connection").toLower() == "close";
+    if (fechar)
+        cabecalho.insert(cabecalho.size() - 2, "Connection: close\r\n");
     socket->write(cabecalho);
     if (comCorpo && status != 304)
         socket->write(resposta.corpo);
+    if (fechar)
+        socket->disconnectFromHost();
 }

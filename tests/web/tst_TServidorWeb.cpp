@@ -240,6 +240,19 @@ private slots:
         QVERIFY(resto.isEmpty());
     }
 
+    void connectionCloseIsHonoured()
+    {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, m_porta);
+        QVERIFY(s.waitForConnected(5000));
+        s.write(ClienteHttp::pedido("GET", "/api/saude.json", "Connection: close\r\n"));
+        QByteArray resto;
+        const auto r = ClienteHttp::ler(s, resto, false);
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.cabecalho("Connection"), QByteArray("close"));
+        QTRY_COMPARE(s.state(), QAbstractSocket::UnconnectedState);
+    }
+
     void anythingElseIsNotFound_data()
     {
         QTest::addColumn<QByteArray>("alvo");
