@@ -1,12 +1,14 @@
 // Many HTTP clients at once against the dashboard's web server.
 //
-//   bench_clientes_web --port P --clients N --done FILE
+//   bench_clientes_web --port P --clients N --done FILE [--poll-ms MS]
 //
 // N connections kept alive, each asking in turn for the snapshot (/api/paginas.json, a few megabytes on the
 // large data set), the page's state, its screenfuls, the health answer and the metrics, as browsers and a
-// monitoring system would, as fast as the server answers. Stops when FILE appears (bench_pintura writes it
-// when its measurement ends). An answer other than 200 or 304 (or 503 from the health answer), a connection
-// lost mid-answer or refused: an error. Prints the counts and the slowest answer per path; exit status 0 when there was no error.
+// monitoring system would: as fast as the server answers, or with --poll-ms one request per client every MS
+// milliseconds, the snapshot asked with If-None-Match as the page asks it. Stops when FILE appears (bench_pintura
+// writes it when its measurement ends). An answer other than 200 or 304 (or 503 from the health answer), a connection
+// lost mid-answer or refused: an error. Prints the counts and the slowest answer per path; exit status 0 when there was
+// no error.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -32,8 +34,9 @@ struct Totais
 class Cliente : public QObject
 {
 public:
-    Cliente(quint16 porta, int deslocamento, Totais& totais)
+    Cliente(quint16 porta, int deslocamento, int pausaMs, Totais& totais)
         : m_porta(porta)
+        , m_pausaMs(pausaMs)
         , m_proximo(deslocamento)
         , m_totais(totais)
     {
@@ -63,7 +66,10 @@ private:
     {
         m_caminho = caminhos[m_proximo++ % std::size(caminhos)];
         m_relogio.start();
-        m_socket.write("GET " + m_caminho + " HTTP/1.1\r\nHost: painel\r\n\r\n");
+        const QByteArray condicional = m_pausaMs > 0 && !m_etag.isEmpty() && m_caminho == "/api/paginas.json"
+            ? "If-None-Match: " + m_etag + "\r\n"
+            : QByteArray();
+        m_socket.write("GET " + m_caminho + " HTTP/1.1\r\nHost: painel\r\n" + condicional + "\r\n");
     }
     void ler()
     {
@@ -75,9 +81,12 @@ private:
             const QByteArray cabecalhos = m_buffer.left(fim);
             m_status = cabecalhos.mid(9, 3).toInt();
             m_tamanho = 0;
-            for (const QByteArray& l : cabecalhos.split('\n'))
+            for (const QByteArray& l : cabecalhos.split('\n')) {
                 if (l.toLower().startsWith("content-length:"))
                     m_tamanho = l.mid(15).trimmed().toLongLong();
+                if (l.toLower().startsWith("etag:") && m_caminho == "/api/paginas.json")
+                    m_etag = l.mid(5).trimmed();
+            }
             m_buffer.remove(0, fim + 4);
         }
         if (m_buffer.size() < m_tamanho)
@@ -95,10 +104,15 @@ private:
         lenta = std::max(lenta, double(m_relogio.nsecsElapsed()) / 1e6);
         m_buffer.remove(0, m_tamanho);
         m_tamanho = -1;
-        pedir();
+        if (m_pausaMs > 0)
+            QTimer::singleShot(m_pausaMs, this, [this] { pedir(); });
+        else
+            pedir();
     }
 
     quint16 m_porta;
+    int m_pausaMs;
+    QByteArray m_etag;
     int m_proximo;
     Totais& m_totais;
     QTcpSocket m_socket;
@@ -119,16 +133,18 @@ int main(int argc, char* argv[])
     const int iClientes = int(a.indexOf(QStringLiteral("--clients")));
     const int iFim = int(a.indexOf(QStringLiteral("--done")));
     if (iPorta < 0 || iClientes < 0 || iFim < 0 || std::max({ iPorta, iClientes, iFim }) + 1 >= a.size()) {
-        std::fprintf(stderr, "usage: bench_clientes_web --port P --clients N --done FILE\n");
+        std::fprintf(stderr, "usage: bench_clientes_web --port P --clients N --done FILE [--poll-ms MS]\n");
         return 2;
     }
     const quint16 porta = quint16(a[iPorta + 1].toUInt());
     const int n = a[iClientes + 1].toInt();
     const QString fim = a[iFim + 1];
+    const int iPausa = int(a.indexOf(QStringLiteral("--poll-ms")));
+    const int pausaMs = iPausa >= 0 && iPausa + 1 < a.size() ? a[iPausa + 1].toInt() : 0;
     Totais totais;
     std::vector<std::unique_ptr<Cliente>> clientes;
     for (int i = 0; i < n; ++i)
-        clientes.push_back(std::make_unique<Cliente>(porta, i, totais));
+        clientes.push_back(std::make_unique<Cliente>(porta, i, pausaMs, totais));
     QElapsedTimer relogio;
     relogio.start();
     QTimer vigia;
