@@ -60,20 +60,20 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes)
 
     const TRotacaoSetores& instantaneo = janela.cdsProducao();
     TVisaoPagina& visao = janela.visaoPagina();
-    const int linhasPorTela = visao.linhasPorTela();
     TConstrutorPagina construtor;
     int posicao = 0;
     for (const TSetor& setor : instantaneo.setores()) {
         ++posicao;
         TTelaSetor tela;
         tela.Setor = posicao - 1;
-        tela.Pagina = construtor.MontarSetor(setor, instantaneo.DataReferencia());
+        tela.Pagina = std::make_shared<const TPaginaSetor>(construtor.MontarSetor(setor, instantaneo.DataReferencia()));
         if (!gravar(pasta.filePath(TExportacaoPagina::NomeCsv(posicao, setor.SETOR)),
-                    TExportacaoPagina::ConteudoCsv(tela.Pagina)))
+                TExportacaoPagina::ConteudoCsv(*tela.Pagina)))
             return 1;
-        tela.Telas = tela.Pagina.QuantidadeTelas(linhasPorTela);
+        // Every screenful, cut by the same rules as the window's at the window's size.
+        tela.Disposicao = std::make_shared<const TDisposicaoPagina>(DisporPagina(*tela.Pagina, janela.size()));
+        tela.Telas = tela.Disposicao->quantidadeTelas();
         for (tela.Tela = 1; tela.Tela <= tela.Telas; ++tela.Tela) {
-            tela.Visivel = tela.Pagina.Tela(tela.Tela, linhasPorTela);
             visao.exibir(tela);
             const QString png = pasta.filePath(TExportacaoPagina::NomePng(posicao, setor.SETOR, tela.Tela));
             if (!visao.grab().save(png, "PNG")) {

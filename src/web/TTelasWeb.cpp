@@ -1,48 +1,52 @@
 #include "TTelasWeb.h"
 
+#include "app/TAparencia.h"
+#include "app/TDisposicaoPagina.h"
 #include "web/Json.h"
 
-#include <algorithm>
-
-TTelasWeb::Geometria TTelasWeb::geometria(QSize tamanho)
+namespace {
+QByteArray lista(const std::vector<int>& valores)
 {
-    const double escala = std::min(tamanho.width() / 1600.0, tamanho.height() / 900.0);
-    const Geometria d;
-    const auto s = [escala](int px) { return std::max(1, int(px * escala)); };
-    return { s(d.cabecalho), s(d.fonteCabecalho), s(d.titulos), s(d.fonteTitulos), s(d.linha), s(d.fonte),
-        s(d.status) };
+    QByteArray s = "[";
+    for (size_t i = 0; i < valores.size(); ++i)
+        s += (i ? "," : "") + Json::numero(valores[i]);
+    return s + ']';
 }
-
-int TTelasWeb::linhasPorTela(QSize tamanho)
-{
-    const Geometria g = geometria(tamanho);
-    const int util = tamanho.height() - g.cabecalho - g.titulos - g.status;
-    return std::max(1, util / g.linha);
-}
+} // namespace
 
 QByteArray TTelasWeb::json(const TInstantaneoWeb& instantaneo, QSize tamanho)
 {
-    const Geometria g = geometria(tamanho);
-    const int porTela = linhasPorTela(tamanho);
+    const TMedidasJanela janela = MedirJanela(tamanho);
+    const QFont fonteFaixa = TAparencia::fonte(janela.PixelsFonteFaixa, true);
+    const int larguraFaixa = tamanho.width() - janela.MargemFaixaEsquerda - janela.MargemFaixaDireita;
     QByteArray s = "{\"numero\":" + Json::numero(qint64(instantaneo.numero()))
         + ",\"largura\":" + Json::numero(tamanho.width()) + ",\"altura\":" + Json::numero(tamanho.height())
-        + ",\"linhasPorTela\":" + Json::numero(porTela) + ",\"geometria\":{\"cabecalho\":" + Json::numero(g.cabecalho)
-        + ",\"fonteCabecalho\":" + Json::numero(g.fonteCabecalho) + ",\"titulos\":" + Json::numero(g.titulos)
-        + ",\"fonteTitulos\":" + Json::numero(g.fonteTitulos) + ",\"linha\":" + Json::numero(g.linha)
-        + ",\"fonte\":" + Json::numero(g.fonte) + ",\"status\":" + Json::numero(g.status) + "},\"setores\":[";
+        + ",\"janela\":{\"escala\":" + QByteArray::number(janela.Escala, 'f', 4)
+        + ",\"faixa\":" + Json::numero(janela.AlturaFaixa) + ",\"fonteFaixa\":" + Json::numero(janela.PixelsFonteFaixa)
+        + ",\"fonteIdade\":" + Json::numero(janela.PixelsFonteIdade) + ",\"margemEsquerda\":"
+        + Json::numero(janela.MargemFaixaEsquerda) + ",\"margemDireita\":" + Json::numero(janela.MargemFaixaDireita)
+        + ",\"status\":" + Json::numero(janela.AlturaStatus)
+        + ",\"fonteStatus\":" + Json::numero(janela.PixelsFonteStatus)
+        + ",\"larguraPeriodo\":" + Json::numero(janela.LarguraPeriodo) + "},\"setores\":[";
     bool primeiro = true;
     for (const TInstantaneoWeb::Setor& setor : instantaneo.setores()) {
-        s += primeiro ? "{\"telas\":[" : ",{\"telas\":[";
+        const TDisposicaoPagina d = DisporPagina(setor.pagina, tamanho);
+        s += primeiro ? "{" : ",{";
         primeiro = false;
-        const int telas = setor.pagina.QuantidadeTelas(porTela);
-        int inicio = 0;
-        for (int tela = 1; tela <= telas; ++tela) {
-            // The window's own screenful function: the same rows and the same "(k/n)" header.
-            const TPaginaSetor visivel = setor.pagina.Tela(tela, porTela);
-            const int fim = inicio + int(visivel.Linhas.size());
-            s += (tela > 1 ? ",{\"cabecalho\":" : "{\"cabecalho\":") + Json::texto(visivel.Cabecalho)
-                + ",\"inicio\":" + Json::numero(inicio) + ",\"fim\":" + Json::numero(fim) + '}';
-            inicio = fim;
+        s += "\"grade\":{\"fonte\":" + Json::numero(d.Grade.PixelsFonteCelula) + ",\"fonteTitulo\":"
+            + Json::numero(d.Grade.PixelsFonteTitulo) + ",\"linha\":" + Json::numero(d.Grade.AlturaLinha)
+            + ",\"titulos\":" + Json::numero(d.Grade.AlturaTitulos) + ",\"margem\":"
+            + Json::numero(d.Grade.MargemCelula) + "},\"larguras\":" + lista(d.Larguras) + ",\"titulosSolados\":[";
+        for (int t = 0; t < d.Titulos.size(); ++t)
+            s += (t ? "," : "") + Json::texto(d.Titulos.at(t));
+        s += "],\"telas\":[";
+        const int telas = d.quantidadeTelas();
+        for (int k = 0; k < telas; ++k) {
+            const TTelaDisposta& t = d.Telas[size_t(k)];
+            s += (k ? ",{\"cabecalho\":" : "{\"cabecalho\":")
+                + Json::texto(TextoCabecalho(setor.codigo, setor.descricao, k + 1, telas, fonteFaixa, larguraFaixa))
+                + ",\"inicio\":" + Json::numero(t.PrimeiraLinha) + ",\"fim\":"
+                + Json::numero(t.PrimeiraLinha + t.QuantidadeLinhas) + ",\"solados\":" + lista(t.Solados) + '}';
         }
         s += "]}";
     }

@@ -5,26 +5,11 @@
 #include <QByteArray>
 #include <QSize>
 
-/// The screenfuls of every sector of a snapshot for a browser of a given size, by the same layout function
-/// the window uses, and the pixel sizes the page must draw with so that its rows fit as computed.
+/// The screenfuls of every sector of a snapshot for a browser of a given size, laid out by the window's own
+/// layout function (DisporPagina) for that size as the client area, with the sizes the page draws with.
 namespace TTelasWeb {
-/// Sizes of the page at design scale, in CSS pixels (the window's at 96 dpi).
-struct Geometria
-{
-    int cabecalho = 72;
-    int fonteCabecalho = 32;
-    int titulos = 32;
-    int fonteTitulos = 24;
-    int linha = 44;
-    int fonte = 32;
-    int status = 24;
-};
-
-/// The sizes for a browser viewport of `tamanho` CSS pixels: the design scaled by
-/// min(width / 1600, height / 900), as the window's layout scales with its size.
-Geometria geometria(QSize tamanho);
-/// How many page rows fit in a browser viewport of `tamanho` CSS pixels (at least 1).
-int linhasPorTela(QSize tamanho);
-/// The answer of /api/telas.json: for each sector, its screenfuls as header text and row range.
+/// The answer of /api/telas.json: the window's frame at the browser's scale, and per sector its grid
+/// sizes, column widths, sole titles as shown, and its screenfuls (band text, row range, sole columns).
+/// Needs a QGuiApplication (fonts); safe on the server's thread.
 QByteArray json(const TInstantaneoWeb& instantaneo, QSize tamanho);
 } // namespace TTelasWeb

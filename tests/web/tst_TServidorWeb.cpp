@@ -1,10 +1,10 @@
 #include "../app/SetorDeTeste.h"
 #include "ClienteHttp.h"
 #include "app/TConstrutorPagina.h"
+#include "app/TDisposicaoPagina.h"
 #include "app/TModeloPagina.h"
 #include "web/RelogioWeb.h"
 #include "web/TServidorWeb.h"
-#include "web/TTelasWeb.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -123,7 +123,7 @@ private slots:
         QTest::newRow("state") << QByteArray("/api/estado.json") << 200 << QByteArray("application/json")
                                << QByteArray("\"codigoSetor\":\"66\"");
         QTest::newRow("screenfuls") << QByteArray("/api/telas.json?largura=1920&altura=1080") << 200
-                                    << QByteArray("application/json") << QByteArray("\"linhasPorTela\":");
+                                    << QByteArray("application/json") << QByteArray("\"janela\":{\"escala\":1.2000");
         QTest::newRow("screenfuls without size")
             << QByteArray("/api/telas.json") << 400 << QByteArray("text/plain") << QByteArray();
         QTest::newRow("health") << QByteArray("/api/saude.json") << 200 << QByteArray("application/json")
@@ -501,26 +501,38 @@ private slots:
             QStringLiteral("/api/telas.json?largura=%1&altura=%2").arg(tamanho.width()).arg(tamanho.height()).toUtf8());
         QCOMPARE(r.status, 200);
         const QJsonObject j = json(r);
-        const int porTela = j.value(QStringLiteral("linhasPorTela")).toInt();
-        QCOMPARE(porTela, TTelasWeb::linhasPorTela(tamanho));
         const TPaginaSetor& pagina = servidor.publicacao().instantaneo()->setores().front().pagina;
-        const QJsonArray telas = j.value(QStringLiteral("setores")).toArray()[0].toObject().value("telas").toArray();
-        QCOMPARE(telas.size(), pagina.QuantidadeTelas(porTela));
-        int proxima = 0;
+        // The window's layout for a client area of the browser's size: the same screenfuls, sizes and widths.
+        const TDisposicaoPagina d = DisporPagina(pagina, tamanho);
+        QCOMPARE(j.value(QStringLiteral("janela")).toObject().value(QStringLiteral("faixa")).toInt(),
+            MedirJanela(tamanho).AlturaFaixa);
+        const QJsonObject setor = j.value(QStringLiteral("setores")).toArray()[0].toObject();
+        QCOMPARE(setor.value(QStringLiteral("grade")).toObject().value(QStringLiteral("linha")).toInt(),
+            d.Grade.AlturaLinha);
+        const QJsonArray larguras = setor.value(QStringLiteral("larguras")).toArray();
+        QCOMPARE(larguras.size(), qsizetype(d.Larguras.size()));
+        for (int c = 0; c < larguras.size(); ++c)
+            QCOMPARE(larguras[c].toInt(), d.Larguras[size_t(c)]);
+        const QJsonArray telas = setor.value(QStringLiteral("telas")).toArray();
+        QCOMPARE(telas.size(), qsizetype(d.quantidadeTelas()));
+        QSet<int> linhasVistas;
         for (int k = 0; k < telas.size(); ++k) {
             const QJsonObject t = telas[k].toObject();
-            QCOMPARE(t.value(QStringLiteral("cabecalho")).toString(), pagina.Tela(k + 1, porTela).Cabecalho);
-            QCOMPARE(t.value(QStringLiteral("inicio")).toInt(), proxima);
-            proxima = t.value(QStringLiteral("fim")).toInt();
-            QCOMPARE(
-                proxima - t.value(QStringLiteral("inicio")).toInt(), int(pagina.Tela(k + 1, porTela).Linhas.size()));
+            const TTelaDisposta& esperada = d.Telas[size_t(k)];
+            QCOMPARE(t.value(QStringLiteral("inicio")).toInt(), esperada.PrimeiraLinha);
+            QCOMPARE(t.value(QStringLiteral("fim")).toInt(), esperada.PrimeiraLinha + esperada.QuantidadeLinhas);
+            const QJsonArray solados = t.value(QStringLiteral("solados")).toArray();
+            QCOMPARE(solados.size(), qsizetype(esperada.Solados.size()));
+            if (telas.size() > 1)
+                QVERIFY2(t.value(QStringLiteral("cabecalho"))
+                             .toString()
+                             .endsWith(QStringLiteral("(%1/%2)").arg(k + 1).arg(telas.size())),
+                    qPrintable(t.value(QStringLiteral("cabecalho")).toString()));
+            for (int l = esperada.PrimeiraLinha; l < esperada.PrimeiraLinha + esperada.QuantidadeLinhas; ++l)
+                linhasVistas.insert(l);
         }
-        QCOMPARE(proxima, int(pagina.Linhas.size()));
-        // The rows fit the height the page reports, at the sizes it is told to draw with.
-        const QJsonObject g = j.value(QStringLiteral("geometria")).toObject();
-        const int ocupado = g.value("cabecalho").toInt() + g.value("titulos").toInt() + g.value("status").toInt()
-            + porTela * g.value("linha").toInt();
-        QVERIFY(porTela == 1 || ocupado <= tamanho.height());
+        // Every row of the page reaches some screenful.
+        QCOMPARE(int(linhasVistas.size()), int(pagina.Linhas.size()));
     }
 
     void thePageInsertsTextsAsText()

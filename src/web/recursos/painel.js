@@ -74,13 +74,19 @@
         return { setor: propria.setor, tela: propria.tela };
     }
 
-    function aplicarGeometria(g) {
+    function px(valor) { return valor + 'px'; }
+
+    // The window's frame at this browser's scale (band, status bar).
+    function aplicarJanela(j) {
         const r = document.documentElement.style;
-        ['cabecalho', 'titulos', 'linha', 'fonte', 'status'].forEach(function (nome) {
-            r.setProperty('--' + nome, g[nome] + 'px');
-        });
-        r.setProperty('--fonte-cabecalho', g.fonteCabecalho + 'px');
-        r.setProperty('--fonte-titulos', g.fonteTitulos + 'px');
+        r.setProperty('--cabecalho', px(j.faixa));
+        r.setProperty('--fonte-cabecalho', px(j.fonteFaixa));
+        r.setProperty('--fonte-idade', px(j.fonteIdade));
+        r.setProperty('--margem-esquerda', px(j.margemEsquerda));
+        r.setProperty('--margem-direita', px(j.margemDireita));
+        r.setProperty('--status', px(j.status));
+        r.setProperty('--fonte-status', px(j.fonteStatus));
+        r.setProperty('--largura-periodo', px(j.larguraPeriodo));
     }
 
     function aplicarCores(cores) {
@@ -109,14 +115,33 @@
             return;
         }
         const setor = paginas.setores[escolha.setor];
-        const tela = telas.setores[escolha.setor].telas[escolha.tela];
-        const titulos = setor.titulos.map(function (t, c) { return celula('th', t, c < 5 ? 'fixa' : ''); });
+        const disposicao = telas.setores[escolha.setor];
+        const tela = disposicao.telas[escolha.tela];
+        // The five fixed columns, then the sole columns of this screenful, at the widths of the layout.
+        const colunas = [0, 1, 2, 3, 4].concat(tela.solados.map(function (s) { return 5 + s; }));
+        const grade = el('grade');
+        const g = disposicao.grade;
+        grade.style.setProperty('--linha', px(g.linha));
+        grade.style.setProperty('--fonte', px(g.fonte));
+        grade.style.setProperty('--fonte-titulos', px(g.fonteTitulo));
+        grade.style.setProperty('--titulos', px(g.titulos));
+        grade.style.setProperty('--margem', px(g.margem));
+        let largura = 0;
+        const titulos = colunas.map(function (c) {
+            const texto = c < 5 ? setor.titulos[c] : disposicao.titulosSolados[c - 5];
+            const th = celula('th', texto, c < 5 ? 'fixa' : '');
+            th.style.width = px(disposicao.larguras[c]);
+            th.dataset.coluna = c;
+            largura += disposicao.larguras[c];
+            return th;
+        });
+        grade.style.width = px(largura);
         const linhas = [];
         for (let i = tela.inicio; i < tela.fim; ++i) {
             const linha = setor.linhas[i];
             const tr = document.createElement('tr');
             tr.className = linha.tipo;
-            linha.textos.forEach(function (t, c) { tr.appendChild(celula('td', t, c < 2 ? 'esquerda' : '')); });
+            colunas.forEach(function (c) { tr.appendChild(celula('td', linha.textos[c], c < 2 ? 'esquerda' : '')); });
             linhas.push(tr);
         }
         el('cabecalho').textContent = tela.cabecalho;
@@ -158,7 +183,7 @@
                 if (r.json) {
                     telas = r.json;
                     tamanhoTelas = tamanho;
-                    aplicarGeometria(telas.geometria);
+                    aplicarJanela(telas.janela);
                 }
             });
     }
