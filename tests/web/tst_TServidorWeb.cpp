@@ -550,5 +550,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TServidorWeb)
+QTEST_MAIN(tst_TServidorWeb)
 #include "tst_TServidorWeb.moc"
