@@ -100,6 +100,7 @@ TELA = '''(() => {
   return { cabecalho: document.getElementById('cabecalho').textContent,
            idade: document.getElementById('idade').textContent,
            titulos: [...document.querySelectorAll('#titulos th')].map(th => th.textContent),
+           colunas: [...document.querySelectorAll('#titulos th')].map(th => Number(th.dataset.coluna)),
            imagens: document.images.length, linhas: linhas,
            fonte: document.fonts.check('32px Grade') };
 })()'''
@@ -120,7 +121,8 @@ def linhas_janela(export, codigo):
         tabela = list(csv.reader(f, delimiter=';'))
     fundos = []
     base = csvs[0][:-4]
-    for foto in [base + '.png'] + sorted(glob.glob(base + '-*.png'), key=lambda p: int(p.rsplit('-', 1)[1][:-4])):
+    # The first picture: the first row screenful (its first column screenful), every row in its colour.
+    for foto in [base + '.png']:
         w, h, px = png(foto)
         # Runs of one colour down x = 3 below the 72-pixel band: the titles' row, then one run per grid row.
         corridas, y = [], 72
@@ -163,10 +165,18 @@ def main():
         conferir(t['imagens'] == 0, nome + ': no element made from database text')
         codigo = t['cabecalho'].split(': ', 1)[1].split('-', 1)[0]
         titulos, tabela, fundos_janela = linhas_janela(o.export, codigo)
-        conferir(t['titulos'] == titulos, nome + ': column titles equal the window\'s')
+        # The screenful shows the fixed columns and some sole columns (data-coluna: their place in the page);
+        # a long sole title wraps onto two lines and may be elided after them.
+        cols = t['colunas']
+        def mesmo_titulo(web, janela):
+            web = web.replace('\n', ' ')
+            return web == janela or (web.endswith('\u2026') and janela.startswith(web[:-1].rstrip()))
+        conferir(len(cols) >= 5 and all(mesmo_titulo(w, titulos[c]) for w, c in zip(t['titulos'], cols)),
+                 nome + ': column titles equal the window\'s page (%d of %d columns on this screenful)' % (len(cols), len(titulos)))
         # The screenful's rows are a run of the page's rows: find where it starts.
         textos = [[c['texto'] for c in l['celulas']] for l in t['linhas']]
-        inicio = next((i for i in range(len(tabela)) if tabela[i:i + len(textos)] == textos), None)
+        projetada = [[linha[c] if c < len(linha) else '' for c in cols] for linha in tabela]
+        inicio = next((i for i in range(len(projetada)) if projetada[i:i + len(textos)] == textos), None)
         conferir(inicio is not None, nome + ': %d rows, every cell\'s text equal to the window\'s page' % len(textos))
         w, h, px = png(dados)
         iguais = 0
