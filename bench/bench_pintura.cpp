@@ -260,7 +260,24 @@ void decompor(TfrmPrincipal& janela)
         },
         [](auto& par) { par->first.Carregar(std::move(par->second)); });
 
-    const QSize area = janela.size();
+    // The full rotation cycle of this snapshot: every screenful of every sector, at a few screen sizes.
+    std::printf("\nrotation cycle (screenfuls of each sector, at 10 s a screenful):\n");
+    for (const QSize tamanho : { QSize(1600, 900), QSize(1366, 768), QSize(1920, 1080), QSize(3840, 2160) }) {
+        TConstrutorPagina construtor;
+        QStringList porSetor;
+        int telas = 0;
+        for (const TSetor& s : resultado.setores) {
+            const int n
+                = DisporPagina(construtor.MontarSetor(s, resultado.DataServidor.semHora()), tamanho).quantidadeTelas();
+            porSetor << QString::number(n);
+            telas += n;
+        }
+        std::printf("  %4dx%-4d %zu sectors, %d screenfuls (%s): %d s = %.1f min\n", tamanho.width(), tamanho.height(),
+            resultado.setores.size(), telas, qPrintable(porSetor.join(QLatin1Char('+'))), telas * 10,
+            telas * 10 / 60.0);
+    }
+
+    const QSize area(1600, 900);
     std::size_t maior = 0;
     for (std::size_t i = 1; i < resultado.setores.size(); ++i)
         if (resultado.setores[i].CDS_DETALHES.size() > resultado.setores[maior].CDS_DETALHES.size())

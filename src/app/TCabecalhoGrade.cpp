@@ -10,6 +10,12 @@ TCabecalhoGrade::TCabecalhoGrade(QWidget* parent)
     setSectionsClickable(false);
     setMinimumSectionSize(1);
     setSectionResizeMode(QHeaderView::Fixed);
+    // Right of the last column too: white, as the title row's cells.
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Button, Qt::white);
+    paleta.setColor(QPalette::Window, Qt::white);
+    paleta.setColor(QPalette::Base, Qt::white);
+    setPalette(paleta);
 }
 
 void TCabecalhoGrade::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const

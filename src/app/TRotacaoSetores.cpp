@@ -36,8 +36,8 @@ void TRotacaoSetores::prepararPagina(int indice, QSize area)
     if (m_indicePagina != indice || !m_pagina) {
         m_pagina.reset();
         m_disposicao.reset();
-        m_pagina = std::make_shared<const TPaginaSetor>(
-            m_construtor.MontarSetor(m_setores[size_t(indice)], m_dataReferencia));
+        m_construtor.MontarSetor(m_setores[size_t(indice)], m_dataReferencia);
+        m_pagina = std::make_shared<const TPaginaSetor>(m_construtor.retirarPagina());
         m_indicePagina = indice;
     }
     if (!m_disposicao || m_areaDisposicao != area) {

@@ -131,10 +131,13 @@ void TfrmPrincipal::maximizar()
 bool TfrmPrincipal::FormCreate()
 {
     maximizar();
+    m_registro.inicio(m_opcoes.pastaExportacao.isEmpty() ? QStringLiteral("window") : QStringLiteral("export"),
+        m_opcoes.arquivoConfiguracao);
     try {
         m_configuracao = std::make_unique<TParametros>(m_opcoes.arquivoConfiguracao);
         if (!m_configuracao->ErroDoArquivo().isEmpty())
             throw TErro(m_configuracao->ErroDoArquivo());
+        m_registro.configuracao(*m_configuracao, m_opcoes.pastaPrograma + QStringLiteral("/Varquelin.senhas"));
         ConectarBanco();
         m_distribuicao = std::make_unique<TExecutorDistribuicao>(*m_parametrosConexao, m_opcoes.pastaTrace);
         connect(m_distribuicao.get(), &TExecutorDistribuicao::concluido, this,
@@ -148,14 +151,17 @@ bool TfrmPrincipal::FormCreate()
         m_sbPeriodo->setText(
             TextoPeriodo(m_configuracao->DataInicial(m_dataReferencia), m_configuracao->DataFinal(m_dataReferencia)));
         m_iniciado = true;
+        m_registro.iniciado(m_sbPeriodo->text());
         if (!m_configuracao->Avisos().isEmpty())
             m_erros->reportar(avisosConfiguracao(), TRelatorErros::Tipo::Aviso);
         return true;
     } catch (const TErro& e) {
         descartarInicio();
+        m_registro.inicioFalhou(e.texto());
         m_erros->reportar(explicarErroBanco(e.texto()));
     } catch (const std::exception& e) {
         descartarInicio();
+        m_registro.inicioFalhou(QString::fromLocal8Bit(e.what()));
         m_erros->reportar(QString::fromLocal8Bit(e.what()));
     }
     return false;
@@ -180,6 +186,7 @@ void TfrmPrincipal::ConectarBanco()
     parametros.definir(QStringLiteral("Password"), SenhaDaChave());
     parametros.definir(QStringLiteral("Database"), m_configuracao->PATH);
     BibliotecaCliente::carregar(m_opcoes.pastaPrograma);
+    m_registro.bibliotecaCliente(m_opcoes.pastaPrograma + u'/' + BibliotecaCliente::nomeArquivo());
     try {
         m_sqlCon = parametros.abrir(nomeConexaoJanela);
     } catch (const TErro& e) {
@@ -364,8 +371,10 @@ void TfrmPrincipal::AtualizarConsulta()
         m_pnProgresso->raise();
         m_pnProgresso->show();
         const TFiltros filtros = preencherFiltros();
-        const bool valido = TdmDistribuicaoPorSetorTercSolado::ValidarFiltros(
-            filtros, [this](const QString& aviso) { m_erros->reportar(aviso, TRelatorErros::Tipo::Aviso); });
+        const bool valido = TdmDistribuicaoPorSetorTercSolado::ValidarFiltros(filtros, [this](const QString& aviso) {
+            m_registro.refreshFalhou(aviso);
+            m_erros->reportar(aviso, TRelatorErros::Tipo::Aviso);
+        });
         if (!valido) {
             passoFinal(false);
             return;
@@ -418,6 +427,7 @@ void TfrmPrincipal::aoConcluir(TResultadoDistribuicao&& resultado)
         passoFinal(false);
         throw;
     }
+    m_registro.refreshConcluido(static_cast<int>(m_cdsProducao.setores().size()));
     // The trouble is over; only warnings about the settings stay while the file is wrong.
     if (m_configuracao->Avisos().isEmpty())
         m_erros->limpar();
@@ -432,6 +442,7 @@ void TfrmPrincipal::aoFalhar(const QString& erro)
 {
     encerrarProgresso();
     passoFinal(false);
+    m_registro.refreshFalhou(erro);
     m_erros->reportar(explicarErroBanco(erro));
 }
 
@@ -503,5 +514,7 @@ void TfrmPrincipal::atualizarIdade()
     const qint64 idadeMs = m_ultimaAtualizacao.msecsTo(QDateTime::currentDateTime());
     // With an interval of 0 only the start-up refresh runs: its numbers never count as late.
     const qint64 intervalo = m_configuracao ? intervaloMs(m_configuracao->TEMPO_ATUALIZACAO_CONSULTA) : 0;
-    m_visao->definirDadosAntigos(intervalo > 0 && idadeMs > 3 * intervalo, m_ultimaAtualizacao);
+    const bool antigos = intervalo > 0 && idadeMs > 3 * intervalo;
+    m_visao->definirDadosAntigos(antigos, m_ultimaAtualizacao);
+    m_registro.dadosAntigos(antigos, m_ultimaAtualizacao);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TOpcoesPrograma.h"
+#include "app/TRegistroEstado.h"
 #include "app/TRotacaoSetores.h"
 #include "engine/TFiltros.h"
 #include "engine/TParametrosConexao.h"
@@ -122,6 +123,7 @@ private:
 
     TOpcoesPrograma m_opcoes;
     std::unique_ptr<TRelatorErros> m_erros;
+    TRegistroEstado m_registro;
     std::unique_ptr<TParametros> m_configuracao;
     std::optional<TParametrosConexao> m_parametrosConexao;
     QSqlDatabase m_sqlCon;

@@ -3,6 +3,7 @@
 #include "app/TOpcoesPrograma.h"
 #include "app/TRelatorErros.h"
 #include "app/TfrmPrincipal.h"
+#include "log/Registro.h"
 #include "web/TConfiguracaoWeb.h"
 #include "web/TEspelhoJanela.h"
 #include "web/TModoServidor.h"
@@ -35,6 +36,7 @@ void escolherLocalidade()
 
 int main(int argc, char* argv[])
 {
+    Registro::definirFormato();
     QStringList argumentos;
     for (int i = 1; i < argc; ++i)
         argumentos << QString::fromLocal8Bit(argv[i]);
