@@ -56,6 +56,7 @@ struct Amostra
     long conexoes = 0; ///< Attachments of users other than the monitor itself.
     long conexoesSistema = 0; ///< The engine's own (garbage collector, cache writer).
     QStringList descritores; ///< What each open file is, to name what changed.
+    long sockets = 0;
     QStringList nomesThreads;
 };
 
@@ -75,17 +76,26 @@ long rssKiB()
     return campos.size() > 1 ? campos[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 
+/// With the web server on, its connections come and go with the clients' timing: sockets are counted on
+/// their own line and left out of the open files.
+bool semSockets = false;
+
 /// The targets of the open descriptors. The listing's own descriptor is gone by the time the targets
 /// are read, so it drops out.
-QStringList descritores()
+QStringList descritores(long* sockets = nullptr)
 {
     const QDir pasta(QStringLiteral("/proc/self/fd"));
     QStringList alvos;
     for (const QString& fd : pasta.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
         char alvo[512];
         const ssize_t n = readlink(QFile::encodeName(pasta.filePath(fd)).constData(), alvo, sizeof alvo - 1);
-        if (n > 0)
-            alvos << fd + QStringLiteral(" ") + QString::fromLocal8Bit(alvo, n);
+        if (n <= 0)
+            continue;
+        const QString texto = QString::fromLocal8Bit(alvo, n);
+        if (texto.startsWith(QLatin1String("socket:")) && sockets)
+            ++*sockets;
+        if (!(semSockets && texto.startsWith(QLatin1String("socket:"))))
+            alvos << fd + QStringLiteral(" ") + texto;
     }
     return alvos;
 }
@@ -150,7 +160,7 @@ Amostra medir(long refreshes, long paginas, const QElapsedTimer& relogio)
     a.segundos = relogio.elapsed() / 1000.0;
     a.picoKiB = picoKiB();
     a.rssKiB = rssKiB();
-    a.descritores = descritores();
+    a.descritores = descritores(&a.sockets);
     a.arquivos = a.descritores.size();
     a.threads = threads();
     a.nomesThreads = nomesThreads();
@@ -170,7 +180,8 @@ void imprimir(const Amostra& primeiro, const Amostra& marco, const Amostra& fim)
         fim.segundos - marco.segundos);
     linha("peak RSS KiB", primeiro.picoKiB, marco.picoKiB, fim.picoKiB);
     linha("current RSS KiB", primeiro.rssKiB, marco.rssKiB, fim.rssKiB);
-    linha("open files", primeiro.arquivos, marco.arquivos, fim.arquivos);
+    linha(semSockets ? "open files (no sockets)" : "open files", primeiro.arquivos, marco.arquivos, fim.arquivos);
+    linha("sockets", primeiro.sockets, marco.sockets, fim.sockets);
     linha("threads", primeiro.threads, marco.threads, fim.threads);
     linha("attachments (others)", primeiro.conexoes, marco.conexoes, fim.conexoes);
     linha("attachments (engine's)", primeiro.conexoesSistema, marco.conexoesSistema, fim.conexoesSistema);
@@ -324,6 +335,7 @@ int main(int argc, char* argv[])
         });
         vigia.start();
         std::unique_ptr<TEspelhoJanela> espelho;
+        semSockets = args.portaWeb > 0;
         if (args.portaWeb > 0) {
             espelho = std::make_unique<TEspelhoJanela>(janela, QStringLiteral("janela"), args.msPorSegundo);
             if (const auto erro = espelho->iniciar(QHostAddress::LocalHost, quint16(args.portaWeb))) {
