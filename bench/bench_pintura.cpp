@@ -19,9 +19,11 @@
 #include "app/TRelatorErros.h"
 #include "app/TVisaoPagina.h"
 #include "app/TfrmPrincipal.h"
+#include "web/TEspelhoJanela.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLocale>
@@ -328,6 +330,10 @@ struct Argumentos
     int refreshes = 3;
     int segundosPagina = 1;
     double lentoMs = 20;
+    /// With the web server on this loopback port (clients from bench/bench-web.sh).
+    int portaWeb = 0;
+    /// Written when the measurement ends, before the server closes: the clients stop on it.
+    QString arquivoFimWeb;
 };
 
 bool interpretar(const QStringList& args, Argumentos& a)
@@ -344,6 +350,10 @@ bool interpretar(const QStringList& args, Argumentos& a)
             a.segundosPagina = valor.toInt(&ok);
         else if (nome == QLatin1String("--slow-ms"))
             a.lentoMs = valor.toDouble(&ok);
+        else if (nome == QLatin1String("--web-port"))
+            a.portaWeb = valor.toInt(&ok);
+        else if (nome == QLatin1String("--web-done"))
+            a.arquivoFimWeb = valor;
         else
             return false;
         if (!ok)
@@ -397,7 +407,7 @@ int main(int argc, char* argv[])
     if (!interpretar(QApplication::arguments().mid(1), args)) {
         std::fprintf(stderr,
             "usage: bench_pintura --database FILE [--refreshes N (3)] [--page-seconds S (1)] "
-            "[--slow-ms MS (20)]\n");
+            "[--slow-ms MS (20)] [--web-port P --web-done FILE]\n");
         return 2;
     }
     app.setLentoMs(args.lentoMs);
@@ -457,12 +467,29 @@ int main(int argc, char* argv[])
         if (static_cast<int>(refreshes.size()) >= args.refreshes)
             QTimer::singleShot(300, [] { QCoreApplication::exit(0); });
     });
+    std::unique_ptr<TEspelhoJanela> espelho;
+    if (args.portaWeb > 0) {
+        espelho = std::make_unique<TEspelhoJanela>(janela, QStringLiteral("janela"), 1000);
+        if (const auto erro = espelho->iniciar(QHostAddress::LocalHost, quint16(args.portaWeb), { 128, 30'000 })) {
+            std::fprintf(stderr, "%s\n", qPrintable(*erro));
+            return 2;
+        }
+    }
     if (!janela.FormCreate())
         return 2;
     janela.show();
     pintor.start();
     QApplication::exec();
     pintor.stop();
+    if (espelho && !args.arquivoFimWeb.isEmpty()) {
+        // The clients stop on the file; the server stays a moment for the answers under way.
+        QFile fim(args.arquivoFimWeb);
+        if (fim.open(QIODevice::WriteOnly))
+            fim.close();
+        QEventLoop espera;
+        QTimer::singleShot(1500, &espera, &QEventLoop::quit);
+        espera.exec();
+    }
     // A refresh that started in the last moments before the exit is not measured.
     if (!refreshes.empty() && refreshes.back().fim.paredeMs < 0)
         refreshes.pop_back();

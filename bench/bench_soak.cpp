@@ -26,10 +26,12 @@
 #include "firebird/TTransacaoFb.h"
 #include "settings/TErro.h"
 #include "settings/TParametros.h"
+#include "web/TEspelhoJanela.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -57,6 +59,7 @@ struct Amostra
     long conexoes = 0; ///< Attachments of users other than the monitor itself.
     long conexoesSistema = 0; ///< The engine's own (garbage collector, cache writer).
     QStringList descritores; ///< What each open file is, to name what changed.
+    long sockets = 0;
     QStringList nomesThreads;
 };
 
@@ -76,17 +79,26 @@ long rssKiB()
     return campos.size() > 1 ? campos[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 
+/// With the web server on, its connections come and go with the clients' timing: sockets are counted on
+/// their own line and left out of the open files.
+bool semSockets = false;
+
 /// The targets of the open descriptors. The listing's own descriptor is gone by the time the targets
 /// are read, so it drops out.
-QStringList descritores()
+QStringList descritores(long* sockets = nullptr)
 {
     const QDir pasta(QStringLiteral("/proc/self/fd"));
     QStringList alvos;
     for (const QString& fd : pasta.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
         char alvo[512];
         const ssize_t n = readlink(QFile::encodeName(pasta.filePath(fd)).constData(), alvo, sizeof alvo - 1);
-        if (n > 0)
-            alvos << fd + QStringLiteral(" ") + QString::fromLocal8Bit(alvo, n);
+        if (n <= 0)
+            continue;
+        const QString texto = QString::fromLocal8Bit(alvo, n);
+        if (texto.startsWith(QLatin1String("socket:")) && sockets)
+            ++*sockets;
+        if (!(semSockets && texto.startsWith(QLatin1String("socket:"))))
+            alvos << fd + QStringLiteral(" ") + texto;
     }
     return alvos;
 }
@@ -152,7 +164,7 @@ Amostra medir(long refreshes, long paginas, const QElapsedTimer& relogio)
     a.segundos = relogio.elapsed() / 1000.0;
     a.picoKiB = picoKiB();
     a.rssKiB = rssKiB();
-    a.descritores = descritores();
+    a.descritores = descritores(&a.sockets);
     a.arquivos = a.descritores.size();
     a.threads = threads();
     a.nomesThreads = nomesThreads();
@@ -172,7 +184,8 @@ void imprimir(const Amostra& primeiro, const Amostra& marco, const Amostra& fim)
         fim.segundos - marco.segundos);
     linha("peak RSS KiB", primeiro.picoKiB, marco.picoKiB, fim.picoKiB);
     linha("current RSS KiB", primeiro.rssKiB, marco.rssKiB, fim.rssKiB);
-    linha("open files", primeiro.arquivos, marco.arquivos, fim.arquivos);
+    linha(semSockets ? "open files (no sockets)" : "open files", primeiro.arquivos, marco.arquivos, fim.arquivos);
+    linha("sockets", primeiro.sockets, marco.sockets, fim.sockets);
     linha("threads", primeiro.threads, marco.threads, fim.threads);
     linha("attachments (others)", primeiro.conexoes, marco.conexoes, fim.conexoes);
     linha("attachments (engine's)", primeiro.conexoesSistema, marco.conexoesSistema, fim.conexoesSistema);
@@ -185,6 +198,10 @@ struct Argumentos
     long paginas = 10000;
     long checkpoint = 100;
     int msPorSegundo = 20;
+    /// With the web server on this loopback port (scripts/soak.sh --web runs clients against it).
+    int portaWeb = 0;
+    /// Written when the run ends, before the server closes: the clients stop on it.
+    QString arquivoFimWeb;
 };
 
 bool interpretar(const QStringList& args, Argumentos& a)
@@ -205,6 +222,10 @@ bool interpretar(const QStringList& args, Argumentos& a)
             a.checkpoint = valor.toLong(&ok);
         else if (nome == QLatin1String("--ms-per-second"))
             a.msPorSegundo = valor.toInt(&ok);
+        else if (nome == QLatin1String("--web-port"))
+            a.portaWeb = valor.toInt(&ok);
+        else if (nome == QLatin1String("--web-done"))
+            a.arquivoFimWeb = valor;
         else
             return false;
         if (!ok)
@@ -238,7 +259,7 @@ int main(int argc, char* argv[])
     if (!interpretar(QApplication::arguments().mid(1), args)) {
         std::fprintf(stderr,
             "usage: bench_soak --config INI [--refreshes N (2000)] [--pages N (10000)] [--ms-per-second MS (20)] "
-            "[--checkpoint N (100)]\n");
+            "[--checkpoint N (100)] [--web-port P --web-done FILE]\n");
         return 2;
     }
 
@@ -317,9 +338,26 @@ int main(int argc, char* argv[])
             }
         });
         vigia.start();
+        std::unique_ptr<TEspelhoJanela> espelho;
+        semSockets = args.portaWeb > 0;
+        if (args.portaWeb > 0) {
+            espelho = std::make_unique<TEspelhoJanela>(janela, QStringLiteral("janela"), args.msPorSegundo);
+            if (const auto erro = espelho->iniciar(QHostAddress::LocalHost, quint16(args.portaWeb))) {
+                std::fprintf(stderr, "bench_soak: %s\n", qPrintable(*erro));
+                return 2;
+            }
+        }
         janela.FormCreate();
         janela.show();
         const int codigo = QApplication::exec();
+        if (espelho && !args.arquivoFimWeb.isEmpty()) {
+            QFile fimWeb(args.arquivoFimWeb);
+            if (fimWeb.open(QIODevice::WriteOnly))
+                fimWeb.close();
+            QEventLoop espera;
+            QTimer::singleShot(1000, &espera, &QEventLoop::quit);
+            espera.exec();
+        }
         g_monitor.reset();
         if (!terminado) {
             std::fprintf(stderr, "bench_soak: stopped early (status %d) after %ld refreshes, %ld pages\n", codigo,

@@ -6,15 +6,16 @@
 set -euo pipefail
 
 packages=(
+    # qt6-httpserver-dev needs qt6-websockets-dev to be found by CMake but does not depend on it.
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-qpa-plugins
+    qt6-base-dev qt6-qpa-plugins qt6-httpserver-dev qt6-websockets-dev
     libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
     fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth
 )
 if [ "${1:-}" = "--extra" ]; then
-    # Fuzzing and the sanitizer build.
-    packages+=(clang libclang-rt-14-dev)
+    # Fuzzing and the sanitizer build; headless Chromium for scripts/web-screenshots.sh.
+    packages+=(clang libclang-rt-14-dev chromium)
 fi
 if [ "${1:-}" = "--package" ]; then
     # The Debian package and its checks: dpkg-shlibdeps, lintian, and systemd-analyze for the units

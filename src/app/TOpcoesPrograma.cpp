@@ -28,10 +28,16 @@ std::optional<QString> TOpcoesPrograma::interpretar(const QStringList& argumento
                 return erro;
             if (opcoes.pastaExportacao.isEmpty())
                 return QStringLiteral("--export needs a folder");
+        } else if (a == QLatin1String("--serve")) {
+            opcoes.servir = true;
+        } else if (a == QLatin1String("--check")) {
+            opcoes.verificar = true;
         } else {
             return QStringLiteral("unknown argument: %1").arg(a);
         }
     }
+    if (int(opcoes.servir) + int(opcoes.verificar) + int(!opcoes.pastaExportacao.isEmpty()) > 1)
+        return QStringLiteral("--export, --serve and --check exclude each other");
     opcoes.pastaTrace = QFileInfo(opcoes.arquivoConfiguracao).absolutePath();
     return std::nullopt;
 }
@@ -39,7 +45,7 @@ std::optional<QString> TOpcoesPrograma::interpretar(const QStringList& argumento
 QString TOpcoesPrograma::textoAjuda()
 {
     return QStringLiteral(
-        "Usage: varquelin [--config FILE] [--export DIR]\n"
+        "Usage: varquelin [--config FILE] [--export DIR | --serve | --check]\n"
         "\n"
         "Shop-floor dashboard: pending pairs per sector, exit date, program and sole.\n"
         "\n"
@@ -48,6 +54,11 @@ QString TOpcoesPrograma::textoAjuda()
         "  --export DIR   no window: run one refresh and write every sector's page to\n"
         "                 DIR/NN-SECTOR.csv and DIR/NN-SECTOR.png (1600x900); errors go to\n"
         "                 stderr and the exit status is non-zero on any failure\n"
+        "  --serve        no window: start-up, refresh cycle and the built-in web server\n"
+        "                 ([WEB] PORTA and ENDERECO in the settings); runs until stopped\n"
+        "  --check        check the deployment (settings, client library, password list,\n"
+        "                 connection, tables, one full refresh), one line per check;\n"
+        "                 exit status 0 when none failed, 1 otherwise\n"
         "  -h, --help     show this help\n"
         "\n"
         "The database client library (libfbclient.so.2) and the password list\n"

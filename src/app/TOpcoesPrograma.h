@@ -15,6 +15,10 @@ struct TOpcoesPrograma
     QString pastaTrace;
     /// --export DIR: write every sector's page to files instead of opening the window.
     QString pastaExportacao;
+    /// --serve: refresh cycle and web server, no window on any display.
+    bool servir = false;
+    /// --check: check the deployment, one line per check, and exit.
+    bool verificar = false;
     bool ajuda = false;
     /// Milliseconds per configured second. Only benchmarks and tests shorten it.
     int msPorSegundo = 1000;

@@ -337,8 +337,10 @@ void TfrmPrincipal::reexibir()
             m_visao->exibirVazio(MensagemSemPendencias(m_configuracao->SETORES));
         return;
     }
-    if (const std::optional<TTelaSetor> tela = m_cdsProducao.Atual(size()))
+    if (const std::optional<TTelaSetor> tela = m_cdsProducao.Atual(size())) {
         m_visao->exibir(*tela);
+        m_posicaoExibida = { tela->Setor, tela->Tela, tela->Telas };
+    }
 }
 
 void TfrmPrincipal::tmConsultaDadosTimer()
@@ -384,6 +386,7 @@ void TfrmPrincipal::AtualizarConsulta()
             [this, progresso](int total) { protegido(*m_erros, [&] { progresso->IniciarContagem(total); }); });
         connect(m_distribuicao.get(), &TExecutorDistribuicao::percentual, progresso,
             [this, progresso](int valor) { protegido(*m_erros, [&] { progresso->ExibirPercentual(valor); }); });
+        m_duracaoExecucao.start();
         m_distribuicao->iniciar(filtros);
     } catch (...) {
         encerrarProgresso();
@@ -414,6 +417,8 @@ void TfrmPrincipal::aoConcluir(TResultadoDistribuicao&& resultado)
 {
     encerrarProgresso();
     const QStringList avisosDaExecucao = resultado.avisos;
+    m_duracaoUltimaMs = m_duracaoExecucao.elapsed();
+    m_comandosUltima = resultado.Comandos;
     try {
         CarregarResultado(std::move(resultado));
     } catch (...) {
@@ -470,8 +475,10 @@ void TfrmPrincipal::CarregarResultado(TResultadoDistribuicao resultado)
     protegido(*m_erros, [this] {
         if (m_cdsProducao.vazia())
             m_visao->exibirVazio(MensagemSemPendencias(m_configuracao->SETORES));
-        else if (const std::optional<TTelaSetor> tela = m_cdsProducao.Atual(size()))
+        else if (const std::optional<TTelaSetor> tela = m_cdsProducao.Atual(size())) {
             m_visao->exibir(*tela);
+            m_posicaoExibida = { tela->Setor, tela->Tela, tela->Telas };
+        }
     });
     // Running, it keeps its pace; after the first load (or a tick that failed) it starts: the first
     // tick comes at once.
@@ -485,8 +492,10 @@ void TfrmPrincipal::tmTempoTimer()
         m_tmTempo->setInterval(intervaloMs(m_configuracao->TEMPO_ATUALIZACAO));
         m_tmTempo->setEnabled(false);
         const std::optional<TTelaSetor> tela = m_cdsProducao.Avancar(size());
-        if (tela)
+        if (tela) {
             m_visao->exibir(*tela);
+            m_posicaoExibida = { tela->Setor, tela->Tela, tela->Telas };
+        }
         m_tmTempo->setEnabled(true);
         if (tela)
             emit paginaExibida();

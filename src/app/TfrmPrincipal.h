@@ -9,6 +9,7 @@
 #include "settings/TDataHora.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <memory>
 #include <optional>
@@ -57,6 +58,17 @@ public:
     TTemporizador& tmTempo() const { return *m_tmTempo; }
     bool refreshEmCurso() const { return m_progresso != nullptr; }
     QDateTime ultimaAtualizacao() const { return m_ultimaAtualizacao; }
+    /// The last good refresh: how long it ran and how many statements it sent (-1: none yet).
+    qint64 duracaoUltimaMs() const { return m_duracaoUltimaMs; }
+    qint64 comandosUltima() const { return m_comandosUltima; }
+    /// The screenful last shown: the sector's position in the snapshot (-1: none yet), screenful k of n.
+    struct PosicaoExibida
+    {
+        int setor = -1;
+        int tela = 0;
+        int telas = 0;
+    };
+    PosicaoExibida posicaoExibida() const { return m_posicaoExibida; }
 
     /// "Periodo dd/MM/yyyy até dd/MM/yyyy" with the locale's date separator.
     static QString TextoPeriodo(TDataHora inicio, TDataHora fim);
@@ -121,6 +133,10 @@ private:
     bool m_iniciado = false;
     bool m_mostrada = false;
     QDateTime m_ultimaAtualizacao;
+    QElapsedTimer m_duracaoExecucao;
+    qint64 m_duracaoUltimaMs = -1;
+    qint64 m_comandosUltima = -1;
+    PosicaoExibida m_posicaoExibida;
 
     TVisaoPagina* m_visao = nullptr;
     QLabel* m_sbPeriodo = nullptr;

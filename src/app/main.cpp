@@ -1,8 +1,13 @@
 #include "app/TAparencia.h"
 #include "app/TExportacao.h"
 #include "app/TOpcoesPrograma.h"
+#include "app/TRelatorErros.h"
 #include "app/TfrmPrincipal.h"
 #include "log/Registro.h"
+#include "web/TConfiguracaoWeb.h"
+#include "web/TEspelhoJanela.h"
+#include "web/TModoServidor.h"
+#include "web/TVerificacao.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -45,7 +50,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     const bool exportando = !opcoes.pastaExportacao.isEmpty();
-    if (exportando && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if ((exportando || opcoes.servir || opcoes.verificar) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
@@ -55,8 +60,21 @@ int main(int argc, char* argv[])
 
     if (exportando)
         return TExportacao::executar(opcoes);
+    if (opcoes.verificar)
+        return TVerificacao::executarNaConsole(opcoes);
+    if (opcoes.servir)
+        return TModoServidor::executar(opcoes);
 
     TfrmPrincipal janela(opcoes);
+    TEspelhoJanela espelho(janela, QStringLiteral("janela"), opcoes.msPorSegundo);
+    const TConfiguracaoWeb web = TConfiguracaoWeb::ler(opcoes.arquivoConfiguracao);
+    for (const QString& aviso : web.Avisos)
+        janela.Erros().reportar(aviso, TRelatorErros::Tipo::Aviso);
+    if (web.ligado()) {
+        // The dashboard runs on without its web mirror; the box says why.
+        if (const auto erro = espelho.iniciar(web.endereco(), web.PORTA))
+            janela.Erros().reportar(*erro);
+    }
     janela.FormCreate();
     janela.show();
     return QApplication::exec();

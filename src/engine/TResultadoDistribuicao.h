@@ -56,4 +56,6 @@ struct TResultadoDistribuicao
     std::vector<TSetor> setores;
     /// What went wrong without failing the run (a trace file that could not be written).
     QStringList avisos;
+    /// Statements the run sent to the database (-1: not counted).
+    qint64 Comandos = -1;
 };

@@ -49,6 +49,7 @@ void TTrabalhadorDistribuicao::executar(const TFiltros& filtros)
         duracao.start();
         TRelatorEntreThreads relator(*this, m_cancelado);
         auto resultado = std::make_shared<TResultadoDistribuicao>(m_distribuicao->GerarDados(filtros, relator));
+        resultado->Comandos = m_distribuicao->comandosNaExecucao();
         qCDebug(lcMotor, "refresh: %lld ms, %d rows, %d statements, %zu sectors", duracao.elapsed(),
             m_distribuicao->linhasNaExecucao(), m_distribuicao->comandosNaExecucao(), resultado->setores.size());
         emit concluido(std::move(resultado));

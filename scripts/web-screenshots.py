@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""Drives headless Chromium through its DevTools pipe (no extra Python modules): loads the dashboard's page at
+the given sizes, saves screenshots, compares the texts on the page with the window's export (CSV) and the
+colours at the cells' centres with the window's pictures (PNG), then kills the program under the page and
+checks that the page shows its own stale band. Called by web-screenshots.sh; exit status 1 on any mismatch."""
+import argparse, base64, csv, glob, json, os, signal, struct, subprocess, sys, tempfile, time, urllib.request, zlib
+
+# ---- PNG (8-bit RGB/RGBA, non-interlaced: what Chromium and Qt write) ----
+def png(path_or_bytes):
+    data = path_or_bytes if isinstance(path_or_bytes, bytes) else open(path_or_bytes, 'rb').read()
+    assert data[:8] == b'\x89PNG\r\n\x1a\n'
+    pos, idat, w = 8, b'', 0
+    while pos < len(data):
+        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        chunk = data[pos + 8:pos + 8 + n]
+        if kind == b'IHDR':
+            w, h, depth, ctype, _, _, interlace = struct.unpack('>IIBBBBB', chunk)
+            assert depth == 8 and interlace == 0 and ctype in (2, 6), (depth, ctype, interlace)
+            bpp = 3 if ctype == 2 else 4
+        elif kind == b'IDAT':
+            idat += chunk
+        pos += 12 + n
+    raw, stride = zlib.decompress(idat), w * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line)); prev = line
+    return w, h, lambda x, y: tuple(rows[y][x * bpp:x * bpp + 3])
+
+def hexa(c): return '#%02x%02x%02x' % c
+def mode(cores): return max(set(cores), key=cores.count)
+
+# ---- the DevTools pipe: JSON messages ended by NUL on fds 3 (to Chromium) and 4 (from it) ----
+class Navegador:
+    def __init__(self, perfil):
+        to_r, self.to_w = os.pipe(); self.from_r, from_w = os.pipe()
+        def fds():
+            # Chromium reads commands on fd 3 and writes answers on fd 4.
+            a, b = os.dup(to_r), os.dup(from_w)
+            os.dup2(a, 3); os.dup2(b, 4)
+        flags = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                 '--user-data-dir=' + perfil, '--remote-debugging-pipe', '--hide-scrollbars',
+                 '--force-device-scale-factor=1', 'about:blank']
+        self.p = subprocess.Popen(['chromium'] + flags, preexec_fn=fds, close_fds=False,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_r); os.close(from_w)
+        self.n, self.buf, self.sessao = 0, b'', None
+
+    def cmd(self, metodo, **params):
+        self.n += 1
+        msg = {'id': self.n, 'method': metodo, 'params': params}
+        if self.sessao and not metodo.startswith('Target.'): msg['sessionId'] = self.sessao
+        os.write(self.to_w, json.dumps(msg).encode() + b'\0')
+        while True:
+            while b'\0' not in self.buf:
+                parte = os.read(self.from_r, 1 << 20)
+                if not parte: raise RuntimeError('chromium closed the pipe')
+                self.buf += parte
+            linha, self.buf = self.buf.split(b'\0', 1)
+            r = json.loads(linha)
+            if r.get('id') == self.n:
+                if 'error' in r: raise RuntimeError('%s: %s' % (metodo, r['error']))
+                return r['result']
+
+    def abrir(self, url, largura, altura):
+        alvo = self.cmd('Target.createTarget', url='about:blank')['targetId']
+        self.sessao = self.cmd('Target.attachToTarget', targetId=alvo, flatten=True)['sessionId']
+        self.cmd('Emulation.setDeviceMetricsOverride', width=largura, height=altura, deviceScaleFactor=1, mobile=False)
+        self.cmd('Page.enable')
+        self.cmd('Page.navigate', url=url)
+
+    def js(self, expr):
+        r = self.cmd('Runtime.evaluate', expression=expr, returnByValue=True, awaitPromise=True)
+        return r['result'].get('value')
+
+    def foto(self, caminho):
+        dados = base64.b64decode(self.cmd('Page.captureScreenshot', format='png')['data'])
+        open(caminho, 'wb').write(dados)
+        return dados
+
+    def fechar(self):
+        try: self.p.terminate(); self.p.wait(10)
+        except Exception: self.p.kill()
+
+TELA = '''(() => {
+  const linhas = [...document.querySelectorAll('#linhas tr')].map(tr => ({
+    tipo: tr.className,
+    celulas: [...tr.children].map(td => { const r = td.getBoundingClientRect();
+      return { texto: td.textContent, x: r.left, y: r.top, w: r.width, h: r.height }; }) }));
+  return { cabecalho: document.getElementById('cabecalho').textContent,
+           idade: document.getElementById('idade').textContent,
+           titulos: [...document.querySelectorAll('#titulos th')].map(th => th.textContent),
+           colunas: [...document.querySelectorAll('#titulos th')].map(th => Number(th.dataset.coluna)),
+           imagens: document.images.length, linhas: linhas,
+           fonte: document.fonts.check('32px Grade') };
+})()'''
+
+def esperar(nav, condicao, segundos=60):
+    fim = time.time() + segundos
+    while time.time() < fim:
+        v = nav.js(condicao)
+        if v: return v
+        time.sleep(0.25)
+    raise RuntimeError('timed out waiting for: ' + condicao)
+
+def linhas_janela(export, codigo):
+    """The window's page of a sector: the CSV's texts and, per row, the background of the window's pictures."""
+    csvs = [c for c in glob.glob(os.path.join(export, '*.csv')) if os.path.basename(c).split('-', 1)[1] == codigo + '.csv']
+    assert len(csvs) == 1, (codigo, csvs)
+    with open(csvs[0], encoding='utf-8') as f:
+        tabela = list(csv.reader(f, delimiter=';'))
+    fundos = []
+    base = csvs[0][:-4]
+    # The first picture: the first row screenful (its first column screenful), every row in its colour.
+    for foto in [base + '.png']:
+        w, h, px = png(foto)
+        # Runs of one colour down x = 3 below the 72-pixel band: the titles' row, then one run per grid row.
+        corridas, y = [], 72
+        while y < h:
+            c, y0 = px(3, y), y
+            while y < h and px(3, y) == c: y += 1
+            if y - y0 >= 8: corridas.append((hexa(c), y - y0))
+        altura = mode([a for _, a in corridas[1:]]) if len(corridas) > 1 else 0
+        fundos += [c for c, a in corridas[1:] if abs(a - altura) <= 2]
+    return tabela[0], tabela[1:], fundos
+
+def main():
+    a = argparse.ArgumentParser()
+    a.add_argument('--url', required=True); a.add_argument('--export', required=True)
+    a.add_argument('--out', required=True); a.add_argument('--pid', type=int, required=True)
+    a.add_argument('--stale-seconds', type=float, required=True)
+    a.add_argument('--markup-sector')
+    o = a.parse_args()
+    falhas = []
+    def conferir(ok, texto):
+        print(('ok   ' if ok else 'FAIL ') + texto)
+        if not ok: falhas.append(texto)
+
+    perfil = tempfile.mkdtemp(prefix='varquelin-chromium-')
+    nav = Navegador(perfil)
+
+    def pagina(url, largura, altura, arquivo):
+        nav.abrir(url, largura, altura)
+        esperar(nav, "document.querySelectorAll('#linhas tr').length > 0 && document.fonts.status === 'loaded'")
+        for tentativa in range(5):
+            antes = nav.js(TELA)
+            dados = nav.foto(os.path.join(o.out, arquivo))
+            depois = nav.js(TELA)
+            if antes['cabecalho'] == depois['cabecalho']: break
+        t = depois
+        nome = arquivo[:-4]
+        tipos = sorted(set(l['tipo'] for l in t['linhas']))
+        print('%s: "%s", %d rows (%s), grid font loaded: %s' % (nome, t['cabecalho'], len(t['linhas']), ', '.join(tipos), t['fonte']))
+        conferir(t['fonte'], nome + ': grid font from the program (@font-face) in use')
+        conferir(t['imagens'] == 0, nome + ': no element made from database text')
+        codigo = t['cabecalho'].split(': ', 1)[1].split('-', 1)[0]
+        titulos, tabela, fundos_janela = linhas_janela(o.export, codigo)
+        # The screenful shows the fixed columns and some sole columns (data-coluna: their place in the page);
+        # a long sole title wraps onto two lines and may be elided after them.
+        cols = t['colunas']
+        def mesmo_titulo(web, janela):
+            web = web.replace('\n', ' ')
+            return web == janela or (web.endswith('\u2026') and janela.startswith(web[:-1].rstrip()))
+        conferir(len(cols) >= 5 and all(mesmo_titulo(w, titulos[c]) for w, c in zip(t['titulos'], cols)),
+                 nome + ': column titles equal the window\'s page (%d of %d columns on this screenful)' % (len(cols), len(titulos)))
+        # The screenful's rows are a run of the page's rows: find where it starts.
+        textos = [[c['texto'] for c in l['celulas']] for l in t['linhas']]
+        projetada = [[linha[c] if c < len(linha) else '' for c in cols] for linha in tabela]
+        inicio = next((i for i in range(len(projetada)) if projetada[i:i + len(textos)] == textos), None)
+        conferir(inicio is not None, nome + ': %d rows, every cell\'s text equal to the window\'s page' % len(textos))
+        w, h, px = png(dados)
+        iguais = 0
+        for i, l in enumerate(t['linhas']):
+            cores = []
+            for c in l['celulas']:
+                cy = int(c['y'] + c['h'] / 2)
+                cores += [px(int(x), cy) for x in range(int(c['x']) + 2, int(c['x'] + c['w']) - 2) if x < w]
+            fundo = hexa(mode(cores))
+            j = (inicio or 0) + i
+            if j < len(fundos_janela):
+                if fundo == fundos_janela[j]: iguais += 1
+                else: conferir(False, '%s: row %d (%s) background %s, window %s' % (nome, j + 1, l['tipo'], fundo, fundos_janela[j]))
+        comparadas = min(len(t['linhas']), max(0, len(fundos_janela) - (inicio or 0)))
+        conferir(comparadas > 0 and iguais == comparadas,
+                 '%s: background at the cells\' centre line equal to the window\'s in %d of %d rows' % (nome, iguais, comparadas))
+        faixa = hexa(px(5, 5))
+        conferir(faixa == '#002346', '%s: header band %s (the window\'s dark blue #002346)' % (nome, faixa))
+        return t
+
+    try:
+        # The sector with the most kinds of rows (overdue, TOTAL, today, ordinary) shows every colour.
+        todas = json.load(urllib.request.urlopen(o.url + 'api/paginas.json'))
+        cores = max(todas['setores'], key=lambda s: (len(set(l['tipo'] for l in s['linhas'])), -todas['setores'].index(s)))
+        for largura, altura in ((1920, 1080), (3840, 2160)):
+            pagina(o.url, largura, altura, 'web-%dx%d.png' % (largura, altura))
+            pagina(o.url + '?setores=' + cores['codigo'], largura, altura,
+                   'web-%dx%d-setor-%s.png' % (largura, altura, cores['codigo']))
+        if o.markup_sector:
+            t = pagina(o.url + '?setores=' + o.markup_sector, 1920, 1080, 'web-markup-1920x1080.png')
+            conferir(t['cabecalho'] == 'SETOR: %s-<img src=x onerror=alert(1)>' % o.markup_sector,
+                     'a sector named <img src=x onerror=alert(1)> is shown as text: "%s"' % t['cabecalho'])
+        nav.abrir(o.url, 3840, 2160)
+        esperar(nav, "document.querySelectorAll('#linhas tr').length > 0")
+
+        # Kill the program under the open page: the page must show its own band.
+        os.kill(o.pid, signal.SIGKILL)
+        print('program killed; waiting %.0f s' % o.stale_seconds)
+        time.sleep(o.stale_seconds)
+        esperar(nav, "document.getElementById('idade').textContent.length > 0", 30)
+        t = nav.js(TELA)
+        dados = nav.foto(os.path.join(o.out, 'web-stale-3840x2160.png'))
+        w, h, px = png(dados)
+        faixa = hexa(px(5, 5))
+        print('after the kill: band %s, "%s", %d rows still shown' % (faixa, t['idade'], len(t['linhas'])))
+        conferir(faixa == '#ffaa00' and t['idade'].startswith('SEM CONTATO'), 'the page shows its own amber band')
+        conferir(len(t['linhas']) > 0, 'the last numbers stay on the page')
+    finally:
+        nav.fechar()
+    print('%d failed' % len(falhas))
+    return 1 if falhas else 0
+
+if __name__ == '__main__':
+    sys.exit(main())

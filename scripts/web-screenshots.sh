@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The dashboard's web page in a real browser (headless Chromium from Debian: apt-get install chromium), on
+# the demo data:
+#   scripts/web-screenshots.sh BUILD_DIR [OUT_DIR]
+# Creates the demo database in a folder of its own, exports the window's pages (--export: CSV texts and
+# 1600x900 pictures), starts `varquelin --serve` on a free loopback port, screenshots / at 1920x1080 and
+# 3840x2160 into OUT_DIR (default BUILD_DIR/web-shots: web-1920x1080.png, web-3840x2160.png, the same with
+# ?setores= for the sector with the most kinds of rows, web-markup-1920x1080.png for sector 08 renamed
+# "<img src=x onerror=alert(1)>"), compares the
+# page's texts with the window's and the colours at the cells' centres with the window's pictures, then
+# kills the program under the open page and screenshots the page's own stale band (web-stale-3840x2160.png).
+# Not part of ./test (Chromium is large). Exit status 0 when every comparison held.
+set -euo pipefail
+fontes=$(cd "$(dirname "$0")/.." && pwd)
+[ $# -ge 1 ] || {
+    echo "usage: $0 BUILD_DIR [OUT_DIR]" >&2
+    exit 2
+}
+build=$(cd "$1" && pwd)
+saida=${2:-$build/web-shots}
+mkdir -p "$saida"
+saida=$(cd "$saida" && pwd)
+command -v chromium > /dev/null || {
+    echo "chromium is not installed: apt-get install chromium" >&2
+    exit 2
+}
+pasta=$(mktemp -d /tmp/varquelin-web.XXXXXX)
+pid=
+# SIGKILL: the database client library keeps SIGTERM from stopping the program for now.
+trap '[ -n "$pid" ] && kill -9 "$pid" 2> /dev/null; rm -rf "$pasta"' EXIT
+
+"$fontes/scripts/demo-db.sh" "$pasta" > /dev/null
+ini=$pasta/Varquelin.ini
+# Short refresh interval, so that the page's stale band comes after 2 x 5 s without contact.
+sed -i 's/^TEMPO_ATUALIZACAO_CONSULTA=.*/TEMPO_ATUALIZACAO_CONSULTA=5/' "$ini"
+porta=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+printf '\n[WEB]\nPORTA=%s\nENDERECO=127.0.0.1\n' "$porta" >> "$ini"
+
+# A sector named with markup: the page must show it as text.
+echo "UPDATE SETOR SET NOME_SE = '<img src=x onerror=alert(1)>' WHERE COD_SE = '08'; COMMIT;" \
+    | LC_ALL=C.UTF-8 isql-fb -q -bail -ch UTF8 -user SYSDBA "$pasta/demo.fdb"
+"$build/varquelin" --export "$pasta/export" --config "$ini" > /dev/null
+"$build/varquelin" --serve --config "$ini" > "$pasta/serve.log" 2>&1 &
+pid=$!
+for _ in $(seq 1 120); do
+    if python3 -c "import json, sys, urllib.request as u; sys.exit(0 if json.load(u.urlopen('http://127.0.0.1:$porta/api/paginas.json'))['numero'] > 0 else 1)" 2> /dev/null; then
+        break
+    fi
+    sleep 0.5
+done
+python3 "$fontes/scripts/web-screenshots.py" --url "http://127.0.0.1:$porta/" --export "$pasta/export" \
+    --out "$saida" --pid "$pid" --stale-seconds 13 --markup-sector 08
+status=$?
+pid=
+echo "screenshots in $saida"
+exit $status

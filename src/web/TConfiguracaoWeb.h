@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QString>
+#include <QStringList>
+
+/// The `[WEB]` section of the settings file: whether the built-in web server runs, and where.
+/// Off unless `PORTA` names a port; it listens on loopback unless `ENDERECO` opens it to a network,
+/// so that exposing the dashboard is a choice written in the file.
+struct TConfiguracaoWeb
+{
+    static inline const QString enderecoPadrao = QStringLiteral("127.0.0.1");
+
+    /// 0: no web server.
+    quint16 PORTA = 0;
+    QString ENDERECO = enderecoPadrao;
+    /// Values that could not be used as they stand, each with what to do; the server stays off for them.
+    QStringList Avisos;
+
+    bool ligado() const { return PORTA != 0; }
+    QHostAddress endereco() const { return QHostAddress(ENDERECO); }
+
+    /// Reads the section from the settings file; a missing file or section leaves the server off.
+    static TConfiguracaoWeb ler(const QString& arquivoIni);
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "web/TServidorWeb.h"
+
+#include <QObject>
+#include <QTimer>
+
+class TfrmPrincipal;
+
+/// Mirrors the window on the web server: after each good refresh it hands the snapshot's sectors over, and
+/// it keeps the published state (refreshes, errors, the sector and screenful on screen) current. It only
+/// reads the window, on the window's thread, through the window's signals and getters.
+class TEspelhoJanela : public QObject
+{
+    Q_OBJECT
+public:
+    /// `modo`: "janela" or "servidor"; `msPorSegundo` as the window runs its timers.
+    TEspelhoJanela(TfrmPrincipal& janela, QString modo, int msPorSegundo);
+
+    /// Starts the server on `endereco`:`porta`; the error text, naming both, when it cannot.
+    std::optional<QString> iniciar(
+        const QHostAddress& endereco, quint16 porta, TServidorHttp::Limites limites = TServidorHttp::Limites());
+    TServidorWeb& servidor() { return m_servidor; }
+    /// Copies the window's state to the server now (it is also copied every second).
+    void publicarEstado();
+
+private:
+    void aoTerminarRefresh(bool sucesso);
+
+    TfrmPrincipal& m_janela;
+    int m_msPorSegundo;
+    TServidorWeb m_servidor;
+    TEstadoWeb m_estado;
+    QTimer m_relogio;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+/// What the program is doing, as the web answers report it: refreshes, errors, the sector on screen.
+/// A plain value copied under a lock from the window's thread to the server's. Times marked monotonic are
+/// milliseconds of RelogioWeb::agoraMs(), immune to changes of the wall clock.
+struct TEstadoWeb
+{
+    /// "janela" with a window on screen, "servidor" for `--serve`.
+    QString modo = QStringLiteral("janela");
+    /// Monotonic time of the program's start.
+    qint64 inicioMs = 0;
+    /// Monotonic time and wall-clock time of the last good refresh.
+    std::optional<qint64> ultimaBoaMs;
+    QDateTime ultimaBoa;
+    /// Milliseconds between refreshes and between pages as the program runs them (0: none).
+    qint64 intervaloConsultaMs = 0;
+    qint64 intervaloPaginaMs = 0;
+    /// The last good run: how long it took and how many statements it sent (-1: not known yet).
+    qint64 duracaoUltimaMs = -1;
+    qint64 comandosUltima = -1;
+    quint64 atualizacoesBoas = 0;
+    quint64 atualizacoesFalhas = 0;
+    /// The error shown now (empty when none) and how often it was reported in a row.
+    QString ultimoErro;
+    int repeticoesErro = 0;
+    bool refreshEmCurso = false;
+    /// The sector on screen: its position in the snapshot (-1: none yet) and code, the screenful shown.
+    int setor = -1;
+    QString codigoSetor;
+    int tela = 0;
+    int telas = 0;
+    /// Monotonic time of the last page turn, so that browsers turn with the program.
+    qint64 trocaPaginaMs = 0;
+};

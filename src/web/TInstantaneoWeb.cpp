@@ -1,0 +1,119 @@
+#include "TInstantaneoWeb.h"
+
+#include "Json.h"
+#include "app/TAparencia.h"
+#include "app/TConstrutorPagina.h"
+#include "app/TModeloPagina.h"
+#include "settings/TErro.h"
+
+#include <QCryptographicHash>
+#include <QLocale>
+
+namespace {
+QByteArray cor(const QColor& c)
+{
+    return Json::texto(c.name());
+}
+
+/// The row kinds the page colours by; the same decision as the grid's colours.
+QByteArray tipoDaLinha(const TLinhaPagina& linha, TDataHora dataReferencia)
+{
+    const QColor fundo = TModeloPagina::CorFundo(linha, dataReferencia);
+    if (fundo == TAparencia::azulEscuro)
+        return QByteArrayLiteral("\"total\"");
+    if (fundo == TAparencia::vermelho)
+        return QByteArrayLiteral("\"atrasada\"");
+    if (fundo == TAparencia::amarelo)
+        return QByteArrayLiteral("\"hoje\"");
+    return QByteArrayLiteral("\"comum\"");
+}
+
+QByteArray coresDosTipos(TDataHora referencia)
+{
+    // One row of each kind, coloured by the grid's own rule: the page gets the window's colours.
+    TLinhaPagina total;
+    total.PROG = TLinhaPagina::progTotal;
+    TLinhaPagina atrasada;
+    atrasada.DATA = referencia.somarDias(-1);
+    atrasada.PEND = { 1.0 };
+    TLinhaPagina hoje = atrasada;
+    hoje.DATA = referencia;
+    TLinhaPagina comum;
+    QByteArray s = "{";
+    const std::pair<const char*, const TLinhaPagina*> tipos[]
+        = { { "total", &total }, { "atrasada", &atrasada }, { "hoje", &hoje }, { "comum", &comum } };
+    for (const auto& [nome, linha] : tipos) {
+        const QColor fundo = TModeloPagina::CorFundo(*linha, referencia);
+        s += '"' + QByteArray(nome) + "\":{\"fundo\":" + cor(fundo.isValid() ? fundo : TAparencia::branco)
+            + ",\"texto\":" + cor(TModeloPagina::CorTexto(*linha, referencia)) + "},";
+    }
+    s += "\"faixa\":{\"fundo\":" + cor(TAparencia::azulEscuro) + ",\"texto\":" + cor(TAparencia::branco)
+        + "},\"ambar\":{\"fundo\":" + cor(TAparencia::ambar) + ",\"texto\":" + cor(Qt::black) + "}}";
+    return s;
+}
+} // namespace
+
+std::shared_ptr<const TInstantaneoWeb> TInstantaneoWeb::montar(quint64 numero, const std::vector<TSetor>& setores,
+    TDataHora dataReferencia, const QDateTime& atualizadoEm, const QString& periodo)
+{
+    auto instantaneo = std::make_shared<TInstantaneoWeb>();
+    instantaneo->m_numero = numero;
+    instantaneo->m_setores.reserve(setores.size());
+    TConstrutorPagina construtor;
+    for (const TSetor& setor : setores) {
+        Setor s;
+        s.codigo = setor.SETOR;
+        s.descricao = setor.DESC_SETOR;
+        try {
+            s.pagina = construtor.MontarSetor(setor, dataReferencia.semHora());
+        } catch (const TErro& e) {
+            s.pagina.Cabecalho = QStringLiteral("SETOR: %1-%2").arg(setor.SETOR, setor.DESC_SETOR);
+            s.erro = e.texto();
+        }
+        instantaneo->m_setores.push_back(std::move(s));
+    }
+    instantaneo->serializar(dataReferencia.semHora(), atualizadoEm, periodo);
+    return instantaneo;
+}
+
+void TInstantaneoWeb::serializar(TDataHora dataReferencia, const QDateTime& atualizadoEm, const QString& periodo)
+{
+    QByteArray& s = m_json;
+    s.reserve(4096);
+    s += "{\"numero\":" + Json::numero(qint64(m_numero));
+    s += ",\"dataReferencia\":" + Json::texto(dataReferencia.data().toString(Qt::ISODate));
+    s += ",\"atualizadoEm\":" + Json::texto(atualizadoEm.toString(Qt::ISODate));
+    s += ",\"textoAtualizacao\":"
+        + Json::texto(
+            QStringLiteral("Atualizado às %1").arg(QLocale().toString(atualizadoEm.time(), QLocale::ShortFormat)));
+    s += ",\"periodo\":" + Json::texto(periodo);
+    s += ",\"cores\":" + coresDosTipos(dataReferencia);
+    s += ",\"setores\":[";
+    bool primeiroSetor = true;
+    for (const Setor& setor : m_setores) {
+        const TPaginaSetor& p = setor.pagina;
+        if (!primeiroSetor)
+            s += ',';
+        primeiroSetor = false;
+        s += "{\"codigo\":" + Json::texto(setor.codigo) + ",\"descricao\":" + Json::texto(setor.descricao)
+            + ",\"cabecalho\":" + Json::texto(p.Cabecalho);
+        if (!setor.erro.isEmpty())
+            s += ",\"erro\":" + Json::texto(setor.erro);
+        const int colunas = TModeloPagina::colunasFixas + p.quantidadeSolados();
+        s += ",\"titulos\":[";
+        for (int c = 0; c < colunas; ++c)
+            s += (c ? "," : "") + Json::texto(TModeloPagina::Titulo(p, c));
+        s += "],\"linhas\":[";
+        for (int l = 0; l < int(p.Linhas.size()); ++l) {
+            s += (l ? ",{\"tipo\":" : "{\"tipo\":") + tipoDaLinha(p.Linhas[size_t(l)], p.DataReferencia)
+                + ",\"textos\":[";
+            for (int c = 0; c < colunas; ++c)
+                s += (c ? "," : "") + Json::texto(TModeloPagina::Texto(p, l, c));
+            s += "]}";
+        }
+        s += "]}";
+    }
+    s += "]}";
+    const QByteArray resumo = QCryptographicHash::hash(m_json, QCryptographicHash::Sha1).toHex().left(16);
+    m_etag = '"' + QByteArray::number(m_numero) + '-' + resumo + '"';
+}

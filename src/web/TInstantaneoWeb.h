@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/TPaginaSetor.h"
+#include "engine/TResultadoDistribuicao.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <memory>
+#include <vector>
+
+/// One snapshot of the dashboard as the web server hands it out: every sector's whole page, built by the
+/// same page builder as the window, and the JSON of those pages, serialised once and shared read-only by
+/// every request (and every thread) until the next refresh replaces it.
+class TInstantaneoWeb
+{
+public:
+    struct Setor
+    {
+        QString codigo;
+        QString descricao;
+        TPaginaSetor pagina;
+        /// Why the page could not be built (the window reports the same when it reaches the sector).
+        QString erro;
+    };
+
+    /// Builds the pages and their JSON. `numero` counts the snapshots of this run of the program; with
+    /// it, the ETag changes whenever the data do.
+    static std::shared_ptr<const TInstantaneoWeb> montar(quint64 numero, const std::vector<TSetor>& setores,
+        TDataHora dataReferencia, const QDateTime& atualizadoEm, const QString& periodo);
+
+    quint64 numero() const { return m_numero; }
+    const std::vector<Setor>& setores() const { return m_setores; }
+    const QByteArray& json() const { return m_json; }
+    /// A strong entity tag, quoted as HTTP wants it.
+    const QByteArray& etag() const { return m_etag; }
+
+private:
+    void serializar(TDataHora dataReferencia, const QDateTime& atualizadoEm, const QString& periodo);
+
+    quint64 m_numero = 0;
+    std::vector<Setor> m_setores;
+    QByteArray m_json;
+    QByteArray m_etag;
+};

@@ -1,0 +1,80 @@
+#include "TServidorWeb.h"
+
+#include <mutex>
+
+// Outside any namespace: Q_INIT_RESOURCE declares the resource's function where it is used.
+static void iniciarRecursosWeb()
+{
+    Q_INIT_RESOURCE(web);
+}
+
+static void iniciarRecursos()
+{
+    static std::once_flag feito;
+    std::call_once(feito, iniciarRecursosWeb);
+}
+
+TServidorWeb::TServidorWeb(QObject* parent)
+    : QObject(parent)
+{
+    iniciarRecursos();
+}
+
+TServidorWeb::~TServidorWeb()
+{
+    parar();
+}
+
+std::optional<QString> TServidorWeb::iniciar(
+    const QHostAddress& endereco, quint16 porta, TServidorHttp::Limites limites)
+{
+    parar();
+    m_thread = std::make_unique<QThread>();
+    m_thread->setObjectName(QStringLiteral("servidor web"));
+    m_thread->start();
+    // Made here, then moved: the sockets are opened on the server's thread; the window waits only for the bind.
+    auto* http = new TServidorHttp(m_publicacao, limites);
+    http->moveToThread(m_thread.get());
+    m_http = http;
+    std::optional<QString> erro;
+    QMetaObject::invokeMethod(
+        http,
+        [&] {
+            erro = http->escutar(endereco, porta);
+            m_porta = erro ? 0 : http->porta();
+        },
+        Qt::BlockingQueuedConnection);
+    if (erro) {
+        parar();
+        return erro;
+    }
+    return std::nullopt;
+}
+
+void TServidorWeb::publicarSetores(
+    std::vector<TSetor> setores, TDataHora referencia, const QDateTime& atualizadoEm, const QString& periodo)
+{
+    if (!m_http)
+        return;
+    auto compartilhados = std::make_shared<const std::vector<TSetor>>(std::move(setores));
+    const quint64 numero = ++m_numero;
+    TServidorHttp* http = m_http;
+    QMetaObject::invokeMethod(
+        http, [=] { http->receberSetores(numero, compartilhados, referencia, atualizadoEm, periodo); },
+        Qt::QueuedConnection);
+}
+
+void TServidorWeb::parar()
+{
+    if (m_http && m_thread) {
+        // Deleted on its own thread as the thread ends, with its sockets; wait() returns after that.
+        connect(m_thread.get(), &QThread::finished, m_http, &QObject::deleteLater);
+    }
+    m_http = nullptr;
+    if (m_thread) {
+        m_thread->quit();
+        m_thread->wait();
+        m_thread.reset();
+    }
+    m_porta = 0;
+}

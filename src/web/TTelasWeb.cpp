@@ -1,0 +1,55 @@
+#include "TTelasWeb.h"
+
+#include "app/TAparencia.h"
+#include "app/TDisposicaoPagina.h"
+#include "web/Json.h"
+
+namespace {
+QByteArray lista(const std::vector<int>& valores)
+{
+    QByteArray s = "[";
+    for (size_t i = 0; i < valores.size(); ++i)
+        s += (i ? "," : "") + Json::numero(valores[i]);
+    return s + ']';
+}
+} // namespace
+
+QByteArray TTelasWeb::json(const TInstantaneoWeb& instantaneo, QSize tamanho)
+{
+    const TMedidasJanela janela = MedirJanela(tamanho);
+    const QFont fonteFaixa = TAparencia::fonte(janela.PixelsFonteFaixa, true);
+    const int larguraFaixa = tamanho.width() - janela.MargemFaixaEsquerda - janela.MargemFaixaDireita;
+    QByteArray s = "{\"numero\":" + Json::numero(qint64(instantaneo.numero()))
+        + ",\"largura\":" + Json::numero(tamanho.width()) + ",\"altura\":" + Json::numero(tamanho.height())
+        + ",\"janela\":{\"escala\":" + QByteArray::number(janela.Escala, 'f', 4)
+        + ",\"faixa\":" + Json::numero(janela.AlturaFaixa) + ",\"fonteFaixa\":" + Json::numero(janela.PixelsFonteFaixa)
+        + ",\"fonteIdade\":" + Json::numero(janela.PixelsFonteIdade) + ",\"margemEsquerda\":"
+        + Json::numero(janela.MargemFaixaEsquerda) + ",\"margemDireita\":" + Json::numero(janela.MargemFaixaDireita)
+        + ",\"status\":" + Json::numero(janela.AlturaStatus)
+        + ",\"fonteStatus\":" + Json::numero(janela.PixelsFonteStatus)
+        + ",\"larguraPeriodo\":" + Json::numero(janela.LarguraPeriodo) + "},\"setores\":[";
+    bool primeiro = true;
+    for (const TInstantaneoWeb::Setor& setor : instantaneo.setores()) {
+        const TDisposicaoPagina d = DisporPagina(setor.pagina, tamanho);
+        s += primeiro ? "{" : ",{";
+        primeiro = false;
+        s += "\"grade\":{\"fonte\":" + Json::numero(d.Grade.PixelsFonteCelula) + ",\"fonteTitulo\":"
+            + Json::numero(d.Grade.PixelsFonteTitulo) + ",\"linha\":" + Json::numero(d.Grade.AlturaLinha)
+            + ",\"titulos\":" + Json::numero(d.Grade.AlturaTitulos) + ",\"margem\":"
+            + Json::numero(d.Grade.MargemCelula) + "},\"larguras\":" + lista(d.Larguras) + ",\"titulosSolados\":[";
+        for (int t = 0; t < d.Titulos.size(); ++t)
+            s += (t ? "," : "") + Json::texto(d.Titulos.at(t));
+        s += "],\"telas\":[";
+        const int telas = d.quantidadeTelas();
+        for (int k = 0; k < telas; ++k) {
+            const TTelaDisposta& t = d.Telas[size_t(k)];
+            s += (k ? ",{\"cabecalho\":" : "{\"cabecalho\":")
+                + Json::texto(TextoCabecalho(setor.codigo, setor.descricao, k + 1, telas, fonteFaixa, larguraFaixa))
+                + ",\"inicio\":" + Json::numero(t.PrimeiraLinha) + ",\"fim\":"
+                + Json::numero(t.PrimeiraLinha + t.QuantidadeLinhas) + ",\"solados\":" + lista(t.Solados) + '}';
+        }
+        s += "]}";
+    }
+    s += "]}";
+    return s;
+}

@@ -1,0 +1,267 @@
+#include "TVerificacao.h"
+
+#include "engine/BibliotecaCliente.h"
+#include "engine/DataServidor.h"
+#include "engine/TParametrosConexao.h"
+#include "engine/TdmDistribuicaoPorSetorTercSolado.h"
+#include "settings/TErro.h"
+#include "settings/TListaSenhas.h"
+#include "settings/TParametros.h"
+#include "web/TConfiguracaoWeb.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+const QString nomeConexao = QStringLiteral("verificacao");
+
+/// The tables and the procedure the dashboard's statements read.
+const char* const tabelas[] = { "CONFIG", "SETOR", "PEDVENDA", "ITENSPV", "ITENSPVGRADE", "PRODUCAO_SETOR_PREV",
+    "PRODUCAO_SETOR", "PRODUTO_SETOR", "PARAM", "MPRIMA" };
+const char* const procedimentos[] = { "CONSUMO_MPRIMA_WHERE" };
+
+/// Counts the rows of the main statement; shows nothing.
+class TRelatorContagem : public TRelatorProgresso
+{
+public:
+    void ExibirMensagem(const QString&) override { }
+    void IniciarContagem(int total) override { linhas = total; }
+    void Incrementar() override { }
+    void Finalizar() override { }
+    int linhas = 0;
+};
+
+bool existe(const QSqlDatabase& conexao, const QString& sql, const QString& nome)
+{
+    QSqlQuery q(conexao);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw TErro(q.lastError().text());
+    q.addBindValue(nome);
+    if (!q.exec())
+        throw TErro(q.lastError().text());
+    const bool achou = q.next();
+    if (q.lastError().isValid())
+        throw TErro(q.lastError().text());
+    return achou;
+}
+
+/// Leaves the named connection closed and removed on every path out of a check.
+struct TConexaoVerificacao
+{
+    QSqlDatabase conexao;
+    ~TConexaoVerificacao()
+    {
+        if (conexao.isValid())
+            conexao.close();
+        conexao = QSqlDatabase();
+        if (QSqlDatabase::contains(nomeConexao))
+            QSqlDatabase::removeDatabase(nomeConexao);
+    }
+};
+} // namespace
+
+TVerificacao::TVerificacao(TOpcoesPrograma opcoes)
+    : m_opcoes(std::move(opcoes))
+{
+}
+
+bool TVerificacao::executar(const Saida& saida)
+{
+    bool falhou = false;
+    const auto passou = [&](const QString& l) { saida(Resultado::Passou, l); };
+    const auto falha = [&](const QString& l) {
+        falhou = true;
+        saida(Resultado::Falhou, l);
+    };
+    const QString& arquivo = m_opcoes.arquivoConfiguracao;
+
+    // Settings.
+    if (!QFileInfo::exists(arquivo)) {
+        falha(QStringLiteral("settings: %1 does not exist. Create it (see the README) or name another file with "
+                             "--config FILE.")
+                  .arg(arquivo));
+        return false;
+    }
+    const TParametros c(arquivo);
+    if (!c.ErroDoArquivo().isEmpty()) {
+        falha(QStringLiteral("settings: %1").arg(c.ErroDoArquivo()));
+        return false;
+    }
+    passou(QStringLiteral("settings: %1 read (PATH=%2, CHAVE=%3)").arg(arquivo, c.PATH).arg(c.CHAVE));
+    for (const QString& aviso : c.Avisos())
+        saida(Resultado::Aviso, QStringLiteral("settings: %1").arg(aviso));
+    const TConfiguracaoWeb web = TConfiguracaoWeb::ler(arquivo);
+    for (const QString& aviso : web.Avisos)
+        saida(Resultado::Aviso, QStringLiteral("web server: %1").arg(aviso));
+    if (web.Avisos.isEmpty())
+        passou(web.ligado() ? QStringLiteral("web server: on, %1 port %2").arg(web.ENDERECO).arg(web.PORTA)
+                            : QStringLiteral("web server: off ([WEB] PORTA not set)"));
+
+    // Client library.
+    try {
+        BibliotecaCliente::carregar(m_opcoes.pastaPrograma);
+        passou(QStringLiteral("client library: %1/%2 loaded")
+                   .arg(m_opcoes.pastaPrograma, BibliotecaCliente::nomeArquivo()));
+    } catch (const TErro& e) {
+        falha(QStringLiteral("client library: %1 Copy libfbclient.so.2 from the firebird client package "
+                             "(libfbclient2) beside the executable.")
+                  .arg(e.texto()));
+        return false;
+    }
+
+    // Password list.
+    QString senha;
+    const QString arquivoSenhas = m_opcoes.pastaPrograma + QStringLiteral("/Varquelin.senhas");
+    if (c.CHAVE >= 1 && c.CHAVE <= 4) {
+        try {
+            senha = TListaSenhas::SenhaDaChave(c.CHAVE, arquivoSenhas);
+            passou(QStringLiteral("password list: %1 readable by its owner only, entry %2 used")
+                       .arg(arquivoSenhas)
+                       .arg(c.CHAVE));
+        } catch (const TErro& e) {
+            falha(QStringLiteral("password list: %1 (the file holds lines N=password, N from 1 to 4, and must be "
+                                 "readable by its owner only: chmod 600 %2)")
+                      .arg(e.texto(), arquivoSenhas));
+            return false;
+        }
+    } else {
+        saida(Resultado::Pulado,
+            QStringLiteral("password list: not read (CHAVE=%1 chooses no entry: connecting without a password)")
+                .arg(c.CHAVE));
+    }
+
+    // Connection.
+    TConexaoVerificacao con;
+    TParametrosConexao parametros = TParametrosConexao::padrao();
+    parametros.definir(QStringLiteral("Password"), senha);
+    parametros.definir(QStringLiteral("Database"), c.PATH);
+    TDataHora dataServidor;
+    try {
+        con.conexao = parametros.abrir(nomeConexao);
+        dataServidor = LerCarimboServidor(con.conexao).semHora();
+        passou(QStringLiteral("connection: %1 (server date %2)")
+                   .arg(c.PATH, dataServidor.data().toString(QStringLiteral("dd/MM/yyyy"))));
+    } catch (const TErro& e) {
+        falha(QStringLiteral("connection: %1: %2 Check PATH (host:/path/file.fdb, or a file for the embedded "
+                             "engine) and CHAVE in [BANCO_DADOS] of %3, and that the database server runs.")
+                  .arg(c.PATH, e.texto().simplified(), arquivo));
+        return false;
+    }
+
+    // Tables and procedure.
+    bool faltaObjeto = false;
+    try {
+        for (const char* t : tabelas) {
+            const QString nome = QLatin1String(t);
+            if (existe(con.conexao, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?"), nome))
+                passou(QStringLiteral("table %1").arg(nome));
+            else {
+                faltaObjeto = true;
+                falha(QStringLiteral("table %1: missing in %2. PATH must name the factory's production database.")
+                          .arg(nome, c.PATH));
+            }
+        }
+        for (const char* p : procedimentos) {
+            const QString nome = QLatin1String(p);
+            if (existe(con.conexao, QStringLiteral("select 1 from RDB$PROCEDURES where RDB$PROCEDURE_NAME = ?"), nome))
+                passou(QStringLiteral("procedure %1").arg(nome));
+            else {
+                faltaObjeto = true;
+                falha(QStringLiteral("procedure %1: missing in %2. PATH must name the factory's production "
+                                     "database.")
+                          .arg(nome, c.PATH));
+            }
+        }
+    } catch (const TErro& e) {
+        falha(QStringLiteral("tables: the catalogue could not be read: %1").arg(e.texto().simplified()));
+        return false;
+    }
+    if (faltaObjeto)
+        return false;
+
+    // The sample-order types row.
+    try {
+        QSqlQuery q(con.conexao);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("select VALOR_PA from PARAM where GRUPO_PA = 'GERAR_FICHA_PRODUCAO' and "
+                                   "PARAM_PA = 'TIPO_PEDIDO_AMOSTRA'")))
+            throw TErro(q.lastError().text());
+        const QString tipos = q.next() ? q.value(0).toString().trimmed() : QString();
+        if (tipos.isEmpty())
+            falha(QStringLiteral("sample-order types: the PARAM row GRUPO_PA = 'GERAR_FICHA_PRODUCAO', PARAM_PA = "
+                                 "'TIPO_PEDIDO_AMOSTRA' is missing or empty. Insert it with the sample order types "
+                                 "(PEDVENDA.TIPO_PV values, comma separated) in VALOR_PA."));
+        else
+            passou(QStringLiteral("sample-order types: %1").arg(tipos));
+    } catch (const TErro& e) {
+        falha(QStringLiteral("sample-order types: %1").arg(e.texto().simplified()));
+    }
+    if (falhou)
+        return false;
+
+    // One full refresh, with its trace in a folder of its own.
+    TFiltros f;
+    f.GrupoMPrima = c.GRUPO_MPRIMA;
+    f.SubGrupoMPrima = c.SUBGRUPO_MPRIMA;
+    f.TipoServico = c.TIPO_SERVICO;
+    f.Terceiros = c.TERCEIROS;
+    f.DataSaidaInicial = c.DataInicial(dataServidor);
+    f.DataSaidaFinal = c.DataFinal(dataServidor);
+    f.Setores = c.SETORES;
+    f.ApenasPedidosAmostra = c.APENAS_PEDIDOS_AMOSTRA == QLatin1String("S");
+    QString recusa;
+    if (!TdmDistribuicaoPorSetorTercSolado::ValidarFiltros(f, [&](const QString& a) { recusa = a; })) {
+        falha(QStringLiteral("filters: %1 Fix [CONFIG] in %2.").arg(recusa, arquivo));
+        return false;
+    }
+    QTemporaryDir pastaTrace;
+    try {
+        TdmDistribuicaoPorSetorTercSolado motor(con.conexao, pastaTrace.path());
+        TRelatorContagem relator;
+        QElapsedTimer relogio;
+        relogio.start();
+        const TResultadoDistribuicao r = motor.GerarDados(f, relator);
+        passou(QStringLiteral("refresh: %1 s, %2 rows, %3 statements, %4 sectors")
+                   .arg(double(relogio.elapsed()) / 1000.0, 0, 'f', 3)
+                   .arg(relator.linhas)
+                   .arg(motor.comandosNaExecucao())
+                   .arg(r.setores.size()));
+    } catch (const TErro& e) {
+        falha(QStringLiteral("refresh: %1").arg(e.texto().simplified()));
+    }
+    return !falhou;
+}
+
+int TVerificacao::executarNaConsole(const TOpcoesPrograma& opcoes)
+{
+    int falhas = 0;
+    int total = 0;
+    TVerificacao v(opcoes);
+    const bool ok = v.executar([&](Resultado r, const QString& linha) {
+        const char* marca = "ok  ";
+        switch (r) {
+        case Resultado::Passou:
+            break;
+        case Resultado::Aviso:
+            marca = "WARN";
+            break;
+        case Resultado::Falhou:
+            marca = "FAIL";
+            ++falhas;
+            break;
+        case Resultado::Pulado:
+            marca = "skip";
+            break;
+        }
+        ++total;
+        std::printf("%s %s\n", marca, linha.toLocal8Bit().constData());
+        std::fflush(stdout);
+    });
+    std::printf("%d checks, %d failed\n", total, falhas);
+    return ok ? 0 : 1;
+}

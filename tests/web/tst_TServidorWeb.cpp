@@ -1,0 +1,554 @@
+#include "../app/SetorDeTeste.h"
+#include "ClienteHttp.h"
+#include "app/TConstrutorPagina.h"
+#include "app/TDisposicaoPagina.h"
+#include "app/TModeloPagina.h"
+#include "web/RelogioWeb.h"
+#include "web/TServidorWeb.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace SetorDeTeste;
+
+/// The web server on loopback against a fixture snapshot, through a real HTTP client (a raw socket that
+/// sends each request exactly as written).
+class tst_TServidorWeb : public QObject
+{
+    Q_OBJECT
+
+    static inline const QString marcacao = QStringLiteral("<img src=x onerror=alert(1)>");
+
+    static std::vector<TSetor> fixture()
+    {
+        return {
+            setor(QStringLiteral("01"), QStringLiteral("CORTE"),
+                { QStringLiteral("EVA BRANCO"), QStringLiteral("PVC PRETO") },
+                { detalhe(-1, QStringLiteral("1001"), QStringLiteral("PVC PRETO"), 1500, 1500),
+                    detalhe(0, QStringLiteral("1002"), QStringLiteral("EVA BRANCO"), 40, 40),
+                    detalhe(2, QStringLiteral("1003"), QStringLiteral("PVC PRETO"), 25, 25) }),
+            setor(QStringLiteral("66"), marcacao, { QStringLiteral("SOLA \"A\" \\ </script>") },
+                { detalhe(1, QStringLiteral("2001"), QStringLiteral("SOLA \"A\" \\ </script>"), 7, 7) }),
+        };
+    }
+
+    /// One sector of `linhas` programs, for answers of several megabytes.
+    static std::vector<TSetor> grande(int linhas)
+    {
+        std::vector<TDetalhe> detalhes;
+        for (int i = 0; i < linhas; ++i)
+            detalhes.push_back(
+                detalhe(i % 7 - 3, QStringLiteral("%1").arg(100000 + i), QStringLiteral("SOLA"), 10 + i));
+        std::sort(detalhes.begin(), detalhes.end(),
+            [](const TDetalhe& a, const TDetalhe& b) { return std::tie(a.DATA, a.PROG) < std::tie(b.DATA, b.PROG); });
+        return { setor(
+            QStringLiteral("09"), QStringLiteral("GRANDE"), { QStringLiteral("SOLA") }, std::move(detalhes)) };
+    }
+
+    /// Publishes a snapshot and waits until the server's thread has built it.
+    static void publicar(TServidorWeb& servidor, std::vector<TSetor> setores)
+    {
+        const quint64 antes = servidor.publicacao().instantaneo()->numero();
+        servidor.publicarSetores(std::move(setores), referencia(), QDateTime(hoje, QTime(8, 30)),
+            QStringLiteral("Periodo 27/01/2025 até 10/02/2025"));
+        QTRY_VERIFY_WITH_TIMEOUT(servidor.publicacao().instantaneo()->numero() > antes, 20000);
+    }
+
+    static QJsonObject json(const ClienteHttp::Resposta& r)
+    {
+        QJsonParseError erro;
+        const QJsonDocument d = QJsonDocument::fromJson(r.corpo, &erro);
+        if (erro.error != QJsonParseError::NoError)
+            qWarning() << "JSON:" << erro.errorString() << r.corpo.left(200);
+        return d.object();
+    }
+
+    /// Asks until the answer has `status` (the server notices a closed connection a moment later).
+    static ClienteHttp::Resposta ate(quint16 porta, const QByteArray& alvo, int status)
+    {
+        QElapsedTimer relogio;
+        relogio.start();
+        ClienteHttp::Resposta r;
+        while ((r = ClienteHttp::pedir(porta, "GET", alvo)).status != status && relogio.elapsed() < 15000)
+            QTest::qWait(20);
+        return r;
+    }
+
+    std::unique_ptr<TServidorWeb> m_servidor;
+    quint16 m_porta = 0;
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        m_servidor = std::make_unique<TServidorWeb>();
+        const auto erro = m_servidor->iniciar(QHostAddress::LocalHost, 0);
+        QVERIFY2(!erro, qPrintable(erro.value_or(QString())));
+        m_porta = m_servidor->porta();
+        QVERIFY(m_porta != 0);
+        TEstadoWeb estado;
+        estado.inicioMs = RelogioWeb::agoraMs();
+        estado.ultimaBoaMs = estado.inicioMs;
+        estado.ultimaBoa = QDateTime(hoje, QTime(8, 30));
+        estado.intervaloConsultaMs = 60'000;
+        estado.intervaloPaginaMs = 10'000;
+        estado.setor = 1;
+        estado.codigoSetor = QStringLiteral("66");
+        estado.tela = 1;
+        estado.telas = 1;
+        m_servidor->publicarEstado(estado);
+        publicar(*m_servidor, fixture());
+    }
+
+    void endpoints_data()
+    {
+        QTest::addColumn<QByteArray>("alvo");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("tipo");
+        QTest::addColumn<QByteArray>("trecho");
+        QTest::newRow("page") << QByteArray("/") << 200 << QByteArray("text/html") << QByteArray("/painel.js");
+        QTest::newRow("page with sectors")
+            << QByteArray("/?setores=10,11") << 200 << QByteArray("text/html") << QByteArray("id=\"grade\"");
+        QTest::newRow("script") << QByteArray("/painel.js") << 200 << QByteArray("text/javascript")
+                                << QByteArray("textContent");
+        QTest::newRow("style") << QByteArray("/painel.css") << 200 << QByteArray("text/css")
+                               << QByteArray("@font-face");
+        QTest::newRow("grid font") << QByteArray("/fonte-grade.ttf") << 200 << QByteArray("font/ttf") << QByteArray();
+        QTest::newRow("pages") << QByteArray("/api/paginas.json") << 200 << QByteArray("application/json")
+                               << QByteArray("\"SETOR: 01-CORTE\"");
+        QTest::newRow("state") << QByteArray("/api/estado.json") << 200 << QByteArray("application/json")
+                               << QByteArray("\"codigoSetor\":\"66\"");
+        QTest::newRow("screenfuls") << QByteArray("/api/telas.json?largura=1920&altura=1080") << 200
+                                    << QByteArray("application/json") << QByteArray("\"janela\":{\"escala\":1.2000");
+        QTest::newRow("screenfuls without size")
+            << QByteArray("/api/telas.json") << 400 << QByteArray("text/plain") << QByteArray();
+        QTest::newRow("health") << QByteArray("/api/saude.json") << 200 << QByteArray("application/json")
+                                << QByteArray("\"situacao\":\"ok\"");
+        QTest::newRow("metrics") << QByteArray("/metrics") << 200 << QByteArray("text/plain; version=0.0.4")
+                                 << QByteArray("varquelin_setores 2\n");
+    }
+
+    void endpoints()
+    {
+        QFETCH(QByteArray, alvo);
+        QFETCH(int, status);
+        QFETCH(QByteArray, tipo);
+        QFETCH(QByteArray, trecho);
+        const auto r = ClienteHttp::pedir(m_porta, "GET", alvo);
+        QCOMPARE(r.status, status);
+        QVERIFY2(r.cabecalho("Content-Type").startsWith(tipo), r.cabecalho("Content-Type").constData());
+        QVERIFY2(!r.corpo.isEmpty(), r.cabecalhos.constData());
+        QVERIFY2(r.corpo.contains(trecho), r.corpo.left(300).constData());
+        QCOMPARE(r.cabecalho("X-Content-Type-Options"), QByteArray("nosniff"));
+    }
+
+    void pagesCarryTheGridsTextsAndKinds()
+    {
+        const auto r = ClienteHttp::pedir(m_porta, "GET", "/api/paginas.json");
+        QCOMPARE(r.status, 200);
+        // Markup from the database never travels as markup, whatever reads the answer.
+        QVERIFY(!r.corpo.contains('<'));
+        const QJsonObject raiz = json(r);
+        QCOMPARE(raiz.value(QStringLiteral("dataReferencia")).toString(), QStringLiteral("2025-02-03"));
+        const QJsonArray setores = raiz.value(QStringLiteral("setores")).toArray();
+        const std::vector<TSetor> esperados = fixture();
+        QCOMPARE(setores.size(), qsizetype(esperados.size()));
+        TConstrutorPagina construtor;
+        for (int s = 0; s < int(esperados.size()); ++s) {
+            const TPaginaSetor pagina = construtor.MontarSetor(esperados[size_t(s)], referencia());
+            const QJsonObject js = setores[s].toObject();
+            QCOMPARE(js.value(QStringLiteral("cabecalho")).toString(), pagina.Cabecalho);
+            const QJsonArray titulos = js.value(QStringLiteral("titulos")).toArray();
+            QCOMPARE(titulos.size(), qsizetype(TModeloPagina::colunasFixas + pagina.quantidadeSolados()));
+            for (int c = 0; c < titulos.size(); ++c)
+                QCOMPARE(titulos[c].toString(), TModeloPagina::Titulo(pagina, c));
+            const QJsonArray linhas = js.value(QStringLiteral("linhas")).toArray();
+            QCOMPARE(linhas.size(), qsizetype(pagina.Linhas.size()));
+            for (int l = 0; l < linhas.size(); ++l) {
+                const QJsonObject jl = linhas[l].toObject();
+                const QJsonArray textos = jl.value(QStringLiteral("textos")).toArray();
+                for (int c = 0; c < textos.size(); ++c)
+                    QCOMPARE(textos[c].toString(), TModeloPagina::Texto(pagina, l, c));
+                const TLinhaPagina& linha = pagina.Linhas[size_t(l)];
+                const QColor fundo = TModeloPagina::CorFundo(linha, pagina.DataReferencia);
+                const QString tipo = jl.value(QStringLiteral("tipo")).toString();
+                const QJsonObject cores = raiz.value(QStringLiteral("cores")).toObject().value(tipo).toObject();
+                QCOMPARE(cores.value(QStringLiteral("fundo")).toString(),
+                    (fundo.isValid() ? fundo : QColor(Qt::white)).name());
+                QCOMPARE(cores.value(QStringLiteral("texto")).toString(),
+                    TModeloPagina::CorTexto(linha, pagina.DataReferencia).name());
+            }
+        }
+        // The fixture has each kind once: overdue, the TOTAL row (dated the day before the reference), today, later.
+        QStringList tipos;
+        for (const auto& l : setores[0].toObject().value(QStringLiteral("linhas")).toArray())
+            tipos << l.toObject().value(QStringLiteral("tipo")).toString();
+        QCOMPARE(tipos, QStringList({ "atrasada", "total", "hoje", "comum" }));
+        QCOMPARE(setores[1].toObject().value(QStringLiteral("descricao")).toString(), marcacao);
+        QCOMPARE(setores[1].toObject().value(QStringLiteral("cabecalho")).toString(), "SETOR: 66-" + marcacao);
+    }
+
+    void entityTagAnswersNotModified()
+    {
+        const auto primeira = ClienteHttp::pedir(m_porta, "GET", "/api/paginas.json");
+        const QByteArray etag = primeira.cabecalho("ETag");
+        QVERIFY(etag.startsWith('"') && etag.endsWith('"'));
+        QCOMPARE(ClienteHttp::pedir(m_porta, "GET", "/api/paginas.json").cabecalho("ETag"), etag);
+        const auto condicional
+            = ClienteHttp::pedir(m_porta, "GET", "/api/paginas.json", "If-None-Match: " + etag + "\r\n");
+        QCOMPARE(condicional.status, 304);
+        QVERIFY(condicional.corpo.isEmpty());
+
+        TServidorWeb outro;
+        QVERIFY(!outro.iniciar(QHostAddress::LocalHost, 0));
+        publicar(outro, fixture());
+        const QByteArray a = ClienteHttp::pedir(outro.porta(), "GET", "/api/paginas.json").cabecalho("ETag");
+        publicar(outro, fixture());
+        const auto b = ClienteHttp::pedir(outro.porta(), "GET", "/api/paginas.json", "If-None-Match: " + a + "\r\n");
+        QCOMPARE(b.status, 200);
+        QVERIFY(b.cabecalho("ETag") != a);
+    }
+
+    void headGivesTheHeadersOfGetWithoutBody_data()
+    {
+        QTest::addColumn<QByteArray>("alvo");
+        QTest::newRow("page") << QByteArray("/");
+        QTest::newRow("pages") << QByteArray("/api/paginas.json");
+        QTest::newRow("metrics") << QByteArray("/metrics");
+        QTest::newRow("unknown") << QByteArray("/nada");
+    }
+
+    void headGivesTheHeadersOfGetWithoutBody()
+    {
+        QFETCH(QByteArray, alvo);
+        // HEAD then GET on one connection: a body after the HEAD would be read as the second answer.
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, m_porta);
+        QVERIFY(s.waitForConnected(5000));
+        s.write(ClienteHttp::pedido("HEAD", alvo) + ClienteHttp::pedido("GET", alvo));
+        QByteArray resto;
+        const auto cabeca = ClienteHttp::ler(s, resto, true);
+        const auto corpo = ClienteHttp::ler(s, resto, false);
+        QCOMPARE(cabeca.status, corpo.status);
+        QVERIFY(cabeca.corpo.isEmpty());
+        QCOMPARE(cabeca.cabecalho("Content-Length").toLongLong(), corpo.corpo.size());
+        QCOMPARE(cabeca.cabecalho("Content-Type"), corpo.cabecalho("Content-Type"));
+        QVERIFY(resto.isEmpty());
+    }
+
+    void connectionCloseIsHonoured()
+    {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, m_porta);
+        QVERIFY(s.waitForConnected(5000));
+        s.write(ClienteHttp::pedido("GET", "/api/saude.json", "Connection: close\r\n"));
+        QByteArray resto;
+        const auto r = ClienteHttp::ler(s, resto, false);
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.cabecalho("Connection"), QByteArray("close"));
+        QTRY_COMPARE(s.state(), QAbstractSocket::UnconnectedState);
+    }
+
+    void anythingElseIsNotFound_data()
+    {
+        QTest::addColumn<QByteArray>("alvo");
+        QTest::newRow("dot dot") << QByteArray("/../../etc/passwd");
+        QTest::newRow("dot dot in api") << QByteArray("/api/../metrics");
+        QTest::newRow("encoded dot dot") << QByteArray("/%2e%2e/%2e%2e/etc/passwd");
+        QTest::newRow("encoded upper") << QByteArray("/%2E%2E%2Fetc%2Fpasswd");
+        QTest::newRow("resource path") << QByteArray("/web/index.html");
+        QTest::newRow("qrc path") << QByteArray("/:/web/index.html");
+        QTest::newRow("index name") << QByteArray("/index.html");
+        QTest::newRow("source file") << QByteArray("/src/web/TServidorHttp.cpp");
+        QTest::newRow("trailing slash") << QByteArray("/metrics/");
+        QTest::newRow("deeper") << QByteArray("/api/paginas.json/x");
+        QTest::newRow("double slash") << QByteArray("//etc/passwd");
+        QTest::newRow("absolute file") << QByteArray("/etc/passwd");
+    }
+
+    void anythingElseIsNotFound()
+    {
+        QFETCH(QByteArray, alvo);
+        const auto r = ClienteHttp::pedir(m_porta, "GET", alvo);
+        QCOMPARE(r.status, 404);
+        QVERIFY(!r.corpo.contains("root:"));
+    }
+
+    void onlyGetAndHead_data()
+    {
+        QTest::addColumn<QByteArray>("metodo");
+        QTest::newRow("POST") << QByteArray("POST");
+        QTest::newRow("PUT") << QByteArray("PUT");
+        QTest::newRow("DELETE") << QByteArray("DELETE");
+        QTest::newRow("OPTIONS") << QByteArray("OPTIONS");
+    }
+
+    void onlyGetAndHead()
+    {
+        QFETCH(QByteArray, metodo);
+        const auto r = ClienteHttp::pedir(m_porta, metodo, "/api/paginas.json", "Content-Length: 0\r\n");
+        QCOMPARE(r.status, 405);
+        QCOMPARE(r.cabecalho("Allow"), QByteArray("GET, HEAD"));
+    }
+
+    void boundToTheConfiguredAddressOnly()
+    {
+        TServidorWeb servidor;
+        const auto erro = servidor.iniciar(QHostAddress(QStringLiteral("127.0.0.2")), 0);
+        QVERIFY2(!erro, qPrintable(erro.value_or(QString())));
+        QCOMPARE(
+            ClienteHttp::pedir(servidor.porta(), "GET", "/api/saude.json", {}, QHostAddress("127.0.0.2")).status, 200);
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, servidor.porta());
+        QVERIFY(!s.waitForConnected(3000));
+        QCOMPARE(s.error(), QAbstractSocket::ConnectionRefusedError);
+    }
+
+    void aPortInUseIsNamed()
+    {
+        TServidorWeb segundo;
+        const auto erro = segundo.iniciar(QHostAddress::LocalHost, m_porta);
+        QVERIFY(erro);
+        QVERIFY2(
+            erro->contains(QStringLiteral("127.0.0.1")) && erro->contains(QString::number(m_porta)), qPrintable(*erro));
+        QVERIFY(!segundo.ativo());
+        QCOMPARE(ClienteHttp::pedir(m_porta, "GET", "/api/saude.json").status, 200);
+    }
+
+    void connectionsAreCapped()
+    {
+        TServidorWeb servidor;
+        QVERIFY(!servidor.iniciar(QHostAddress::LocalHost, 0, { 3, 30'000 }));
+        std::vector<std::unique_ptr<QTcpSocket>> abertas;
+        for (int i = 0; i < 3; ++i) {
+            abertas.push_back(std::make_unique<QTcpSocket>());
+            abertas.back()->connectToHost(QHostAddress::LocalHost, servidor.porta());
+            QVERIFY(abertas.back()->waitForConnected(5000));
+        }
+        // The server counts a connection when it accepts it: wait until it has all three.
+        QCOMPARE(ate(servidor.porta(), "/metrics", 503).status, 503);
+        QCOMPARE(ClienteHttp::pedir(servidor.porta(), "GET", "/api/saude.json").status, 503);
+        abertas.front()->abort();
+        abertas.erase(abertas.begin());
+        const auto metricas = ate(servidor.porta(), "/metrics", 200);
+        QCOMPARE(metricas.status, 200);
+        static const QRegularExpression recusadas(QStringLiteral("\nvarquelin_web_conexoes_recusadas_total [1-9]"));
+        QVERIFY2(recusadas.match(QString::fromUtf8(metricas.corpo)).hasMatch(), metricas.corpo.constData());
+        // The two still open hold their places: with the one asking, the cap is reached again.
+        QVERIFY(metricas.corpo.contains("\nvarquelin_web_conexoes 3\n"));
+    }
+
+    void idleConnectionsAreClosed()
+    {
+        TServidorWeb servidor;
+        QVERIFY(!servidor.iniciar(QHostAddress::LocalHost, 0, { 8, 300 }));
+        QTcpSocket ociosa;
+        ociosa.connectToHost(QHostAddress::LocalHost, servidor.porta());
+        QVERIFY(ociosa.waitForConnected(5000));
+        QElapsedTimer relogio;
+        relogio.start();
+        QTRY_COMPARE_WITH_TIMEOUT(ociosa.state(), QAbstractSocket::UnconnectedState, 5000);
+        QVERIFY(relogio.elapsed() >= 250);
+        // A connection in use is not idle: requests every 100 ms keep it open past the idle time.
+        QTcpSocket ativa;
+        ativa.connectToHost(QHostAddress::LocalHost, servidor.porta());
+        QVERIFY(ativa.waitForConnected(5000));
+        QByteArray resto;
+        for (int i = 0; i < 8; ++i) {
+            ativa.write(ClienteHttp::pedido("GET", "/api/estado.json"));
+            QCOMPARE(ClienteHttp::ler(ativa, resto, false).status, 200);
+            QTest::qWait(100);
+        }
+        QCOMPARE(ativa.state(), QAbstractSocket::ConnectedState);
+    }
+
+    void aClientThatLeavesMidAnswer()
+    {
+        TServidorWeb servidor;
+        QVERIFY(!servidor.iniciar(QHostAddress::LocalHost, 0));
+        publicar(servidor, grande(40'000));
+        const qint64 tamanho = servidor.publicacao().instantaneo()->json().size();
+        QVERIFY2(tamanho > 2'000'000, QByteArray::number(tamanho).constData());
+        for (int i = 0; i < 20; ++i) {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, servidor.porta());
+            QVERIFY(s.waitForConnected(5000));
+            s.write(ClienteHttp::pedido("GET", "/api/paginas.json"));
+            QByteArray lido;
+            while (lido.size() < 100'000 && s.waitForReadyRead(5000))
+                lido += s.readAll();
+            QVERIFY(lido.startsWith("HTTP/1.1 200"));
+            s.abort();
+        }
+        const auto inteira = ClienteHttp::pedir(servidor.porta(), "GET", "/api/paginas.json");
+        QCOMPARE(inteira.status, 200);
+        QCOMPARE(inteira.corpo.size(), tamanho);
+        // Every abandoned connection is gone; only the one asking remains.
+        QTRY_VERIFY(
+            ClienteHttp::pedir(servidor.porta(), "GET", "/metrics").corpo.contains("varquelin_web_conexoes 1\n"));
+    }
+
+    void healthFollowsTheBandRule_data()
+    {
+        QTest::addColumn<qint64>("intervaloMs");
+        QTest::addColumn<qint64>("duracaoMs");
+        QTest::addColumn<qint64>("desdeMs");
+        QTest::addColumn<bool>("comSucesso");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("situacao");
+        QTest::newRow("fresh") << 60'000LL << 2'000LL << 10'000LL << true << 200 << "ok";
+        QTest::newRow("three intervals and the runs") << 60'000LL << 2'000LL << 183'000LL << true << 200 << "ok";
+        QTest::newRow("past the bound") << 60'000LL << 2'000LL << 185'000LL << true << 503 << "dados antigos";
+        QTest::newRow("slow healthy run") << 10'000LL << 12'000LL << 50'000LL << true << 200 << "ok";
+        QTest::newRow("interval 0 never old") << 0LL << 2'000LL << 99'000'000LL << true << 200 << "ok";
+        QTest::newRow("starting") << 60'000LL << -1LL << 5'000LL << false << 200 << "iniciando";
+        QTest::newRow("never succeeded") << 60'000LL << -1LL << 200'000LL << false << 503 << "dados antigos";
+    }
+
+    void healthFollowsTheBandRule()
+    {
+        QFETCH(qint64, intervaloMs);
+        QFETCH(qint64, duracaoMs);
+        QFETCH(qint64, desdeMs);
+        QFETCH(bool, comSucesso);
+        QFETCH(int, status);
+        QFETCH(QString, situacao);
+        TServidorWeb servidor;
+        QVERIFY(!servidor.iniciar(QHostAddress::LocalHost, 0));
+        TEstadoWeb e;
+        const qint64 agora = RelogioWeb::agoraMs();
+        e.inicioMs = agora - desdeMs;
+        if (comSucesso) {
+            e.ultimaBoaMs = agora - desdeMs;
+            e.ultimaBoa = QDateTime::currentDateTime().addMSecs(-desdeMs);
+        }
+        e.intervaloConsultaMs = intervaloMs;
+        e.duracaoUltimaMs = duracaoMs;
+        e.ultimoErro = QStringLiteral("Error reading data from the connection.");
+        e.repeticoesErro = 4;
+        servidor.publicarEstado(e);
+        const auto r = ClienteHttp::pedir(servidor.porta(), "GET", "/api/saude.json");
+        QCOMPARE(r.status, status);
+        const QJsonObject j = json(r);
+        QCOMPARE(j.value(QStringLiteral("situacao")).toString(), situacao);
+        QCOMPARE(j.value(QStringLiteral("ultimoErro")).toString(), e.ultimoErro);
+        QCOMPARE(j.value(QStringLiteral("repeticoesErro")).toInt(), 4);
+        const auto m = ClienteHttp::pedir(servidor.porta(), "GET", "/metrics");
+        QVERIFY(m.corpo.contains(QByteArray("varquelin_dados_antigos ") + (status == 503 ? "1" : "0")));
+        QVERIFY(m.corpo.contains("varquelin_erro_repeticoes 4\n"));
+        // The error text itself is never a label (nor anywhere in the metrics).
+        QVERIFY(!m.corpo.contains("reading data"));
+    }
+
+    void metricsAreWellFormedAndDocumented()
+    {
+        TServidorWeb servidor;
+        QVERIFY(!servidor.iniciar(QHostAddress::LocalHost, 0));
+        TEstadoWeb e;
+        e.inicioMs = RelogioWeb::agoraMs();
+        e.setor = 0;
+        e.codigoSetor = QStringLiteral("a\"b\\c\nd");
+        e.tela = 2;
+        e.telas = 3;
+        servidor.publicarEstado(e);
+        const auto r = ClienteHttp::pedir(servidor.porta(), "GET", "/metrics");
+        QCOMPARE(r.status, 200);
+        QVERIFY2(r.corpo.contains("varquelin_tela{setor=\"a\\\"b\\\\c\\nd\"} 2\n"), r.corpo.constData());
+
+        QFile leiaMe(QStringLiteral(VARQUELIN_SOURCE_DIR "/README.md"));
+        QVERIFY(leiaMe.open(QIODevice::ReadOnly));
+        const QByteArray documentacao = leiaMe.readAll();
+        QSet<QByteArray> tipados;
+        const QRegularExpression amostra(QStringLiteral("^([a-zA-Z_:][a-zA-Z0-9_:]*)(\\{.*\\})? (-?[0-9.e+]+)$"));
+        for (const QByteArray& linha : r.corpo.split('\n')) {
+            if (linha.isEmpty() || linha.startsWith("# HELP "))
+                continue;
+            if (linha.startsWith("# TYPE ")) {
+                const QList<QByteArray> partes = linha.split(' ');
+                QCOMPARE(partes.size(), 4);
+                QVERIFY(partes[3] == "gauge" || partes[3] == "counter");
+                tipados.insert(partes[2]);
+                QVERIFY2(documentacao.contains("`" + partes[2] + "`"), partes[2].constData());
+                continue;
+            }
+            const auto m = amostra.match(QString::fromUtf8(linha));
+            QVERIFY2(m.hasMatch(), linha.constData());
+            QVERIFY2(tipados.contains(m.captured(1).toUtf8()), linha.constData());
+        }
+        QVERIFY(tipados.size() >= 14);
+    }
+
+    void screenfulsUseTheWindowsFunction_data()
+    {
+        QTest::addColumn<QSize>("tamanho");
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("3840x2160") << QSize(3840, 2160);
+        QTest::newRow("tiny") << QSize(300, 200);
+    }
+
+    void screenfulsUseTheWindowsFunction()
+    {
+        QFETCH(QSize, tamanho);
+        TServidorWeb servidor;
+        QVERIFY(!servidor.iniciar(QHostAddress::LocalHost, 0));
+        publicar(servidor, grande(500));
+        const auto r = ClienteHttp::pedir(servidor.porta(), "GET",
+            QStringLiteral("/api/telas.json?largura=%1&altura=%2").arg(tamanho.width()).arg(tamanho.height()).toUtf8());
+        QCOMPARE(r.status, 200);
+        const QJsonObject j = json(r);
+        const TPaginaSetor& pagina = servidor.publicacao().instantaneo()->setores().front().pagina;
+        // The window's layout for a client area of the browser's size: the same screenfuls, sizes and widths.
+        const TDisposicaoPagina d = DisporPagina(pagina, tamanho);
+        QCOMPARE(j.value(QStringLiteral("janela")).toObject().value(QStringLiteral("faixa")).toInt(),
+            MedirJanela(tamanho).AlturaFaixa);
+        const QJsonObject setor = j.value(QStringLiteral("setores")).toArray()[0].toObject();
+        QCOMPARE(setor.value(QStringLiteral("grade")).toObject().value(QStringLiteral("linha")).toInt(),
+            d.Grade.AlturaLinha);
+        const QJsonArray larguras = setor.value(QStringLiteral("larguras")).toArray();
+        QCOMPARE(larguras.size(), qsizetype(d.Larguras.size()));
+        for (int c = 0; c < larguras.size(); ++c)
+            QCOMPARE(larguras[c].toInt(), d.Larguras[size_t(c)]);
+        const QJsonArray telas = setor.value(QStringLiteral("telas")).toArray();
+        QCOMPARE(telas.size(), qsizetype(d.quantidadeTelas()));
+        QSet<int> linhasVistas;
+        for (int k = 0; k < telas.size(); ++k) {
+            const QJsonObject t = telas[k].toObject();
+            const TTelaDisposta& esperada = d.Telas[size_t(k)];
+            QCOMPARE(t.value(QStringLiteral("inicio")).toInt(), esperada.PrimeiraLinha);
+            QCOMPARE(t.value(QStringLiteral("fim")).toInt(), esperada.PrimeiraLinha + esperada.QuantidadeLinhas);
+            const QJsonArray solados = t.value(QStringLiteral("solados")).toArray();
+            QCOMPARE(solados.size(), qsizetype(esperada.Solados.size()));
+            if (telas.size() > 1)
+                QVERIFY2(t.value(QStringLiteral("cabecalho"))
+                             .toString()
+                             .endsWith(QStringLiteral("(%1/%2)").arg(k + 1).arg(telas.size())),
+                    qPrintable(t.value(QStringLiteral("cabecalho")).toString()));
+            for (int l = esperada.PrimeiraLinha; l < esperada.PrimeiraLinha + esperada.QuantidadeLinhas; ++l)
+                linhasVistas.insert(l);
+        }
+        // Every row of the page reaches some screenful.
+        QCOMPARE(int(linhasVistas.size()), int(pagina.Linhas.size()));
+    }
+
+    void thePageInsertsTextsAsText()
+    {
+        // The page's script builds every cell and header with textContent; nothing it receives becomes markup.
+        QFile script(QStringLiteral(VARQUELIN_SOURCE_DIR "/src/web/recursos/painel.js"));
+        QVERIFY(script.open(QIODevice::ReadOnly));
+        const QByteArray js = script.readAll();
+        for (const char* proibido : { "innerHTML", "outerHTML", "insertAdjacentHTML", "document.write", "eval(",
+                 "new Function", "http://", "https://" })
+            QVERIFY2(!js.contains(proibido), proibido);
+        const auto pagina = ClienteHttp::pedir(m_porta, "GET", "/");
+        QVERIFY(!pagina.corpo.contains("<script>"));
+        QVERIFY(pagina.cabecalho("Content-Security-Policy").contains("script-src 'self'"));
+    }
+};
+
+QTEST_MAIN(tst_TServidorWeb)
+#include "tst_TServidorWeb.moc"
