@@ -1,9 +1,13 @@
 #include "TVerificacao.h"
 
-#include "engine/BibliotecaCliente.h"
 #include "engine/DataServidor.h"
 #include "engine/TParametrosConexao.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
+#include "firebird/TClienteFb.h"
+#include "firebird/TComandoFb.h"
+#include "firebird/TConexaoFb.h"
+#include "firebird/TCursorFb.h"
+#include "firebird/TTransacaoFb.h"
 #include "settings/TErro.h"
 #include "settings/TListaSenhas.h"
 #include "settings/TParametros.h"
@@ -11,13 +15,10 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
-const QString nomeConexao = QStringLiteral("verificacao");
 
 /// The tables and the procedure the dashboard's statements read.
 const char* const tabelas[] = { "CONFIG", "SETOR", "PEDVENDA", "ITENSPV", "ITENSPVGRADE", "PRODUCAO_SETOR_PREV",
@@ -35,34 +36,24 @@ public:
     int linhas = 0;
 };
 
-bool existe(const QSqlDatabase& conexao, const QString& sql, const QString& nome)
+bool existe(TConexaoFb& conexao, const QString& sql, const QString& nome)
 {
-    QSqlQuery q(conexao);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw TErro(q.lastError().text());
-    q.addBindValue(nome);
-    if (!q.exec())
-        throw TErro(q.lastError().text());
-    const bool achou = q.next();
-    if (q.lastError().isValid())
-        throw TErro(q.lastError().text());
-    return achou;
+    TTransacaoFb transacao = conexao.iniciarLeitura();
+    TComandoFb comando = conexao.preparar(transacao, sql);
+    comando.definir(0, TValorFb(nome));
+    TCursorFb cursor = comando.abrir(transacao);
+    return cursor.proxima();
 }
 
-/// Leaves the named connection closed and removed on every path out of a check.
-struct TConexaoVerificacao
+QString tiposAmostra(TConexaoFb& conexao)
 {
-    QSqlDatabase conexao;
-    ~TConexaoVerificacao()
-    {
-        if (conexao.isValid())
-            conexao.close();
-        conexao = QSqlDatabase();
-        if (QSqlDatabase::contains(nomeConexao))
-            QSqlDatabase::removeDatabase(nomeConexao);
-    }
-};
+    TTransacaoFb transacao = conexao.iniciarLeitura();
+    TComandoFb comando = conexao.preparar(transacao,
+        QStringLiteral("select VALOR_PA from PARAM where GRUPO_PA = 'GERAR_FICHA_PRODUCAO' and "
+                       "PARAM_PA = 'TIPO_PEDIDO_AMOSTRA'"));
+    TCursorFb cursor = comando.abrir(transacao);
+    return cursor.proxima() ? cursor.texto(0).trimmed() : QString();
+}
 } // namespace
 
 TVerificacao::TVerificacao(TOpcoesPrograma opcoes)
@@ -104,9 +95,8 @@ bool TVerificacao::executar(const Saida& saida)
 
     // Client library.
     try {
-        BibliotecaCliente::carregar(m_opcoes.pastaPrograma);
-        passou(QStringLiteral("client library: %1/%2 loaded")
-                   .arg(m_opcoes.pastaPrograma, BibliotecaCliente::nomeArquivo()));
+        TClienteFb::carregar(m_opcoes.pastaPrograma);
+        passou(QStringLiteral("client library: %1/%2 loaded").arg(m_opcoes.pastaPrograma, TClienteFb::nomeArquivo()));
     } catch (const TErro& e) {
         falha(QStringLiteral("client library: %1 Copy libfbclient.so.2 from the firebird client package "
                              "(libfbclient2) beside the executable.")
@@ -136,14 +126,14 @@ bool TVerificacao::executar(const Saida& saida)
     }
 
     // Connection.
-    TConexaoVerificacao con;
+    std::unique_ptr<TConexaoFb> conexao;
     TParametrosConexao parametros = TParametrosConexao::padrao();
     parametros.definir(QStringLiteral("Password"), senha);
     parametros.definir(QStringLiteral("Database"), c.PATH);
     TDataHora dataServidor;
     try {
-        con.conexao = parametros.abrir(nomeConexao);
-        dataServidor = LerCarimboServidor(con.conexao).semHora();
+        conexao = parametros.abrir();
+        dataServidor = LerCarimboServidor(*conexao).semHora();
         passou(QStringLiteral("connection: %1 (server date %2)")
                    .arg(c.PATH, dataServidor.data().toString(QStringLiteral("dd/MM/yyyy"))));
     } catch (const TErro& e) {
@@ -158,7 +148,7 @@ bool TVerificacao::executar(const Saida& saida)
     try {
         for (const char* t : tabelas) {
             const QString nome = QLatin1String(t);
-            if (existe(con.conexao, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?"), nome))
+            if (existe(*conexao, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?"), nome))
                 passou(QStringLiteral("table %1").arg(nome));
             else {
                 faltaObjeto = true;
@@ -168,7 +158,7 @@ bool TVerificacao::executar(const Saida& saida)
         }
         for (const char* p : procedimentos) {
             const QString nome = QLatin1String(p);
-            if (existe(con.conexao, QStringLiteral("select 1 from RDB$PROCEDURES where RDB$PROCEDURE_NAME = ?"), nome))
+            if (existe(*conexao, QStringLiteral("select 1 from RDB$PROCEDURES where RDB$PROCEDURE_NAME = ?"), nome))
                 passou(QStringLiteral("procedure %1").arg(nome));
             else {
                 faltaObjeto = true;
@@ -186,12 +176,7 @@ bool TVerificacao::executar(const Saida& saida)
 
     // The sample-order types row.
     try {
-        QSqlQuery q(con.conexao);
-        q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("select VALOR_PA from PARAM where GRUPO_PA = 'GERAR_FICHA_PRODUCAO' and "
-                                   "PARAM_PA = 'TIPO_PEDIDO_AMOSTRA'")))
-            throw TErro(q.lastError().text());
-        const QString tipos = q.next() ? q.value(0).toString().trimmed() : QString();
+        const QString tipos = tiposAmostra(*conexao);
         if (tipos.isEmpty())
             falha(QStringLiteral("sample-order types: the PARAM row GRUPO_PA = 'GERAR_FICHA_PRODUCAO', PARAM_PA = "
                                  "'TIPO_PEDIDO_AMOSTRA' is missing or empty. Insert it with the sample order types "
@@ -221,7 +206,7 @@ bool TVerificacao::executar(const Saida& saida)
     }
     QTemporaryDir pastaTrace;
     try {
-        TdmDistribuicaoPorSetorTercSolado motor(con.conexao, pastaTrace.path());
+        TdmDistribuicaoPorSetorTercSolado motor(*conexao, pastaTrace.path());
         TRelatorContagem relator;
         QElapsedTimer relogio;
         relogio.start();
