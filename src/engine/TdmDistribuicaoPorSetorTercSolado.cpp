@@ -21,8 +21,6 @@ namespace {
 const QString crlf = QStringLiteral("\r\n");
 // Firebird 3 refuses a statement text longer than 64 KB.
 constexpr qsizetype textoMaximo = 65'535;
-// Nor more values than this in one IN list.
-constexpr int valoresInMaximo = 1'500;
 
 QString duplicarAspas(QString texto)
 {
@@ -204,7 +202,7 @@ bool TdmDistribuicaoPorSetorTercSolado::conexaoPerdida() const
 void TdmDistribuicaoPorSetorTercSolado::definirLotes(int produtos, int programas)
 {
     m_produtosPorLote = std::clamp(produtos, 1, produtosPorLotePadrao * 2);
-    m_programasPorLote = std::clamp(programas, 1, valoresInMaximo);
+    m_programasPorLote = std::max(programas, 1);
 }
 
 TFiltros TdmDistribuicaoPorSetorTercSolado::JanelaDaExecucao(const TFiltros& filtros, TDataHora dataServidor)
@@ -364,15 +362,22 @@ QString TdmDistribuicaoPorSetorTercSolado::BlocoSolados(int quantidade, const QS
     return bloco + QStringLiteral("END");
 }
 
-QString TdmDistribuicaoPorSetorTercSolado::ComandoTotaisProg(int quantidade)
+QString TdmDistribuicaoPorSetorTercSolado::ComandoTotaisProg()
 {
-    QStringList marcadores;
-    for (int i = 0; i < quantidade; ++i)
-        marcadores << QStringLiteral("?");
-    return QStringLiteral("select I.PROG_IT, sum(G.QTPED_IT) TOTAL_PROG") + crlf + QStringLiteral("from ITENSPV I")
-        + crlf + QStringLiteral("inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT")
-        + crlf + QStringLiteral("where I.PROG_IT in (") + marcadores.join(QStringLiteral(", ")) + u')' + crlf
-        + QStringLiteral("group by I.PROG_IT");
+    // Each program's total by its own indexed lookup, all in one exchange. An IN list of hundreds
+    // of values is compared row by row on the server and costs minutes at 10,000 programs.
+    return QStringLiteral("EXECUTE BLOCK (LISTA VARCHAR(32000) = ?)") + crlf
+        + QStringLiteral("RETURNS (PROG TYPE OF COLUMN ITENSPV.PROG_IT, TOTAL_PROG NUMERIC(18, 4))") + crlf
+        + QStringLiteral("AS") + crlf + QStringLiteral("DECLARE VARIABLE INICIO INTEGER = 1;") + crlf
+        + QStringLiteral("DECLARE VARIABLE FIM INTEGER;") + crlf + QStringLiteral("BEGIN") + crlf
+        + QStringLiteral("  WHILE (INICIO <= CHAR_LENGTH(LISTA)) DO BEGIN") + crlf
+        + QStringLiteral("    FIM = POSITION(ASCII_CHAR(10), LISTA, INICIO);") + crlf
+        + QStringLiteral("    IF (FIM = 0) THEN FIM = CHAR_LENGTH(LISTA) + 1;") + crlf
+        + QStringLiteral("    PROG = SUBSTRING(LISTA FROM INICIO FOR FIM - INICIO);") + crlf
+        + QStringLiteral("    select sum(G.QTPED_IT) from ITENSPV I") + crlf
+        + QStringLiteral("    inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT") + crlf
+        + QStringLiteral("    where I.PROG_IT = :PROG into :TOTAL_PROG;") + crlf + QStringLiteral("    SUSPEND;") + crlf
+        + QStringLiteral("    INICIO = FIM + 1;") + crlf + QStringLiteral("  END") + crlf + QStringLiteral("END");
 }
 
 std::map<QString, QString> TdmDistribuicaoPorSetorTercSolado::SoladosDosProdutos(
@@ -445,24 +450,31 @@ void TdmDistribuicaoPorSetorTercSolado::BuscarSolados(
 void TdmDistribuicaoPorSetorTercSolado::BuscarTotaisProg(
     TTransacaoFb& transacao, const std::vector<TLinhaPendencia>& linhas)
 {
-    std::vector<QString> programas;
+    // Chunks of programs, one per line of the block's list (8,000 characters at most: 32,000 bytes
+    // in any character set).
+    constexpr qsizetype listaMaxima = 8'000;
+    std::vector<QStringList> lotes;
     std::set<QString> vistos;
-    for (const TLinhaPendencia& linha : linhas)
-        if (vistos.insert(linha.PROG_IT).second)
-            programas.push_back(linha.PROG_IT);
-    if (programas.empty())
-        return;
-    const int lote = std::min<int>(m_programasPorLote, static_cast<int>(programas.size()));
-    // Prepared once; the last, partial chunk fills the unused places with NULL, which matches nothing.
-    TComandoFb comando = m_conexao.preparar(transacao, ComandoTotaisProg(lote));
-    for (size_t inicio = 0; inicio < programas.size(); inicio += static_cast<size_t>(lote)) {
-        for (int i = 0; i < lote; ++i) {
-            const size_t indice = inicio + static_cast<size_t>(i);
-            comando.definir(i, indice < programas.size() ? TValorFb(programas[indice]) : TValorFb());
-            // A program with no grid row has no group: its total is 0, as the sum of nothing was.
-            if (indice < programas.size())
-                m_totaisProg.emplace(programas[indice], 0.0);
+    qsizetype tamanho = 0;
+    for (const TLinhaPendencia& linha : linhas) {
+        if (!vistos.insert(linha.PROG_IT).second)
+            continue;
+        if (lotes.empty() || lotes.back().size() >= m_programasPorLote
+            || tamanho + linha.PROG_IT.size() + 1 > listaMaxima) {
+            lotes.emplace_back();
+            tamanho = 0;
         }
+        lotes.back() << linha.PROG_IT;
+        tamanho += linha.PROG_IT.size() + 1;
+        // A program with no grid row sums to NULL: its total is 0.
+        m_totaisProg.emplace(linha.PROG_IT, 0.0);
+    }
+    if (lotes.empty())
+        return;
+    // Prepared once, executed per chunk.
+    TComandoFb comando = m_conexao.preparar(transacao, ComandoTotaisProg());
+    for (const QStringList& lote : lotes) {
+        comando.definir(0, lote.join(u'\n'));
         TCursorFb cursor = comando.abrir(transacao);
         while (cursor.proxima()) {
             double total = 0;

@@ -62,8 +62,8 @@ public:
     /// One block that runs the sole lookup of `quantidade` products given as parameters (NULL: no
     /// product) and returns each product's position and its first row's abbreviation.
     static QString BlocoSolados(int quantidade, const QString& grupo, const QString& subGrupo);
-    /// The program totals of `quantidade` programs given as parameters (NULL: no program).
-    static QString ComandoTotaisProg(int quantidade);
+    /// The program totals of the programs given as one parameter, one program per line.
+    static QString ComandoTotaisProg();
 
     /// Writes <pastaTrace>/SQL/<name>.sql (Windows-1252, CR LF). A folder that cannot be created:
     /// nothing is written. A file that cannot be written: throws TErro (the run makes it a warning).
@@ -84,8 +84,9 @@ public:
     /// The connection was lost in the last run: it is of no further use.
     bool conexaoPerdida() const;
 
-    /// Products per sole block and programs per totals statement. Firebird 3 takes 64 KB of
-    /// statement text and 1,500 values in an IN list; tests set small chunks.
+    /// Products per sole block and programs per totals block. Firebird 3 takes 64 KB of statement
+    /// text (a sole block is cut smaller to fit) and 32,000 bytes in a parameter (a totals block
+    /// takes 8,000 characters of program codes at most); tests set small chunks.
     void definirLotes(int produtos, int programas);
     static constexpr int produtosPorLotePadrao = 100;
     static constexpr int programasPorLotePadrao = 1500;
