@@ -20,9 +20,12 @@ TVisaoPagina::TVisaoPagina(QWidget* parent)
     m_faixa->setAutoFillBackground(true);
     m_pnTopo = new QLabel(QStringLiteral("SETOR"), m_faixa);
     m_pnTopo->setObjectName(QStringLiteral("pnTopo"));
+    // Sector names come from the database: "<b>" or "<img ...>" in one are text, never markup.
+    m_pnTopo->setTextFormat(Qt::PlainText);
     m_pnTopo->setAlignment(Qt::AlignCenter);
     m_pnTopo->setFont(TAparencia::fonte(24, true));
     m_idade = new QLabel(m_faixa);
+    m_idade->setTextFormat(Qt::PlainText);
     m_idade->setFont(TAparencia::fonte(14, true));
     m_idade->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_idade->hide();
@@ -89,8 +92,10 @@ int TVisaoPagina::linhasPorTela() const
 void TVisaoPagina::definirDadosAntigos(bool antigos, const QDateTime& ultimaAtualizacao)
 {
     if (antigos)
-        m_idade->setText(QStringLiteral("DADOS DE %1")
-                             .arg(QLocale().toString(ultimaAtualizacao, QStringLiteral("dd/MM HH:mm"))));
+        m_idade->setText(ultimaAtualizacao.isValid()
+                ? QStringLiteral("DADOS DE %1")
+                      .arg(QLocale().toString(ultimaAtualizacao, QStringLiteral("dd/MM HH:mm")))
+                : QStringLiteral("SEM DADOS"));
     if (antigos == m_antigos)
         return;
     m_antigos = antigos;

@@ -22,7 +22,8 @@ public:
     void exibir(const TTelaSetor& tela);
     /// How many page rows fit on the grid as it is sized now (at least 1).
     int linhasPorTela() const;
-    /// Old numbers: the band turns amber and says since when the data were not refreshed.
+    /// Old numbers: the band turns amber and says since when the data were not refreshed ("SEM DADOS"
+    /// when no refresh ever succeeded: `ultimaAtualizacao` is then invalid).
     void definirDadosAntigos(bool antigos, const QDateTime& ultimaAtualizacao);
     bool dadosAntigos() const { return m_antigos; }
 

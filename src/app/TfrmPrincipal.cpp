@@ -46,6 +46,8 @@ TfrmPrincipal::TfrmPrincipal(TOpcoesPrograma opcoes, QWidget* parent)
     , m_opcoes(std::move(opcoes))
     , m_erros(std::make_unique<TRelatorErros>(this))
 {
+    m_relogio.start();
+    m_idadeDados.iniciar(m_relogio.elapsed());
     criarLayout();
     m_tmConsultaDados = new TTemporizador(this);
     m_tmConsultaDados->setInterval(10'000);
@@ -86,8 +88,10 @@ void TfrmPrincipal::criarLayout()
     sbStatus->setSizeGripEnabled(false);
     sbStatus->setFixedHeight(19);
     m_sbPeriodo = new QLabel(sbStatus);
+    m_sbPeriodo->setTextFormat(Qt::PlainText);
     m_sbPeriodo->setFixedWidth(500);
     m_sbAtualizacao = new QLabel(sbStatus);
+    m_sbAtualizacao->setTextFormat(Qt::PlainText);
     m_sbAtualizacao->setMinimumWidth(50);
     sbStatus->addWidget(m_sbPeriodo);
     sbStatus->addWidget(m_sbAtualizacao);
@@ -309,6 +313,7 @@ void TfrmPrincipal::AtualizarConsulta()
             [this, progresso](int total) { protegido(*m_erros, [&] { progresso->IniciarContagem(total); }); });
         connect(m_distribuicao.get(), &TExecutorDistribuicao::percentual, progresso,
             [this, progresso](int valor) { protegido(*m_erros, [&] { progresso->ExibirPercentual(valor); }); });
+        m_idadeDados.refreshIniciado(m_relogio.elapsed());
         m_distribuicao->iniciar(filtros);
     } catch (...) {
         encerrarProgresso();
@@ -341,13 +346,10 @@ void TfrmPrincipal::aoConcluir(TResultadoDistribuicao&& resultado)
         passoFinal(false);
         throw;
     }
-    // The trouble is over; only warnings about the settings stay while the file is wrong.
-    if (m_configuracao->Avisos().isEmpty())
+    // The trouble is over. The settings' warnings were shown once, when the file was read: a box that
+    // still shows them stays until it is dismissed, and once dismissed they do not come back.
+    if (m_configuracao->Avisos().isEmpty() || m_erros->textoAtual() != avisosConfiguracao())
         m_erros->limpar();
-    else if (m_erros->textoAtual() != avisosConfiguracao()) {
-        m_erros->limpar();
-        m_erros->reportar(avisosConfiguracao(), TRelatorErros::Tipo::Aviso);
-    }
     passoFinal(true);
 }
 
@@ -370,6 +372,7 @@ void TfrmPrincipal::passoFinal(bool sucesso)
 {
     m_pnProgresso->hide();
     m_tmConsultaDados->setEnabled(true);
+    m_idadeDados.refreshTerminado(m_relogio.elapsed(), sucesso);
     atualizarIdade();
     emit refreshTerminado(sucesso);
 }
@@ -401,15 +404,11 @@ void TfrmPrincipal::tmTempoTimer()
 
 void TfrmPrincipal::atualizarIdade()
 {
-    if (!m_ultimaAtualizacao.isValid()) {
+    if (m_ultimaAtualizacao.isValid())
+        m_sbAtualizacao->setText(QStringLiteral("Atualizado às %1")
+                                     .arg(QLocale().toString(m_ultimaAtualizacao.time(), QLocale::ShortFormat)));
+    else
         m_sbAtualizacao->clear();
-        return;
-    }
-    const QLocale local;
-    m_sbAtualizacao->setText(
-        QStringLiteral("Atualizado às %1").arg(local.toString(m_ultimaAtualizacao.time(), QLocale::ShortFormat)));
-    const qint64 idadeMs = m_ultimaAtualizacao.msecsTo(QDateTime::currentDateTime());
-    // With an interval of 0 only the start-up refresh runs: its numbers never count as late.
     const qint64 intervalo = m_configuracao ? intervaloMs(m_configuracao->TEMPO_ATUALIZACAO_CONSULTA) : 0;
-    m_visao->definirDadosAntigos(intervalo > 0 && idadeMs > 3 * intervalo, m_ultimaAtualizacao);
+    m_visao->definirDadosAntigos(m_idadeDados.antigos(m_relogio.elapsed(), intervalo), m_ultimaAtualizacao);
 }

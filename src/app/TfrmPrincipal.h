@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TIdadeDados.h"
 #include "app/TOpcoesPrograma.h"
 #include "app/TRotacaoSetores.h"
 #include "engine/TFiltros.h"
@@ -8,6 +9,7 @@
 #include "settings/TDataHora.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QSqlDatabase>
 #include <memory>
@@ -54,6 +56,9 @@ public:
     TTemporizador& tmTempo() const { return *m_tmTempo; }
     bool refreshEmCurso() const { return m_progresso != nullptr; }
     QDateTime ultimaAtualizacao() const { return m_ultimaAtualizacao; }
+    /// How old the numbers are, on the window's monotonic clock (`relogioMs()`).
+    const TIdadeDados& idadeDados() const { return m_idadeDados; }
+    qint64 relogioMs() const { return m_relogio.elapsed(); }
 
     /// "Periodo dd/MM/yyyy até dd/MM/yyyy" with the locale's date separator.
     static QString TextoPeriodo(TDataHora inicio, TDataHora fim);
@@ -104,6 +109,8 @@ private:
     bool m_iniciado = false;
     bool m_mostrada = false;
     QDateTime m_ultimaAtualizacao;
+    QElapsedTimer m_relogio;
+    TIdadeDados m_idadeDados;
 
     TVisaoPagina* m_visao = nullptr;
     QLabel* m_sbPeriodo = nullptr;

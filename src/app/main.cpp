@@ -1,6 +1,7 @@
 #include "app/TAparencia.h"
 #include "app/TExportacao.h"
 #include "app/TOpcoesPrograma.h"
+#include "app/TSinaisParada.h"
 #include "app/TfrmPrincipal.h"
 
 #include <QApplication>
@@ -30,6 +31,8 @@ void escolherLocalidade()
 
 int main(int argc, char* argv[])
 {
+    // Before any thread exists, the database client library's included: see TSinaisParada.
+    TSinaisParada::bloquear();
     QStringList argumentos;
     for (int i = 1; i < argc; ++i)
         argumentos << QString::fromLocal8Bit(argv[i]);
@@ -51,10 +54,21 @@ int main(int argc, char* argv[])
     QApplication::setFont(TAparencia::fonte(8));
     escolherLocalidade();
 
-    if (exportando)
-        return TExportacao::executar(opcoes);
+    // The window's close waits at most a few seconds for a run in progress (TExecutorDistribuicao).
+    constexpr std::chrono::milliseconds prazoParada(4500);
+    if (exportando) {
+        // An interrupted export is a failed one; it leaves no unfinished file (TExportacao).
+        TSinaisParada sinais(&TSinaisParada::statusInterrompido, prazoParada);
+        return TExportacao::executar(opcoes, &sinais);
+    }
 
+    TSinaisParada sinais([](int) { return 0; }, prazoParada);
     TfrmPrincipal janela(opcoes);
+    // A stop signal closes the window as its close button would; the program then ends with status 0.
+    QObject::connect(&sinais, &TSinaisParada::pedidoParada, &janela, [&janela] {
+        janela.close();
+        QCoreApplication::exit(0);
+    });
     janela.FormCreate();
     janela.show();
     return QApplication::exec();

@@ -65,6 +65,7 @@ void TProgresso::construirPainel()
     m_painel->DefinirImagem(*m_quadros[0]);
 
     m_rotulo = new QLabel(QStringLiteral("Aguarde... Gerando Relatório"), m_painel);
+    m_rotulo->setTextFormat(Qt::PlainText);
     m_rotulo->setGeometry(0, cliente.height() - alturaStatus, cliente.width(), alturaStatus);
     QFont fonte = m_rotulo->font(); // the window's face
     fonte.setPointSize(14);
