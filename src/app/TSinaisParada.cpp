@@ -2,8 +2,9 @@
 
 #include <QMetaObject>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <ctime>
 #include <mutex>
 #include <pthread.h>
@@ -41,11 +42,18 @@ void esperar(int (*saidaForcada)(int), std::chrono::milliseconds prazo)
     sinalRecebido.store(sinal);
     avisar(sinal);
     const int status = saidaForcada(sinal);
-    timespec espera {};
-    espera.tv_sec = time_t(prazo.count() / 1000);
-    espera.tv_nsec = long(prazo.count() % 1000) * 1'000'000;
     // A second signal, or the bound passed: the stop did not come about by itself.
-    const int outro = sigtimedwait(&conjunto, nullptr, &espera);
+    const auto fim = std::chrono::steady_clock::now() + prazo;
+    int outro = -1;
+    for (auto resta = prazo; resta.count() > 0;
+         resta = std::chrono::duration_cast<std::chrono::milliseconds>(fim - std::chrono::steady_clock::now())) {
+        timespec espera {};
+        espera.tv_sec = time_t(resta.count() / 1000);
+        espera.tv_nsec = long(resta.count() % 1000) * 1'000'000;
+        outro = sigtimedwait(&conjunto, nullptr, &espera);
+        if (outro > 0 || errno != EINTR)
+            break;
+    }
     static const char motivo[] = "varquelin: not stopped in time after the signal; ending now\n";
     static const char segundo[] = "varquelin: second stop signal; ending now\n";
     if (outro > 0) {
@@ -53,7 +61,7 @@ void esperar(int (*saidaForcada)(int), std::chrono::milliseconds prazo)
     } else {
         [[maybe_unused]] const auto n = ::write(STDERR_FILENO, motivo, sizeof motivo - 1);
     }
-    std::fflush(nullptr);
+    // No stdio flush: the main thread may hold its locks while it is stuck.
     _exit(status);
 }
 } // namespace
