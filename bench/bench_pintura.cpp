@@ -13,6 +13,8 @@
 // To say where the window's thread spends a long gap, every event the application delivers at the top
 // level is timed; those that took at least --slow-ms (default 20) during a refresh are listed by the kind
 // of receiver and event. Exit status 0 when every refresh succeeded and every gap was under 100 ms.
+#include "app/TConstrutorPagina.h"
+#include "app/TDisposicaoPagina.h"
 #include "app/TOpcoesPrograma.h"
 #include "app/TRelatorErros.h"
 #include "app/TVisaoPagina.h"
@@ -256,7 +258,24 @@ void decompor(TfrmPrincipal& janela)
         },
         [](auto& par) { par->first.Carregar(std::move(par->second)); });
 
-    const int linhas = janela.visaoPagina().linhasPorTela();
+    // The full rotation cycle of this snapshot: every screenful of every sector, at a few screen sizes.
+    std::printf("\nrotation cycle (screenfuls of each sector, at 10 s a screenful):\n");
+    for (const QSize tamanho : { QSize(1600, 900), QSize(1366, 768), QSize(1920, 1080), QSize(3840, 2160) }) {
+        TConstrutorPagina construtor;
+        QStringList porSetor;
+        int telas = 0;
+        for (const TSetor& s : resultado.setores) {
+            const int n
+                = DisporPagina(construtor.MontarSetor(s, resultado.DataServidor.semHora()), tamanho).quantidadeTelas();
+            porSetor << QString::number(n);
+            telas += n;
+        }
+        std::printf("  %4dx%-4d %zu sectors, %d screenfuls (%s): %d s = %.1f min\n", tamanho.width(), tamanho.height(),
+            resultado.setores.size(), telas, qPrintable(porSetor.join(QLatin1Char('+'))), telas * 10,
+            telas * 10 / 60.0);
+    }
+
+    const QSize area(1600, 900);
     std::size_t maior = 0;
     for (std::size_t i = 1; i < resultado.setores.size(); ++i)
         if (resultado.setores[i].CDS_DETALHES.size() > resultado.setores[maior].CDS_DETALHES.size())
@@ -264,28 +283,38 @@ void decompor(TfrmPrincipal& janela)
     if (resultado.setores.empty())
         return;
     const TSetor& setor = resultado.setores[maior];
-    std::printf("a page of the biggest sector %s (%zu detail rows, %zu soles, %d rows per screen):\n",
-        qPrintable(setor.SETOR.trimmed()), setor.CDS_DETALHES.size(), setor.CDS_SOLADOS.size(), linhas);
+    TConstrutorPagina construtor;
+    const TPaginaSetor pagina = construtor.MontarSetor(setor, resultado.DataServidor.semHora());
+    const TDisposicaoPagina disposicao = DisporPagina(pagina, area);
+    std::printf("a page of the biggest sector %s (%zu detail rows, %zu soles, %zu page rows; at %dx%d: %d rows "
+                "per screenful, %d screenfuls):\n",
+        qPrintable(setor.SETOR.trimmed()), setor.CDS_DETALHES.size(), setor.CDS_SOLADOS.size(), pagina.Linhas.size(),
+        area.width(), area.height(), disposicao.LinhasPorTela, disposicao.quantidadeTelas());
     auto soEsteSetor = [&] {
         auto r = std::make_unique<TRotacaoSetores>();
         r->Carregar({ setor }, resultado.DataServidor);
         return r;
     };
-    cronometrar("first screenful: page build (MontarSetor) and cut", soEsteSetor,
-        [&](std::unique_ptr<TRotacaoSetores>& r) { r->Avancar(linhas); });
+    cronometrar(
+        "page build alone (MontarSetor)", [] { return 0; },
+        [&](int) { TConstrutorPagina().MontarSetor(setor, resultado.DataServidor.semHora()); });
+    cronometrar(
+        "layout alone (DisporPagina)", [] { return 0; }, [&](int) { DisporPagina(pagina, area); });
+    cronometrar("first screenful: page build, layout and cut (what a tick does)", soEsteSetor,
+        [&](std::unique_ptr<TRotacaoSetores>& r) { r->Avancar(area); });
     cronometrar(
         "a later screenful of the same page",
         [&] {
             auto r = soEsteSetor();
-            r->Avancar(linhas);
+            r->Avancar(area);
             return r;
         },
-        [&](std::unique_ptr<TRotacaoSetores>& r) { r->Avancar(linhas); });
+        [&](std::unique_ptr<TRotacaoSetores>& r) { r->Avancar(area); });
     cronometrar(
         "showing a screenful (TVisaoPagina::exibir, columns fitted)",
         [&] {
             auto r = soEsteSetor();
-            return r->Avancar(linhas);
+            return r->Avancar(area);
         },
         [&](std::optional<TTelaSetor>& tela) {
             if (tela)

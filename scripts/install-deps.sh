@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the dashboard and the tests need.
 # Safe to run again: it only calls apt when something is missing.
+#   --extra    also what fuzzing and the sanitizer build need
+#   --package  also what the Debian package and its checks need (scripts/package.sh)
 set -euo pipefail
 
 packages=(
@@ -13,6 +15,12 @@ packages=(
 if [ "${1:-}" = "--extra" ]; then
     # Fuzzing and the sanitizer build.
     packages+=(clang libclang-rt-14-dev)
+fi
+if [ "${1:-}" = "--package" ]; then
+    # The Debian package and its checks: dpkg-shlibdeps, lintian, and systemd-analyze for the units
+    # (the systemd package brings it; it does not become the init system of a container).
+    packages+=(dpkg-dev lintian)
+    command -v systemd-analyze > /dev/null || packages+=(systemd)
 fi
 
 missing=()

@@ -37,6 +37,8 @@ const TPaginaSetor& TConstrutorPagina::MontarSetor(const TSetor& setor, TDataHor
 void TConstrutorPagina::MontarCabecalho()
 {
     m_cdsDados.Cabecalho = QStringLiteral("SETOR: ") + m_setor->SETOR + QLatin1Char('-') + m_setor->DESC_SETOR;
+    m_cdsDados.CodigoSetor = m_setor->SETOR;
+    m_cdsDados.DescricaoSetor = m_setor->DESC_SETOR;
     m_posicaoSolado.clear();
     // Every sole gets its column, however many the sector has.
     for (const TSolado& solado : m_setor->CDS_SOLADOS) {

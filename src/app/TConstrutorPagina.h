@@ -5,6 +5,7 @@
 #include "engine/TResultadoDistribuicao.h"
 
 #include <QHash>
+#include <utility>
 
 /// Builds the page of one sector of the snapshot: header, sole column titles, one row per date and
 /// program with the pending pairs per sole, each program's totals once, and the TOTAL row of the
@@ -22,6 +23,8 @@ public:
 
     /// The page last built (empty before the first build).
     const TPaginaSetor& cdsDados() const { return m_cdsDados; }
+    /// Hands the page last built over without a copy; the builder is left with an empty page.
+    TPaginaSetor retirarPagina() { return std::exchange(m_cdsDados, TPaginaSetor()); }
     /// The overdue pairs per page field of the last build.
     const TPendAtrasados& cdsPendAtrasados() const { return m_cdsPendAtrasados; }
 

@@ -106,7 +106,6 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
 
     const TRotacaoSetores& instantaneo = janela.cdsProducao();
     TVisaoPagina& visao = janela.visaoPagina();
-    const int linhasPorTela = visao.linhasPorTela();
     const int quantidade = int(instantaneo.setores().size());
     TConstrutorPagina construtor;
     QStringList escritos;
@@ -115,16 +114,17 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
         ++posicao;
         TTelaSetor tela;
         tela.Setor = posicao - 1;
-        tela.Pagina = construtor.MontarSetor(setor, instantaneo.DataReferencia());
+        tela.Pagina = std::make_shared<const TPaginaSetor>(construtor.MontarSetor(setor, instantaneo.DataReferencia()));
         const QString csv = TExportacaoPagina::NomeCsv(posicao, quantidade, setor.SETOR);
         if (sinais && TSinaisParada::recebido())
             return interrompido(TSinaisParada::recebido());
-        if (!gravar(pasta.filePath(csv), TExportacaoPagina::ConteudoCsv(tela.Pagina)))
+        if (!gravar(pasta.filePath(csv), TExportacaoPagina::ConteudoCsv(*tela.Pagina)))
             return 1;
         escritos << csv;
-        tela.Telas = tela.Pagina.QuantidadeTelas(linhasPorTela);
+        // Every screenful, cut by the same rules as the window's at the window's size.
+        tela.Disposicao = std::make_shared<const TDisposicaoPagina>(DisporPagina(*tela.Pagina, janela.size()));
+        tela.Telas = tela.Disposicao->quantidadeTelas();
         for (tela.Tela = 1; tela.Tela <= tela.Telas; ++tela.Tela) {
-            tela.Visivel = tela.Pagina.Tela(tela.Tela, linhasPorTela);
             visao.exibir(tela);
             const QString png = TExportacaoPagina::NomePng(posicao, quantidade, setor.SETOR, tela.Tela);
             const QPixmap imagem = visao.grab();

@@ -44,37 +44,82 @@ TModeloPagina::TModeloPagina(QObject* parent)
 
 void TModeloPagina::definirPagina(TPaginaSetor pagina)
 {
+    std::vector<int> solados(size_t(pagina.quantidadeSolados()));
+    for (int s = 0; s < int(solados.size()); ++s)
+        solados[size_t(s)] = s;
+    const int linhas = int(pagina.Linhas.size());
+    QStringList titulos = pagina.TitulosSolados;
+    exibir(std::make_shared<const TPaginaSetor>(std::move(pagina)), 0, linhas, std::move(solados), std::move(titulos));
+}
+
+void TModeloPagina::definirTela(const TTelaSetor& tela)
+{
+    const TTelaDisposta& disposta = tela.disposta();
+    QStringList titulos;
+    for (int s : disposta.Solados)
+        titulos.append(tela.Disposicao->Titulos.at(s));
+    exibir(tela.Pagina, disposta.PrimeiraLinha, disposta.QuantidadeLinhas, disposta.Solados, std::move(titulos));
+}
+
+void TModeloPagina::esvaziar()
+{
     beginResetModel();
-    m_pagina = std::move(pagina);
+    m_vazio = true;
+    m_pagina = std::make_shared<const TPaginaSetor>();
+    m_primeiraLinha = 0;
+    m_linhas = 0;
+    m_solados.clear();
+    m_titulos.clear();
     endResetModel();
+}
+
+void TModeloPagina::exibir(
+    std::shared_ptr<const TPaginaSetor> pagina, int primeira, int linhas, std::vector<int> solados, QStringList titulos)
+{
+    beginResetModel();
+    m_vazio = false;
+    m_pagina = std::move(pagina);
+    m_primeiraLinha = primeira;
+    m_linhas = linhas;
+    m_solados = std::move(solados);
+    m_titulos = std::move(titulos);
+    endResetModel();
+}
+
+int TModeloPagina::soladoDaColuna(int coluna) const
+{
+    const int indice = coluna - colunasFixas;
+    return indice >= 0 && indice < int(m_solados.size()) ? m_solados[size_t(indice)] : -1;
 }
 
 int TModeloPagina::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_pagina.Linhas.size());
+    return parent.isValid() ? 0 : m_linhas;
 }
 
 int TModeloPagina::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : colunasFixas + m_pagina.quantidadeSolados();
+    return parent.isValid() || m_vazio ? 0 : colunasFixas + int(m_solados.size());
 }
 
 QVariant TModeloPagina::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
-    const TLinhaPagina& linha = m_pagina.Linhas[size_t(index.row())];
+    const int linhaPagina = m_primeiraLinha + index.row();
+    const TLinhaPagina& linha = m_pagina->Linhas[size_t(linhaPagina)];
     switch (role) {
     case Qt::DisplayRole:
-        return Texto(m_pagina, index.row(), index.column());
+        return index.column() < colunasFixas ? Texto(*m_pagina, linhaPagina, index.column())
+                                             : TextoSolado(linha, soladoDaColuna(index.column()));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter | (index.column() < 2 ? Qt::AlignLeft : Qt::AlignRight));
     case Qt::BackgroundRole: {
-        const QColor cor = CorFundo(linha, m_pagina.DataReferencia);
+        const QColor cor = CorFundo(linha, m_pagina->DataReferencia);
         return cor.isValid() ? QVariant(cor) : QVariant();
     }
     case Qt::ForegroundRole:
-        return CorTexto(linha, m_pagina.DataReferencia);
+        return CorTexto(linha, m_pagina->DataReferencia);
     default:
         return {};
     }
@@ -85,7 +130,7 @@ QVariant TModeloPagina::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
     if (role == Qt::DisplayRole)
-        return Titulo(m_pagina, section);
+        return section < colunasFixas ? Titulo(*m_pagina, section) : m_titulos.value(section - colunasFixas);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignVCenter | (section < colunasFixas ? Qt::AlignLeft : Qt::AlignRight));
     return {};
@@ -123,13 +168,16 @@ QString TModeloPagina::Texto(const TPaginaSetor& pagina, int linha, int coluna)
         return textoNumero(l.TOTAL_PEND, true);
     case 4:
         return textoNumero(l.TOTAL_PROD, true);
-    default: {
-        const int solado = coluna - colunasFixas;
-        if (solado < 0 || solado >= int(l.PEND.size()))
-            return {};
-        return textoNumero(l.PEND[size_t(solado)], solado + 1 < primeiroSoladoSemAgrupamento);
+    default:
+        return TextoSolado(l, coluna - colunasFixas);
     }
-    }
+}
+
+QString TModeloPagina::TextoSolado(const TLinhaPagina& linha, int solado)
+{
+    if (solado < 0 || solado >= int(linha.PEND.size()))
+        return {};
+    return textoNumero(linha.PEND[size_t(solado)], solado + 1 < primeiroSoladoSemAgrupamento);
 }
 
 QString TModeloPagina::FormatarAgrupado(double valor)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/TPaginaSetor.h"
+#include "app/TTelaSetor.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <memory>
 
 /// The grid's view of a sector page: columns DATA, PROG, the three program totals, then one column per
 /// sole titled with its description. Display texts are those the grid shows (locale formats of the
@@ -20,9 +22,16 @@ public:
 
     explicit TModeloPagina(QObject* parent = nullptr);
 
-    /// Replaces the page shown (a whole page or one screenful of it).
+    /// Shows a whole page: all its rows and sole columns.
     void definirPagina(TPaginaSetor pagina);
-    const TPaginaSetor& pagina() const { return m_pagina; }
+    /// Shows one screenful: its rows, the fixed columns and its sole columns, titled as laid out. A sole
+    /// keeps the number format of its place in the whole page.
+    void definirTela(const TTelaSetor& tela);
+    /// Nothing: no rows, no columns (the screen of an empty snapshot).
+    void esvaziar();
+    const TPaginaSetor& pagina() const { return *m_pagina; }
+    /// The page's sole shown in column `coluna` (from 0, fixed ones included); -1 for a fixed column.
+    int soladoDaColuna(int coluna) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -33,6 +42,8 @@ public:
     static QString Titulo(const TPaginaSetor& pagina, int coluna);
     /// The text of a cell as the grid shows it; blank for a cell never set.
     static QString Texto(const TPaginaSetor& pagina, int linha, int coluna);
+    /// The same for a row and a sole of the page (sole from 0).
+    static QString TextoSolado(const TLinhaPagina& linha, int solado);
     /// "###,###,###,##0": rounded to a whole number, with the locale's digit grouping.
     static QString FormatarAgrupado(double valor);
     /// General number format: no digit grouping, decimals only when there are any.
@@ -42,5 +53,13 @@ public:
     static QColor CorTexto(const TLinhaPagina& linha, TDataHora dataReferencia);
 
 private:
-    TPaginaSetor m_pagina;
+    void exibir(std::shared_ptr<const TPaginaSetor> pagina, int primeira, int linhas, std::vector<int> solados,
+        QStringList titulos);
+
+    std::shared_ptr<const TPaginaSetor> m_pagina = std::make_shared<const TPaginaSetor>();
+    int m_primeiraLinha = 0;
+    int m_linhas = 0;
+    std::vector<int> m_solados;
+    QStringList m_titulos;
+    bool m_vazio = false;
 };

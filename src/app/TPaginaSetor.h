@@ -5,11 +5,15 @@
 #include <QStringList>
 
 /// The page of one sector as the grid shows it (the window's cdsDados), built by TConstrutorPagina.
-/// A plain value: the window keeps the page last built until the next one replaces it.
+/// A plain value: the window keeps the page last built until the next one replaces it. How a page is cut
+/// into screenfuls for a window is DisporPagina's business (TDisposicaoPagina.h).
 struct TPaginaSetor
 {
-    /// "SETOR: " + code + "-" + description; a screenful of a longer page adds " (k/n)".
+    /// "SETOR: " + code + "-" + description.
     QString Cabecalho;
+    /// The sector's code and description, which the header band shows (and elides) separately.
+    QString CodigoSetor;
+    QString DescricaoSetor;
     /// One title per sole column, in the order of the sector's sole list.
     QStringList TitulosSolados;
     /// In DATA;PROG order; at most one TOTAL row.
@@ -18,10 +22,4 @@ struct TPaginaSetor
     TDataHora DataReferencia;
 
     int quantidadeSolados() const { return int(TitulosSolados.size()); }
-
-    /// How many screenfuls of `linhasPorTela` rows the page needs; at least 1, also for no rows.
-    int QuantidadeTelas(int linhasPorTela) const;
-    /// Screenful `tela` (from 1) of the page: its rows, and the header saying which screenful when there
-    /// is more than one. A page that fits is returned unchanged.
-    TPaginaSetor Tela(int tela, int linhasPorTela) const;
 };

@@ -1,7 +1,8 @@
 #include "TVisaoPagina.h"
 
-#include "app/AjustarColunas.h"
 #include "app/TAparencia.h"
+#include "app/TCabecalhoGrade.h"
+#include "app/TDelegadoCelula.h"
 #include "app/TModeloPagina.h"
 
 #include <QHBoxLayout>
@@ -16,21 +17,21 @@ TVisaoPagina::TVisaoPagina(QWidget* parent)
 {
     m_faixa = new QWidget(this);
     m_faixa->setObjectName(QStringLiteral("faixaTopo"));
-    m_faixa->setFixedHeight(72);
     m_faixa->setAutoFillBackground(true);
     m_pnTopo = new QLabel(QStringLiteral("SETOR"), m_faixa);
     m_pnTopo->setObjectName(QStringLiteral("pnTopo"));
     // Sector names come from the database: "<b>" or "<img ...>" in one are text, never markup.
     m_pnTopo->setTextFormat(Qt::PlainText);
     m_pnTopo->setAlignment(Qt::AlignCenter);
-    m_pnTopo->setFont(TAparencia::fonte(24, true));
+    // The text is fitted to the band by eliding the description; the label must not widen the band.
+    m_pnTopo->setMinimumWidth(1);
+    m_pnTopo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_idade = new QLabel(m_faixa);
     m_idade->setTextFormat(Qt::PlainText);
-    m_idade->setFont(TAparencia::fonte(14, true));
     m_idade->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_idade->hide();
     auto* faixa = new QHBoxLayout(m_faixa);
-    faixa->setContentsMargins(8, 0, 16, 0);
+    faixa->setSpacing(0);
     faixa->addWidget(m_pnTopo, 1);
     faixa->addWidget(m_idade);
     pintarFaixa();
@@ -38,55 +39,115 @@ TVisaoPagina::TVisaoPagina(QWidget* parent)
     m_modelo = new TModeloPagina(this);
     m_grDados = new QTableView(this);
     m_grDados->setObjectName(QStringLiteral("grDados"));
+    m_titulos = new TCabecalhoGrade(m_grDados);
+    m_grDados->setHorizontalHeader(m_titulos);
     m_grDados->setModel(m_modelo);
+    m_delegado = new TDelegadoCelula(m_grDados);
+    m_grDados->setItemDelegate(m_delegado);
     m_grDados->setFocusPolicy(Qt::NoFocus);
     m_grDados->setSelectionMode(QAbstractItemView::NoSelection);
     m_grDados->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grDados->setFrameShape(QFrame::NoFrame);
     m_grDados->setShowGrid(true);
-    m_grDados->setFont(TAparencia::fonte(24));
+    m_grDados->setWordWrap(false);
     m_grDados->verticalHeader()->hide();
+    m_grDados->verticalHeader()->setMinimumSectionSize(1);
     m_grDados->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_grDados->verticalHeader()->setDefaultSectionSize(QFontMetrics(TAparencia::fonte(24)).height() + 6);
+    // Nobody scrolls a wall screen: the layout cuts the page into screenfuls that fit.
     m_grDados->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QHeaderView* titulos = m_grDados->horizontalHeader();
-    titulos->setFont(TAparencia::fonte(18, true));
-    titulos->setHighlightSections(false);
-    titulos->setStretchLastSection(false);
-    QPalette paletaTitulos = titulos->palette();
-    paletaTitulos.setColor(QPalette::Button, TAparencia::branco);
-    paletaTitulos.setColor(QPalette::Window, TAparencia::branco);
-    titulos->setPalette(paletaTitulos);
-    titulos->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: white; border: 0px; "
-                                          "border-right: 1px solid #c0c0c0; border-bottom: 1px solid #c0c0c0; "
-                                          "padding: 2px 4px; }"));
+    m_grDados->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    // Before the first page the fixed columns already stand at their design widths.
-    for (int coluna = 0; coluna < TModeloPagina::colunasFixas; ++coluna)
-        m_grDados->setColumnWidth(coluna, larguraColunasFixas[coluna]);
+    m_mensagem = new QLabel(this);
+    m_mensagem->setObjectName(QStringLiteral("mensagemVazia"));
+    m_mensagem->setTextFormat(Qt::PlainText);
+    m_mensagem->setAlignment(Qt::AlignCenter);
+    m_mensagem->setWordWrap(true);
+    m_mensagem->setAutoFillBackground(true);
+    QPalette paletaMensagem = m_mensagem->palette();
+    paletaMensagem.setColor(QPalette::Window, TAparencia::branco);
+    paletaMensagem.setColor(QPalette::WindowText, TAparencia::azulEscuro);
+    m_mensagem->setPalette(paletaMensagem);
+    m_mensagem->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_faixa);
     layout->addWidget(m_grDados, 1);
+    layout->addWidget(m_mensagem, 1);
+    aplicarJanela(MedirJanela(QSize(1600, 900)));
+}
+
+void TVisaoPagina::aplicarJanela(const TMedidasJanela& medidas)
+{
+    m_janela = medidas;
+    m_faixa->setFixedHeight(medidas.AlturaFaixa);
+    m_faixa->layout()->setContentsMargins(medidas.MargemFaixaEsquerda, 0, medidas.MargemFaixaDireita, 0);
+    m_pnTopo->setFont(TAparencia::fonte(medidas.PixelsFonteFaixa, true));
+    m_idade->setFont(TAparencia::fonte(medidas.PixelsFonteIdade, true));
+    m_mensagem->setFont(TAparencia::fonte(medidas.PixelsFonteMensagem));
+    escreverCabecalho();
 }
 
 void TVisaoPagina::exibir(const TTelaSetor& tela)
 {
-    m_pnTopo->setText(tela.Visivel.Cabecalho);
-    m_modelo->definirPagina(tela.Visivel);
-    // The widths follow the whole page, so that every screenful of a sector looks the same.
-    const std::vector<int> larguras = AjustarColunas(tela.Pagina, QFontMetrics(window()->font()));
-    for (int coluna = 0; coluna < int(larguras.size()) && coluna < m_modelo->columnCount(); ++coluna)
-        m_grDados->setColumnWidth(coluna, larguras[size_t(coluna)]);
+    const TDisposicaoPagina& d = *tela.Disposicao;
+    aplicarJanela(d.Janela);
+    m_codigo = tela.Pagina->CodigoSetor;
+    m_descricao = tela.Pagina->DescricaoSetor;
+    m_tela = tela.Tela;
+    m_telas = tela.Telas;
+    escreverCabecalho();
+
+    const TMedidasGrade& g = d.Grade;
+    m_grDados->setFont(g.fonteCelula());
+    m_titulos->setFont(g.fonteTitulo());
+    m_titulos->definirMargem(g.MargemCelula);
+    m_titulos->setFixedHeight(g.AlturaTitulos);
+    m_delegado->definirMargem(g.MargemCelula);
+    m_grDados->verticalHeader()->setDefaultSectionSize(g.AlturaLinha);
+    m_modelo->definirTela(tela);
+    for (int coluna = 0; coluna < m_modelo->columnCount(); ++coluna) {
+        const int solado = m_modelo->soladoDaColuna(coluna);
+        const int indice = solado < 0 ? coluna : TModeloPagina::colunasFixas + solado;
+        m_grDados->setColumnWidth(coluna, d.Larguras[size_t(indice)]);
+    }
+    m_mensagem->hide();
+    m_grDados->show();
 }
 
-int TVisaoPagina::linhasPorTela() const
+void TVisaoPagina::exibirVazio(const QString& mensagem)
 {
-    const int alturaLinha = m_grDados->verticalHeader()->defaultSectionSize();
-    const int alturaUtil = m_grDados->viewport()->height();
-    return std::max(1, alturaUtil / std::max(1, alturaLinha));
+    m_codigo.clear();
+    m_descricao.clear();
+    escreverCabecalho();
+    m_modelo->esvaziar();
+    m_mensagem->setText(mensagem);
+    m_grDados->hide();
+    m_mensagem->show();
+}
+
+bool TVisaoPagina::exibindoVazio() const
+{
+    return !m_mensagem->isHidden();
+}
+
+void TVisaoPagina::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    escreverCabecalho();
+}
+
+void TVisaoPagina::escreverCabecalho()
+{
+    if (m_codigo.isEmpty()) {
+        m_pnTopo->setText(QStringLiteral("SETOR"));
+        return;
+    }
+    int largura = width() - m_janela.MargemFaixaEsquerda - m_janela.MargemFaixaDireita;
+    if (!m_idade->isHidden())
+        largura -= m_idade->sizeHint().width();
+    m_pnTopo->setText(TextoCabecalho(m_codigo, m_descricao, m_tela, m_telas, m_pnTopo->font(), largura));
 }
 
 void TVisaoPagina::definirDadosAntigos(bool antigos, const QDateTime& ultimaAtualizacao)
@@ -101,6 +162,7 @@ void TVisaoPagina::definirDadosAntigos(bool antigos, const QDateTime& ultimaAtua
     m_antigos = antigos;
     m_idade->setVisible(antigos);
     pintarFaixa();
+    escreverCabecalho();
 }
 
 void TVisaoPagina::pintarFaixa()

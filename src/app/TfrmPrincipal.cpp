@@ -20,12 +20,13 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <cmath>
 
 namespace {
 const QString nomeConexaoJanela = QStringLiteral("frmPrincipal");
-constexpr int larguraProgresso = 349;
-constexpr int alturaProgresso = 284;
 /// A failed start-up is tried again after the refresh interval, or this when that is 0.
 constexpr int segundosNovaTentativa = 30;
 
@@ -77,34 +78,47 @@ TfrmPrincipal::~TfrmPrincipal()
 void TfrmPrincipal::criarLayout()
 {
     setWindowTitle(QStringLiteral("Varquelin"));
-    setFont(TAparencia::fonte(8));
+    setFont(TAparencia::fonte(11));
     resize(1305, 675);
     move(535, 170);
 
     m_visao = new TVisaoPagina(this);
     setCentralWidget(m_visao);
 
-    auto* sbStatus = new QStatusBar(this);
-    sbStatus->setSizeGripEnabled(false);
-    sbStatus->setFixedHeight(19);
-    m_sbPeriodo = new QLabel(sbStatus);
+    m_sbStatus = new QStatusBar(this);
+    m_sbStatus->setSizeGripEnabled(false);
+    m_sbPeriodo = new QLabel(m_sbStatus);
     m_sbPeriodo->setTextFormat(Qt::PlainText);
-    m_sbPeriodo->setFixedWidth(500);
-    m_sbAtualizacao = new QLabel(sbStatus);
+    m_sbAtualizacao = new QLabel(m_sbStatus);
     m_sbAtualizacao->setTextFormat(Qt::PlainText);
-    m_sbAtualizacao->setMinimumWidth(50);
-    sbStatus->addWidget(m_sbPeriodo);
-    sbStatus->addWidget(m_sbAtualizacao);
-    setStatusBar(sbStatus);
+    m_sbStatus->addWidget(m_sbPeriodo);
+    m_sbStatus->addWidget(m_sbAtualizacao);
+    setStatusBar(m_sbStatus);
 
     m_pnProgresso = new QFrame(this);
     m_pnProgresso->setObjectName(QStringLiteral("pnProgresso"));
-    m_pnProgresso->setFixedSize(larguraProgresso, alturaProgresso);
     m_pnProgresso->setAutoFillBackground(true);
     m_pnStatus = new QFrame(m_pnProgresso);
     m_pnStatus->setObjectName(QStringLiteral("pnStatus"));
-    m_pnStatus->setGeometry(0, alturaProgresso - 41, larguraProgresso, 41);
     m_pnProgresso->hide();
+    aplicarMedidas();
+}
+
+void TfrmPrincipal::aplicarMedidas()
+{
+    const TMedidasJanela medidas = MedirJanela(size());
+    m_visao->aplicarJanela(medidas);
+    m_sbStatus->setFixedHeight(medidas.AlturaStatus);
+    m_sbStatus->setFont(TAparencia::fonte(medidas.PixelsFonteStatus));
+    m_sbPeriodo->setFixedWidth(medidas.LarguraPeriodo);
+    m_sbAtualizacao->setMinimumWidth(medidas.LarguraAtualizacao);
+    // A refresh under way keeps the panel it started with: its overlay was built for that size.
+    if (!m_progresso) {
+        m_pnProgresso->setFixedSize(medidas.PainelProgresso);
+        m_pnStatus->setGeometry(0, medidas.PainelProgresso.height() - medidas.AlturaStatusProgresso,
+            medidas.PainelProgresso.width(), medidas.AlturaStatusProgresso);
+    }
+    m_pnProgresso->move(PosicaoProgresso(size(), m_pnProgresso->size()));
 }
 
 void TfrmPrincipal::maximizar()
@@ -121,10 +135,13 @@ void TfrmPrincipal::maximizar()
 bool TfrmPrincipal::FormCreate()
 {
     maximizar();
+    m_registro.inicio(m_opcoes.pastaExportacao.isEmpty() ? QStringLiteral("window") : QStringLiteral("export"),
+        m_opcoes.arquivoConfiguracao);
     try {
         m_configuracao = std::make_unique<TParametros>(m_opcoes.arquivoConfiguracao);
         if (!m_configuracao->ErroDoArquivo().isEmpty())
             throw TErro(m_configuracao->ErroDoArquivo());
+        m_registro.configuracao(*m_configuracao, m_opcoes.pastaPrograma + QStringLiteral("/Varquelin.senhas"));
         ConectarBanco();
         m_distribuicao = std::make_unique<TExecutorDistribuicao>(*m_parametrosConexao, m_opcoes.pastaTrace);
         connect(m_distribuicao.get(), &TExecutorDistribuicao::concluido, this,
@@ -138,14 +155,17 @@ bool TfrmPrincipal::FormCreate()
         m_sbPeriodo->setText(
             TextoPeriodo(m_configuracao->DataInicial(m_dataReferencia), m_configuracao->DataFinal(m_dataReferencia)));
         m_iniciado = true;
+        m_registro.iniciado(m_sbPeriodo->text());
         if (!m_configuracao->Avisos().isEmpty())
             m_erros->reportar(avisosConfiguracao(), TRelatorErros::Tipo::Aviso);
         return true;
     } catch (const TErro& e) {
         descartarInicio();
+        m_registro.inicioFalhou(e.texto());
         m_erros->reportar(explicarErroBanco(e.texto()));
     } catch (const std::exception& e) {
         descartarInicio();
+        m_registro.inicioFalhou(QString::fromLocal8Bit(e.what()));
         m_erros->reportar(QString::fromLocal8Bit(e.what()));
     }
     return false;
@@ -170,6 +190,7 @@ void TfrmPrincipal::ConectarBanco()
     parametros.definir(QStringLiteral("Password"), SenhaDaChave());
     parametros.definir(QStringLiteral("Database"), m_configuracao->PATH);
     BibliotecaCliente::carregar(m_opcoes.pastaPrograma);
+    m_registro.bibliotecaCliente(m_opcoes.pastaPrograma + u'/' + BibliotecaCliente::nomeArquivo());
     try {
         m_sqlCon = parametros.abrir(nomeConexaoJanela);
     } catch (const TErro& e) {
@@ -236,7 +257,17 @@ QString TfrmPrincipal::TextoPeriodo(TDataHora inicio, TDataHora fim)
 
 QPoint TfrmPrincipal::PosicaoProgresso(QSize areaCliente, QSize painel)
 {
-    return { areaCliente.width() - painel.width() - 25, areaCliente.height() - painel.height() - 50 };
+    const double escala = MedirJanela(areaCliente).Escala;
+    return { areaCliente.width() - painel.width() - int(std::lround(25 * escala)),
+        areaCliente.height() - painel.height() - int(std::lround(50 * escala)) };
+}
+
+QString TfrmPrincipal::MensagemSemPendencias(const QString& setores)
+{
+    const QString lista = setores.simplified();
+    if (lista.isEmpty())
+        return QStringLiteral("Nenhuma produção pendente no período.");
+    return QStringLiteral("Nenhuma produção pendente no período para os setores %1.").arg(lista);
 }
 
 qint64 TfrmPrincipal::intervaloMs(int segundos) const
@@ -250,6 +281,7 @@ void TfrmPrincipal::showEvent(QShowEvent* evento)
     if (m_mostrada)
         return;
     m_mostrada = true;
+    acompanharTela();
     // FormShow: the first refresh runs from the event loop right after the window is shown.
     m_tmConsultaDados->setInterval(1);
     m_tmConsultaDados->setEnabled(true);
@@ -270,8 +302,53 @@ void TfrmPrincipal::closeEvent(QCloseEvent* evento)
 void TfrmPrincipal::resizeEvent(QResizeEvent* evento)
 {
     QMainWindow::resizeEvent(evento);
-    if (m_pnProgresso->isVisible())
-        m_pnProgresso->move(PosicaoProgresso(size(), m_pnProgresso->size()));
+    aplicarMedidas();
+    // A resize comes in bursts (a window manager, a screen that appears): the screen is laid out again
+    // once, from the event loop, for the size the burst ends with.
+    if (!m_reexibicaoPendente) {
+        m_reexibicaoPendente = true;
+        QTimer::singleShot(0, this, [this] {
+            m_reexibicaoPendente = false;
+            protegido(*m_erros, [this] { reexibir(); });
+        });
+    }
+}
+
+void TfrmPrincipal::acompanharTela()
+{
+    if (!m_opcoes.pastaExportacao.isEmpty() || !windowHandle())
+        return;
+    connect(windowHandle(), &QWindow::screenChanged, this, &TfrmPrincipal::mudouDeTela);
+    if (QScreen* tela = screen())
+        connect(tela, &QScreen::availableGeometryChanged, this, &TfrmPrincipal::preencherTela, Qt::UniqueConnection);
+}
+
+void TfrmPrincipal::mudouDeTela(QScreen* tela)
+{
+    if (!tela)
+        return;
+    connect(tela, &QScreen::availableGeometryChanged, this, &TfrmPrincipal::preencherTela, Qt::UniqueConnection);
+    preencherTela();
+}
+
+void TfrmPrincipal::preencherTela()
+{
+    // The resize that follows lays the screen out again.
+    if (QScreen* tela = screen())
+        setGeometry(tela->availableGeometry());
+}
+
+void TfrmPrincipal::reexibir()
+{
+    if (!m_configuracao)
+        return;
+    if (m_cdsProducao.vazia()) {
+        if (m_visao->exibindoVazio())
+            m_visao->exibirVazio(MensagemSemPendencias(m_configuracao->SETORES));
+        return;
+    }
+    if (const std::optional<TTelaSetor> tela = m_cdsProducao.Atual(size()))
+        m_visao->exibir(*tela);
 }
 
 void TfrmPrincipal::tmConsultaDadosTimer()
@@ -296,13 +373,17 @@ void TfrmPrincipal::AtualizarConsulta()
         m_pnProgresso->raise();
         m_pnProgresso->show();
         const TFiltros filtros = preencherFiltros();
-        const bool valido = TdmDistribuicaoPorSetorTercSolado::ValidarFiltros(
-            filtros, [this](const QString& aviso) { m_erros->reportar(aviso, TRelatorErros::Tipo::Aviso); });
+        const bool valido = TdmDistribuicaoPorSetorTercSolado::ValidarFiltros(filtros, [this](const QString& aviso) {
+            m_registro.refreshFalhou(aviso);
+            m_erros->reportar(aviso, TRelatorErros::Tipo::Aviso);
+        });
         if (!valido) {
             passoFinal(false);
             return;
         }
-        m_progresso = std::make_unique<TProgresso>(m_pnStatus);
+        aplicarMedidas(); // the panel as large as the window is now, for the whole run
+        m_progresso
+            = std::make_unique<TProgresso>(m_pnStatus, TdmProgresso::pastaRecursos(), MedirJanela(size()).Escala);
         TProgresso* progresso = m_progresso.get();
         // A frame that fails to decode throws here, inside the event loop: it is reported, the run goes on.
         connect(
@@ -346,6 +427,7 @@ void TfrmPrincipal::aoConcluir(TResultadoDistribuicao&& resultado)
         passoFinal(false);
         throw;
     }
+    m_registro.refreshConcluido(static_cast<int>(m_cdsProducao.setores().size()));
     // The trouble is over. The settings' warnings were shown once, when the file was read: a box that
     // still shows them stays until it is dismissed, and once dismissed they do not come back.
     if (m_configuracao->Avisos().isEmpty() || m_erros->textoAtual() != avisosConfiguracao())
@@ -357,6 +439,7 @@ void TfrmPrincipal::aoFalhar(const QString& erro)
 {
     encerrarProgresso();
     passoFinal(false);
+    m_registro.refreshFalhou(erro);
     m_erros->reportar(explicarErroBanco(erro));
 }
 
@@ -379,13 +462,24 @@ void TfrmPrincipal::passoFinal(bool sucesso)
 
 void TfrmPrincipal::CarregarResultado(TResultadoDistribuicao resultado)
 {
-    m_tmTempo->setEnabled(false);
     m_dataReferencia = resultado.DataServidor.semHora();
     m_sbPeriodo->setText(
         TextoPeriodo(m_configuracao->DataInicial(m_dataReferencia), m_configuracao->DataFinal(m_dataReferencia)));
     m_cdsProducao.Carregar(std::move(resultado));
     m_ultimaAtualizacao = QDateTime::currentDateTime();
-    m_tmTempo->setEnabled(true);
+    // The screen shows the new numbers at once: the same place rebuilt from the new snapshot, or the word
+    // that nothing is pending. The rotation goes on from there at its own pace.
+    // A page that cannot be built is reported; the data are loaded all the same.
+    protegido(*m_erros, [this] {
+        if (m_cdsProducao.vazia())
+            m_visao->exibirVazio(MensagemSemPendencias(m_configuracao->SETORES));
+        else if (const std::optional<TTelaSetor> tela = m_cdsProducao.Atual(size()))
+            m_visao->exibir(*tela);
+    });
+    // Running, it keeps its pace; after the first load (or a tick that failed) it starts: the first
+    // tick comes at once.
+    if (!m_tmTempo->enabled())
+        m_tmTempo->setEnabled(true);
 }
 
 void TfrmPrincipal::tmTempoTimer()
@@ -393,7 +487,7 @@ void TfrmPrincipal::tmTempoTimer()
     protegido(*m_erros, [this] {
         m_tmTempo->setInterval(intervaloMs(m_configuracao->TEMPO_ATUALIZACAO));
         m_tmTempo->setEnabled(false);
-        const std::optional<TTelaSetor> tela = m_cdsProducao.Avancar(m_visao->linhasPorTela());
+        const std::optional<TTelaSetor> tela = m_cdsProducao.Avancar(size());
         if (tela)
             m_visao->exibir(*tela);
         m_tmTempo->setEnabled(true);
@@ -410,5 +504,7 @@ void TfrmPrincipal::atualizarIdade()
     else
         m_sbAtualizacao->clear();
     const qint64 intervalo = m_configuracao ? intervaloMs(m_configuracao->TEMPO_ATUALIZACAO_CONSULTA) : 0;
-    m_visao->definirDadosAntigos(m_idadeDados.antigos(m_relogio.elapsed(), intervalo), m_ultimaAtualizacao);
+    const bool antigos = m_idadeDados.antigos(m_relogio.elapsed(), intervalo);
+    m_visao->definirDadosAntigos(antigos, m_ultimaAtualizacao);
+    m_registro.dadosAntigos(antigos, m_ultimaAtualizacao);
 }

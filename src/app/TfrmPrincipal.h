@@ -2,6 +2,7 @@
 
 #include "app/TIdadeDados.h"
 #include "app/TOpcoesPrograma.h"
+#include "app/TRegistroEstado.h"
 #include "app/TRotacaoSetores.h"
 #include "engine/TFiltros.h"
 #include "engine/TParametrosConexao.h"
@@ -17,6 +18,8 @@
 
 class QFrame;
 class QLabel;
+class QScreen;
+class QStatusBar;
 class QTableView;
 class TExecutorDistribuicao;
 class TParametros;
@@ -62,8 +65,11 @@ public:
 
     /// "Periodo dd/MM/yyyy até dd/MM/yyyy" with the locale's date separator.
     static QString TextoPeriodo(TDataHora inicio, TDataHora fim);
-    /// The panel's top-left corner for a client area of the given size.
+    /// The panel's top-left corner for a client area of the given size: 25 and 50 pixels of the design
+    /// from the right and bottom edges, scaled with the window.
     static QPoint PosicaoProgresso(QSize areaCliente, QSize painel);
+    /// The line shown when a refresh finds nothing pending, naming the configured sector list if any.
+    static QString MensagemSemPendencias(const QString& setores);
 
 signals:
     /// A refresh ended (successfully or not) and the refresh timer runs again.
@@ -95,11 +101,22 @@ private:
     void passoFinal(bool sucesso);
     void CarregarResultado(TResultadoDistribuicao resultado);
     void tmTempoTimer();
+    /// Sizes everything but the grid for the window's size.
+    void aplicarMedidas();
+    /// The screen shown again from the snapshot for the window as it is now: after a reload, a resize or
+    /// a change of screen. Keeps the sector and the screenful number.
+    void reexibir();
+    /// A kiosk PC may boot before its TV is on: when the window lands on another screen, or its screen
+    /// changes size, the window fills that screen again.
+    void acompanharTela();
+    void mudouDeTela(QScreen* tela);
+    void preencherTela();
     void atualizarIdade();
     qint64 intervaloMs(int segundos) const;
 
     TOpcoesPrograma m_opcoes;
     std::unique_ptr<TRelatorErros> m_erros;
+    TRegistroEstado m_registro;
     std::unique_ptr<TParametros> m_configuracao;
     std::optional<TParametrosConexao> m_parametrosConexao;
     QSqlDatabase m_sqlCon;
@@ -115,6 +132,8 @@ private:
     TVisaoPagina* m_visao = nullptr;
     QLabel* m_sbPeriodo = nullptr;
     QLabel* m_sbAtualizacao = nullptr;
+    QStatusBar* m_sbStatus = nullptr;
+    bool m_reexibicaoPendente = false;
     QFrame* m_pnProgresso = nullptr;
     QFrame* m_pnStatus = nullptr;
     TTemporizador* m_tmConsultaDados = nullptr;

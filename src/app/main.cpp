@@ -3,6 +3,7 @@
 #include "app/TOpcoesPrograma.h"
 #include "app/TSinaisParada.h"
 #include "app/TfrmPrincipal.h"
+#include "log/Registro.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
 {
     // Before any thread exists, the database client library's included: see TSinaisParada.
     TSinaisParada::bloquear();
+    Registro::definirFormato();
     QStringList argumentos;
     for (int i = 1; i < argc; ++i)
         argumentos << QString::fromLocal8Bit(argv[i]);

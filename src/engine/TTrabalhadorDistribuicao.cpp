@@ -2,7 +2,10 @@
 
 #include "TRelatorEntreThreads.h"
 #include "TdmDistribuicaoPorSetorTercSolado.h"
+#include "log/Registro.h"
 #include "settings/TErro.h"
+
+#include <QElapsedTimer>
 
 namespace {
 // The client library's texts for a connection that is gone (native code -902).
@@ -35,10 +38,19 @@ void TTrabalhadorDistribuicao::executar(const TFiltros& filtros)
     if (m_cancelado->load())
         return;
     try {
-        if (m_reabrir)
+        if (m_reabrir) {
+            const bool reconexao = m_jaConectou;
             abrirConexao();
+            m_jaConectou = true;
+            if (reconexao)
+                qCInfo(lcMotor) << "reconnected to the database";
+        }
+        QElapsedTimer duracao;
+        duracao.start();
         TRelatorEntreThreads relator(*this, m_cancelado);
         auto resultado = std::make_shared<TResultadoDistribuicao>(m_distribuicao->GerarDados(filtros, relator));
+        qCDebug(lcMotor, "refresh: %lld ms, %d rows, %d statements, %zu sectors", duracao.elapsed(),
+            m_distribuicao->linhasNaExecucao(), m_distribuicao->comandosNaExecucao(), resultado->setores.size());
         emit concluido(std::move(resultado));
     } catch (const TErro& erro) {
         // A lost connection stays "open" for Qt; only its error tells. The next run starts afresh.

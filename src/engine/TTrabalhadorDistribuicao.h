@@ -45,4 +45,6 @@ private:
     std::unique_ptr<TdmDistribuicaoPorSetorTercSolado> m_distribuicao;
     /// The connection is opened at the first run, and again after a run that lost it.
     bool m_reabrir = true;
+    /// A connection opened again after this is a reconnection (logged as such).
+    bool m_jaConectou = false;
 };

@@ -143,6 +143,7 @@ TResultadoDistribuicao TdmDistribuicaoPorSetorTercSolado::GerarDados(
     } finalizador { relator };
 
     m_comandosNaExecucao = 0;
+    m_linhasNaExecucao = 0;
     m_ultimoCodigoNativo.clear();
     m_cdsPrinc.clear();
     m_cdsProdutoSolado.clear();
@@ -159,6 +160,7 @@ TResultadoDistribuicao TdmDistribuicaoPorSetorTercSolado::GerarDados(
     try {
         const TDataHora dataServidor = LerDataServidor();
         const std::vector<TLinhaPendencia> linhas = ConsultarPendencias(filtros);
+        m_linhasNaExecucao = static_cast<int>(linhas.size());
         OrganizarDados(filtros, linhas, relator);
         RemoverSetoresSemPendencia();
         TResultadoDistribuicao resultado = Resultado(dataServidor);

@@ -68,6 +68,8 @@ public:
 
     /// Statements sent to the server by the last run (or by the run under way).
     int comandosNaExecucao() const { return m_comandosNaExecucao; }
+    /// Rows of the pending-production statement read by the last run.
+    int linhasNaExecucao() const { return m_linhasNaExecucao; }
     /// The native code of the last database error seen ("-902": the connection was lost).
     const QString& ultimoCodigoNativo() const { return m_ultimoCodigoNativo; }
 
@@ -126,6 +128,7 @@ private:
     std::map<QString, QString> m_cdsProdutoSolado;
     std::map<QString, double> m_totaisProg;
     int m_comandosNaExecucao = 0;
+    int m_linhasNaExecucao = 0;
     QString m_ultimoCodigoNativo;
     bool m_modoOriginal = false;
 };

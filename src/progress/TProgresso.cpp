@@ -7,16 +7,28 @@
 #include <QLabel>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int alturaStatus = 24;
+/// The status line's font: 14 points of the design's 96 dpi, in pixels.
+constexpr double pixelsFonteStatus = 14.0 * 96 / 72;
+/// The host's own font when the overlay is gone: 8 points of the design's 96 dpi.
+constexpr double pixelsFonteHost = 8.0 * 96 / 72;
 
-// The square of the frame: at most 300 pixels, centred over the part of the panel above the status line.
-QRect areaDoQuadro(int largura, int altura)
+int escalado(double valor, double escala)
 {
-    const int acima = altura - alturaStatus;
-    const int lado = (acima >= 300 && largura >= 300) ? 300 : std::max(0, std::min(acima, largura));
+    return std::max(1, int(std::lround(valor * escala)));
+}
+
+// The square of the frame: at most 300 pixels at the design's scale, centred over the part of the panel
+// above the status line. Above 300 × 300 the frames are drawn larger than stored, smoothed.
+QRect areaDoQuadro(int largura, int altura, double escala)
+{
+    const int maximo = escalado(300, escala);
+    const int acima = altura - escalado(alturaStatus, escala);
+    const int lado = (acima >= maximo && largura >= maximo) ? maximo : std::max(0, std::min(acima, largura));
     const int esquerda = largura / 2 - lado / 2;
     const int topo = acima / 2 - lado / 2;
     return QRect(esquerda, topo, lado, lado);
@@ -24,9 +36,10 @@ QRect areaDoQuadro(int largura, int altura)
 
 } // namespace
 
-TProgresso::TProgresso(QWidget* host, const QString& pastaQuadros)
+TProgresso::TProgresso(QWidget* host, const QString& pastaQuadros, double escala)
     : m_host(host)
     , m_pai(host != nullptr ? host->parentWidget() : nullptr)
+    , m_escala(escala > 0 ? escala : 1.0)
 {
     if (m_pai == nullptr)
         throw TErro(QStringLiteral("O painel do progresso precisa estar dentro de outro painel."));
@@ -61,14 +74,15 @@ void TProgresso::construirPainel()
     m_painel->setGeometry(cliente);
     m_painel->show();
     m_painel->raise();
-    m_painel->DefinirAreaQuadro(areaDoQuadro(cliente.width(), cliente.height()));
+    m_painel->DefinirAreaQuadro(areaDoQuadro(cliente.width(), cliente.height(), m_escala));
     m_painel->DefinirImagem(*m_quadros[0]);
 
     m_rotulo = new QLabel(QStringLiteral("Aguarde... Gerando Relatório"), m_painel);
     m_rotulo->setTextFormat(Qt::PlainText);
-    m_rotulo->setGeometry(0, cliente.height() - alturaStatus, cliente.width(), alturaStatus);
-    QFont fonte = m_rotulo->font(); // the window's face
-    fonte.setPointSize(14);
+    const int altura = escalado(alturaStatus, m_escala);
+    m_rotulo->setGeometry(0, cliente.height() - altura, cliente.width(), altura);
+    QFont fonte = m_rotulo->font(); // the window's face, sized in pixels: the DPI the system reports is no part of it
+    fonte.setPixelSize(escalado(pixelsFonteStatus, m_escala));
     m_rotulo->setFont(fonte);
     m_rotulo->setAlignment(Qt::AlignCenter);
     // Opaque in the panel's red. Without word wrap a QLabel keeps a too-long text on one line,
@@ -133,7 +147,7 @@ void TProgresso::Finalizar()
 
     if (m_host) {
         QFont fonte = m_host->font();
-        fonte.setPointSize(8);
+        fonte.setPixelSize(escalado(pixelsFonteHost, m_escala));
         m_host->setFont(fonte);
         if (m_host->metaObject()->indexOfProperty("text") >= 0)
             m_host->setProperty("text", QString());

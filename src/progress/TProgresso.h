@@ -32,7 +32,10 @@ class TProgresso : public QObject, public TRelatorProgresso
 public:
     /// Builds and shows the overlay with frame 0 and "Aguarde... Gerando Relatório". The host must have a
     /// parent widget. Frames that cannot be loaded throw TErro before anything on screen is touched.
-    explicit TProgresso(QWidget* host, const QString& pastaQuadros = TdmProgresso::pastaRecursos());
+    /// `escala` is the window's scale (1 for the design's 1600 × 900): the status line, its font and the
+    /// largest frame follow it.
+    explicit TProgresso(
+        QWidget* host, const QString& pastaQuadros = TdmProgresso::pastaRecursos(), double escala = 1.0);
     ~TProgresso() override;
     Q_DISABLE_COPY(TProgresso)
 
@@ -63,6 +66,7 @@ private:
     QPointer<QWidget> m_pai;
     TContadorProgresso m_contador;
     int m_quadroExibido = 0;
+    double m_escala = 1.0;
     // Borrowed from m_modulo; not used once it is released.
     std::array<const TPNGObject*, 101> m_quadros {};
     QList<QPointer<QWidget>> m_filhosOcultos;

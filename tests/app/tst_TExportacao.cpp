@@ -268,6 +268,66 @@ private slots:
             qPrintable(linhas.join(u'\n')));
     }
 
+    void everyScreenfulOfAWidePageIsWritten()
+    {
+        // 37 soles over 45 programs: row and column screenfuls, each a picture, as the window would show them.
+        TBancoDeTeste banco({}, { QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/app/dados/muitos-solados.sql") });
+        QTemporaryDir pasta;
+        const TOpcoesPrograma o = opcoes(pasta, banco.arquivo());
+        QCOMPARE(TExportacao::executar(o), 0);
+        const QDir saida(o.pastaExportacao);
+        const QStringList pesponto = saida.entryList({ QStringLiteral("02-10*.png") }, QDir::Files, QDir::Name);
+        QVERIFY2(pesponto.size() > 3, qPrintable(pesponto.join(u',')));
+        QVERIFY(pesponto.contains(QStringLiteral("02-10.png")));
+        for (int n = 2; n <= pesponto.size(); ++n)
+            QVERIFY2(pesponto.contains(QStringLiteral("02-10-%1.png").arg(n)), qPrintable(pesponto.join(u',')));
+        for (const QString& arquivo : pesponto) {
+            const QImage imagem(saida.filePath(arquivo));
+            QCOMPARE(imagem.width(), 1600);
+        }
+        // The CSV stays the whole page: all rows, all 37 sole columns.
+        QFile csv(saida.filePath(QStringLiteral("02-10.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QStringList linhas = QString::fromUtf8(csv.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(linhas.first().count(u';'), 4 + 37);
+        QVERIFY(linhas.size() >= 46);
+    }
+
+    void sameScreenfulsWhateverTheDpi_data()
+    {
+        QTest::addColumn<QByteArray>("variavel");
+        QTest::addColumn<QByteArray>("valor");
+        QTest::newRow("QT_FONT_DPI=144") << QByteArray("QT_FONT_DPI") << QByteArray("144");
+        QTest::newRow("QT_SCALE_FACTOR=2") << QByteArray("QT_SCALE_FACTOR") << QByteArray("2");
+    }
+
+    void sameScreenfulsWhateverTheDpi()
+    {
+        QFETCH(QByteArray, variavel);
+        QFETCH(QByteArray, valor);
+        TBancoDeTeste banco({}, { QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/app/dados/muitos-solados.sql") });
+        auto exportar = [&](const QByteArray& nome, const QByteArray& conteudo, QTemporaryDir& pasta) {
+            const TOpcoesPrograma o = opcoes(pasta, banco.arquivo());
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            if (!nome.isEmpty())
+                env.insert(QString::fromLatin1(nome), QString::fromLatin1(conteudo));
+            p.setProcessEnvironment(env);
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/varquelin"),
+                { QStringLiteral("--export"), o.pastaExportacao, QStringLiteral("--config"), o.arquivoConfiguracao });
+            if (!p.waitForFinished(120000) || p.exitCode() != 0)
+                qWarning("%s", p.readAll().constData());
+            return QDir(o.pastaExportacao).entryList({ QStringLiteral("*.png") }, QDir::Files, QDir::Name);
+        };
+        QTemporaryDir normal;
+        QTemporaryDir outra;
+        const QStringList esperadas = exportar({}, {}, normal);
+        QVERIFY(esperadas.size() > 3);
+        QCOMPARE(exportar(variavel, valor, outra), esperadas);
+    }
+
     void failureExitsNonZero()
     {
         QTemporaryDir pasta;

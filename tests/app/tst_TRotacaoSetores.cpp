@@ -2,11 +2,15 @@
 #include "app/TRotacaoSetores.h"
 #include "settings/TErro.h"
 
+#include <QGuiApplication>
 #include <QTest>
 
 using namespace SetorDeTeste;
 
 namespace {
+/// The client area of the tests: the design's window.
+const QSize area(1600, 900);
+
 /// A sector with `linhas` programs on the day after the base date (so `linhas` page rows).
 TSetor setorComLinhas(const QString& codigo, const QString& descricao, int linhas)
 {
@@ -17,6 +21,15 @@ TSetor setorComLinhas(const QString& codigo, const QString& descricao, int linha
     return setor(codigo, descricao, { QStringLiteral("EVA") }, detalhes);
 }
 
+/// How many rows a screenful of these one-sole sectors holds at `tamanho`.
+int linhasPorTela(QSize tamanho = area)
+{
+    return DisporPagina(
+        TConstrutorPagina().MontarSetor(setorComLinhas(QStringLiteral("01"), QStringLiteral("X"), 1), referencia()),
+        tamanho)
+        .LinhasPorTela;
+}
+
 std::vector<TSetor> tresSetores()
 {
     return { setorComLinhas(QStringLiteral("01"), QStringLiteral("CORTE"), 2),
@@ -24,15 +37,30 @@ std::vector<TSetor> tresSetores()
         setorComLinhas(QStringLiteral("03"), QStringLiteral("MONTAGEM"), 3) };
 }
 
+QString cabecalho(const TTelaSetor& tela)
+{
+    const QString base = QStringLiteral("SETOR: %1-%2").arg(tela.Pagina->CodigoSetor, tela.Pagina->DescricaoSetor);
+    return tela.Telas > 1 ? QStringLiteral("%1 (%2/%3)").arg(base).arg(tela.Tela).arg(tela.Telas) : base;
+}
+
 /// Headers of the next `ticks` ticks; "-" for a tick that shows nothing.
-QStringList cabecalhos(TRotacaoSetores& rotacao, int ticks, int linhasPorTela)
+QStringList cabecalhos(TRotacaoSetores& rotacao, int ticks, QSize tamanho = area)
 {
     QStringList resultado;
     for (int i = 0; i < ticks; ++i) {
-        const std::optional<TTelaSetor> tela = rotacao.Avancar(linhasPorTela);
-        resultado.append(tela ? tela->Visivel.Cabecalho : QStringLiteral("-"));
+        const std::optional<TTelaSetor> tela = rotacao.Avancar(tamanho);
+        resultado.append(tela ? cabecalho(*tela) : QStringLiteral("-"));
     }
     return resultado;
+}
+
+/// Sectors by code, each with `linhas` rows (several screenfuls when larger than a screenful).
+std::vector<TSetor> setores(const QStringList& codigos, int linhas)
+{
+    std::vector<TSetor> lista;
+    for (const QString& codigo : codigos)
+        lista.push_back(setorComLinhas(codigo, QStringLiteral("S") + codigo, linhas));
+    return lista;
 }
 } // namespace
 
@@ -41,14 +69,16 @@ class tst_TRotacaoSetores : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
     void ordemEVolta();
-    void paginaEmDuasTelas();
-    void telasDeUmaPagina_data();
-    void telasDeUmaPagina();
-    void recargaRecomecaNoPrimeiroSetor();
+    void paginaEmVariasTelas();
+    void recargaMantemOLugar_data();
+    void recargaMantemOLugar();
+    void recargaReconstroiATelaComOsNovosNumeros();
+    void primeiraCargaComecaNoPrimeiroSetor();
     void instantaneoVazioNaoMontaNada();
     void dataDaNovaCarga();
-    void gradeQueCresceNoMeioDoSetor();
+    void janelaQueCresceNoMeioDoSetor();
     void falhaDeMontagemFicaNoSetor();
 };
 
@@ -56,119 +86,143 @@ void tst_TRotacaoSetores::ordemEVolta()
 {
     TRotacaoSetores rotacao;
     rotacao.Carregar(tresSetores(), referencia());
-    QCOMPARE(cabecalhos(rotacao, 7, 20),
+    QCOMPARE(cabecalhos(rotacao, 7),
         QStringList({ QStringLiteral("SETOR: 01-CORTE"), QStringLiteral("SETOR: 02-PESPONTO"),
             QStringLiteral("SETOR: 03-MONTAGEM"), QStringLiteral("SETOR: 01-CORTE"),
             QStringLiteral("SETOR: 02-PESPONTO"), QStringLiteral("SETOR: 03-MONTAGEM"),
             QStringLiteral("SETOR: 01-CORTE") }));
 }
 
-void tst_TRotacaoSetores::paginaEmDuasTelas()
+void tst_TRotacaoSetores::paginaEmVariasTelas()
 {
+    const int porTela = linhasPorTela();
+    QVERIFY(porTela > 3);
     TRotacaoSetores rotacao;
-    rotacao.Carregar({ setorComLinhas(QStringLiteral("01"), QStringLiteral("CORTE"), 5),
+    rotacao.Carregar({ setorComLinhas(QStringLiteral("01"), QStringLiteral("CORTE"), porTela + 2),
                          setorComLinhas(QStringLiteral("02"), QStringLiteral("PESPONTO"), 2) },
         referencia());
 
-    const std::optional<TTelaSetor> primeira = rotacao.Avancar(3);
+    const std::optional<TTelaSetor> primeira = rotacao.Avancar(area);
     QVERIFY(primeira);
     QCOMPARE(primeira->Setor, 0);
     QCOMPARE(primeira->Tela, 1);
     QCOMPARE(primeira->Telas, 2);
-    QCOMPARE(primeira->Visivel.Cabecalho, QStringLiteral("SETOR: 01-CORTE (1/2)"));
-    QCOMPARE(primeira->Pagina.Cabecalho, QStringLiteral("SETOR: 01-CORTE"));
-    QCOMPARE(int(primeira->Pagina.Linhas.size()), 5);
-    QCOMPARE(int(primeira->Visivel.Linhas.size()), 3);
-    QCOMPARE(primeira->Visivel.Linhas.front().PROG, QStringLiteral("P01"));
-    QCOMPARE(primeira->Visivel.TitulosSolados, primeira->Pagina.TitulosSolados);
+    QCOMPARE(cabecalho(*primeira), QStringLiteral("SETOR: 01-CORTE (1/2)"));
+    QCOMPARE(int(primeira->Pagina->Linhas.size()), porTela + 2);
+    QCOMPARE(int(primeira->Visivel().Linhas.size()), porTela);
+    QCOMPARE(primeira->Visivel().Linhas.front().PROG, QStringLiteral("P01"));
 
-    const std::optional<TTelaSetor> segunda = rotacao.Avancar(3);
+    const std::optional<TTelaSetor> segunda = rotacao.Avancar(area);
     QVERIFY(segunda);
     QCOMPARE(segunda->Setor, 0);
     QCOMPARE(segunda->Tela, 2);
-    QCOMPARE(segunda->Visivel.Cabecalho, QStringLiteral("SETOR: 01-CORTE (2/2)"));
-    QCOMPARE(int(segunda->Visivel.Linhas.size()), 2);
-    QCOMPARE(segunda->Visivel.Linhas.front().PROG, QStringLiteral("P04"));
-    QCOMPARE(segunda->Visivel.Linhas.back().PROG, QStringLiteral("P05"));
+    QCOMPARE(int(segunda->Visivel().Linhas.size()), 2);
+    QCOMPARE(segunda->Visivel().Linhas.back().PROG, QStringLiteral("P%1").arg(porTela + 2, 2, 10, QLatin1Char('0')));
+    QCOMPARE(segunda->Pagina, primeira->Pagina); // one build per sector, shared by its screenfuls
 
-    const std::optional<TTelaSetor> terceira = rotacao.Avancar(3);
-    QVERIFY(terceira);
-    QCOMPARE(terceira->Setor, 1);
-    QCOMPARE(terceira->Telas, 1);
-    QCOMPARE(terceira->Visivel.Cabecalho, QStringLiteral("SETOR: 02-PESPONTO"));
-
-    QCOMPARE(rotacao.Avancar(3)->Visivel.Cabecalho, QStringLiteral("SETOR: 01-CORTE (1/2)"));
+    QCOMPARE(cabecalhos(rotacao, 2),
+        QStringList({ QStringLiteral("SETOR: 02-PESPONTO"), QStringLiteral("SETOR: 01-CORTE (1/2)") }));
 }
 
-void tst_TRotacaoSetores::telasDeUmaPagina_data()
+void tst_TRotacaoSetores::recargaMantemOLugar_data()
 {
-    QTest::addColumn<int>("linhas");
-    QTest::addColumn<int>("linhasPorTela");
-    QTest::addColumn<int>("telas");
+    // Each sector holds three screenfuls' worth of rows (`linhas` = 3 × a screenful); the rotation shows
+    // `ticks` screenfuls, then the new snapshot comes: the screen shows `agora` at once, then `depois`.
+    QTest::addColumn<QStringList>("antes");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QStringList>("novos");
+    QTest::addColumn<int>("telasNovas");
+    QTest::addColumn<QString>("agora");
+    QTest::addColumn<QString>("depois");
 
-    QTest::newRow("empty page: one screenful") << 0 << 10 << 1;
-    QTest::newRow("exactly one screenful") << 10 << 10 << 1;
-    QTest::newRow("one row more") << 11 << 10 << 2;
-    QTest::newRow("three screenfuls") << 25 << 10 << 3;
-    QTest::newRow("a grid with no room shows one row at a time") << 3 << 0 << 3;
+    const QStringList abc = { QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03") };
+    QTest::newRow("same sector, same screenful") << abc << 5 << abc << 3 << "SETOR: 02-S02 (2/3)"
+                                                 << "SETOR: 02-S02 (3/3)";
+    QTest::newRow("a later sector is reached") << abc << 7 << abc << 3 << "SETOR: 03-S03 (1/3)"
+                                               << "SETOR: 03-S03 (2/3)";
+    QTest::newRow("fewer screenfuls: the last") << abc << 6 << abc << 2 << "SETOR: 02-S02 (2/2)"
+                                                << "SETOR: 03-S03 (1/2)";
+    QTest::newRow("one screenful now") << abc << 6 << abc << 1 << "SETOR: 02-S02"
+                                       << "SETOR: 03-S03";
+    QTest::newRow("sector gone: the next one")
+        << abc << 5 << QStringList({ QStringLiteral("01"), QStringLiteral("03") }) << 3 << "SETOR: 03-S03 (1/3)"
+        << "SETOR: 03-S03 (2/3)";
+    QTest::newRow("gone, a new one sorts after it")
+        << abc << 5 << QStringList({ QStringLiteral("01"), QStringLiteral("025"), QStringLiteral("03") }) << 3
+        << "SETOR: 025-S025 (1/3)"
+        << "SETOR: 025-S025 (2/3)";
+    QTest::newRow("the last gone: the first again")
+        << abc << 8 << QStringList({ QStringLiteral("01"), QStringLiteral("02") }) << 3 << "SETOR: 01-S01 (1/3)"
+        << "SETOR: 01-S01 (2/3)";
+    QTest::newRow("moved in the order") << abc << 5 << QStringList({ QStringLiteral("00"), QStringLiteral("02") }) << 3
+                                        << "SETOR: 02-S02 (2/3)"
+                                        << "SETOR: 02-S02 (3/3)";
 }
 
-void tst_TRotacaoSetores::telasDeUmaPagina()
+void tst_TRotacaoSetores::recargaMantemOLugar()
 {
-    QFETCH(int, linhas);
-    QFETCH(int, linhasPorTela);
-    QFETCH(int, telas);
+    QFETCH(QStringList, antes);
+    QFETCH(int, ticks);
+    QFETCH(QStringList, novos);
+    QFETCH(int, telasNovas);
+    QFETCH(QString, agora);
+    QFETCH(QString, depois);
+    const int porTela = linhasPorTela();
 
-    TPaginaSetor pagina;
-    pagina.Cabecalho = QStringLiteral("SETOR: 01-CORTE");
-    pagina.Linhas.resize(size_t(linhas));
-    QCOMPARE(pagina.QuantidadeTelas(linhasPorTela), telas);
-    int vistas = 0;
-    for (int tela = 1; tela <= telas; ++tela) {
-        const TPaginaSetor parte = pagina.Tela(tela, linhasPorTela);
-        vistas += int(parte.Linhas.size());
-        const QString esperado
-            = telas == 1 ? pagina.Cabecalho : QStringLiteral("SETOR: 01-CORTE (%1/%2)").arg(tela).arg(telas);
-        QCOMPARE(parte.Cabecalho, esperado);
-    }
-    QCOMPARE(vistas, linhas); // every row reaches the screen once
+    TRotacaoSetores rotacao;
+    rotacao.Carregar(setores(antes, 3 * porTela), referencia());
+    cabecalhos(rotacao, ticks);
+    rotacao.Carregar(setores(novos, telasNovas * porTela), referencia());
+    const std::optional<TTelaSetor> atual = rotacao.Atual(area);
+    QVERIFY(atual);
+    QCOMPARE(cabecalho(*atual), agora);
+    QCOMPARE(cabecalhos(rotacao, 1), QStringList { depois });
 }
 
-void tst_TRotacaoSetores::recargaRecomecaNoPrimeiroSetor()
+void tst_TRotacaoSetores::recargaReconstroiATelaComOsNovosNumeros()
 {
     TRotacaoSetores rotacao;
     rotacao.Carregar(tresSetores(), referencia());
-    QCOMPARE(cabecalhos(rotacao, 2, 20).last(), QStringLiteral("SETOR: 02-PESPONTO"));
+    cabecalhos(rotacao, 2);
+    std::vector<TSetor> novos = tresSetores();
+    novos[1].CDS_DETALHES.front().QTDE_PEND = 4321;
+    rotacao.Carregar(novos, referencia());
+    // Without a tick: the sector on screen, built from the new snapshot.
+    const std::optional<TTelaSetor> atual = rotacao.Atual(area);
+    QVERIFY(atual);
+    QCOMPARE(atual->Setor, 1);
+    QCOMPARE(atual->Pagina->Linhas.front().PEND.front(), std::optional<double>(4321));
+    // The rotation goes on from the place.
+    QCOMPARE(cabecalhos(rotacao, 1), QStringList { QStringLiteral("SETOR: 03-MONTAGEM") });
+}
 
+void tst_TRotacaoSetores::primeiraCargaComecaNoPrimeiroSetor()
+{
+    TRotacaoSetores rotacao;
+    QVERIFY(!rotacao.temLugar());
     rotacao.Carregar(tresSetores(), referencia());
-    QCOMPARE(cabecalhos(rotacao, 2, 20),
-        QStringList({ QStringLiteral("SETOR: 01-CORTE"), QStringLiteral("SETOR: 02-PESPONTO") }));
-
-    // A reload between two screenfuls of a sector starts again at the first screenful of the first sector.
-    std::vector<TSetor> longos = tresSetores();
-    longos[0] = setorComLinhas(QStringLiteral("01"), QStringLiteral("CORTE"), 4);
-    rotacao.Carregar(longos, referencia());
-    QCOMPARE(cabecalhos(rotacao, 1, 2), QStringList({ QStringLiteral("SETOR: 01-CORTE (1/2)") }));
-    rotacao.Carregar(longos, referencia());
-    QCOMPARE(cabecalhos(rotacao, 3, 2),
-        QStringList({ QStringLiteral("SETOR: 01-CORTE (1/2)"), QStringLiteral("SETOR: 01-CORTE (2/2)"),
-            QStringLiteral("SETOR: 02-PESPONTO") }));
+    QVERIFY(!rotacao.Atual(area)); // nothing shown yet: nothing to rebuild
+    rotacao.Carregar(tresSetores(), referencia());
+    QCOMPARE(cabecalhos(rotacao, 1), QStringList { QStringLiteral("SETOR: 01-CORTE") });
+    QVERIFY(rotacao.temLugar());
 }
 
 void tst_TRotacaoSetores::instantaneoVazioNaoMontaNada()
 {
     TRotacaoSetores rotacao;
-    QCOMPARE(cabecalhos(rotacao, 2, 20), QStringList({ QStringLiteral("-"), QStringLiteral("-") }));
+    QCOMPARE(cabecalhos(rotacao, 2), QStringList({ QStringLiteral("-"), QStringLiteral("-") }));
 
     rotacao.Carregar(tresSetores(), referencia());
-    QCOMPARE(cabecalhos(rotacao, 1, 20), QStringList({ QStringLiteral("SETOR: 01-CORTE") }));
+    QCOMPARE(cabecalhos(rotacao, 2).last(), QStringLiteral("SETOR: 02-PESPONTO"));
     rotacao.Carregar({}, referencia());
     QVERIFY(rotacao.vazia());
-    QCOMPARE(
-        cabecalhos(rotacao, 3, 20), QStringList({ QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-") }));
+    QVERIFY(!rotacao.Atual(area));
+    QCOMPARE(cabecalhos(rotacao, 3), QStringList({ QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-") }));
 
+    // The place outlives an empty snapshot.
     rotacao.Carregar(tresSetores(), referencia());
-    QCOMPARE(cabecalhos(rotacao, 1, 20), QStringList({ QStringLiteral("SETOR: 01-CORTE") }));
+    QCOMPARE(cabecalho(*rotacao.Atual(area)), QStringLiteral("SETOR: 02-PESPONTO"));
+    QCOMPARE(cabecalhos(rotacao, 1), QStringList({ QStringLiteral("SETOR: 03-MONTAGEM") }));
 }
 
 void tst_TRotacaoSetores::dataDaNovaCarga()
@@ -182,52 +236,66 @@ void tst_TRotacaoSetores::dataDaNovaCarga()
     resultado.DataServidor = TDataHora::deDataHora(QDateTime(hoje, QTime(14, 30)));
     rotacao.Carregar(resultado);
     QCOMPARE(rotacao.DataReferencia(), referencia());
-    std::optional<TTelaSetor> tela = rotacao.Avancar(20);
+    std::optional<TTelaSetor> tela = rotacao.Avancar(area);
     QVERIFY(tela);
-    QCOMPARE(tela->Pagina.DataReferencia, referencia());
-    QCOMPARE(int(tela->Pagina.Linhas.size()), 1);
+    QCOMPARE(tela->Pagina->DataReferencia, referencia());
+    QCOMPARE(int(tela->Pagina->Linhas.size()), 1);
 
     // The next day's snapshot counts the same row overdue and dates the TOTAL row on the base date.
     resultado.DataServidor = TDataHora::deDataHora(QDateTime(hoje.addDays(1), QTime(0, 5)));
     rotacao.Carregar(resultado);
-    tela = rotacao.Avancar(20);
+    tela = rotacao.Atual(area);
     QVERIFY(tela);
-    QCOMPARE(tela->Pagina.DataReferencia, dia(1));
-    QCOMPARE(int(tela->Pagina.Linhas.size()), 2);
+    QCOMPARE(tela->Pagina->DataReferencia, dia(1));
+    QCOMPARE(int(tela->Pagina->Linhas.size()), 2);
     // Both on the old base date: "P1" sorts before "TOTAL".
-    QCOMPARE(tela->Pagina.Linhas.back().PROG, QStringLiteral("TOTAL"));
-    QCOMPARE(tela->Pagina.Linhas.back().DATA, referencia());
-    QCOMPARE(tela->Pagina.Linhas.back().TOTAL_PEND.value_or(0), 5.0);
+    QCOMPARE(tela->Pagina->Linhas.back().PROG, QStringLiteral("TOTAL"));
+    QCOMPARE(tela->Pagina->Linhas.back().DATA, referencia());
+    QCOMPARE(tela->Pagina->Linhas.back().TOTAL_PEND.value_or(0), 5.0);
 }
 
-void tst_TRotacaoSetores::gradeQueCresceNoMeioDoSetor()
+void tst_TRotacaoSetores::janelaQueCresceNoMeioDoSetor()
 {
+    const int porTela = linhasPorTela();
+    const QSize grande(3840, 2160 * 2);
+    QVERIFY(linhasPorTela(grande) > porTela + 2);
     TRotacaoSetores rotacao;
-    rotacao.Carregar(tresSetores(), referencia());
-    QCOMPARE(rotacao.Avancar(1)->Visivel.Cabecalho, QStringLiteral("SETOR: 01-CORTE (1/2)"));
-    // The window grew: the page now fits, so the sector is done and the rotation moves on.
-    const std::optional<TTelaSetor> tela = rotacao.Avancar(20);
+    rotacao.Carregar({ setorComLinhas(QStringLiteral("01"), QStringLiteral("CORTE"), porTela + 2),
+                         setorComLinhas(QStringLiteral("02"), QStringLiteral("PESPONTO"), 1) },
+        referencia());
+    QCOMPARE(cabecalhos(rotacao, 1), QStringList { QStringLiteral("SETOR: 01-CORTE (1/2)") });
+    // The window grew: laid out again, the sector on screen fits on one screenful...
+    const std::optional<TTelaSetor> tela = rotacao.Atual(grande);
     QVERIFY(tela);
-    QCOMPARE(tela->Setor, 0);
-    QCOMPARE(tela->Tela, 1);
-    QCOMPARE(tela->Telas, 1);
-    QCOMPARE(rotacao.Avancar(20)->Setor, 1);
+    QCOMPARE(cabecalho(*tela), QStringLiteral("SETOR: 01-CORTE"));
+    // ...and the rotation moves on from there.
+    QCOMPARE(cabecalhos(rotacao, 1, grande), QStringList { QStringLiteral("SETOR: 02-PESPONTO") });
+    // Smaller again: the first sector's screenfuls come back.
+    QCOMPARE(cabecalhos(rotacao, 2),
+        QStringList({ QStringLiteral("SETOR: 01-CORTE (1/2)"), QStringLiteral("SETOR: 01-CORTE (2/2)") }));
 }
 
 void tst_TRotacaoSetores::falhaDeMontagemFicaNoSetor()
 {
-    std::vector<TSetor> setores = tresSetores();
-    setores[1].CDS_DETALHES.push_back(detalhe(2, QStringLiteral("P9"), QStringLiteral("SEM LISTA"), 1, 1));
+    std::vector<TSetor> lista = tresSetores();
+    lista[1].CDS_DETALHES.push_back(detalhe(2, QStringLiteral("P9"), QStringLiteral("SEM LISTA"), 1, 1));
     TRotacaoSetores rotacao;
-    rotacao.Carregar(setores, referencia());
-    QCOMPARE(rotacao.Avancar(20)->Setor, 0);
-    QVERIFY_THROWS_EXCEPTION(TErro, rotacao.Avancar(20));
-    QVERIFY_THROWS_EXCEPTION(TErro, rotacao.Avancar(20));
+    rotacao.Carregar(lista, referencia());
+    QCOMPARE(rotacao.Avancar(area)->Setor, 0);
+    QVERIFY_THROWS_EXCEPTION(TErro, rotacao.Avancar(area));
+    QVERIFY_THROWS_EXCEPTION(TErro, rotacao.Avancar(area));
 
+    // A good snapshot: the place (sector 01, the last one shown) is kept, and the rotation goes on.
     rotacao.Carregar(tresSetores(), referencia());
-    QCOMPARE(cabecalhos(rotacao, 2, 20),
-        QStringList({ QStringLiteral("SETOR: 01-CORTE"), QStringLiteral("SETOR: 02-PESPONTO") }));
+    QCOMPARE(cabecalhos(rotacao, 2),
+        QStringList({ QStringLiteral("SETOR: 02-PESPONTO"), QStringLiteral("SETOR: 03-MONTAGEM") }));
 }
 
-QTEST_GUILESS_MAIN(tst_TRotacaoSetores)
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    tst_TRotacaoSetores teste;
+    return QTest::qExec(&teste, argc, argv);
+}
 #include "tst_TRotacaoSetores.moc"

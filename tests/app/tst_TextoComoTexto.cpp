@@ -52,13 +52,18 @@ private slots:
         // The sector's name in the header band, and a sole's name as a column title.
         TConstrutorPagina construtor;
         TTelaSetor tela;
-        tela.Pagina = construtor.MontarSetor(
+        tela.Pagina = std::make_shared<const TPaginaSetor>(construtor.MontarSetor(
             setor(QStringLiteral("01"), texto, { texto }, { detalhe(0, QStringLiteral("1001"), texto, 10) }),
-            referencia());
-        tela.Visivel = tela.Pagina;
+            referencia()));
+        tela.Disposicao = std::make_shared<const TDisposicaoPagina>(DisporPagina(*tela.Pagina, visao->size()));
+        tela.Telas = tela.Disposicao->quantidadeTelas();
         visao->exibir(tela);
         verificarComoTexto(visao->pnTopo(), QStringLiteral("SETOR: 01-") + texto);
         QCOMPARE(visao->modelo()->headerData(5, Qt::Horizontal).toString(), texto);
+
+        // The line of an empty screen names the sector list of the settings.
+        visao->exibirVazio(QStringLiteral("Nada pendente nos setores ") + texto);
+        verificarComoTexto(visao->mensagem(), QStringLiteral("Nada pendente nos setores ") + texto);
 
         // An error box whose message quotes a database text.
         TRelatorErros erros(&janela);

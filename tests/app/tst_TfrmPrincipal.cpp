@@ -1,4 +1,7 @@
 #include "TBancoDeTeste.h"
+#include "app/TDelegadoCelula.h"
+#include "app/TDisposicaoPagina.h"
+#include "app/TModeloPagina.h"
 #include "app/TRelatorErros.h"
 #include "app/TTemporizador.h"
 #include "app/TVisaoPagina.h"
@@ -7,11 +10,17 @@
 
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -79,6 +88,99 @@ class tst_TfrmPrincipal : public QObject
     }
 
     static QString dadosTeste() { return QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/app/dados/dois-setores.sql"); }
+    static QString muitosSolados()
+    {
+        return QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/app/dados/muitos-solados.sql");
+    }
+
+    /// Runs statements on the test's database through a connection of this process (the embedded
+    /// engine lets no other process in while the window's engine has the file open).
+    static void alterar(const TBancoDeTeste& banco, const QStringList& comandos)
+    {
+        QSqlDatabase db = banco.abrir(QStringLiteral("alteracao"));
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError().text()));
+        QVERIFY(db.transaction());
+        {
+            QSqlQuery q(db);
+            for (const QString& comando : comandos)
+                QVERIFY2(q.exec(comando), qPrintable(q.lastError().text()));
+        }
+        QVERIFY2(db.commit(), qPrintable(db.lastError().text()));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("alteracao"));
+    }
+
+    /// The grid's text of the cell in the row of `prog` under the column titled `titulo`.
+    static QString celula(TfrmPrincipal& janela, const QString& prog, const QString& titulo)
+    {
+        const QAbstractItemModel* m = janela.visaoPagina().grDados()->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (m->headerData(c, Qt::Horizontal).toString() != titulo)
+                continue;
+            for (int r = 0; r < m->rowCount(); ++r)
+                if (m->index(r, 1).data().toString() == prog)
+                    return m->index(r, c).data().toString();
+        }
+        return QStringLiteral("(none)");
+    }
+
+    /// A visible label of the window that says something, other than the header band and the status bar.
+    static QString mensagemVisivel(TfrmPrincipal& janela)
+    {
+        for (QLabel* rotulo : janela.visaoPagina().findChildren<QLabel*>())
+            if (rotulo->isVisible() && rotulo != janela.visaoPagina().pnTopo() && !rotulo->text().isEmpty()
+                && !rotulo->text().startsWith(QStringLiteral("DADOS DE")))
+                return rotulo->text();
+        return {};
+    }
+
+    /// Every visible cell's and title's text within its cell, every visible row whole within the grid, and
+    /// no scroll bar.
+    static void verificarQueTudoCabe(TfrmPrincipal& janela)
+    {
+        QTableView* grade = janela.visaoPagina().grDados();
+        const QAbstractItemModel* m = grade->model();
+        QVERIFY(m->rowCount() > 0);
+        QVERIFY(!grade->horizontalScrollBar()->isVisible());
+        QVERIFY(!grade->verticalScrollBar()->isVisible());
+        const QFontMetricsF celula(grade->font());
+        const QFontMetricsF titulo(grade->horizontalHeader()->font());
+        const int margem = janela.visaoPagina().delegado()->margem();
+        const QRect util = grade->viewport()->rect();
+        int largura = 0;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const int secao = grade->horizontalHeader()->sectionSize(c);
+            largura += secao;
+            const QStringList linhas = m->headerData(c, Qt::Horizontal).toString().split(u'\n');
+            QVERIFY(linhas.size() * titulo.height() <= grade->horizontalHeader()->height());
+            for (const QString& l : linhas)
+                QVERIFY2(titulo.horizontalAdvance(l) + 2 * margem + 1 <= secao, qPrintable(l));
+            for (int r = 0; r < m->rowCount(); ++r) {
+                const QRect r0 = grade->visualRect(m->index(r, c));
+                QVERIFY2(util.contains(r0), qPrintable(QStringLiteral("cell %1,%2 outside the grid").arg(r).arg(c)));
+                const QString texto = m->index(r, c).data().toString();
+                QVERIFY2(celula.horizontalAdvance(texto) + 2 * margem + 1 <= r0.width(),
+                    qPrintable(QStringLiteral("\"%1\" in %2 px").arg(texto).arg(r0.width())));
+                QVERIFY(celula.height() <= r0.height());
+            }
+        }
+        QVERIFY(largura <= util.width());
+        QLabel* topo = janela.visaoPagina().pnTopo();
+        QVERIFY(QFontMetricsF(topo->font()).horizontalAdvance(topo->text()) <= topo->width());
+    }
+
+    /// The window, started on `banco`, at a client area of `tamanho` (the offscreen screen is smaller).
+    static std::unique_ptr<TfrmPrincipal> janelaDeTamanho(Ambiente& a, QSize tamanho)
+    {
+        auto janela = std::make_unique<TfrmPrincipal>(a.opcoes);
+        interceptar(*janela, a);
+        if (!janela->FormCreate())
+            return nullptr;
+        janela->setWindowState(Qt::WindowNoState);
+        janela->setGeometry(QRect(QPoint(0, 0), tamanho));
+        return janela;
+    }
 
 private slots:
     void initTestCase()
@@ -131,6 +233,9 @@ private slots:
     void progressPanelPlacement()
     {
         QCOMPARE(TfrmPrincipal::PosicaoProgresso(QSize(1600, 900), QSize(349, 284)), QPoint(1226, 566));
+        // Scaled with the window: 25 and 50 pixels of the design from the corner.
+        QCOMPARE(TfrmPrincipal::PosicaoProgresso(QSize(3200, 1800), QSize(698, 568)),
+            QPoint(3200 - 698 - 50, 1800 - 568 - 100));
     }
 
     void failedStartup_data()
@@ -337,6 +442,123 @@ private slots:
         janela->close();
         janela.reset();
         QVERIFY(relogio.elapsed() < 5000);
+    }
+
+    void reloadShowsTheNewNumbersAtOnce()
+    {
+        // TEMPO_ATUALIZACAO=0: the first page stays for good, and only a reload can bring new numbers.
+        TBancoDeTeste banco({}, { dadosTeste() });
+        auto a = ambiente(ini(banco.arquivo()).replace("TEMPO_ATUALIZACAO=1\n", "TEMPO_ATUALIZACAO=0\n"));
+        TfrmPrincipal janela(a->opcoes);
+        QCOMPARE(primeiroRefresh(janela, *a), std::optional<bool>(true));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            celula(janela, QStringLiteral("1001"), QStringLiteral("PVC PRETO")), QStringLiteral("1.500"), 5000);
+        QSignalSpy refreshes(&janela, &TfrmPrincipal::refreshTerminado);
+        alterar(banco,
+            { QStringLiteral(
+                "UPDATE ITENSPVGRADE SET QTPED_IT = 700 WHERE PEDIDO_IT = 1 AND ITEM_IT = 1 AND TAMANHO_IT = 37") });
+        QTRY_COMPARE_WITH_TIMEOUT(
+            celula(janela, QStringLiteral("1001"), QStringLiteral("PVC PRETO")), QStringLiteral("1.000"), 10000);
+        QVERIFY(refreshes.size() >= 1);
+        QCOMPARE(janela.visaoPagina().pnTopo()->text(), QStringLiteral("SETOR: 01-CORTE"));
+        QVERIFY2(a->erros.isEmpty(), qPrintable(a->erros.join(u'\n')));
+    }
+
+    void nothingPendingSaysSo_data()
+    {
+        QTest::addColumn<QByteArray>("setores");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("all sectors") << QByteArray() << "Nenhuma produção pendente no período.";
+        QTest::newRow("a sector list") << QByteArray("SETORES=01,02\n")
+                                       << "Nenhuma produção pendente no período para os setores 01,02.";
+    }
+
+    void nothingPendingSaysSo()
+    {
+        QFETCH(QByteArray, setores);
+        QFETCH(QString, mensagem);
+        TBancoDeTeste banco({}, { dadosTeste() });
+        auto a = ambiente(ini(banco.arquivo(), setores));
+        TfrmPrincipal janela(a->opcoes);
+        QCOMPARE(primeiroRefresh(janela, *a), std::optional<bool>(true));
+        QTRY_VERIFY_WITH_TIMEOUT(janela.visaoPagina().pnTopo()->text().startsWith(QStringLiteral("SETOR: 0")), 5000);
+        QCOMPARE(mensagemVisivel(janela), QString());
+        alterar(banco, { QStringLiteral("DELETE FROM PRODUCAO_SETOR_PREV") });
+        QTRY_COMPARE_WITH_TIMEOUT(mensagemVisivel(janela), mensagem, 10000);
+        QCOMPARE(janela.visaoPagina().pnTopo()->text(), QStringLiteral("SETOR"));
+        QVERIFY(!janela.visaoPagina().grDados()->isVisible());
+        // Work again: the pages come back.
+        alterar(banco,
+            { QStringLiteral("INSERT INTO PRODUCAO_SETOR_PREV (PROG_PS, SETOR_PS, DTSAIDA_PS) "
+                             "VALUES ('1003', '02', DATEADD(2 DAY TO CURRENT_DATE))") });
+        QTRY_COMPARE_WITH_TIMEOUT(
+            janela.visaoPagina().pnTopo()->text(), QStringLiteral("SETOR: 02-COSTURA MÃO"), 10000);
+        QCOMPARE(mensagemVisivel(janela), QString());
+        QVERIFY2(a->erros.isEmpty(), qPrintable(a->erros.join(u'\n')));
+    }
+
+    void everyCellFitsAndNoScrollBar_data()
+    {
+        QTest::addColumn<QSize>("tamanho");
+        QTest::newRow("1600x900") << QSize(1600, 900);
+        QTest::newRow("3840x2160") << QSize(3840, 2160);
+    }
+
+    void everyCellFitsAndNoScrollBar()
+    {
+        QFETCH(QSize, tamanho);
+        TBancoDeTeste banco({}, { muitosSolados() });
+        auto a = ambiente(ini(banco.arquivo()));
+        a->opcoes.msPorSegundo = 5;
+        auto janela = janelaDeTamanho(*a, tamanho);
+        QVERIFY2(janela, qPrintable(a->erros.join(u'\n')));
+        QCOMPARE(janela->size(), tamanho);
+        QSignalSpy paginas(janela.get(), &TfrmPrincipal::paginaExibida);
+        janela->show();
+        // Every screenful of both sectors, once round.
+        QStringList vistos;
+        while (vistos.size() < 40) {
+            QVERIFY(paginas.wait(10000));
+            const QString topo = janela->visaoPagina().pnTopo()->text();
+            if (vistos.contains(topo))
+                break;
+            vistos << topo;
+            verificarQueTudoCabe(*janela);
+            if (QTest::currentTestFailed()) {
+                qWarning("on %s", qPrintable(topo));
+                return;
+            }
+        }
+        QVERIFY2(vistos.size() > 2, qPrintable(vistos.join(u',')));
+        QVERIFY2(vistos.contains(QStringLiteral("SETOR: 01-CORTE")), qPrintable(vistos.join(u',')));
+        QVERIFY2(a->erros.isEmpty(), qPrintable(a->erros.join(u'\n')));
+    }
+
+    void resizeBetweenTwoTicksLaysTheScreenOut()
+    {
+        TBancoDeTeste banco({}, { muitosSolados() });
+        auto a = ambiente(ini(banco.arquivo()).replace("TEMPO_ATUALIZACAO=1\n", "TEMPO_ATUALIZACAO=3600\n"));
+        auto janela = janelaDeTamanho(*a, QSize(1600, 900));
+        QVERIFY(janela);
+        QSignalSpy paginas(janela.get(), &TfrmPrincipal::paginaExibida);
+        janela->show();
+        QVERIFY(paginas.wait(10000));
+        QLabel* topo = janela->visaoPagina().pnTopo();
+        QCOMPARE(topo->text(), QStringLiteral("SETOR: 01-CORTE"));
+        QTableView* grade = janela->visaoPagina().grDados();
+        const int fontePequena = grade->font().pixelSize();
+
+        janela->resize(3840, 2160);
+        const TDisposicaoPagina esperada = DisporPagina(janela->visaoPagina().modelo()->pagina(), QSize(3840, 2160));
+        QTRY_COMPARE_WITH_TIMEOUT(grade->font().pixelSize(), esperada.Grade.PixelsFonteCelula, 5000);
+        QVERIFY(grade->font().pixelSize() > fontePequena);
+        QCOMPARE(grade->verticalHeader()->defaultSectionSize(), esperada.Grade.AlturaLinha);
+        QCOMPARE(grade->columnWidth(0), esperada.Larguras[0]);
+        QCOMPARE(topo->text(), QStringLiteral("SETOR: 01-CORTE"));
+        QCOMPARE(janela->visaoPagina().pnTopo()->font().pixelSize(), MedirJanela(QSize(3840, 2160)).PixelsFonteFaixa);
+        QCOMPARE(janela->statusBar()->height(), MedirJanela(QSize(3840, 2160)).AlturaStatus);
+        QCOMPARE(paginas.size(), 1); // laid out again without a tick
+        verificarQueTudoCabe(*janela);
     }
 
     void passwordChosenByChaveOverTheNetwork_data()

@@ -110,17 +110,28 @@ private slots:
     {
         QTest::addColumn<QSize>("pai");
         QTest::addColumn<QRect>("area"); // left, top, right, bottom as QRect(QPoint, QPoint) of the exclusive corner
-        QTest::newRow("349x284 painel da janela") << QSize(349, 284) << QRect(44, 0, 260, 260);
-        QTest::newRow("400x400 quadro inteiro") << QSize(400, 400) << QRect(50, 38, 300, 300);
-        QTest::newRow("600x250 limitado pela altura") << QSize(600, 250) << QRect(187, 0, 226, 226);
-        QTest::newRow("200x500 limitado pela largura") << QSize(200, 500) << QRect(0, 138, 200, 200);
+        QTest::addColumn<double>("escala");
+        QTest::addColumn<int>("alturaStatus");
+        QTest::addColumn<int>("pixelsFonte");
+        QTest::newRow("349x284 painel da janela") << QSize(349, 284) << QRect(44, 0, 260, 260) << 1.0 << 24 << 19;
+        QTest::newRow("400x400 quadro inteiro") << QSize(400, 400) << QRect(50, 38, 300, 300) << 1.0 << 24 << 19;
+        QTest::newRow("600x250 limitado pela altura") << QSize(600, 250) << QRect(187, 0, 226, 226) << 1.0 << 24 << 19;
+        QTest::newRow("200x500 limitado pela largura") << QSize(200, 500) << QRect(0, 138, 200, 200) << 1.0 << 24 << 19;
+        // A 3840 x 2160 window: the panel, its status line and its font 2.4 times the design's, the frame
+        // drawn larger than stored.
+        QTest::newRow("837x681 painel de uma TV 4K") << QSize(837, 681) << QRect(107, 0, 623, 623) << 2.4 << 58 << 45;
+        QTest::newRow("1000x1000 a escala 2 limita a 600")
+            << QSize(1000, 1000) << QRect(200, 176, 600, 600) << 2.0 << 48 << 37;
     }
     void areaDoQuadro()
     {
         QFETCH(QSize, pai);
         QFETCH(QRect, area);
+        QFETCH(double, escala);
+        QFETCH(int, alturaStatus);
+        QFETCH(int, pixelsFonte);
         Painel painel(pai);
-        TProgresso progresso(painel.host);
+        TProgresso progresso(painel.host, TdmProgresso::pastaRecursos(), escala);
         TPanelDraw* desenho = painel.desenho();
         QVERIFY(desenho != nullptr);
         QCOMPARE(desenho->geometry(), QRect(QPoint(0, 0), pai));
@@ -129,8 +140,9 @@ private slots:
 
         auto* status = desenho->findChild<QLabel*>();
         QVERIFY(status != nullptr);
-        QCOMPARE(status->geometry(), QRect(0, pai.height() - 24, pai.width(), 24));
-        QCOMPARE(status->font().pointSize(), 14);
+        QCOMPARE(status->geometry(), QRect(0, pai.height() - alturaStatus, pai.width(), alturaStatus));
+        // In pixels: 14 points at the design's 96 dpi, whatever DPI the system reports.
+        QCOMPARE(status->font().pixelSize(), pixelsFonte);
         QCOMPARE(status->font().family(), QApplication::font().family());
         QCOMPARE(status->text(), QStringLiteral("Aguarde... Gerando Relatório"));
         QCOMPARE(progresso.quadroExibido(), 0);
@@ -257,7 +269,7 @@ private slots:
         QCOMPARE(painel.pai->findChildren<QLabel*>().size(), 2); // the host and its own label; no status line
         QVERIFY(!painel.host->isHidden());
         QCOMPARE(painel.host->text(), QString());
-        QCOMPARE(painel.host->font().pointSize(), 8);
+        QCOMPARE(painel.host->font().pixelSize(), 11);
         QVERIFY(!painel.botao->isHidden());
         QVERIFY(!painel.legenda->isHidden());
         QVERIFY(painel.oculto->isHidden());
