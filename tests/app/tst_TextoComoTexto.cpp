@@ -17,17 +17,22 @@ class tst_TextoComoTexto : public QObject
 {
     Q_OBJECT
 
-    /// A label shows `texto` as characters: every character takes room (a tag that vanished would
-    /// make it narrower), and nothing made it huge (an <img> of 30000 pixels).
+    /// A label shows `texto` as characters: it takes the room a plain-text label of the same font, wrap and
+    /// margins takes (a tag that vanished would make it narrower, an <img> of 30000 pixels huge).
     static void verificarComoTexto(const QLabel* rotulo, const QString& texto)
     {
         QVERIFY(rotulo);
         QCOMPARE(rotulo->text(), texto);
-        const QSize tamanho = rotulo->sizeHint();
-        const int largura = QFontMetrics(rotulo->font()).horizontalAdvance(texto);
-        QVERIFY2(tamanho.width() >= largura,
-            qPrintable(QStringLiteral("%1 px for %2 px of text").arg(tamanho.width()).arg(largura)));
-        QVERIFY2(tamanho.height() < 200, qPrintable(QString::number(tamanho.height())));
+        QLabel referencia;
+        referencia.setTextFormat(Qt::PlainText);
+        referencia.setFont(rotulo->font());
+        referencia.setWordWrap(rotulo->wordWrap());
+        referencia.setMargin(rotulo->margin());
+        referencia.setIndent(rotulo->indent());
+        referencia.setContentsMargins(rotulo->contentsMargins());
+        referencia.setText(texto);
+        QCOMPARE(rotulo->sizeHint(), referencia.sizeHint());
+        QVERIFY2(rotulo->sizeHint().height() < 200, qPrintable(QString::number(rotulo->sizeHint().height())));
     }
 
 private slots:
@@ -59,7 +64,8 @@ private slots:
         tela.Telas = tela.Disposicao->quantidadeTelas();
         visao->exibir(tela);
         verificarComoTexto(visao->pnTopo(), QStringLiteral("SETOR: 01-") + texto);
-        QCOMPARE(visao->modelo()->headerData(5, Qt::Horizontal).toString(), texto);
+        // Long titles are wrapped at their spaces; the characters stay.
+        QCOMPARE(visao->modelo()->headerData(5, Qt::Horizontal).toString().replace(u'\n', u' '), texto);
 
         // The line of an empty screen names the sector list of the settings.
         visao->exibirVazio(QStringLiteral("Nada pendente nos setores ") + texto);

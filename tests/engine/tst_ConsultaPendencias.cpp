@@ -149,8 +149,8 @@ void tst_ConsultaPendencias::linhasDaConsulta_data()
     amostras[13] = QStringLiteral("AND P.TIPO_PV IN ('A', 'B')");
     QTest::newRow("samples only") << "01,02" << true << amostras;
     QStringList aspas = g;
-    aspas[12] = QStringLiteral(" AND S.COD_SE in ('0''1', '', '02')");
-    QTest::newRow("quote doubled, empty item kept") << "0'1,,02" << false << aspas;
+    aspas[12] = QStringLiteral(" AND S.COD_SE in ('0''1', '02')");
+    QTest::newRow("quote doubled, empty item left out") << "0'1,,02" << false << aspas;
 }
 
 void tst_ConsultaPendencias::linhasDaConsulta()
