@@ -1,10 +1,12 @@
 // Arbitrary bytes as the settings file: read by TLeitorIni from memory and by TParametros from a
 // file on disk. Besides the sanitizers' faults, any broken rule below aborts with the rule's name.
 // The model of the reader is written independently of TLeitorIni; only the decoding of the bytes
-// (UTF-8 when valid, Windows-1252 otherwise) repeats the reader's rule, as it is not under test here.
+// (UTF-16 after its mark; past a UTF-8 mark, UTF-8 when valid, Windows-1252 otherwise) repeats the
+// reader's rule, as it is not under test here.
 
 #include "settings/TDataHora.h"
 #include "settings/TLeitorIni.h"
+#include "settings/TListaItens.h"
 #include "settings/TParametros.h"
 #include "settings/Windows1252.h"
 
@@ -91,13 +93,22 @@ std::optional<int> inteiroEsperado(const QString& texto)
     return int(valor);
 }
 
-QString decodificar(const QByteArray& bytes)
+QString decodificar(const QByteArray& bytes, bool* nulos = nullptr)
 {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(
+            bytes.at(0) == '\xFF' ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+        const QString texto = utf16.decode(bytes.mid(2));
+        if (nulos)
+            *nulos = texto.contains(QChar(0));
+        return texto;
+    }
+    const QByteArray resto = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    if (nulos)
+        *nulos = resto.contains('\0');
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texto = utf8.decode(bytes);
-    if (utf8.hasError())
-        return Windows1252::decodificar(bytes);
-    return texto.startsWith(QChar(0xFEFF)) ? texto.mid(1) : texto;
+    const QString texto = utf8.decode(resto);
+    return utf8.hasError() ? Windows1252::decodificar(resto) : texto;
 }
 
 struct EntradaModelo
@@ -110,6 +121,8 @@ struct EntradaModelo
 struct Modelo
 {
     std::vector<EntradaModelo> entradas;
+    QStringList secoes;
+    qsizetype ignoradas = 0;
     bool defeito = false;
 };
 
@@ -123,15 +136,15 @@ QStringView aparar(QStringView s)
 }
 
 // The INI rules as the settings file's documentation states them: lines end at LF; blank lines
-// and lines starting with ';' are skipped; "[name" up to the first ']' opens a section; "key=value"
-// counts inside a section only; blanks around names and values go, then one pair of matching
-// enclosing quotes; values are cut to 2,047 characters. NUL bytes or any other line mark the
-// content as not an INI file.
+// and lines starting with ';' or '#' are skipped; "[name" up to the first ']' opens a section;
+// "key=value" counts inside a section only; any other line is skipped and counted; blanks around
+// names and values go, then one pair of matching enclosing quotes when no other quote of that
+// kind is inside; values are cut to 2,047 characters. NUL characters (not the zero bytes of
+// UTF-16) mark the content as no settings file at all.
 Modelo modelar(const QByteArray& bytes)
 {
     Modelo modelo;
-    modelo.defeito = bytes.contains('\0');
-    const QString texto = decodificar(bytes);
+    const QString texto = decodificar(bytes, &modelo.defeito);
     std::optional<QString> secao;
     qsizetype inicio = 0;
     while (inicio <= texto.size()) {
@@ -140,7 +153,7 @@ Modelo modelar(const QByteArray& bytes)
             fimLinha = texto.size();
         const QStringView linha = aparar(QStringView(texto).mid(inicio, fimLinha - inicio));
         inicio = fimLinha + 1;
-        if (linha.isEmpty() || linha.front() == u';')
+        if (linha.isEmpty() || linha.front() == u';' || linha.front() == u'#')
             continue;
         if (linha.front() == u'[') {
             QStringView nome = linha.mid(1);
@@ -148,17 +161,19 @@ Modelo modelar(const QByteArray& bytes)
             if (fecha >= 0)
                 nome = nome.left(fecha);
             secao = aparar(nome).toString();
+            modelo.secoes << *secao;
             continue;
         }
         const qsizetype igual = linha.indexOf(u'=');
         if (igual < 1) {
-            modelo.defeito = true;
+            ++modelo.ignoradas;
             continue;
         }
         if (!secao)
             continue;
         QStringView valor = aparar(linha.mid(igual + 1));
-        if (valor.size() >= 2 && (valor.front() == u'"' || valor.front() == u'\'') && valor.back() == valor.front())
+        if (valor.size() >= 2 && (valor.front() == u'"' || valor.front() == u'\'') && valor.back() == valor.front()
+            && !valor.mid(1, valor.size() - 2).contains(valor.front()))
             valor = valor.mid(1, valor.size() - 2);
         // Cut at 2047 units, one less where that would split a surrogate pair.
         qsizetype corte = std::min<qsizetype>(valor.size(), limiteValor);
@@ -215,8 +230,14 @@ void verificarLerInteiro(const TLeitorIni& ini, const QString& secao, const QStr
 void verificarLeitor(const QByteArray& bytes, const TLeitorIni& ini)
 {
     const Modelo modelo = modelar(bytes);
-    exigir(ini.defeito().isEmpty() == !modelo.defeito, "o defeito aparece quando o conteúdo não é INI",
+    exigir(ini.defeito().isEmpty() == !modelo.defeito, "o defeito aparece quando há caracteres nulos",
         [&] { return ini.defeito().isEmpty() ? QStringLiteral("sem defeito") : ini.defeito(); });
+    exigir(ini.linhasIgnoradas().size() == modelo.ignoradas, "cada linha que não é INI é pulada e contada", [&] {
+        return QStringLiteral("%1 puladas, esperadas %2").arg(ini.linhasIgnoradas().size()).arg(modelo.ignoradas);
+    });
+    for (const QString& nome : { QStringLiteral("BANCO_DADOS"), QStringLiteral("CONFIG") })
+        exigir(ini.temSecao(nome) == modelo.secoes.contains(nome, Qt::CaseInsensitive), "a seção é vista",
+            [&] { return nome; });
     const qsizetype conferidas = std::min<qsizetype>(qsizetype(modelo.entradas.size()), entradasVerificadas);
     for (qsizetype i = 0; i < conferidas; ++i) {
         const EntradaModelo& e = modelo.entradas[size_t(i)];
@@ -285,7 +306,10 @@ void verificarParametros(const QByteArray& bytes, const TLeitorIni& ini, const Q
 
     const QString banco = QStringLiteral("BANCO_DADOS");
     const QString config = QStringLiteral("CONFIG");
-    exigir(p.ErroDoArquivo().isEmpty() == ini.defeito().isEmpty(), "o erro do arquivo acompanha o defeito");
+    const bool semSecao = !ini.temSecao(QStringLiteral("BANCO_DADOS")) && !ini.temSecao(QStringLiteral("CONFIG"));
+    exigir(p.ErroDoArquivo().isEmpty() == (ini.defeito().isEmpty() && !semSecao),
+        "o arquivo só é recusado por caracteres nulos ou sem [BANCO_DADOS] nem [CONFIG]",
+        [&] { return p.ErroDoArquivo(); });
     exigir(p.PATH == ini.lerTexto(banco, QStringLiteral("PATH"), QStringLiteral("ERRO")), "PATH é o lido");
     for (const QString* texto : { &p.PATH, &p.GRUPO_MPRIMA, &p.SUBGRUPO_MPRIMA, &p.TIPO_SERVICO, &p.TERCEIROS,
              &p.SETORES, &p.APENAS_PEDIDOS_AMOSTRA })
@@ -299,25 +323,33 @@ void verificarParametros(const QByteArray& bytes, const TLeitorIni& ini, const Q
         int valor;
         int padrao;
         bool intervalo;
+        bool dias;
     } inteiros[] = {
-        { banco, QStringLiteral("CHAVE"), p.CHAVE, -1, false },
-        { config, QStringLiteral("NUM_DIAS_ANTES_DATABASE"), p.NUM_DIAS_ANTES_DATABASE, 0, false },
-        { config, QStringLiteral("NUM_DIAS_APOS_DATABASE"), p.NUM_DIAS_APOS_DATABASE, 0, false },
-        { config, QStringLiteral("TEMPO_ATUALIZACAO"), p.TEMPO_ATUALIZACAO, 0, true },
-        { config, QStringLiteral("TEMPO_ATUALIZACAO_CONSULTA"), p.TEMPO_ATUALIZACAO_CONSULTA, 30, true },
+        { banco, QStringLiteral("CHAVE"), p.CHAVE, -1, false, false },
+        { config, QStringLiteral("NUM_DIAS_ANTES_DATABASE"), p.NUM_DIAS_ANTES_DATABASE, 0, false, true },
+        { config, QStringLiteral("NUM_DIAS_APOS_DATABASE"), p.NUM_DIAS_APOS_DATABASE, 0, false, true },
+        { config, QStringLiteral("TEMPO_ATUALIZACAO"), p.TEMPO_ATUALIZACAO, 0, true, false },
+        { config, QStringLiteral("TEMPO_ATUALIZACAO_CONSULTA"), p.TEMPO_ATUALIZACAO_CONSULTA, 30, true, false },
     };
-    qsizetype avisos = 0;
+    // One warning for the skipped lines, one per unusable or clamped value, one for empty list items.
+    qsizetype avisos = ini.linhasIgnoradas().isEmpty() ? 0 : 1;
     for (const auto& i : inteiros) {
         const std::optional<QString> texto = ini.ler(i.secao, i.chave);
         const std::optional<int> numero = texto ? inteiroEsperado(*texto) : std::nullopt;
-        exigir(i.valor == numero.value_or(i.padrao), "o inteiro é o lido, ou o padrão",
+        const int lido = numero.value_or(i.padrao);
+        const int esperado = i.dias ? std::clamp(lido, 0, 366) : lido;
+        exigir(i.valor == esperado, "o inteiro é o lido (os dias úteis entre 0 e 366), ou o padrão",
             [&] { return i.chave + u'=' + mostrar(texto) + QStringLiteral(" deu ") + QString::number(i.valor); });
         verificarLerInteiro(ini, i.secao, i.chave);
         if (texto && !numero)
             ++avisos;
         if (i.intervalo && (i.valor < 0 || i.valor > TParametros::segundosMaximos))
             ++avisos;
+        if (esperado != lido)
+            ++avisos;
     }
+    if (TListaItens::TemItensVaziosEntreItens(p.SETORES))
+        ++avisos;
     exigir(p.Avisos().size() == avisos, "um aviso por valor inutilizável", [&] {
         return QStringLiteral("%1 avisos, esperados %2: ").arg(p.Avisos().size()).arg(avisos) + p.Avisos().join(u'|');
     });

@@ -74,7 +74,6 @@ struct Peca
 {
     TipoPeca tipo;
     QString texto;
-    bool ultimoCaractere = false;
 };
 
 bool separador(QChar c)
@@ -96,7 +95,7 @@ std::vector<Peca> pecas(QStringView lista)
             resultado.push_back({ TipoPeca::Separador, {} });
         } else if (c == u',') {
             ++i;
-            resultado.push_back({ TipoPeca::Virgula, {}, i == lista.size() });
+            resultado.push_back({ TipoPeca::Virgula, {} });
         } else if (c == u'"') {
             QString texto;
             ++i;
@@ -122,27 +121,22 @@ std::vector<Peca> pecas(QStringView lista)
     return resultado;
 }
 
-// Items in order; a comma with no item since the start or the previous comma stands for an empty
-// item, and a comma that is the very last character adds one more. A NUL ends the list.
+// The items that are not empty, in order. (A comma with no item since the start or the previous
+// comma stands for an empty item, and a comma that is the very last character adds one more: both
+// are left out, as is an empty quoted item.) A NUL ends the list.
 QStringList itensEsperados(const QString& lista)
 {
     const qsizetype nulo = lista.indexOf(QChar(0));
     QStringList itens;
-    bool itemDesdeAVirgula = false;
     for (const Peca& p : pecas(QStringView(lista).left(nulo < 0 ? lista.size() : nulo))) {
         switch (p.tipo) {
         case TipoPeca::Separador:
             break;
         case TipoPeca::Item:
-            itens << p.texto;
-            itemDesdeAVirgula = true;
+            if (!p.texto.isEmpty())
+                itens << p.texto;
             break;
         case TipoPeca::Virgula:
-            if (!itemDesdeAVirgula)
-                itens << QString();
-            if (p.ultimoCaractere)
-                itens << QString();
-            itemDesdeAVirgula = false;
             break;
         }
     }

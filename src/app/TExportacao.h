@@ -2,13 +2,23 @@
 
 #include "app/TOpcoesPrograma.h"
 
+class TSinaisParada;
+
 /// The headless export: start-up, one refresh, then every sector's page in the rotation's order
 /// written to DIR/NN-SETOR.csv and DIR/NN-SETOR.png (a page of several screenfuls adds
 /// NN-SETOR-2.png and so on), as the window shows them at 1600 × 900. No box is shown: every
-/// error goes to standard error.
+/// error and warning goes to standard error.
+///
+/// Every file is written under a temporary name and takes its final name only when complete, so a
+/// full disk or an interruption never leaves a truncated file under a final name. The NN-* files of
+/// an earlier export that this one did not write again are removed only after every file of this
+/// one was written.
 class TExportacao
 {
 public:
-    /// Returns the process exit status: 0 when every file was written, 1 on any failure.
-    static int executar(const TOpcoesPrograma& opcoes);
+    /// Returns the process exit status: 0 when every file was written (also when no sector has
+    /// anything pending: then no sector file is written and standard error says so); 1 on any
+    /// failure; 128 + the signal when `sinais` reports a stop signal before the export is done.
+    /// Warnings about the settings are printed and do not fail the export.
+    static int executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais = nullptr);
 };

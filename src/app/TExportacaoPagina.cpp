@@ -2,7 +2,9 @@
 
 #include "app/TModeloPagina.h"
 
+#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 QString campoCsv(QString texto)
@@ -15,25 +17,32 @@ QString campoCsv(QString texto)
 }
 } // namespace
 
-QString TExportacaoPagina::NomeBase(int posicao, const QString& setor)
+QString TExportacaoPagina::NomeBase(int posicao, int quantidade, const QString& setor)
 {
     QString codigo = setor;
     for (QChar& c : codigo) {
         if (!c.isLetter() && !c.isDigit() && c != QLatin1Char('-') && c != QLatin1Char('_'))
             c = QLatin1Char('_');
     }
-    return QStringLiteral("%1-%2").arg(posicao, 2, 10, QLatin1Char('0')).arg(codigo);
+    const int largura = std::max<int>(2, int(QString::number(std::max(quantidade, posicao)).size()));
+    return QStringLiteral("%1-%2").arg(posicao, largura, 10, QLatin1Char('0')).arg(codigo);
 }
 
-QString TExportacaoPagina::NomeCsv(int posicao, const QString& setor)
+QString TExportacaoPagina::NomeCsv(int posicao, int quantidade, const QString& setor)
 {
-    return NomeBase(posicao, setor) + QStringLiteral(".csv");
+    return NomeBase(posicao, quantidade, setor) + QStringLiteral(".csv");
 }
 
-QString TExportacaoPagina::NomePng(int posicao, const QString& setor, int tela)
+QString TExportacaoPagina::NomePng(int posicao, int quantidade, const QString& setor, int tela)
 {
     const QString sufixo = tela > 1 ? QStringLiteral("-%1").arg(tela) : QString();
-    return NomeBase(posicao, setor) + sufixo + QStringLiteral(".png");
+    return NomeBase(posicao, quantidade, setor) + sufixo + QStringLiteral(".png");
+}
+
+bool TExportacaoPagina::NomeDaExportacao(const QString& nome)
+{
+    static const QRegularExpression padrao(QStringLiteral("^[0-9]{2,}-.*\\.(csv|png)$"));
+    return padrao.match(nome).hasMatch();
 }
 
 QByteArray TExportacaoPagina::ConteudoCsv(const TPaginaSetor& pagina)

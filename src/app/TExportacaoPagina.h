@@ -9,12 +9,15 @@
 class TExportacaoPagina
 {
 public:
-    /// "NN-SETOR": NN the sector's position from 01, SETOR its code with every character other than a
-    /// letter, a digit, '-' or '_' replaced by '_'.
-    static QString NomeBase(int posicao, const QString& setor);
-    static QString NomeCsv(int posicao, const QString& setor);
+    /// "NN-SETOR": NN the sector's position from 01, padded with zeros to the width of the number of
+    /// sectors exported (two digits at least), so that the names sort in the rotation's order; SETOR its
+    /// code with every character other than a letter, a digit, '-' or '_' replaced by '_'.
+    static QString NomeBase(int posicao, int quantidade, const QString& setor);
+    static QString NomeCsv(int posicao, int quantidade, const QString& setor);
     /// "NN-SETOR.png" for the first screenful, "NN-SETOR-2.png" and so on for the next ones.
-    static QString NomePng(int posicao, const QString& setor, int tela);
+    static QString NomePng(int posicao, int quantidade, const QString& setor, int tela);
+    /// Whether a file name is one the export writes ("NN-....csv" or "NN-....png").
+    static bool NomeDaExportacao(const QString& nome);
 
     /// UTF-8, ';' between fields, '\n' after each line: the column titles, then one line per page row
     /// with the texts the grid shows. A field holding ';', '"' or a line break is quoted CSV-style.

@@ -3,8 +3,65 @@
 #include <QDir>
 #include <QFileInfo>
 
-std::optional<QString> TOpcoesPrograma::interpretar(const QStringList& argumentos, const QString& pastaPrograma,
-                                                    TOpcoesPrograma& opcoes)
+namespace {
+/// Qt's standard options (QGuiApplication, QApplication, the xcb platform) and whether each takes a
+/// value. QApplication takes them out of the arguments itself; here they only have to be let pass.
+struct TOpcaoQt
+{
+    const char* nome;
+    bool valor;
+};
+constexpr TOpcaoQt opcoesQt[] = {
+    { "platform", true },
+    { "platformpluginpath", true },
+    { "platformtheme", true },
+    { "plugin", true },
+    { "qwindowgeometry", true },
+    { "qwindowicon", true },
+    { "qwindowtitle", true },
+    { "session", true },
+    { "style", true },
+    { "stylesheet", true },
+    { "display", true },
+    { "geometry", true },
+    { "title", true },
+    { "name", true },
+    { "visual", true },
+    { "dialogs", true },
+    { "fontengine", true },
+    { "reverse", false },
+    { "widgetcount", false },
+    { "nograb", false },
+    { "dograb", false },
+    { "sync", false },
+    { "testability", false },
+};
+
+/// How many arguments a Qt option at `a` takes up (itself and its value), 0 when `a` is none.
+int argumentosDeQt(const QString& a)
+{
+    if (a.startsWith(QLatin1String("-qmljsdebugger=")) || a.startsWith(QLatin1String("--qmljsdebugger=")))
+        return 1;
+    QStringView nome(a);
+    if (nome.startsWith(u"--"))
+        nome = nome.mid(2);
+    else if (nome.startsWith(u'-'))
+        nome = nome.mid(1);
+    else
+        return 0;
+    const qsizetype igual = nome.indexOf(u'=');
+    for (const TOpcaoQt& o : opcoesQt) {
+        if (igual >= 0 && o.valor && nome.left(igual) == QLatin1String(o.nome))
+            return 1;
+        if (nome == QLatin1String(o.nome))
+            return o.valor ? 2 : 1;
+    }
+    return 0;
+}
+} // namespace
+
+std::optional<QString> TOpcoesPrograma::interpretar(
+    const QStringList& argumentos, const QString& pastaPrograma, TOpcoesPrograma& opcoes)
 {
     opcoes.pastaPrograma = pastaPrograma;
     opcoes.arquivoConfiguracao = pastaPrograma + QStringLiteral("/Varquelin.ini");
@@ -32,6 +89,10 @@ std::optional<QString> TOpcoesPrograma::interpretar(const QStringList& argumento
             opcoes.servir = true;
         } else if (a == QLatin1String("--check")) {
             opcoes.verificar = true;
+        } else if (const int qt = argumentosDeQt(a); qt > 0) {
+            if (i + qt > argumentos.size())
+                return QStringLiteral("%1 needs a value").arg(a);
+            i += qt - 1;
         } else {
             return QStringLiteral("unknown argument: %1").arg(a);
         }
@@ -44,23 +105,28 @@ std::optional<QString> TOpcoesPrograma::interpretar(const QStringList& argumento
 
 QString TOpcoesPrograma::textoAjuda()
 {
-    return QStringLiteral(
-        "Usage: varquelin [--config FILE] [--export DIR | --serve | --check]\n"
-        "\n"
-        "Shop-floor dashboard: pending pairs per sector, exit date, program and sole.\n"
-        "\n"
-        "  --config FILE  read the settings from FILE instead of Varquelin.ini beside the\n"
-        "                 executable; the trace folder SQL is then made beside FILE\n"
-        "  --export DIR   no window: run one refresh and write every sector's page to\n"
-        "                 DIR/NN-SECTOR.csv and DIR/NN-SECTOR.png (1600x900); errors go to\n"
-        "                 stderr and the exit status is non-zero on any failure\n"
-        "  --serve        no window: start-up, refresh cycle and the built-in web server\n"
-        "                 ([WEB] PORTA and ENDERECO in the settings); runs until stopped\n"
-        "  --check        check the deployment (settings, client library, password list,\n"
-        "                 connection, tables, one full refresh), one line per check;\n"
-        "                 exit status 0 when none failed, 1 otherwise\n"
-        "  -h, --help     show this help\n"
-        "\n"
-        "The database client library (libfbclient.so.2) and the password list\n"
-        "(Varquelin.senhas) are read from the executable's folder.\n");
+    return QStringLiteral("Usage: varquelin [--config FILE] [--export DIR | --serve | --check]\n"
+                          "\n"
+                          "Shop-floor dashboard: pending pairs per sector, exit date, program and sole.\n"
+                          "\n"
+                          "  --config FILE  read the settings from FILE instead of Varquelin.ini beside the\n"
+                          "                 executable; the trace folder SQL is then made beside FILE\n"
+                          "  --export DIR   no window: run one refresh and write every sector's page to\n"
+                          "                 DIR/NN-SECTOR.csv and DIR/NN-SECTOR.png (1600x900); errors go to\n"
+                          "                 stderr and the exit status is non-zero on any failure\n"
+                          "  --serve        no window: start-up, refresh cycle and the built-in web server\n"
+                          "                 ([WEB] PORTA and ENDERECO in the settings); runs until stopped\n"
+                          "  --check        check the deployment (settings, client library, password list,\n"
+                          "                 connection, tables, one full refresh), one line per check;\n"
+                          "                 exit status 0 when none failed, 1 otherwise\n"
+                          "  -h, --help     show this help\n"
+                          "\n"
+                          "Qt's standard options are accepted too, in every mode (for example\n"
+                          "-platform offscreen); --export, --serve and --check need no display.\n"
+                          "SIGTERM and SIGINT close the window (or stop --serve) as closing it does (exit\n"
+                          "status 0); they interrupt --export, which then exits with 128 + the signal and\n"
+                          "leaves no unfinished file.\n"
+                          "\n"
+                          "The database client library (libfbclient.so.2) and the password list\n"
+                          "(Varquelin.senhas) are read from the executable's folder.\n");
 }

@@ -1,5 +1,6 @@
 #include "TRelatorErros.h"
 
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <cstdio>
@@ -58,6 +59,8 @@ void TRelatorErros::atualizarCaixa(Tipo tipo)
         m_caixa->setWindowTitle(QStringLiteral("Varquelin"));
         m_caixa->setStandardButtons(QMessageBox::Ok);
         m_caixa->setWindowModality(Qt::NonModal);
+        // Messages carry texts of the database and of the settings file: never markup.
+        m_caixa->setTextFormat(Qt::PlainText);
         connect(m_caixa, &QMessageBox::finished, this, [this] {
             m_texto.clear();
             m_repeticoes = 0;
@@ -71,6 +74,8 @@ void TRelatorErros::atualizarCaixa(Tipo tipo)
                                         .arg(QLocale().toString(m_desde, QLocale::ShortFormat)));
     else
         m_caixa->setInformativeText(QString());
+    if (auto* informativo = m_caixa->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        informativo->setTextFormat(Qt::PlainText);
     m_caixa->show();
     m_caixa->raise();
 }

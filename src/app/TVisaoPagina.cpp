@@ -20,6 +20,7 @@ TVisaoPagina::TVisaoPagina(QWidget* parent)
     m_faixa->setAutoFillBackground(true);
     m_pnTopo = new QLabel(QStringLiteral("SETOR"), m_faixa);
     m_pnTopo->setObjectName(QStringLiteral("pnTopo"));
+    // Sector names come from the database: "<b>" or "<img ...>" in one are text, never markup.
     m_pnTopo->setTextFormat(Qt::PlainText);
     m_pnTopo->setAlignment(Qt::AlignCenter);
     // The text is fitted to the band by eliding the description; the label must not widen the band.
@@ -152,8 +153,10 @@ void TVisaoPagina::escreverCabecalho()
 void TVisaoPagina::definirDadosAntigos(bool antigos, const QDateTime& ultimaAtualizacao)
 {
     if (antigos)
-        m_idade->setText(
-            QStringLiteral("DADOS DE %1").arg(QLocale().toString(ultimaAtualizacao, QStringLiteral("dd/MM HH:mm"))));
+        m_idade->setText(ultimaAtualizacao.isValid()
+                ? QStringLiteral("DADOS DE %1")
+                      .arg(QLocale().toString(ultimaAtualizacao, QStringLiteral("dd/MM HH:mm")))
+                : QStringLiteral("SEM DADOS"));
     if (antigos == m_antigos)
         return;
     m_antigos = antigos;

@@ -29,7 +29,8 @@ public:
     /// Nothing pending: the header "SETOR" and one line in place of the grid.
     void exibirVazio(const QString& mensagem);
     bool exibindoVazio() const;
-    /// Old numbers: the band turns amber and says since when the data were not refreshed.
+    /// Old numbers: the band turns amber and says since when the data were not refreshed ("SEM DADOS"
+    /// when no refresh ever succeeded: `ultimaAtualizacao` is then invalid).
     void definirDadosAntigos(bool antigos, const QDateTime& ultimaAtualizacao);
     bool dadosAntigos() const { return m_antigos; }
 

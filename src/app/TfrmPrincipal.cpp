@@ -47,6 +47,8 @@ TfrmPrincipal::TfrmPrincipal(TOpcoesPrograma opcoes, QWidget* parent)
     , m_opcoes(std::move(opcoes))
     , m_erros(std::make_unique<TRelatorErros>(this))
 {
+    m_relogio.start();
+    m_idadeDados.iniciar(m_relogio.elapsed());
     criarLayout();
     m_tmConsultaDados = new TTemporizador(this);
     m_tmConsultaDados->setInterval(10'000);
@@ -82,7 +84,9 @@ void TfrmPrincipal::criarLayout()
     m_sbStatus = new QStatusBar(this);
     m_sbStatus->setSizeGripEnabled(false);
     m_sbPeriodo = new QLabel(m_sbStatus);
+    m_sbPeriodo->setTextFormat(Qt::PlainText);
     m_sbAtualizacao = new QLabel(m_sbStatus);
+    m_sbAtualizacao->setTextFormat(Qt::PlainText);
     m_sbStatus->addWidget(m_sbPeriodo);
     m_sbStatus->addWidget(m_sbAtualizacao);
     setStatusBar(m_sbStatus);
@@ -387,6 +391,7 @@ void TfrmPrincipal::AtualizarConsulta()
         connect(m_distribuicao.get(), &TExecutorDistribuicao::percentual, progresso,
             [this, progresso](int valor) { protegido(*m_erros, [&] { progresso->ExibirPercentual(valor); }); });
         m_duracaoExecucao.start();
+        m_idadeDados.refreshIniciado(m_relogio.elapsed());
         m_distribuicao->iniciar(filtros);
     } catch (...) {
         encerrarProgresso();
@@ -426,13 +431,10 @@ void TfrmPrincipal::aoConcluir(TResultadoDistribuicao&& resultado)
         throw;
     }
     m_registro.refreshConcluido(static_cast<int>(m_cdsProducao.setores().size()));
-    // The trouble is over; only warnings about the settings stay while the file is wrong.
-    if (m_configuracao->Avisos().isEmpty())
+    // The trouble is over. The settings' warnings were shown once, when the file was read: a box that
+    // still shows them stays until it is dismissed, and once dismissed they do not come back.
+    if (m_configuracao->Avisos().isEmpty() || m_erros->textoAtual() != avisosConfiguracao())
         m_erros->limpar();
-    else if (m_erros->textoAtual() != avisosConfiguracao()) {
-        m_erros->limpar();
-        m_erros->reportar(avisosConfiguracao(), TRelatorErros::Tipo::Aviso);
-    }
     for (const QString& aviso : avisosDaExecucao)
         m_erros->reportar(aviso, TRelatorErros::Tipo::Aviso);
     passoFinal(true);
@@ -458,6 +460,7 @@ void TfrmPrincipal::passoFinal(bool sucesso)
 {
     m_pnProgresso->hide();
     m_tmConsultaDados->setEnabled(true);
+    m_idadeDados.refreshTerminado(m_relogio.elapsed(), sucesso);
     atualizarIdade();
     emit refreshTerminado(sucesso);
 }
@@ -504,17 +507,13 @@ void TfrmPrincipal::tmTempoTimer()
 
 void TfrmPrincipal::atualizarIdade()
 {
-    if (!m_ultimaAtualizacao.isValid()) {
+    if (m_ultimaAtualizacao.isValid())
+        m_sbAtualizacao->setText(QStringLiteral("Atualizado às %1")
+                                     .arg(QLocale().toString(m_ultimaAtualizacao.time(), QLocale::ShortFormat)));
+    else
         m_sbAtualizacao->clear();
-        return;
-    }
-    const QLocale local;
-    m_sbAtualizacao->setText(
-        QStringLiteral("Atualizado às %1").arg(local.toString(m_ultimaAtualizacao.time(), QLocale::ShortFormat)));
-    const qint64 idadeMs = m_ultimaAtualizacao.msecsTo(QDateTime::currentDateTime());
-    // With an interval of 0 only the start-up refresh runs: its numbers never count as late.
     const qint64 intervalo = m_configuracao ? intervaloMs(m_configuracao->TEMPO_ATUALIZACAO_CONSULTA) : 0;
-    const bool antigos = intervalo > 0 && idadeMs > 3 * intervalo;
+    const bool antigos = m_idadeDados.antigos(m_relogio.elapsed(), intervalo);
     m_visao->definirDadosAntigos(antigos, m_ultimaAtualizacao);
     m_registro.dadosAntigos(antigos, m_ultimaAtualizacao);
 }

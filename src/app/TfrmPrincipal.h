@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TIdadeDados.h"
 #include "app/TOpcoesPrograma.h"
 #include "app/TRegistroEstado.h"
 #include "app/TRotacaoSetores.h"
@@ -69,6 +70,9 @@ public:
         int telas = 0;
     };
     PosicaoExibida posicaoExibida() const { return m_posicaoExibida; }
+    /// How old the numbers are, on the window's monotonic clock (`relogioMs()`).
+    const TIdadeDados& idadeDados() const { return m_idadeDados; }
+    qint64 relogioMs() const { return m_relogio.elapsed(); }
 
     /// "Periodo dd/MM/yyyy até dd/MM/yyyy" with the locale's date separator.
     static QString TextoPeriodo(TDataHora inicio, TDataHora fim);
@@ -137,6 +141,8 @@ private:
     qint64 m_duracaoUltimaMs = -1;
     qint64 m_comandosUltima = -1;
     PosicaoExibida m_posicaoExibida;
+    QElapsedTimer m_relogio;
+    TIdadeDados m_idadeDados;
 
     TVisaoPagina* m_visao = nullptr;
     QLabel* m_sbPeriodo = nullptr;

@@ -2,6 +2,7 @@
 #include "app/TExportacao.h"
 #include "app/TOpcoesPrograma.h"
 #include "app/TRelatorErros.h"
+#include "app/TSinaisParada.h"
 #include "app/TfrmPrincipal.h"
 #include "log/Registro.h"
 #include "web/TConfiguracaoWeb.h"
@@ -36,6 +37,8 @@ void escolherLocalidade()
 
 int main(int argc, char* argv[])
 {
+    // Before any thread exists, the database client library's included: see TSinaisParada.
+    TSinaisParada::bloquear();
     Registro::definirFormato();
     QStringList argumentos;
     for (int i = 1; i < argc; ++i)
@@ -58,13 +61,21 @@ int main(int argc, char* argv[])
     QApplication::setFont(TAparencia::fonte(8));
     escolherLocalidade();
 
-    if (exportando)
-        return TExportacao::executar(opcoes);
-    if (opcoes.verificar)
-        return TVerificacao::executarNaConsole(opcoes);
-    if (opcoes.servir)
-        return TModoServidor::executar(opcoes);
+    // The window's close waits at most a few seconds for a run in progress (TExecutorDistribuicao).
+    constexpr std::chrono::milliseconds prazoParada(4500);
+    if (exportando || opcoes.verificar) {
+        // An interrupted one-shot mode is a failed one; the export leaves no unfinished file (TExportacao).
+        TSinaisParada sinais(
+            &TSinaisParada::statusInterrompido, opcoes.verificar ? std::chrono::milliseconds(0) : prazoParada);
+        return exportando ? TExportacao::executar(opcoes, &sinais) : TVerificacao::executarNaConsole(opcoes);
+    }
 
+    // Window and serving modes: a stop signal ends the program as closing the window does, status 0.
+    TSinaisParada sinais([](int) { return 0; }, prazoParada);
+    if (opcoes.servir) {
+        QObject::connect(&sinais, &TSinaisParada::pedidoParada, &app, [] { QCoreApplication::exit(0); });
+        return TModoServidor::executar(opcoes);
+    }
     TfrmPrincipal janela(opcoes);
     TEspelhoJanela espelho(janela, QStringLiteral("janela"), opcoes.msPorSegundo);
     const TConfiguracaoWeb web = TConfiguracaoWeb::ler(opcoes.arquivoConfiguracao);
@@ -75,6 +86,10 @@ int main(int argc, char* argv[])
         if (const auto erro = espelho.iniciar(web.endereco(), web.PORTA))
             janela.Erros().reportar(*erro);
     }
+    QObject::connect(&sinais, &TSinaisParada::pedidoParada, &janela, [&janela] {
+        janela.close();
+        QCoreApplication::exit(0);
+    });
     janela.FormCreate();
     janela.show();
     return QApplication::exec();

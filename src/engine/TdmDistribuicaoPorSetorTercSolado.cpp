@@ -7,6 +7,7 @@
 #include "firebird/TErroFb.h"
 #include "firebird/TTransacaoFb.h"
 #include "settings/TErro.h"
+#include "settings/TListaItens.h"
 #include "settings/TParametros.h"
 #include "settings/Windows1252.h"
 
@@ -30,11 +31,6 @@ QString duplicarAspas(QString texto)
 QString literalSql(const QString& texto)
 {
     return u'\'' + duplicarAspas(texto) + u'\'';
-}
-
-bool separador(QChar c)
-{
-    return c.unicode() >= 1 && c.unicode() <= 32;
 }
 
 // CHAR columns come back padded with spaces: the padding is not part of the value.
@@ -227,49 +223,12 @@ void TdmDistribuicaoPorSetorTercSolado::RecusarTextoSemCodigo(const QString& val
 
 QString TdmDistribuicaoPorSetorTercSolado::ListaEntreAspas(const QString& lista)
 {
-    // A NUL ends the list, as it ended the original's character buffer.
-    const qsizetype fim = lista.contains(QChar(0)) ? lista.indexOf(QChar(0)) : lista.size();
-    QStringList itens;
-    qsizetype i = 0;
-    const auto pularSeparadores = [&] {
-        while (i < fim && separador(lista.at(i)))
-            ++i;
-    };
-    pularSeparadores();
-    while (i < fim) {
-        QString item;
-        if (lista.at(i) == u'"') {
-            ++i;
-            while (i < fim) {
-                if (lista.at(i) == u'"') {
-                    if (i + 1 < fim && lista.at(i + 1) == u'"') {
-                        item += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += lista.at(i++);
-            }
-        } else {
-            const qsizetype inicio = i;
-            while (i < fim && lista.at(i) != u',' && !separador(lista.at(i)) && lista.at(i) != QChar(0))
-                ++i;
-            item = lista.mid(inicio, i - inicio);
-        }
-        itens << item;
-        pularSeparadores();
-        if (i < fim && lista.at(i) == u',') {
-            if (i + 1 == fim)
-                itens << QString();
-            ++i;
-            pularSeparadores();
-        }
-    }
+    // An empty item would select nothing ("in ('')") or hide a typo: it is left out, and a list of
+    // nothing but empty items renders as no list at all, which the statement refuses clearly.
     QStringList literais;
-    for (const QString& item : itens)
-        literais << literalSql(item);
+    for (const QString& item : TListaItens::Itens(lista))
+        if (!item.isEmpty())
+            literais << literalSql(item);
     return literais.join(QStringLiteral(", "));
 }
 

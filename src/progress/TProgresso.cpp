@@ -78,6 +78,7 @@ void TProgresso::construirPainel()
     m_painel->DefinirImagem(*m_quadros[0]);
 
     m_rotulo = new QLabel(QStringLiteral("Aguarde... Gerando Relatório"), m_painel);
+    m_rotulo->setTextFormat(Qt::PlainText);
     const int altura = escalado(alturaStatus, m_escala);
     m_rotulo->setGeometry(0, cliente.height() - altura, cliente.width(), altura);
     QFont fonte = m_rotulo->font(); // the window's face, sized in pixels: the DPI the system reports is no part of it

@@ -6,13 +6,30 @@
 #include <QStringDecoder>
 
 namespace {
-QString decodificar(const QByteArray& bytes)
+struct TTextoLido
 {
+    QString texto;
+    bool nulos = false;
+};
+
+/// UTF-16 after its byte-order mark; otherwise, past a UTF-8 mark, UTF-8 when valid, else Windows-1252.
+TTextoLido decodificar(const QByteArray& bytes)
+{
+    const bool utf16le = bytes.startsWith("\xFF\xFE");
+    if (utf16le || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(
+            utf16le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+        QString texto = utf16.decode(QByteArrayView(bytes).sliced(2));
+        const bool nulos = texto.contains(QChar(0));
+        return { std::move(texto), nulos };
+    }
+    const QByteArrayView resto
+        = bytes.startsWith("\xEF\xBB\xBF") ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texto = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return texto.startsWith(QChar(0xFEFF)) ? texto.mid(1) : texto;
-    return Windows1252::decodificar(bytes);
+    QString texto = utf8.decode(resto);
+    if (utf8.hasError())
+        texto = Windows1252::decodificar(resto.toByteArray());
+    return { std::move(texto), resto.contains('\0') };
 }
 
 /// The first 2,047 characters; a character made of two UTF-16 units is never split.
@@ -25,11 +42,13 @@ QString cortar(const QString& valor)
     return valor.left(tamanho);
 }
 
+/// `"a","b"` keeps its quotes: they belong to the items inside, not to the value.
 QString semAspas(QString valor)
 {
     if (valor.size() >= 2) {
         const QChar primeiro = valor.front();
-        if ((primeiro == u'"' || primeiro == u'\'') && valor.back() == primeiro)
+        if ((primeiro == u'"' || primeiro == u'\'') && valor.back() == primeiro
+            && !QStringView(valor).mid(1, valor.size() - 2).contains(primeiro))
             return valor.mid(1, valor.size() - 2);
     }
     return valor;
@@ -38,33 +57,39 @@ QString semAspas(QString valor)
 
 TLeitorIni::TLeitorIni(const QByteArray& conteudo)
 {
+    const TTextoLido lido = decodificar(conteudo);
+    if (lido.nulos)
+        m_defeito = QStringLiteral("o arquivo contém bytes nulos (é um arquivo binário?)");
     QString secao;
     bool dentroDeSecao = false;
-    if (conteudo.contains('\0'))
-        m_defeito = QStringLiteral("o arquivo contém bytes nulos (é um arquivo binário?)");
-    const QString texto = decodificar(conteudo);
     int numero = 0;
-    for (QStringView linha : QStringView(texto).split(u'\n')) {
+    for (QStringView linha : QStringView(lido.texto).split(u'\n')) {
         ++numero;
         linha = linha.trimmed();
-        if (linha.isEmpty() || linha.front() == u';')
+        if (linha.isEmpty() || linha.front() == u';' || linha.front() == u'#')
             continue;
         if (linha.front() == u'[') {
             const qsizetype fim = linha.indexOf(u']');
             secao = (fim < 0 ? linha.mid(1) : linha.mid(1, fim - 1)).trimmed().toString();
             dentroDeSecao = true;
+            m_secoes << secao;
             continue;
         }
         const qsizetype igual = linha.indexOf(u'=');
-        if (igual <= 0 && m_defeito.isEmpty())
-            m_defeito = QStringLiteral("a linha %1 não é uma seção [NOME] nem uma linha CHAVE=valor: \"%2\"")
-                            .arg(numero)
-                            .arg(linha.left(60).toString());
-        if (!dentroDeSecao || igual <= 0)
+        if (igual <= 0) {
+            m_linhasIgnoradas << QStringLiteral("linha %1: \"%2\"").arg(numero).arg(linha.left(60).toString());
+            continue;
+        }
+        if (!dentroDeSecao)
             continue;
         QString valor = semAspas(linha.mid(igual + 1).trimmed().toString());
         m_entradas.push_back({ secao, linha.left(igual).trimmed().toString(), cortar(valor) });
     }
+}
+
+bool TLeitorIni::temSecao(const QString& secao) const
+{
+    return m_secoes.contains(secao, Qt::CaseInsensitive);
 }
 
 TLeitorIni TLeitorIni::doArquivo(const QString& caminho)

@@ -2,20 +2,23 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
 /// Reads a Windows INI file the way the Windows profile functions do: section and key names
 /// without regard to case, the first occurrence wins, blanks around names and values dropped,
-/// one pair of enclosing quotes dropped, values cut at 2,047 characters. Commas, quotes and
-/// backslashes inside a value carry no meaning.
+/// lines that are neither a section nor key=value skipped, one pair of enclosing quotes dropped
+/// when the value holds no other quote of that kind, values cut at 2,047 characters. Commas,
+/// quotes and backslashes inside a value carry no meaning.
 class TLeitorIni
 {
 public:
     static constexpr int tamanhoMaximoValor = 2047;
 
     TLeitorIni() = default;
-    /// The file's bytes: UTF-8 when they are valid UTF-8, Windows-1252 otherwise.
+    /// The file's bytes: UTF-16 after its byte-order mark (Notepad's "Unicode"); UTF-8 after its
+    /// mark; without a mark UTF-8 when the bytes are valid UTF-8, Windows-1252 otherwise.
     explicit TLeitorIni(const QByteArray& conteudo);
 
     /// A missing or unreadable file reads as an empty one.
@@ -28,9 +31,15 @@ public:
 
     static std::optional<int> inteiroDoTexto(const QString& texto);
 
-    /// Why the content does not look like an INI file (NUL bytes, or a line that is neither a
-    /// section, a comment nor key=value); empty when it does.
+    /// Whether a [secao] line occurs (names without regard to case), with or without keys.
+    bool temSecao(const QString& secao) const;
+
+    /// Why the content cannot be a settings file at all (NUL characters: a binary file); empty
+    /// when it can.
     const QString& defeito() const { return m_defeito; }
+    /// The lines skipped because they are neither a section, a comment nor key=value, each as
+    /// `linha N: "text"` (the text cut at 60 characters), in file order.
+    const QStringList& linhasIgnoradas() const { return m_linhasIgnoradas; }
 
 private:
     struct Entrada
@@ -40,5 +49,7 @@ private:
         QString valor;
     };
     std::vector<Entrada> m_entradas;
+    QStringList m_secoes;
     QString m_defeito;
+    QStringList m_linhasIgnoradas;
 };

@@ -1,19 +1,19 @@
 #include "TParametros.h"
 
 #include "TLeitorIni.h"
+#include "TListaItens.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 
 TParametros::TParametros(const QString& arquivoIni)
     : m_arquivo(arquivoIni)
 {
-    const TLeitorIni ini = TLeitorIni::doArquivo(arquivoIni);
+    const TLeitorIni ini = lerArquivo();
     const QString banco = QStringLiteral("BANCO_DADOS");
     const QString config = QStringLiteral("CONFIG");
-    if (!ini.defeito().isEmpty())
-        m_erroDoArquivo = QStringLiteral("O arquivo de configurações %1 não é um arquivo INI válido: %2.\n"
-                                         "Corrija-o com seções [BANCO_DADOS] e [CONFIG] e linhas CHAVE=valor.")
-                              .arg(arquivoIni, ini.defeito());
     PATH = ini.lerTexto(banco, QStringLiteral("PATH"), PATH);
     CHAVE = ini.lerInteiro(banco, QStringLiteral("CHAVE"), CHAVE);
     NUM_DIAS_ANTES_DATABASE
@@ -31,8 +31,45 @@ TParametros::TParametros(const QString& arquivoIni)
     verificar(ini);
 }
 
+TLeitorIni TParametros::lerArquivo()
+{
+    const QString correcao = QStringLiteral("Corrija-o com seções [BANCO_DADOS] e [CONFIG] e linhas CHAVE=valor.");
+    if (!QFileInfo::exists(m_arquivo)) {
+        m_erroDoArquivo = QStringLiteral("O arquivo de configurações %1 não existe.\n"
+                                         "Crie-o, ou indique o arquivo certo com --config.")
+                              .arg(m_arquivo);
+        return {};
+    }
+    QFile arquivo(m_arquivo);
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        m_erroDoArquivo = QStringLiteral("O arquivo de configurações %1 não pode ser lido: %2.")
+                              .arg(m_arquivo, arquivo.errorString());
+        return {};
+    }
+    TLeitorIni ini(arquivo.readAll());
+    if (!ini.defeito().isEmpty())
+        m_erroDoArquivo = QStringLiteral("O arquivo de configurações %1 não é um arquivo INI válido: %2.\n")
+                              .arg(m_arquivo, ini.defeito())
+            + correcao;
+    else if (!ini.temSecao(QStringLiteral("BANCO_DADOS")) && !ini.temSecao(QStringLiteral("CONFIG")))
+        m_erroDoArquivo = QStringLiteral("O arquivo de configurações %1 não é um arquivo INI válido: não tem a "
+                                         "seção [BANCO_DADOS] nem a seção [CONFIG].\n")
+                              .arg(m_arquivo)
+            + correcao;
+    return ini;
+}
+
 void TParametros::verificar(const TLeitorIni& ini)
 {
+    if (!ini.linhasIgnoradas().isEmpty()) {
+        const QStringList exemplos = ini.linhasIgnoradas().mid(0, 3);
+        m_avisos << QStringLiteral("O arquivo %1 tem %2 linha(s) que não são seção [NOME] nem CHAVE=valor e foram "
+                                   "ignoradas: %3%4. Apague-as ou comece-as com ';'.")
+                        .arg(m_arquivo)
+                        .arg(ini.linhasIgnoradas().size())
+                        .arg(exemplos.join(QStringLiteral(", ")),
+                            ini.linhasIgnoradas().size() > exemplos.size() ? QStringLiteral(", ...") : QString());
+    }
     const struct
     {
         const char* secao;
@@ -75,6 +112,26 @@ void TParametros::verificar(const TLeitorIni& ini)
                             .arg(segundosMaximos)
                             .arg(m_arquivo);
     }
+    limitarDias("NUM_DIAS_ANTES_DATABASE", NUM_DIAS_ANTES_DATABASE);
+    limitarDias("NUM_DIAS_APOS_DATABASE", NUM_DIAS_APOS_DATABASE);
+    if (TListaItens::TemItensVaziosEntreItens(SETORES))
+        m_avisos << QStringLiteral("SETORES=%1 tem itens vazios (vírgulas seguidas ou no fim), que foram ignorados. "
+                                   "Corrija o arquivo %2.")
+                        .arg(SETORES.left(80), m_arquivo);
+}
+
+void TParametros::limitarDias(const char* chave, int& dias)
+{
+    const int limitado = std::clamp(dias, 0, diasMaximos);
+    if (limitado == dias)
+        return;
+    m_avisos << QStringLiteral("%1=%2 está fora de 0 a %3 dias úteis: usando %4. Corrija o arquivo %5.")
+                    .arg(QLatin1String(chave))
+                    .arg(dias)
+                    .arg(diasMaximos)
+                    .arg(limitado)
+                    .arg(m_arquivo);
+    dias = limitado;
 }
 
 QString TParametros::arquivoPadrao()

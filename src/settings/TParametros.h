@@ -9,7 +9,8 @@ class TLeitorIni;
 
 /// The dashboard's settings, read once from the settings file ("Varquelin.ini" beside the
 /// executable unless --config names another), plus the business-day reporting window.
-/// A missing file, section or key is not an error: every value takes its default.
+/// A missing section or key is not an error: its value takes its default. A file that is missing or
+/// cannot be a settings file is reported through ErroDoArquivo().
 class TParametros
 {
 public:
@@ -42,17 +43,24 @@ public:
 
     const QString& arquivo() const { return m_arquivo; }
 
-    /// The file exists but is not an INI file: what is wrong and what to do. Empty otherwise.
+    /// Why the file cannot be used (it does not exist, cannot be read, holds NUL characters, or has
+    /// neither [BANCO_DADOS] nor [CONFIG]), and what to do. Empty otherwise. The values then keep
+    /// their defaults or what could be read; the caller refuses to start on them.
     const QString& ErroDoArquivo() const { return m_erroDoArquivo; }
-    /// Values that were present but could not be used as they stand, each with what to do.
-    /// The program goes on with the value named in the message.
+    /// Values that were present but could not be used as they stand (not a number, out of range,
+    /// empty list items) and lines that were skipped, each with what to do. The program goes on
+    /// with the value named in the message.
     const QStringList& Avisos() const { return m_avisos; }
 
     /// Longest interval a timer key may give, in seconds (24 days).
     static constexpr int segundosMaximos = 24 * 24 * 3600;
+    /// Business-day counts are kept within 0 to this (a year), with a warning.
+    static constexpr int diasMaximos = 366;
 
 private:
+    TLeitorIni lerArquivo();
     void verificar(const TLeitorIni& ini);
+    void limitarDias(const char* chave, int& dias);
 
     QString m_arquivo;
     QString m_erroDoArquivo;

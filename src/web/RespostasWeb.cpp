@@ -1,7 +1,7 @@
 #include "RespostasWeb.h"
 
+#include "app/TIdadeDados.h"
 #include "web/Json.h"
-#include "web/RegraFaixa.h"
 
 #include <QFile>
 
@@ -24,7 +24,7 @@ void metrica(QByteArray& s, const char* nome, const char* tipo, const char* ajud
 
 bool RespostasWeb::dadosAntigos(const TEstadoWeb& e, qint64 agoraMs)
 {
-    return RegraFaixa::dadosAntigos(e.intervaloConsultaMs, e.duracaoUltimaMs, desdeUltimaBoa(e, agoraMs));
+    return TIdadeDados::Antigos(e.intervaloConsultaMs, e.duracaoUltimaMs, desdeUltimaBoa(e, agoraMs));
 }
 
 QByteArray RespostasWeb::estado(const TEstadoWeb& e, quint64 numeroInstantaneo, qint64 agoraMs)

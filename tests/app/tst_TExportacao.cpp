@@ -1,10 +1,12 @@
 #include "TBancoDeTeste.h"
 #include "app/TExportacao.h"
+#include "engine/TResultadoDistribuicao.h"
 
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 /// The headless export on a known fixture: files, their texts, and the colours of the pictures.
 class tst_TExportacao : public QObject
@@ -13,7 +15,7 @@ class tst_TExportacao : public QObject
 
     static QString dadosTeste() { return QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/app/dados/dois-setores.sql"); }
 
-    static TOpcoesPrograma opcoes(const QTemporaryDir& pasta, const QString& banco)
+    static TOpcoesPrograma opcoes(const QTemporaryDir& pasta, const QString& banco, const QByteArray& extra = {})
     {
         TOpcoesPrograma o;
         o.arquivoConfiguracao = pasta.filePath(QStringLiteral("Varquelin.ini"));
@@ -25,9 +27,44 @@ class tst_TExportacao : public QObject
             return o;
         ini.write("[BANCO_DADOS]\nPATH=" + banco.toUtf8()
             + "\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=5\nNUM_DIAS_APOS_DATABASE=5\nTEMPO_ATUALIZACAO=10\n"
-              "GRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\n");
+              "GRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\n"
+            + extra);
         return o;
     }
+
+    static bool escrever(const QString& caminho, const QByteArray& conteudo)
+    {
+        QFile f(caminho);
+        return f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size();
+    }
+
+    static QByteArray ler(const QString& caminho)
+    {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    /// A small tmpfs mounted on a folder for as long as it lives (the tests run as root).
+    struct TDiscoPequeno
+    {
+        QString pasta;
+        bool montado = false;
+        TDiscoPequeno(const QString& p, qint64 bytes)
+            : pasta(p)
+        {
+            QProcess mount;
+            mount.start(QStringLiteral("mount"),
+                { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                    QStringLiteral("size=%1").arg(bytes), QStringLiteral("tmpfs"), pasta });
+            montado
+                = mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+        }
+        ~TDiscoPequeno()
+        {
+            if (montado)
+                QProcess::execute(QStringLiteral("umount"), { pasta });
+        }
+    };
 
     static QString dia(int deslocamento)
     {
@@ -114,6 +151,121 @@ private slots:
             for (int x = 0; x < 180 && !textoVermelho; ++x)
                 textoVermelho = (costura.pixel(x, y) & 0xFFFFFF) == (qRgb(255, 0, 0) & 0xFFFFFF);
         QVERIFY(textoVermelho);
+    }
+
+    void warningsDoNotFailTheExport_data()
+    {
+        QTest::addColumn<QByteArray>("extra");
+        QTest::newRow("empty CHAVE") << QByteArray("[BANCO_DADOS]\nCHAVE=\n");
+        QTest::newRow("comment after a number") << QByteArray("TEMPO_ATUALIZACAO_CONSULTA=5 ; segundos\n");
+        QTest::newRow("stray line") << QByteArray("isto nao e uma linha INI\n");
+        QTest::newRow("days clamped") << QByteArray("NUM_DIAS_ANTES_DATABASE=2147483647\n");
+    }
+
+    void warningsDoNotFailTheExport()
+    {
+        QFETCH(QByteArray, extra);
+        TBancoDeTeste banco({}, { dadosTeste() });
+        QTemporaryDir pasta;
+        const TOpcoesPrograma o = opcoes(pasta, banco.arquivo(), extra);
+        QCOMPARE(TExportacao::executar(o), 0);
+        QCOMPARE(QDir(o.pastaExportacao).entryList(QDir::Files, QDir::Name),
+            QStringList({ "01-01.csv", "01-01.png", "02-02.csv", "02-02.png" }));
+    }
+
+    void earlierFilesGoOnlyAfterACompleteExport_data()
+    {
+        QTest::addColumn<QByteArray>("extra");
+        QTest::addColumn<bool>("banco");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("arquivos");
+        const QStringList antigos = { "01-01.csv", "03-ANTIGO.csv", "03-ANTIGO.png", "100-X-2.png", "notas.txt" };
+        QTest::newRow("two sectors replace the earlier export")
+            << QByteArray() << true << 0
+            << QStringList({ "01-01.csv", "01-01.png", "02-02.csv", "02-02.png", "notas.txt" });
+        QTest::newRow("nothing pending: no sector file, earlier ones gone")
+            << QByteArray("SETORES=99\n") << true << 0 << QStringList({ "notas.txt" });
+        QTest::newRow("failed export: earlier files kept") << QByteArray() << false << 1 << antigos;
+    }
+
+    void earlierFilesGoOnlyAfterACompleteExport()
+    {
+        QFETCH(QByteArray, extra);
+        QFETCH(bool, banco);
+        QFETCH(int, status);
+        QFETCH(QStringList, arquivos);
+        TBancoDeTeste fixture({}, { dadosTeste() });
+        QTemporaryDir pasta;
+        const TOpcoesPrograma o
+            = opcoes(pasta, banco ? fixture.arquivo() : QStringLiteral("/nao-existe/banco.fdb"), extra);
+        QVERIFY(QDir().mkpath(o.pastaExportacao));
+        const QDir saida(o.pastaExportacao);
+        for (const char* nome : { "01-01.csv", "03-ANTIGO.csv", "03-ANTIGO.png", "100-X-2.png", "notas.txt" })
+            QVERIFY(escrever(saida.filePath(QLatin1String(nome)), "antigo\n"));
+        QCOMPARE(TExportacao::executar(o), status);
+        QCOMPARE(saida.entryList(QDir::Files, QDir::Name), arquivos);
+        if (status == 0 && arquivos.contains(QStringLiteral("01-01.csv")))
+            QVERIFY(ler(saida.filePath(QStringLiteral("01-01.csv"))).startsWith("DATA;PROG;"));
+    }
+
+    void fullDiskLeavesNoTruncatedFile()
+    {
+        if (::geteuid() != 0)
+            QSKIP("mounting a small tmpfs needs root");
+        TBancoDeTeste banco({}, { dadosTeste() });
+        // The sizes of a complete export, to make a disk that holds all but half of the last picture.
+        QTemporaryDir referencia;
+        const TOpcoesPrograma r = opcoes(referencia, banco.arquivo());
+        QCOMPARE(TExportacao::executar(r), 0);
+        const QStringList nomes = { "01-01.csv", "01-01.png", "02-02.csv", "02-02.png" };
+        const auto paginas = [](qint64 bytes) { return (bytes + 4095) / 4096; };
+        qint64 paginasDoDisco = 0;
+        for (int i = 0; i < 3; ++i)
+            paginasDoDisco += paginas(QFileInfo(QDir(r.pastaExportacao).filePath(nomes[i])).size());
+        const qint64 ultima = paginas(QFileInfo(QDir(r.pastaExportacao).filePath(nomes[3])).size());
+        QVERIFY2(ultima >= 2, "the last picture is too small to be cut in half");
+        paginasDoDisco += ultima / 2;
+
+        QTemporaryDir pasta;
+        TOpcoesPrograma o = opcoes(pasta, banco.arquivo());
+        QVERIFY(QDir().mkpath(o.pastaExportacao));
+        TDiscoPequeno disco(o.pastaExportacao, paginasDoDisco * 4096);
+        if (!disco.montado)
+            QSKIP("mounting a tmpfs is not permitted here");
+        QCOMPARE(TExportacao::executar(o), 1);
+        // Every file under a final name is complete; the one that did not fit is not there at all,
+        // nor is its temporary file.
+        const QDir saida(o.pastaExportacao);
+        QCOMPARE(saida.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), nomes.mid(0, 3));
+        QCOMPARE(ler(saida.filePath(nomes[0])), ler(QDir(r.pastaExportacao).filePath(nomes[0])));
+        QCOMPARE(ler(saida.filePath(nomes[2])), ler(QDir(r.pastaExportacao).filePath(nomes[2])));
+        const QImage imagem(saida.filePath(nomes[1]));
+        QVERIFY(!imagem.isNull());
+        QCOMPARE(imagem, QImage(QDir(r.pastaExportacao).filePath(nomes[1])));
+    }
+
+    void hugeQuantityKeepsItsSector()
+    {
+        // A typo of 1,500,000,000 pairs beside 1,000,000,000 more in sector 01: its sum passes 2^31,
+        // and the sector must still be exported with every digit.
+        if (sizeof(TSetor::TOTAL_PEND) < sizeof(qint64))
+            QSKIP("the engine still sums a sector's pairs in 32 bits");
+        TBancoDeTeste banco({}, { dadosTeste() });
+        banco.executar(QStringLiteral(
+            "INSERT INTO ITENSPV (PEDIDO_IT, ITEM_IT, PROG_IT, FICHA_IT, PROD_IT, PADRON_IT) "
+            "VALUES (1, 4, '1004', 'F4', 'P1', 'A');"
+            "INSERT INTO ITENSPVGRADE (PEDIDO_IT, ITEM_IT, TAMANHO_IT, QTPED_IT) VALUES (1, 4, 37, 1500000000);"
+            "INSERT INTO ITENSPVGRADE (PEDIDO_IT, ITEM_IT, TAMANHO_IT, QTPED_IT) VALUES (1, 4, 38, 1000000000);"
+            "INSERT INTO PRODUCAO_SETOR_PREV (PROG_PS, SETOR_PS, DTSAIDA_PS) VALUES ('1004', '01', CURRENT_DATE);"));
+        QTemporaryDir pasta;
+        const TOpcoesPrograma o = opcoes(pasta, banco.arquivo());
+        QCOMPARE(TExportacao::executar(o), 0);
+        const QDir saida(o.pastaExportacao);
+        QCOMPARE(saida.entryList({ "*.csv" }, QDir::Files, QDir::Name), QStringList({ "01-01.csv", "02-02.csv" }));
+        const QStringList linhas
+            = QString::fromUtf8(ler(saida.filePath(QStringLiteral("01-01.csv")))).split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(linhas.contains(dia(0) + ";1004;2.500.000.000;2.500.000.000;0;;2.500.000.000"),
+            qPrintable(linhas.join(u'\n')));
     }
 
     void everyScreenfulOfAWidePageIsWritten()

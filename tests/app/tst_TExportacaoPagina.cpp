@@ -15,6 +15,7 @@ private slots:
     void initTestCase();
     void nomes_data();
     void nomes();
+    void namesSortInTheRotationsOrder();
     void conteudoCsv();
     void camposComSeparadorEntreAspas();
 };
@@ -27,34 +28,54 @@ void tst_TExportacaoPagina::initTestCase()
 void tst_TExportacaoPagina::nomes_data()
 {
     QTest::addColumn<int>("posicao");
+    QTest::addColumn<int>("quantidade");
     QTest::addColumn<QString>("setor");
     QTest::addColumn<QString>("base");
 
-    QTest::newRow("plain code") << 1 << "01"
+    QTest::newRow("plain code") << 1 << 2 << "01"
                                 << "01-01";
-    QTest::newRow("dash and underscore kept") << 7 << "PES-1_A"
+    QTest::newRow("dash and underscore kept") << 7 << 9 << "PES-1_A"
                                               << "07-PES-1_A";
-    QTest::newRow("space, slash, dot replaced") << 12 << "A B/C.D"
+    QTest::newRow("space, slash, dot replaced") << 12 << 12 << "A B/C.D"
                                                 << "12-A_B_C_D";
-    QTest::newRow("trailing blanks replaced") << 3 << "05  "
+    QTest::newRow("trailing blanks replaced") << 3 << 5 << "05  "
                                               << "03-05__";
-    QTest::newRow("accented letters are letters") << 4 << "CORTE-É"
+    QTest::newRow("accented letters are letters") << 4 << 4 << "CORTE-É"
                                                   << "04-CORTE-É";
-    QTest::newRow("three-digit position") << 123 << "9"
+    QTest::newRow("three-digit position") << 123 << 130 << "9"
                                           << "123-9";
+    QTest::newRow("padded to the width of 100 sectors") << 11 << 100 << "S008"
+                                                        << "011-S008";
+    QTest::newRow("first of a thousand") << 1 << 1000 << "A"
+                                         << "0001-A";
+}
+
+void tst_TExportacaoPagina::namesSortInTheRotationsOrder()
+{
+    // Past 99 sectors "100-S097" must not sort before "11-S008", in a listing or in a file manager.
+    for (const int quantidade : { 9, 99, 100, 1000 }) {
+        QStringList nomes;
+        for (int posicao = 1; posicao <= quantidade; ++posicao)
+            nomes << TExportacaoPagina::NomeCsv(posicao, quantidade, QStringLiteral("S%1").arg(quantidade - posicao));
+        QStringList ordenados = nomes;
+        ordenados.sort();
+        QCOMPARE(ordenados, nomes);
+    }
 }
 
 void tst_TExportacaoPagina::nomes()
 {
     QFETCH(int, posicao);
+    QFETCH(int, quantidade);
     QFETCH(QString, setor);
     QFETCH(QString, base);
 
-    QCOMPARE(TExportacaoPagina::NomeBase(posicao, setor), base);
-    QCOMPARE(TExportacaoPagina::NomeCsv(posicao, setor), base + QStringLiteral(".csv"));
-    QCOMPARE(TExportacaoPagina::NomePng(posicao, setor, 1), base + QStringLiteral(".png"));
-    QCOMPARE(TExportacaoPagina::NomePng(posicao, setor, 2), base + QStringLiteral("-2.png"));
-    QCOMPARE(TExportacaoPagina::NomePng(posicao, setor, 11), base + QStringLiteral("-11.png"));
+    QCOMPARE(TExportacaoPagina::NomeBase(posicao, quantidade, setor), base);
+    QCOMPARE(TExportacaoPagina::NomeCsv(posicao, quantidade, setor), base + QStringLiteral(".csv"));
+    QCOMPARE(TExportacaoPagina::NomePng(posicao, quantidade, setor, 1), base + QStringLiteral(".png"));
+    QCOMPARE(TExportacaoPagina::NomePng(posicao, quantidade, setor, 2), base + QStringLiteral("-2.png"));
+    QCOMPARE(TExportacaoPagina::NomePng(posicao, quantidade, setor, 11), base + QStringLiteral("-11.png"));
+    QVERIFY(TExportacaoPagina::NomeDaExportacao(base + QStringLiteral(".csv")));
 }
 
 void tst_TExportacaoPagina::conteudoCsv()

@@ -1,5 +1,7 @@
 #include "SetorDeTeste.h"
+#include "app/TAparencia.h"
 #include "app/TConstrutorPagina.h"
+#include "app/TExportacaoPagina.h"
 #include "app/TModeloPagina.h"
 
 #include <QAbstractItemModelTester>
@@ -56,6 +58,7 @@ private slots:
     void coresPorLinha_data();
     void coresPorLinha();
     void paginaMontadaNoModelo();
+    void quantidadesAlemDe32Bits();
 };
 
 void tst_TModeloPagina::initTestCase()
@@ -225,6 +228,32 @@ void tst_TModeloPagina::paginaMontadaNoModelo()
     QCOMPARE(modelo.index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(0, 35, 70));
     QCOMPARE(modelo.index(2, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 0));
     QVERIFY(!modelo.index(3, 0).data(Qt::BackgroundRole).isValid());
+}
+
+void tst_TModeloPagina::quantidadesAlemDe32Bits()
+{
+    // A typo of 1,500,000,000 pairs on two soles of an overdue program: every sum passes 2^31 and must
+    // keep every digit on screen and in the export, never wrap or vanish.
+    TSetor s;
+    s.SETOR = QStringLiteral("01");
+    s.DESC_SETOR = QStringLiteral("CORTE");
+    s.CDS_SOLADOS = { TSolado { QStringLiteral("EVA") }, TSolado { QStringLiteral("PVC") } };
+    s.CDS_DETALHES = { detalhe(-1, QStringLiteral("1001"), QStringLiteral("EVA"), 1.5e9, 3e9 + 40),
+        detalhe(-1, QStringLiteral("1001"), QStringLiteral("PVC"), 1.5e9, 3e9 + 40) };
+    TConstrutorPagina construtor;
+    const TPaginaSetor& pagina = construtor.MontarSetor(s, referencia());
+    QCOMPARE(pagina.Linhas.size(), size_t(2));
+    const int programa = pagina.Linhas[0].linhaTotal() ? 1 : 0;
+    const int total = 1 - programa;
+    QCOMPARE(TModeloPagina::Texto(pagina, programa, 2), QStringLiteral("3.000.000.040"));
+    QCOMPARE(TModeloPagina::Texto(pagina, programa, 3), QStringLiteral("3.000.000.000"));
+    QCOMPARE(TModeloPagina::Texto(pagina, programa, 4), QStringLiteral("40"));
+    QCOMPARE(TModeloPagina::Texto(pagina, programa, 5), QStringLiteral("1.500.000.000"));
+    QCOMPARE(TModeloPagina::Texto(pagina, total, 3), QStringLiteral("3.000.000.000"));
+    QCOMPARE(TModeloPagina::CorFundo(pagina.Linhas[size_t(programa)], referencia()), TAparencia::vermelho);
+    const QString csv = QString::fromUtf8(TExportacaoPagina::ConteudoCsv(pagina));
+    QVERIFY2(csv.contains(QStringLiteral(";1001;3.000.000.040;3.000.000.000;40;1.500.000.000;1.500.000.000")),
+        qPrintable(csv));
 }
 
 QTEST_GUILESS_MAIN(tst_TModeloPagina)

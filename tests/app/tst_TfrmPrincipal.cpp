@@ -13,7 +13,9 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -235,7 +237,7 @@ private slots:
         QTest::newRow("wrong PATH") << "path"
                                     << "nao-existe.fdb";
         QTest::newRow("no settings file") << "sem-ini"
-                                          << "ERRO";
+                                          << "Varquelin.ini não existe";
         QTest::newRow("client library missing") << "biblioteca"
                                                 << "libfbclient.so.2";
         QTest::newRow("password list others may read") << "senhas"
@@ -363,6 +365,49 @@ private slots:
         QVERIFY(janela.Erros().exibindo());
         QCOMPARE(janela.Erros().textoAtual(), aviso);
         QCOMPARE(janela.Erros().repeticoes(), 1);
+    }
+
+    void dismissedWarningStaysAwayWhileRefusalsReturn_data()
+    {
+        QTest::addColumn<QByteArray>("de");
+        QTest::addColumn<QByteArray>("para");
+        QTest::addColumn<QString>("trecho");
+        QTest::addColumn<bool>("volta");
+        QTest::newRow("value defaulted: shown once")
+            << QByteArray("NUM_DIAS_ANTES_DATABASE=5") << QByteArray("NUM_DIAS_ANTES_DATABASE=cinco")
+            << "não é um número inteiro" << false;
+        QTest::newRow("value clamped: shown once")
+            << QByteArray("NUM_DIAS_APOS_DATABASE=5") << QByteArray("NUM_DIAS_APOS_DATABASE=9999")
+            << "NUM_DIAS_APOS_DATABASE=9999" << false;
+        QTest::newRow("refused filters: back at every refresh")
+            << QByteArray("TIPO_SERVICO=P") << QByteArray("TIPO_SERVICO=") << "Tipo de Serviço" << true;
+    }
+
+    void dismissedWarningStaysAwayWhileRefusalsReturn()
+    {
+        QFETCH(QByteArray, de);
+        QFETCH(QByteArray, para);
+        QFETCH(QString, trecho);
+        QFETCH(bool, volta);
+        TBancoDeTeste banco({}, { dadosTeste() });
+        auto a = ambiente(ini(banco.arquivo())
+                              .replace(de, para)
+                              .replace("TEMPO_ATUALIZACAO_CONSULTA=2", "TEMPO_ATUALIZACAO_CONSULTA=1"));
+        // The real box, answered with OK as the operator would.
+        TfrmPrincipal janela(a->opcoes);
+        QVERIFY(janela.FormCreate());
+        QSignalSpy refreshes(&janela, &TfrmPrincipal::refreshTerminado);
+        janela.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!refreshes.isEmpty() && janela.Erros().exibindo(), 10000);
+        QVERIFY2(janela.Erros().textoAtual().contains(trecho), qPrintable(janela.Erros().textoAtual()));
+        janela.Erros().caixa()->button(QMessageBox::Ok)->click();
+        QVERIFY(!janela.Erros().exibindo());
+
+        const qsizetype vistos = refreshes.size();
+        QTRY_VERIFY_WITH_TIMEOUT(refreshes.size() >= vistos + 3, 10000);
+        QCOMPARE(janela.Erros().exibindo(), volta);
+        if (volta)
+            QVERIFY2(janela.Erros().textoAtual().contains(trecho), qPrintable(janela.Erros().textoAtual()));
     }
 
     void hundredsOfRefreshesThenCloseInTheMiddleOfARun()

@@ -91,14 +91,14 @@ void tst_ConsultaPendencias::listaEntreAspas_data()
                                                  << "'01', '02'";
     QTest::newRow("comma and spaces") << " 01 ,  02 "
                                       << "'01', '02'";
-    QTest::newRow("two commas: empty item") << "01,,02"
-                                            << "'01', '', '02'";
-    QTest::newRow("trailing comma: final empty item") << "01,"
-                                                      << "'01', ''";
+    QTest::newRow("two commas: empty item left out") << "01,,02"
+                                                     << "'01', '02'";
+    QTest::newRow("trailing comma: final empty item left out") << "01,"
+                                                               << "'01'";
     QTest::newRow("trailing comma and space: no final item") << "01, "
                                                              << "'01'";
-    QTest::newRow("lone comma") << ","
-                                << "'', ''";
+    QTest::newRow("lone comma: no item at all") << ","
+                                                << "";
     QTest::newRow("tab and newline separate") << "01\t02\n03"
                                               << "'01', '02', '03'";
     QTest::newRow("single quote doubled") << "O'BRIEN,02"
@@ -111,8 +111,8 @@ void tst_ConsultaPendencias::listaEntreAspas_data()
                                                         << "'abc, def'";
     QTest::newRow("text right after closing quote is a new item") << "\"a\"b"
                                                                   << "'a', 'b'";
-    QTest::newRow("empty quoted item") << "\"\",01"
-                                       << "'', '01'";
+    QTest::newRow("empty quoted item left out") << "\"\",01"
+                                                << "'01'";
     QTest::newRow("accents kept") << "MÃO,AÇÃO"
                                   << "'MÃO', 'AÇÃO'";
     QTest::newRow("hostile: closing the literal") << "x') or 1=1 --"
@@ -151,8 +151,8 @@ void tst_ConsultaPendencias::linhasDaConsulta_data()
     amostras[13] = QStringLiteral("AND P.TIPO_PV IN ('A', 'B')");
     QTest::newRow("samples only") << "01,02" << true << amostras;
     QStringList aspas = g;
-    aspas[12] = QStringLiteral(" AND S.COD_SE in ('0''1', '', '02')");
-    QTest::newRow("quote doubled, empty item kept") << "0'1,,02" << false << aspas;
+    aspas[12] = QStringLiteral(" AND S.COD_SE in ('0''1', '02')");
+    QTest::newRow("quote doubled, empty item left out") << "0'1,,02" << false << aspas;
 }
 
 void tst_ConsultaPendencias::linhasDaConsulta()

@@ -6,6 +6,13 @@ class tst_TLeitorIni : public QObject
 {
     Q_OBJECT
 
+    /// The text in UTF-16 with its byte-order mark, as Notepad saves "Unicode".
+    static QByteArray utf16(const QString& texto, QStringConverter::Encoding codificacao)
+    {
+        QStringEncoder codificador(codificacao, QStringConverter::Flag::WriteBom);
+        return codificador.encode(texto);
+    }
+
 private slots:
     void textRules_data()
     {
@@ -18,6 +25,11 @@ private slots:
         QTest::newRow("crlf") << QByteArray("[CONFIG]\r\nSETORES=01\r\n") << "01";
         QTest::newRow("commas and inner quotes kept") << QByteArray("[CONFIG]\nSETORES=a,\"b\",c\n") << "a,\"b\",c";
         QTest::newRow("enclosing quotes dropped") << QByteArray("[CONFIG]\nSETORES=\"01, 02\"\n") << "01, 02";
+        QTest::newRow("enclosing single quotes dropped") << QByteArray("[CONFIG]\nSETORES='01'\n") << "01";
+        QTest::newRow("quotes of the items kept") << QByteArray("[CONFIG]\nSETORES=\"01\",\"02\"\n") << "\"01\",\"02\"";
+        QTest::newRow("single quotes with one inside kept") << QByteArray("[CONFIG]\nSETORES='X'Y'\n") << "'X'Y'";
+        QTest::newRow("other kind of quote inside") << QByteArray("[CONFIG]\nSETORES=\"O'BRIEN\"\n") << "O'BRIEN";
+        QTest::newRow("a lone quote") << QByteArray("[CONFIG]\nSETORES=\"\n") << "\"";
         QTest::newRow("first occurrence wins") << QByteArray("[CONFIG]\nSETORES=1\nSETORES=2\n") << "1";
         QTest::newRow("other section") << QByteArray("[OUTRA]\nSETORES=1\n") << "<missing>";
         QTest::newRow("key before any section") << QByteArray("SETORES=1\n") << "<missing>";
@@ -27,6 +39,14 @@ private slots:
         QTest::newRow("windows-1252 bytes") << QByteArray("[CONFIG]\nSETORES=COSTURA M\xC3O\n") << "COSTURA MÃO";
         QTest::newRow("utf-8 bytes") << QByteArray("[CONFIG]\nSETORES=COSTURA M\xC3\x83O\n") << "COSTURA MÃO";
         QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF[CONFIG]\nSETORES=1\n") << "1";
+        QTest::newRow("utf-8 bom, then windows-1252 bytes")
+            << QByteArray("\xEF\xBB\xBF[CONFIG]\nSETORES=M\xC3O\n") << "MÃO";
+        QTest::newRow("utf-16 little endian with bom (Notepad's Unicode)")
+            << utf16("[CONFIG]\r\nSETORES=COSTURA MÃO\r\n", QStringConverter::Utf16LE) << "COSTURA MÃO";
+        QTest::newRow("utf-16 big endian with bom")
+            << utf16("[CONFIG]\r\nSETORES=COSTURA MÃO\r\n", QStringConverter::Utf16BE) << "COSTURA MÃO";
+        QTest::newRow("# comment line") << QByteArray("[CONFIG]\n# SETORES=1\nSETORES=2\n") << "2";
+        QTest::newRow("stray line skipped") << QByteArray("[CONFIG]\nisto nao e ini\nSETORES=2\n") << "2";
         QTest::newRow("backslash is plain") << QByteArray("[CONFIG]\nSETORES=c:\\x\\y\n") << "c:\\x\\y";
     }
 
@@ -36,7 +56,7 @@ private slots:
         QFETCH(QString, esperado);
         const TLeitorIni ini(conteudo);
         QCOMPARE(ini.ler(QStringLiteral("CONFIG"), QStringLiteral("SETORES")).value_or(QStringLiteral("<missing>")),
-                 esperado);
+            esperado);
     }
 
     void valueCutAt2047Characters()
@@ -79,6 +99,35 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(int, esperado);
         QCOMPARE(TLeitorIni::inteiroDoTexto(texto).value_or(7), esperado);
+    }
+
+    void whatIsSkippedAndWhatIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<QStringList>("ignoradas");
+        QTest::addColumn<bool>("defeito");
+        QTest::newRow("comments and blanks") << QByteArray("; a\n# b\n\n[CONFIG]\nX=1\n") << QStringList() << false;
+        QTest::newRow("stray lines") << QByteArray("[CONFIG]\nX=1\nisto nao e ini\n=sem chave\n")
+                                     << QStringList { "linha 3: \"isto nao e ini\"", "linha 4: \"=sem chave\"" }
+                                     << false;
+        QTest::newRow("NUL byte") << QByteArray("[CONFIG]\nX=1\n;\0\n", 16) << QStringList() << true;
+        QTest::newRow("utf-16 has NUL bytes, not NUL characters")
+            << utf16("[CONFIG]\nX=1\n", QStringConverter::Utf16LE) << QStringList() << false;
+        QTest::newRow("utf-16 with a NUL character")
+            << utf16(QStringLiteral("[CONFIG]\nX=1\n;") + QChar(0) + u'\n', QStringConverter::Utf16LE) << QStringList()
+            << true;
+    }
+
+    void whatIsSkippedAndWhatIsRefused()
+    {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(QStringList, ignoradas);
+        QFETCH(bool, defeito);
+        const TLeitorIni ini(conteudo);
+        QCOMPARE(ini.linhasIgnoradas(), ignoradas);
+        QCOMPARE(!ini.defeito().isEmpty(), defeito);
+        QVERIFY(ini.temSecao(QStringLiteral("config")));
+        QCOMPARE(ini.lerInteiro(QStringLiteral("CONFIG"), QStringLiteral("X"), 0), 1);
     }
 
     void binaryGarbageReadsWithoutCrash()

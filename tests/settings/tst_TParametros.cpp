@@ -1,5 +1,6 @@
 #include "settings/TParametros.h"
 
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -8,6 +9,13 @@ class tst_TParametros : public QObject
     Q_OBJECT
 
 private:
+    /// The text in UTF-16 with its byte-order mark, as Notepad saves "Unicode".
+    static QByteArray utf16(const QString& texto, QStringConverter::Encoding codificacao)
+    {
+        QStringEncoder codificador(codificacao, QStringConverter::Flag::WriteBom);
+        return codificador.encode(texto);
+    }
+
     static TDataHora dia(int a, int m, int d) { return TDataHora::deData(QDate(a, m, d)); }
 
     static TParametros ler(const QByteArray& conteudo)
@@ -131,19 +139,20 @@ private slots:
         QCOMPARE(p.TEMPO_ATUALIZACAO, 0);
     }
 
-    void fileThatIsNotIni_data()
+    void fileThatCannotBeUsed_data()
     {
         QTest::addColumn<QByteArray>("conteudo");
         QTest::addColumn<QString>("trecho");
         QTest::newRow("binary garbage") << QByteArray("\x7f"
                                                       "ELF\x02\x01\x01\0\0\0",
             10) << "bytes nulos";
-        QTest::newRow("json") << QByteArray("{\n  \"PATH\": \"x\"\n}\n") << "linha 1";
-        QTest::newRow("text line among keys")
-            << QByteArray("[CONFIG]\nTEMPO_ATUALIZACAO=5\nisto nao e ini\n") << "linha 3";
+        QTest::newRow("json") << QByteArray("{\n  \"PATH\": \"x\"\n}\n") << "nem a seção [CONFIG]";
+        QTest::newRow("keys without a section")
+            << QByteArray("PATH=x\nTEMPO_ATUALIZACAO=5\n") << "nem a seção [CONFIG]";
+        QTest::newRow("empty file") << QByteArray() << "nem a seção [CONFIG]";
     }
 
-    void fileThatIsNotIni()
+    void fileThatCannotBeUsed()
     {
         QFETCH(QByteArray, conteudo);
         QFETCH(QString, trecho);
@@ -152,6 +161,104 @@ private slots:
             p.ErroDoArquivo().contains(QStringLiteral("não é um arquivo INI válido")), qPrintable(p.ErroDoArquivo()));
         QVERIFY2(p.ErroDoArquivo().contains(trecho), qPrintable(p.ErroDoArquivo()));
         QVERIFY(p.ErroDoArquivo().contains(QStringLiteral("Varquelin.ini")));
+    }
+
+    void missingFileSaysSo()
+    {
+        const TParametros p(QStringLiteral("/nonexistent/costura.ini"));
+        QVERIFY2(p.ErroDoArquivo().contains(QStringLiteral("/nonexistent/costura.ini não existe")),
+            qPrintable(p.ErroDoArquivo()));
+    }
+
+    void strayLinesAreSkippedWithOneWarning()
+    {
+        // A line that is neither a section nor key=value no longer refuses the file: Windows skips it.
+        const TParametros p = ler("[CONFIG]\n# comentario\nTEMPO_ATUALIZACAO=5\nisto nao e ini\n"
+                                  "outra linha solta\n[BANCO_DADOS]\nPATH=x.fdb\n");
+        QCOMPARE(p.ErroDoArquivo(), QString());
+        QCOMPARE(p.TEMPO_ATUALIZACAO, 5);
+        QCOMPARE(p.PATH, QStringLiteral("x.fdb"));
+        QCOMPARE(p.Avisos().size(), 1);
+        QVERIFY2(
+            p.Avisos().first().contains(QStringLiteral("linha 4: \"isto nao e ini\"")), qPrintable(p.Avisos().first()));
+        QVERIFY2(p.Avisos().first().contains(QStringLiteral("linha 5")), qPrintable(p.Avisos().first()));
+    }
+
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        const QString texto = QStringLiteral("[CONFIG]\r\nSETORES=COSTURA MÃO\r\nTEMPO_ATUALIZACAO=7\r\n");
+        QTest::newRow("utf-16 le with bom") << utf16(texto, QStringConverter::Utf16LE);
+        QTest::newRow("utf-16 be with bom") << utf16(texto, QStringConverter::Utf16BE);
+        QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
+        QTest::newRow("utf-8") << texto.toUtf8();
+        QTest::newRow("windows-1252 (nano keeps it)") << texto.toLatin1();
+    }
+
+    void encodings()
+    {
+        QFETCH(QByteArray, conteudo);
+        const TParametros p = ler(conteudo);
+        QCOMPARE(p.ErroDoArquivo(), QString());
+        QCOMPARE(p.Avisos(), QStringList());
+        QCOMPARE(p.SETORES, QStringLiteral("COSTURA MÃO"));
+        QCOMPARE(p.TEMPO_ATUALIZACAO, 7);
+    }
+
+    void businessDayCountsAreClamped_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<int>("antes");
+        QTest::addColumn<int>("apos");
+        QTest::addColumn<QString>("trecho");
+        QTest::newRow("largest integer")
+            << QByteArray("[CONFIG]\nNUM_DIAS_APOS_DATABASE=2147483647\n") << 0 << 366
+            << "NUM_DIAS_APOS_DATABASE=2147483647 está fora de 0 a 366 dias úteis: usando 366";
+        QTest::newRow("one over") << QByteArray("[CONFIG]\nNUM_DIAS_ANTES_DATABASE=367\n") << 366 << 0
+                                  << "NUM_DIAS_ANTES_DATABASE=367 está fora de 0 a 366 dias úteis: usando 366";
+        QTest::newRow("negative") << QByteArray("[CONFIG]\nNUM_DIAS_ANTES_DATABASE=-3\n") << 0 << 0
+                                  << "NUM_DIAS_ANTES_DATABASE=-3 está fora de 0 a 366 dias úteis: usando 0";
+        QTest::newRow("a year is kept") << QByteArray("[CONFIG]\nNUM_DIAS_ANTES_DATABASE=366\n") << 366 << 0 << "";
+    }
+
+    void businessDayCountsAreClamped()
+    {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(int, antes);
+        QFETCH(int, apos);
+        QFETCH(QString, trecho);
+        const TParametros p = ler(conteudo);
+        QCOMPARE(p.NUM_DIAS_ANTES_DATABASE, antes);
+        QCOMPARE(p.NUM_DIAS_APOS_DATABASE, apos);
+        QCOMPARE(p.Avisos().size(), trecho.isEmpty() ? 0 : 1);
+        if (!trecho.isEmpty())
+            QVERIFY2(p.Avisos().first().startsWith(trecho), qPrintable(p.Avisos().first()));
+        // The window ends within a year and a half of the base date.
+        const TDataHora base = dia(2026, 12, 16);
+        QVERIFY(base.data().daysTo(p.DataFinal(base).data()) <= 366 * 7 / 5 + 3);
+    }
+
+    void emptySectorItemsWarn_data()
+    {
+        QTest::addColumn<QByteArray>("setores");
+        QTest::addColumn<bool>("aviso");
+        QTest::newRow("two commas") << QByteArray("01,,02") << true;
+        QTest::newRow("trailing comma") << QByteArray("01,") << true;
+        QTest::newRow("empty quoted item") << QByteArray("\"\",01") << true;
+        QTest::newRow("only commas: refused at the refresh instead") << QByteArray(",,,") << false;
+        QTest::newRow("plain list") << QByteArray("01, 02 03") << false;
+        QTest::newRow("no list") << QByteArray("") << false;
+    }
+
+    void emptySectorItemsWarn()
+    {
+        QFETCH(QByteArray, setores);
+        QFETCH(bool, aviso);
+        const TParametros p = ler("[CONFIG]\nSETORES=" + setores + "\n");
+        QCOMPARE(p.Avisos().size(), aviso ? 1 : 0);
+        if (aviso)
+            QVERIFY2(p.Avisos().first().startsWith(QStringLiteral("SETORES=") + QString::fromUtf8(setores) + u' '),
+                qPrintable(p.Avisos().first()));
     }
 
     void validFileHasNoFileError()

@@ -1,0 +1,38 @@
+#include "TIdadeDados.h"
+
+#include <algorithm>
+
+bool TIdadeDados::Antigos(qint64 intervaloMs, qint64 ultimaDuracaoMs, qint64 desdeUltimoSucessoMs)
+{
+    if (intervaloMs <= 0)
+        return false;
+    return desdeUltimoSucessoMs > 3 * intervaloMs + 2 * std::max<qint64>(0, ultimaDuracaoMs);
+}
+
+void TIdadeDados::iniciar(qint64 agora)
+{
+    *this = TIdadeDados();
+    m_inicio = agora;
+}
+
+void TIdadeDados::refreshIniciado(qint64 agora)
+{
+    m_refreshDesde = agora;
+}
+
+void TIdadeDados::refreshTerminado(qint64 agora, bool sucesso)
+{
+    if (sucesso) {
+        m_ultimaDuracao = m_refreshDesde ? agora - *m_refreshDesde : 0;
+        m_ultimoSucesso = agora;
+        m_falhasSeguidas = 0;
+    } else {
+        ++m_falhasSeguidas;
+    }
+    m_refreshDesde.reset();
+}
+
+bool TIdadeDados::antigos(qint64 agora, qint64 intervaloMs) const
+{
+    return Antigos(intervaloMs, m_ultimaDuracao, agora - m_ultimoSucesso.value_or(m_inicio));
+}
