@@ -248,8 +248,6 @@ private slots:
     {
         // A typo of 1,500,000,000 pairs beside 1,000,000,000 more in sector 01: its sum passes 2^31,
         // and the sector must still be exported with every digit.
-        if (sizeof(TSetor::TOTAL_PEND) < sizeof(qint64))
-            QSKIP("the engine still sums a sector's pairs in 32 bits");
         TBancoDeTeste banco({}, { dadosTeste() });
         banco.executar(QStringLiteral(
             "INSERT INTO ITENSPV (PEDIDO_IT, ITEM_IT, PROG_IT, FICHA_IT, PROD_IT, PADRON_IT) "
