@@ -402,20 +402,7 @@ void TfrmPrincipal::AtualizarConsulta()
 
 TFiltros TfrmPrincipal::preencherFiltros() const
 {
-    const TParametros& c = *m_configuracao;
-    TFiltros f;
-    f.GrupoMPrima = c.GRUPO_MPRIMA;
-    f.SubGrupoMPrima = c.SUBGRUPO_MPRIMA;
-    f.TipoServico = c.TIPO_SERVICO;
-    f.Terceiros = c.TERCEIROS;
-    f.DataSaidaInicial = c.DataInicial(m_dataReferencia);
-    f.DataSaidaFinal = c.DataFinal(m_dataReferencia);
-    f.Setores = c.SETORES;
-    // The run computes its own window from the server's date it reads first.
-    f.NumDiasAntes = c.NUM_DIAS_ANTES_DATABASE;
-    f.NumDiasApos = c.NUM_DIAS_APOS_DATABASE;
-    f.ApenasPedidosAmostra = c.APENAS_PEDIDOS_AMOSTRA == QLatin1String("S");
-    return f;
+    return TFiltros::daConfiguracao(*m_configuracao, m_dataReferencia);
 }
 
 void TfrmPrincipal::aoConcluir(TResultadoDistribuicao&& resultado)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+class TParametros;
+
 /// The criteria of one engine run. Filled by the refresh, read by the engine during the run only.
 /// A text is empty only when it has no characters: a text of spaces counts as filled.
 struct TFiltros
@@ -22,4 +24,8 @@ struct TFiltros
     /// that a run after midnight never reads yesterday's window.
     std::optional<int> NumDiasAntes;
     std::optional<int> NumDiasApos;
+
+    /// The criteria the settings give, with the window around `dataReferencia` until the run reads
+    /// the server's date.
+    static TFiltros daConfiguracao(const TParametros& configuracao, TDataHora dataReferencia);
 };

@@ -190,15 +190,7 @@ bool TVerificacao::executar(const Saida& saida)
         return false;
 
     // One full refresh, with its trace in a folder of its own.
-    TFiltros f;
-    f.GrupoMPrima = c.GRUPO_MPRIMA;
-    f.SubGrupoMPrima = c.SUBGRUPO_MPRIMA;
-    f.TipoServico = c.TIPO_SERVICO;
-    f.Terceiros = c.TERCEIROS;
-    f.DataSaidaInicial = c.DataInicial(dataServidor);
-    f.DataSaidaFinal = c.DataFinal(dataServidor);
-    f.Setores = c.SETORES;
-    f.ApenasPedidosAmostra = c.APENAS_PEDIDOS_AMOSTRA == QLatin1String("S");
+    const TFiltros f = TFiltros::daConfiguracao(c, dataServidor);
     QString recusa;
     if (!TdmDistribuicaoPorSetorTercSolado::ValidarFiltros(f, [&](const QString& a) { recusa = a; })) {
         falha(QStringLiteral("filters: %1 Fix [CONFIG] in %2.").arg(recusa, arquivo));

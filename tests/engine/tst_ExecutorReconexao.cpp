@@ -169,7 +169,7 @@ void tst_ExecutorReconexao::falhasDaConexao_data()
     QTest::addColumn<QString>("falha");
     QTest::newRow("server killed") << "matar";
     QTest::newRow("database shut down (gfix -shut)") << "gfix";
-    QTest::newRow("network stalled in the middle of a run") << "parada";
+    QTest::newRow("network stalled on an open attachment during a run") << "parada";
     QTest::newRow("a server that never answers") << "mudo";
     QTest::newRow("our attachment deleted from MON$ATTACHMENTS") << "monitor";
 }
@@ -217,11 +217,8 @@ void tst_ExecutorReconexao::falhasDaConexao()
         erro = e;
     });
     connect(&executor, &TExecutorDistribuicao::mensagem, this, [&](const QString& t) {
-        if (t == QLatin1String("Consultando dados...") && falha == QLatin1String("parada") && fins.size() == 1) {
-            QFile arquivo(segurar);
-            arquivo.open(QIODevice::WriteOnly);
+        if (t == QLatin1String("Consultando dados...") && falha == QLatin1String("parada") && fins.size() == 1)
             consultando = true;
-        }
     });
     const auto gfix = [&](const QStringList& argumentos) {
         return QProcess::execute(QStringLiteral("gfix"),
@@ -259,6 +256,12 @@ void tst_ExecutorReconexao::falhasDaConexao()
             QStringLiteral("delete from MON$ATTACHMENTS where MON$REMOTE_PID = %1 and MON$ATTACHMENT_ID <> "
                            "CURRENT_CONNECTION")
                 .arg(QCoreApplication::applicationPid()));
+    }
+    if (falha == QLatin1String("parada")) {
+        // Held before the run starts, on the attachment the first run left open: the run's first
+        // exchange waits inside the client library. Holding it only once the run was seen to start
+        // lost the race against a small fixture's whole run on a loaded machine.
+        QFile(segurar).open(QIODevice::WriteOnly);
     }
     relogio.restart();
     executor.iniciar(DadosDeTeste::filtros());
