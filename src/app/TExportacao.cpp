@@ -8,6 +8,7 @@
 #include "app/TVisaoPagina.h"
 #include "app/TfrmPrincipal.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QEventLoop>
 #include <QPixmap>
@@ -130,7 +131,15 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
             const QPixmap imagem = visao.grab();
             if (sinais && TSinaisParada::recebido())
                 return interrompido(TSinaisParada::recebido());
-            if (!gravar(pasta.filePath(png), [&](QIODevice& d) { return imagem.save(&d, "PNG"); }))
+            // Encoded in memory first: a PNG writer that meets a full disk half-way loses its copy of the
+            // picture, while a failed write of finished bytes is only a failed write.
+            QByteArray bytes;
+            QBuffer memoria(&bytes);
+            if (!memoria.open(QIODevice::WriteOnly) || !imagem.save(&memoria, "PNG")) {
+                std::fprintf(stderr, "cannot encode the picture %s\n", qPrintable(png));
+                return 1;
+            }
+            if (!gravar(pasta.filePath(png), [&](QIODevice& d) { return d.write(bytes) == bytes.size(); }))
                 return 1;
             escritos << png;
         }
