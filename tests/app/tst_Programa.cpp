@@ -54,11 +54,6 @@ class tst_Programa : public QObject
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* nome : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
             env.remove(QLatin1String(nome));
-        // Under the sanitizer build, LeakSanitizer's end-of-process tracer sometimes crashes in these
-        // children ("Tracer caught signal 11") and turns a clean exit into a failure. This test is about
-        // exit statuses and signals; the export's leaks are checked in tst_TExportacao.
-        if (const QString asan = env.value(QStringLiteral("ASAN_OPTIONS")); !asan.isEmpty())
-            env.insert(QStringLiteral("ASAN_OPTIONS"), asan + QStringLiteral(":detect_leaks=0"));
         return env;
     }
 
