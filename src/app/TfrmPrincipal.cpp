@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cmath>
+#include <utility>
 
 namespace {
 /// A failed start-up is tried again after the refresh interval, or this when that is 0.
@@ -388,8 +389,23 @@ void TfrmPrincipal::AtualizarConsulta()
             });
         connect(m_distribuicao.get(), &TExecutorDistribuicao::contagemIniciada, progresso,
             [this, progresso](int total) { protegido(*m_erros, [&] { progresso->IniciarContagem(total); }); });
-        connect(m_distribuicao.get(), &TExecutorDistribuicao::percentual, progresso,
-            [this, progresso](int valor) { protegido(*m_erros, [&] { progresso->ExibirPercentual(valor); }); });
+        // At the end of a large run the engine sorts 100,000 rows in a fraction of a second and its hundred
+        // percentages arrive together; drawing each frame would hold the window's paints back for that long.
+        // Only the latest one queued is drawn, once those already in the queue are through.
+        m_percentualPendente = -1;
+        connect(m_distribuicao.get(), &TExecutorDistribuicao::percentual, progresso, [this, progresso](int valor) {
+            const bool agendado = m_percentualPendente >= 0;
+            m_percentualPendente = valor;
+            if (agendado)
+                return;
+            QMetaObject::invokeMethod(
+                progresso,
+                [this, progresso] {
+                    const int ultimo = std::exchange(m_percentualPendente, -1);
+                    protegido(*m_erros, [&] { progresso->ExibirPercentual(ultimo); });
+                },
+                Qt::QueuedConnection);
+        });
         m_duracaoExecucao.start();
         m_idadeDados.refreshIniciado(m_relogio.elapsed());
         m_distribuicao->iniciar(filtros);

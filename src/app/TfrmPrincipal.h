@@ -155,4 +155,6 @@ private:
     TTemporizador* m_tmTempo = nullptr;
     TTemporizador* m_tmIdade = nullptr;
     std::unique_ptr<TProgresso> m_progresso;
+    /// The engine's latest percentage not yet drawn (-1: none waiting).
+    int m_percentualPendente = -1;
 };
