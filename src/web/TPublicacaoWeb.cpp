@@ -19,14 +19,36 @@ TEstadoWeb TPublicacaoWeb::estado() const
     return m_estado;
 }
 
-void TPublicacaoWeb::definirInstantaneo(std::shared_ptr<const TInstantaneoWeb> instantaneo)
+void TPublicacaoWeb::definirInstantaneo(std::shared_ptr<const TInstantaneoWeb> instantaneo, Telas telas)
 {
     QMutexLocker trava(&m_trava);
     m_instantaneo = std::move(instantaneo);
+    m_telas = std::move(telas);
 }
 
 std::shared_ptr<const TInstantaneoWeb> TPublicacaoWeb::instantaneo() const
 {
     QMutexLocker trava(&m_trava);
     return m_instantaneo;
+}
+
+TPublicacaoWeb::Telas TPublicacaoWeb::telasProntas(quint64 numero) const
+{
+    QMutexLocker trava(&m_trava);
+    return m_instantaneo->numero() == numero ? m_telas : Telas();
+}
+
+void TPublicacaoWeb::registrarTamanho(QSize tamanho)
+{
+    QMutexLocker trava(&m_trava);
+    m_tamanhos.removeOne(tamanho);
+    if (m_tamanhos.size() >= maxTamanhos)
+        m_tamanhos.removeFirst();
+    m_tamanhos.append(tamanho);
+}
+
+QList<QSize> TPublicacaoWeb::tamanhosPedidos() const
+{
+    QMutexLocker trava(&m_trava);
+    return m_tamanhos;
 }

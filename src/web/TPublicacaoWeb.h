@@ -3,7 +3,10 @@
 #include "web/TEstadoWeb.h"
 #include "web/TInstantaneoWeb.h"
 
+#include <QHash>
+#include <QList>
 #include <QMutex>
+#include <QSize>
 #include <memory>
 
 /// What the program hands to the web server, shared between the window's thread (which writes) and the
@@ -16,11 +19,23 @@ public:
 
     void definirEstado(const TEstadoWeb& estado);
     TEstadoWeb estado() const;
-    void definirInstantaneo(std::shared_ptr<const TInstantaneoWeb> instantaneo);
+    /// Screenful layouts (/api/telas.json) by "WxH", made for one snapshot.
+    using Telas = QHash<QString, QByteArray>;
+    /// Publishes a snapshot with the layouts already made for it, for the sizes browsers asked for before.
+    void definirInstantaneo(std::shared_ptr<const TInstantaneoWeb> instantaneo, Telas telas = {});
     std::shared_ptr<const TInstantaneoWeb> instantaneo() const;
+    /// The layouts published with the snapshot numbered `numero` (none when another one is published now).
+    Telas telasProntas(quint64 numero) const;
+
+    /// The screen sizes browsers ask layouts for, the most recent last; at most `maxTamanhos`.
+    void registrarTamanho(QSize tamanho);
+    QList<QSize> tamanhosPedidos() const;
+    static constexpr int maxTamanhos = 32;
 
 private:
     mutable QMutex m_trava;
     TEstadoWeb m_estado;
     std::shared_ptr<const TInstantaneoWeb> m_instantaneo;
+    Telas m_telas;
+    QList<QSize> m_tamanhos;
 };

@@ -80,12 +80,6 @@ quint16 TServidorHttp::porta() const
     return m_tcp->serverPort();
 }
 
-void TServidorHttp::receberSetores(quint64 numero, std::shared_ptr<const std::vector<TSetor>> setores,
-    TDataHora referencia, QDateTime atualizadoEm, QString periodo)
-{
-    m_publicacao->definirInstantaneo(TInstantaneoWeb::montar(numero, *setores, referencia, atualizadoEm, periodo));
-}
-
 bool TServidorHttp::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     ++m_requisicoes;
@@ -152,16 +146,19 @@ TServidorHttp::Resposta TServidorHttp::telas(const QHttpServerRequest& request)
         return { 400, "text/plain; charset=utf-8", "largura e altura: 100 a 16384\n", {}, {} };
     const auto instantaneo = m_publicacao->instantaneo();
     if (instantaneo->numero() != m_numeroTelas) {
-        m_telas.clear();
+        m_telas = m_publicacao->telasProntas(instantaneo->numero());
         m_numeroTelas = instantaneo->numero();
     }
-    const QString chave = QStringLiteral("%1x%2").arg(largura).arg(altura);
+    const QSize tamanho(largura, altura);
+    m_publicacao->registrarTamanho(tamanho);
+    const QString chave = TTelasWeb::chave(tamanho);
     auto it = m_telas.find(chave);
     if (it == m_telas.end()) {
-        // A handful of screen sizes per factory; the cap only guards against a client that tries many.
-        if (m_telas.size() >= 32)
+        // Only a size not asked for before the snapshot was made is laid out here; a handful of screen sizes
+        // per factory, and the cap only guards against a client that tries many.
+        if (m_telas.size() >= TPublicacaoWeb::maxTamanhos)
             m_telas.clear();
-        it = m_telas.insert(chave, TTelasWeb::json(*instantaneo, QSize(largura, altura)));
+        it = m_telas.insert(chave, TTelasWeb::json(*instantaneo, tamanho));
     }
     const QByteArray etag = instantaneo->etag().chopped(1) + '-' + chave.toLatin1() + '"';
     return { 200, tipoJson, *it, etag, {} };

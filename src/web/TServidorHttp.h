@@ -32,10 +32,6 @@ public:
     std::optional<QString> escutar(const QHostAddress& endereco, quint16 porta);
     quint16 porta() const;
 
-    /// Builds the pages and their JSON from a refresh's sectors (on this thread) and publishes them.
-    void receberSetores(quint64 numero, std::shared_ptr<const std::vector<TSetor>> setores, TDataHora referencia,
-        QDateTime atualizadoEm, QString periodo);
-
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -56,7 +52,8 @@ private:
     std::shared_ptr<TPublicacaoWeb> m_publicacao;
     TServidorTcpLimitado* m_tcp = nullptr;
     quint64 m_requisicoes = 0;
-    /// /api/telas.json per browser size, for the snapshot of m_numeroTelas.
-    QHash<QString, QByteArray> m_telas;
+    /// /api/telas.json per browser size, for the snapshot of m_numeroTelas: those made with the snapshot,
+    /// and those made here for a size first asked for since.
+    TPublicacaoWeb::Telas m_telas;
     quint64 m_numeroTelas = 0;
 };

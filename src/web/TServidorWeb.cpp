@@ -1,5 +1,7 @@
 #include "TServidorWeb.h"
 
+#include "web/TTelasWeb.h"
+
 #include <mutex>
 
 // Outside any namespace: Q_INIT_RESOURCE declares the resource's function where it is used.
@@ -18,6 +20,8 @@ TServidorWeb::TServidorWeb(QObject* parent)
     : QObject(parent)
 {
     iniciarRecursos();
+    m_montagem.setMaxThreadCount(1);
+    m_montagem.setObjectName(QStringLiteral("montagem web"));
 }
 
 TServidorWeb::~TServidorWeb()
@@ -58,14 +62,23 @@ void TServidorWeb::publicarSetores(
         return;
     auto compartilhados = std::make_shared<const std::vector<TSetor>>(std::move(setores));
     const quint64 numero = ++m_numero;
-    TServidorHttp* http = m_http;
-    QMetaObject::invokeMethod(
-        http, [=] { http->receberSetores(numero, compartilhados, referencia, atualizadoEm, periodo); },
-        Qt::QueuedConnection);
+    m_ultimoPublicado->store(numero);
+    m_montagem.start([publicacao = m_publicacao, ultimo = m_ultimoPublicado, numero, compartilhados, referencia,
+                         atualizadoEm, periodo] {
+        if (ultimo->load() != numero)
+            return;
+        auto instantaneo = TInstantaneoWeb::montar(numero, *compartilhados, referencia, atualizadoEm, periodo);
+        TPublicacaoWeb::Telas telas;
+        for (const QSize& tamanho : publicacao->tamanhosPedidos())
+            telas.insert(TTelasWeb::chave(tamanho), TTelasWeb::json(*instantaneo, tamanho));
+        publicacao->definirInstantaneo(std::move(instantaneo), std::move(telas));
+    });
 }
 
 void TServidorWeb::parar()
 {
+    m_montagem.clear();
+    m_montagem.waitForDone();
     if (m_http && m_thread) {
         // Deleted on its own thread as the thread ends, with its sockets; wait() returns after that.
         connect(m_thread.get(), &QThread::finished, m_http, &QObject::deleteLater);

@@ -6,19 +6,23 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QThread>
+#include <QThreadPool>
+#include <atomic>
 #include <memory>
 #include <optional>
 
 /// The built-in web server as the window's thread sees it: it owns the server's thread, starts the server
 /// there, and publishes the program's state and snapshots to it. Nothing the server does runs on the
 /// window's thread; the window only copies its snapshot's sectors (shared texts, no deep copy of them) and
-/// hands them over, and the pages and their JSON are built on the server's thread.
+/// hands them over. The pages, their JSON and the screenful layouts for the sizes browsers asked for are
+/// built on a thread of their own, so that a large snapshot never holds up the answers of the server's
+/// thread: until it is ready, requests get the previous one.
 class TServidorWeb : public QObject
 {
     Q_OBJECT
 public:
     explicit TServidorWeb(QObject* parent = nullptr);
-    /// Stops the server and its thread (waits for an answer being built to end).
+    /// Stops the server and its thread (waits for an answer or a snapshot being built to end).
     ~TServidorWeb() override;
 
     /// Starts listening on exactly `endereco`:`porta` (0: any free port, for tests). The error text,
@@ -29,7 +33,8 @@ public:
     quint16 porta() const { return m_porta; }
 
     void publicarEstado(const TEstadoWeb& estado) { m_publicacao->definirEstado(estado); }
-    /// A good refresh's sectors: built into a snapshot on the server's thread and published there.
+    /// A good refresh's sectors: built into a snapshot off the window's and the server's threads, then
+    /// published. A snapshot superseded before its building starts is skipped.
     void publicarSetores(
         std::vector<TSetor> setores, TDataHora referencia, const QDateTime& atualizadoEm, const QString& periodo);
     const TPublicacaoWeb& publicacao() const { return *m_publicacao; }
@@ -39,6 +44,8 @@ private:
 
     std::shared_ptr<TPublicacaoWeb> m_publicacao = std::make_shared<TPublicacaoWeb>();
     std::unique_ptr<QThread> m_thread;
+    QThreadPool m_montagem; ///< One thread: snapshots are built in the order they come.
+    std::shared_ptr<std::atomic<quint64>> m_ultimoPublicado = std::make_shared<std::atomic<quint64>>(0);
     TServidorHttp* m_http = nullptr; ///< Lives on m_thread; deleted there.
     quint16 m_porta = 0;
     quint64 m_numero = 0;

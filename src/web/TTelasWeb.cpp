@@ -14,6 +14,11 @@ QByteArray lista(const std::vector<int>& valores)
 }
 } // namespace
 
+QString TTelasWeb::chave(QSize tamanho)
+{
+    return QStringLiteral("%1x%2").arg(tamanho.width()).arg(tamanho.height());
+}
+
 QByteArray TTelasWeb::json(const TInstantaneoWeb& instantaneo, QSize tamanho)
 {
     const TMedidasJanela janela = MedirJanela(tamanho);

@@ -10,6 +10,8 @@
 namespace TTelasWeb {
 /// The answer of /api/telas.json: the window's frame at the browser's scale, and per sector its grid
 /// sizes, column widths, sole titles as shown, and its screenfuls (band text, row range, sole columns).
-/// Needs a QGuiApplication (fonts); safe on the server's thread.
+/// Needs a QGuiApplication (fonts); safe on any thread.
 QByteArray json(const TInstantaneoWeb& instantaneo, QSize tamanho);
+/// The key of a size in the layout caches: "WxH".
+QString chave(QSize tamanho);
 } // namespace TTelasWeb

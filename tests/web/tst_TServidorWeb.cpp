@@ -5,6 +5,7 @@
 #include "app/TModeloPagina.h"
 #include "web/RelogioWeb.h"
 #include "web/TServidorWeb.h"
+#include "web/TTelasWeb.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -533,6 +534,31 @@ private slots:
         }
         // Every row of the page reaches some screenful.
         QCOMPARE(int(linhasVistas.size()), int(pagina.Linhas.size()));
+    }
+
+    void sizesAskedForAreLaidOutWithTheNextSnapshot()
+    {
+        TServidorWeb servidor;
+        QVERIFY(!servidor.iniciar(QHostAddress::LocalHost, 0));
+        publicar(servidor, grande(50));
+        const QSize pedido(1366, 768);
+        const QByteArray alvo = "/api/telas.json?largura=1366&altura=768";
+        QCOMPARE(ClienteHttp::pedir(servidor.porta(), "GET", alvo).status, 200);
+
+        publicar(servidor, grande(400));
+        const auto instantaneo = servidor.publicacao().instantaneo();
+        // Made on the building thread with the snapshot, before any browser asks: the server's thread only
+        // hands it out.
+        const TPublicacaoWeb::Telas prontas = servidor.publicacao().telasProntas(instantaneo->numero());
+        QCOMPARE(prontas.keys(), QList<QString> { TTelasWeb::chave(pedido) });
+        QCOMPARE(prontas.value(TTelasWeb::chave(pedido)), TTelasWeb::json(*instantaneo, pedido));
+        const auto r = ClienteHttp::pedir(servidor.porta(), "GET", alvo);
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.corpo, prontas.value(TTelasWeb::chave(pedido)));
+        // A size never asked for is laid out on request, for the snapshot on hand.
+        const auto outro = ClienteHttp::pedir(servidor.porta(), "GET", "/api/telas.json?largura=800&altura=600");
+        QCOMPARE(outro.status, 200);
+        QCOMPARE(outro.corpo, TTelasWeb::json(*instantaneo, QSize(800, 600)));
     }
 
     void thePageInsertsTextsAsText()
