@@ -26,8 +26,7 @@ command -v chromium > /dev/null || {
 }
 pasta=$(mktemp -d /tmp/varquelin-web.XXXXXX)
 pid=
-# SIGKILL: the database client library keeps SIGTERM from stopping the program for now.
-trap '[ -n "$pid" ] && kill -9 "$pid" 2> /dev/null; rm -rf "$pasta"' EXIT
+trap '[ -n "$pid" ] && kill "$pid" 2> /dev/null; rm -rf "$pasta"' EXIT
 
 "$fontes/scripts/demo-db.sh" "$pasta" > /dev/null
 ini=$pasta/Varquelin.ini
