@@ -389,7 +389,7 @@ void TfrmPrincipal::AtualizarConsulta()
             });
         connect(m_distribuicao.get(), &TExecutorDistribuicao::contagemIniciada, progresso,
             [this, progresso](int total) { protegido(*m_erros, [&] { progresso->IniciarContagem(total); }); });
-        // At the end of a large run the engine sorts 100,000 rows in a fraction of a second and its hundred
+        // At the end of a large run the engine organises 100,000 rows in a fraction of a second and its hundred
         // percentages arrive together; drawing each frame would hold the window's paints back for that long.
         // Only the latest one queued is drawn, once those already in the queue are through.
         m_percentualPendente = -1;
