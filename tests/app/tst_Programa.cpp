@@ -1,3 +1,4 @@
+#include "ServidorDeTeste.h"
 #include "TBancoDeTeste.h"
 #include "TRetransmissor.h"
 
@@ -88,22 +89,17 @@ private slots:
             pasta + QStringLiteral("/libfbclient.so.2"), m_instalacao.filePath(QStringLiteral("libfbclient.so.2"))));
         m_bancoLocal = std::make_unique<TBancoDeTeste>(QString(), QStringList { dadosTeste() });
 
-        const QString servidor = qEnvironmentVariable("VARQUELIN_TEST_SERVER");
+        const QString servidor = ServidorDeTeste::endereco();
         if (servidor.isEmpty())
             return;
         m_portaServidor = quint16(servidor.section(u'/', 1).toUInt());
-        QFile senha(qEnvironmentVariable("VARQUELIN_TEST_SERVER_PASSWORD_FILE"));
-        QVERIFY(senha.open(QIODevice::ReadOnly));
-        QVERIFY(escrever(m_instalacao.filePath(QStringLiteral("Varquelin.senhas")), "1=" + senha.readAll().trimmed()));
-        m_bancoRede = qEnvironmentVariable("VARQUELIN_TEST_SERVER_DATA")
-            + QStringLiteral("/programa-%1.fdb").arg(QCoreApplication::applicationPid());
-        QProcess criar;
-        criar.setProcessChannelMode(QProcess::MergedChannels);
-        criar.start(QStringLiteral("bash"),
-            { QStringLiteral(VARQUELIN_SOURCE_DIR "/scripts/test-server.sh"), QStringLiteral("createdb"), m_bancoRede,
-                dadosTeste() });
-        QVERIFY(criar.waitForFinished(60000));
-        QVERIFY2(criar.exitCode() == 0, criar.readAll().constData());
+        const QByteArray senha = ServidorDeTeste::senha();
+        QVERIFY(!senha.isEmpty());
+        QVERIFY(escrever(m_instalacao.filePath(QStringLiteral("Varquelin.senhas")), "1=" + senha));
+        m_bancoRede = ServidorDeTeste::caminhoNoServidor(
+            QStringLiteral("programa-%1.fdb").arg(QCoreApplication::applicationPid()));
+        const QString erro = ServidorDeTeste::criarBanco(m_bancoRede, dadosTeste());
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
     }
 
     void cleanupTestCase()

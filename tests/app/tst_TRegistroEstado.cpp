@@ -1,3 +1,4 @@
+#include "ServidorDeTeste.h"
 #include "TBancoDeTeste.h"
 #include "app/TRelatorErros.h"
 #include "app/TfrmPrincipal.h"
@@ -154,21 +155,15 @@ private slots:
 
     void startupFailedRefreshAndRecoveryLeaveTheirLinesAndNoPassword()
     {
-        if (qEnvironmentVariable("VARQUELIN_TEST_SERVER").isEmpty())
+        if (ServidorDeTeste::endereco().isEmpty())
             QSKIP("no test server (./test starts one)");
-        QFile arquivoSenha(qEnvironmentVariable("VARQUELIN_TEST_SERVER_PASSWORD_FILE"));
-        QVERIFY(arquivoSenha.open(QIODevice::ReadOnly));
-        m_senha = QString::fromUtf8(arquivoSenha.readAll().trimmed());
+        m_senha = QString::fromUtf8(ServidorDeTeste::senha());
         QVERIFY(m_senha.size() >= 4);
-        const QString banco = qEnvironmentVariable("VARQUELIN_TEST_SERVER_DATA") + QStringLiteral("/registro.fdb");
-        QProcess criar;
-        criar.setProcessChannelMode(QProcess::MergedChannels);
-        criar.start(QStringLiteral("bash"),
-            { QStringLiteral(VARQUELIN_SOURCE_DIR "/scripts/test-server.sh"), QStringLiteral("createdb"), banco,
-                QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/app/dados/dois-setores.sql") });
-        QVERIFY(criar.waitForFinished(60000));
-        QVERIFY2(criar.exitCode() == 0, criar.readAll().constData());
-        const QString caminho = qEnvironmentVariable("VARQUELIN_TEST_SERVER") + u':' + banco;
+        const QString banco = ServidorDeTeste::caminhoNoServidor(QStringLiteral("registro.fdb"));
+        const QString erro = ServidorDeTeste::criarBanco(
+            banco, QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/app/dados/dois-setores.sql"));
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        const QString caminho = ServidorDeTeste::endereco() + u':' + banco;
 
         // The password list beside a program folder of its own, the password in entry 2.
         QTemporaryDir programa;

@@ -1,3 +1,4 @@
+#include "ServidorDeTeste.h"
 #include "TBancoDeTeste.h"
 #include "app/TDelegadoCelula.h"
 #include "app/TDisposicaoPagina.h"
@@ -14,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -566,22 +566,15 @@ private slots:
     {
         QFETCH(int, chave);
         QFETCH(bool, aceita);
-        const QString servidor = qEnvironmentVariable("VARQUELIN_TEST_SERVER");
+        const QString servidor = ServidorDeTeste::endereco();
         if (servidor.isEmpty())
             QSKIP("no test server (./test starts one)");
-        QFile arquivoSenha(qEnvironmentVariable("VARQUELIN_TEST_SERVER_PASSWORD_FILE"));
-        QVERIFY(arquivoSenha.open(QIODevice::ReadOnly));
-        const QByteArray senha = arquivoSenha.readAll().trimmed();
+        const QByteArray senha = ServidorDeTeste::senha();
+        QVERIFY(!senha.isEmpty());
 
-        const QString banco
-            = qEnvironmentVariable("VARQUELIN_TEST_SERVER_DATA") + QStringLiteral("/janela-%1.fdb").arg(chave);
-        QProcess criar;
-        criar.setProcessChannelMode(QProcess::MergedChannels);
-        criar.start(QStringLiteral("bash"),
-            { QStringLiteral(VARQUELIN_SOURCE_DIR "/scripts/test-server.sh"), QStringLiteral("createdb"), banco,
-                dadosTeste() });
-        QVERIFY(criar.waitForFinished(60000));
-        QVERIFY2(criar.exitCode() == 0, criar.readAll().constData());
+        const QString banco = ServidorDeTeste::caminhoNoServidor(QStringLiteral("janela-%1.fdb").arg(chave));
+        const QString erro = ServidorDeTeste::criarBanco(banco, dadosTeste());
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
 
         auto a = ambiente(ini(servidor + u':' + banco, "[BANCO_DADOS]\nCHAVE=" + QByteArray::number(chave) + "\n"));
         QTemporaryDir programa;
