@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# A Debian 13 (trixie) system in a folder, made once per machine with debootstrap and entered with
+# chroot: how a Debian 12 machine builds, tests and runs the project on Debian 13 and starts a
+# Firebird 4 server.
+#   scripts/debian13-root.sh path              prints the root's folder (made if missing)
+#   scripts/debian13-root.sh run DIR CMD...    binds DIR at /src inside the root and runs CMD there
+#   scripts/debian13-root.sh shell DIR         the same with an interactive shell
+# The root lives in $VARQUELIN_CACHE/debian13 (default /var/cache/varquelin). The mounts are made
+# for one command and undone on every way out, so no mount outlives it.
+set -euo pipefail
+
+cache=${VARQUELIN_CACHE:-/var/cache/varquelin}
+root=$cache/debian13
+
+criar_raiz() {
+    [ -f "$root/.pronto" ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "debian13-root: making the Debian 13 root needs root" >&2
+        exit 1
+    fi
+    command -v debootstrap > /dev/null || {
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -q && apt-get install -y -q --no-install-recommends debootstrap
+    }
+    echo "debian13-root: making $root (debootstrap, a few minutes, once per machine)" >&2
+    rm -rf "$root.partial"
+    mkdir -p "$cache"
+    debootstrap --variant=minbase trixie "$root.partial" http://deb.debian.org/debian >&2
+    cat > "$root.partial/etc/apt/sources.list" << 'EOF'
+deb http://deb.debian.org/debian trixie main
+deb http://deb.debian.org/debian trixie-updates main
+deb http://deb.debian.org/debian-security trixie-security main
+EOF
+    # Nothing inside may start a service behind our back; the tests start their own.
+    printf '#!/bin/sh\nexit 101\n' > "$root.partial/usr/sbin/policy-rc.d"
+    chmod +x "$root.partial/usr/sbin/policy-rc.d"
+    mv "$root.partial" "$root"
+    touch "$root/.pronto"
+}
+
+montados=()
+desmontar() {
+    local i
+    for ((i = ${#montados[@]} - 1; i >= 0; i--)); do
+        umount -l "${montados[$i]}" 2> /dev/null || true
+    done
+    montados=()
+}
+
+montar() { # montar ORIGEM DESTINO [opções de mount]
+    local origem=$1 destino=$2
+    shift 2
+    mkdir -p "$destino"
+    mount "$@" "$origem" "$destino"
+    montados+=("$destino")
+}
+
+entrar() { # entrar DIR CMD...
+    local fonte=$1
+    shift
+    trap desmontar EXIT INT TERM
+    montar /proc "$root/proc" --bind
+    montar /sys "$root/sys" --bind
+    montar /dev "$root/dev" --bind
+    montar /dev/pts "$root/dev/pts" --bind
+    montar tmpfs "$root/dev/shm" -t tmpfs
+    montar "$(realpath "$fonte")" "$root/src" --bind
+    # A shared/ beside the clone (the tools and notes the scripts read) comes along when present.
+    if [ -d "$(realpath "$fonte")/../shared" ]; then
+        montar "$(realpath "$fonte")/../shared" "$root/shared" --bind -o ro
+    fi
+    cp -L /etc/resolv.conf "$root/etc/resolv.conf" 2> /dev/null || true
+    chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" CI="${CI:-}" \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+        /bin/bash -c 'cd /src && exec "$@"' bash "$@"
+}
+
+case "${1:-}" in
+path)
+    criar_raiz
+    echo "$root"
+    ;;
+run)
+    [ $# -ge 3 ] || { echo "usage: $0 run DIR CMD..." >&2; exit 2; }
+    criar_raiz
+    shift
+    entrar "$@"
+    ;;
+shell)
+    [ $# -eq 2 ] || { echo "usage: $0 shell DIR" >&2; exit 2; }
+    criar_raiz
+    entrar "$2" /bin/bash -i
+    ;;
+*)
+    echo "usage: $0 path | run DIR CMD... | shell DIR" >&2
+    exit 2
+    ;;
+esac
