@@ -83,13 +83,21 @@ set(CPACK_STRIP_FILES ON)
 # is named here: the client library, the fonts the screen is drawn with, and Qt's Firebird driver
 # while the program reads through Qt Sql.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(dependencias "libfbclient2, fonts-dejavu-core, fonts-dejavu-extra")
+# The client library keeps its package name across releases (libfbclient2) but not its Firebird
+# version: 3.0 on Debian 12, 4.0 on Debian 13. The package asks for the one it was built with, and for
+# the embedded engine and tools of that version (Engine12 only serves the 3.0 client, Engine13 the 4.0).
+if(NOT VARQUELIN_FBCLIENT_REAL MATCHES "libfbclient\\.so\\.([0-9]+)\\.([0-9]+)")
+    message(FATAL_ERROR "cannot tell the Firebird version of ${VARQUELIN_FBCLIENT_REAL}")
+endif()
+set(VARQUELIN_FIREBIRD_SERIE ${CMAKE_MATCH_1}.${CMAKE_MATCH_2})
+set(dependencias "libfbclient2 (>= ${VARQUELIN_FIREBIRD_SERIE}), fonts-dejavu-core, fonts-dejavu-extra")
 if(TARGET Qt6::Sql)
     string(APPEND dependencias ", libqt6sql6-ibase")
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${dependencias}")
 # A database file on this machine opens through the embedded engine; the demo is made with isql-fb.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "firebird3.0-server-core, firebird3.0-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "firebird${VARQUELIN_FIREBIRD_SERIE}-server-core, firebird${VARQUELIN_FIREBIRD_SERIE}-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${VARQUELIN_PACOTE_DIR}/conffiles ${VARQUELIN_PACOTE_DIR}/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR})

@@ -3,7 +3,7 @@
 # build-fuzz and runs each of them for SECONDS seconds (default 120), one after the other.
 # Each target keeps a growing corpus in build-fuzz/fuzz-corpus/<target>, seeded from fuzz/corpus;
 # an input that breaks a rule or crashes is saved in build-fuzz/fuzz-findings/<target>.
-# Needs clang and libclang-rt-14-dev: scripts/install-deps.sh --extra.
+# Needs clang and libclang-rt-dev: scripts/install-deps.sh --extra.
 #
 # Usage: scripts/fuzz.sh [SECONDS]
 # Replay one saved input, with full allocation stacks: build-fuzz/fuzz_<target> FILE

@@ -5,17 +5,33 @@
 #   --package  also what the Debian package and its checks need (scripts/package.sh)
 set -euo pipefail
 
+# The Firebird packages follow the release: the client library (libfbclient2) is Firebird 3's on
+# Debian 12 and Firebird 4's on Debian 13, and it opens a local file only through the embedded engine
+# of its own version (Engine12 from firebird3.0-server-core, Engine13 from firebird4.0-server-core).
+# The server package of that version runs the tests' private server (scripts/test-server.sh).
+# shellcheck disable=SC1091
+. /etc/os-release
+case "${VERSION_ID:-}" in
+12) firebird=3.0 ;;
+13) firebird=4.0 ;;
+*)
+    echo "install-deps: Debian 12 or 13 expected, found ${PRETTY_NAME:-an unknown system}" >&2
+    exit 1
+    ;;
+esac
+
 packages=(
     # qt6-httpserver-dev needs qt6-websockets-dev to be found by CMake but does not depend on it.
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-qpa-plugins qt6-httpserver-dev qt6-websockets-dev
-    libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
+    libfbclient2 firebird-dev "firebird$firebird-server-core" "firebird$firebird-utils" "firebird$firebird-server"
     fonts-dejavu-core fonts-dejavu-extra
-    xvfb xauth
+    # procps: kill and ps for the tests that stop servers and programs.
+    xvfb xauth procps
 )
 if [ "${1:-}" = "--extra" ]; then
     # Fuzzing and the sanitizer build; headless Chromium for scripts/web-screenshots.sh.
-    packages+=(clang libclang-rt-14-dev chromium)
+    packages+=(clang libclang-rt-dev chromium)
 fi
 if [ "${1:-}" = "--package" ]; then
     # The Debian package and its checks: dpkg-shlibdeps, lintian, and systemd-analyze for the units
