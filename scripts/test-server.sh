@@ -1,29 +1,40 @@
 #!/usr/bin/env bash
-# A private Firebird 3 server on loopback for the networked tests.
+# A private Firebird server on loopback for the networked tests.
 #
 #   scripts/test-server.sh start            start it (no-op when it already runs), print its env file
 #   scripts/test-server.sh stop             stop it; also ends a server left behind by a failed start
 #   scripts/test-server.sh status           exit 0 and print the env file when it runs, exit 3 when not
 #   scripts/test-server.sh env              print the env file (for `eval`/`source`)
-#   scripts/test-server.sh createdb PATH [--no-schema] [DATA.sql ...]
-#                                           create a WIN1252 database through the server, with
-#                                           db/schema.sql (unless --no-schema) and the data scripts
+#   scripts/test-server.sh createdb PATH [--charset SET] [--no-schema] [DATA.sql ...]
+#                                           create a database through the server (default character
+#                                           set WIN1252; NONE stores the scripts' text as Windows-1252
+#                                           bytes, as old factory databases do), with db/schema.sql
+#                                           (unless --no-schema) and the data scripts
 #
-# Environment: VARQUELIN_TEST_SERVER_DIR  state folder (default: <repository>/build/test-server)
-#              VARQUELIN_TEST_SERVER_PORT port (default 3059)
+# Environment: VARQUELIN_TEST_SERVER_KIND  which server (default: the one of this Debian release)
+#                firebird3  Debian 12's Firebird 3 server
+#                firebird4  Firebird 4: Debian 13's own, or on Debian 12 the one of the Debian 13
+#                           root that scripts/debian13-root.sh makes
+#                legacy     a Firebird 3 server that knows only the legacy login and no wire
+#                           encryption, as Firebird 2.5 servers do (its SYSDBA is a legacy user)
+#              VARQUELIN_TEST_SERVER_PORT  port (default 3059)
+#              VARQUELIN_TEST_SERVER_DIR   folder of the env file and the pid file (default:
+#                                          <repository>/build/test-server)
 #
-# Run as root, the server runs as user firebird (through setpriv); run as another user, it runs as
-# that user. It has a root folder of its own in the state folder: its own firebird.conf (127.0.0.1
-# only, its own port), its own security database with a SYSDBA password generated on first start,
-# and its own lock folder. A Firebird server that already runs on the machine (port 3050, the
-# system security database) is neither used nor touched.
+# The server keeps its configuration, security database, lock folder, log and the databases it
+# serves in a folder of its own, /var/tmp/varquelin-test-server-USER/KIND-PORT, owned by the
+# server's user, so it reaches them wherever the repository lies (a clone in /root included). Run
+# as root, the server runs as user firebird (through setpriv); run as another user, as that user.
+# Its configuration is its own: 127.0.0.1 only, its own port, its own security database with a
+# SYSDBA password generated on first start. Firebird 4 reads /etc/firebird/4.0 whatever FIREBIRD
+# says, so it runs in a mount namespace of its own (unshare -m) with its configuration bound over
+# that folder. A Firebird server that already runs on the machine is neither used nor touched.
 #
 # After `start`, `source STATE/env.sh` gives:
 #   VARQUELIN_TEST_SERVER                 connection prefix, e.g. 127.0.0.1/3059 (database: PREFIX:/path)
 #   VARQUELIN_TEST_SERVER_PASSWORD_FILE   file holding the SYSDBA password (one line, mode 0600)
 #   VARQUELIN_TEST_SERVER_DATA            folder the server may write databases into
-# Database files the server serves must belong to its user (firebird under root) with mode 0660;
-# `createdb` makes them so.
+# Database files the server serves must belong to its user with mode 0660; `createdb` makes them so.
 # Never open a served file with the embedded engine while the server runs.
 set -euo pipefail
 # isql-fb reads its input through the locale: under C or POSIX it drops the accented letters of the
@@ -33,17 +44,7 @@ export LC_ALL=C.UTF-8
 fontes=$(cd "$(dirname "$0")/.." && pwd)
 estado=${VARQUELIN_TEST_SERVER_DIR:-$fontes/build/test-server}
 porta=${VARQUELIN_TEST_SERVER_PORT:-3059}
-instalacao=$(find /usr/lib -maxdepth 3 -path '*/firebird/3.0' -type d -print -quit)
-instalacao=${instalacao:-/usr/lib/x86_64-linux-gnu/firebird/3.0}
-servidor=/usr/sbin/firebird
-
-raiz=$estado/root
-travas=$estado/lock
-dados=$estado/db
-arquivo_pid=$estado/server.pid
-arquivo_senha=$estado/sysdba.password
-arquivo_env=$estado/env.sh
-registro=$estado/server.log
+arquitetura=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2> /dev/null || echo x86_64-linux-gnu)
 
 falha() {
     echo "test-server: $*" >&2
@@ -55,32 +56,115 @@ uso() {
     exit 2
 }
 
-# Under root the server and its files belong to user firebird; otherwise to the user who runs this.
+versao_debian=$(. /etc/os-release && echo "${VERSION_ID:-}")
+tipo=${VARQUELIN_TEST_SERVER_KIND:-}
+if [ -z "$tipo" ]; then
+    case "$versao_debian" in
+    12) tipo=firebird3 ;;
+    *) tipo=firebird4 ;;
+    esac
+fi
+
+# What differs between the kinds: where the server's files are seen from here ($sistema: "" or the
+# Debian 13 root), its binary and installation, its security database and the login it offers.
+sistema=
+case "$tipo" in
+firebird3 | legacy)
+    instalacao=/usr/lib/$arquitetura/firebird/3.0
+    servidor=/usr/sbin/firebird
+    isql_servidor=isql-fb
+    seguranca=security3.fdb
+    pacote=firebird3.0-server
+    ;;
+firebird4)
+    instalacao=/usr/lib/$arquitetura/firebird/4.0
+    # The programs themselves, not Debian's wrappers in $instalacao/bin, which exec them again.
+    servidor=/usr/lib/firebird/4.0/bin/firebird
+    isql_servidor=/usr/lib/firebird/4.0/bin/isql-fb
+    seguranca=security4.fdb
+    pacote=firebird4.0-server
+    if [ "$versao_debian" = 12 ]; then
+        sistema=${VARQUELIN_CACHE:-/var/cache/varquelin}/debian13
+        [ -f "$sistema/.pronto" ] || falha "no Debian 13 root in $sistema: make it with scripts/debian13-root.sh path"
+    fi
+    ;;
+*) falha "unknown server kind '$tipo' (VARQUELIN_TEST_SERVER_KIND: firebird3, firebird4 or legacy)" ;;
+esac
+if [ "$tipo" = firebird4 ] && [ "$(id -u)" -ne 0 ]; then
+    falha "a Firebird 4 server runs in a mount namespace of its own: run as root"
+fi
+
+base=${VARQUELIN_TEST_SERVER_HOME:-/var/tmp/varquelin-test-server-$(id -un)}
+privado=$base/$tipo-$porta
+raiz=$privado/root
+travas=$privado/lock
+dados=$privado/db
+registros=$privado/log
+registro=$privado/server.log
+arquivo_senha=$privado/sysdba.password
+arquivo_pid=$estado/server.pid
+arquivo_env=$estado/env.sh
+
+# The server's user, as numbers: Debian 13's firebird user inside the root is another uid than the
+# host's. Under root the server and its files belong to that user; otherwise to the user who runs this.
 if [ "$(id -u)" -eq 0 ]; then
-    dono=firebird
-    como_dono=(setpriv --reuid=firebird --regid=firebird --init-groups)
+    linha_usuario=$(grep '^firebird:' "$sistema/etc/passwd" || true)
+    uid_dono=$(echo "$linha_usuario" | cut -d: -f3)
+    gid_dono=$(echo "$linha_usuario" | cut -d: -f4)
+    como_dono=(setpriv --reuid="$uid_dono" --regid="$gid_dono" --clear-groups)
 else
-    dono=$(id -un)
+    uid_dono=$(id -u)
+    gid_dono=$(id -g)
     como_dono=()
 fi
 
 exigir_servidor() {
-    [ -x "$servidor" ] || falha "$servidor is missing: install firebird3.0-server"
-    [ -f "$instalacao/intl/libfbintl.so" ] || falha "$instalacao/intl/libfbintl.so is missing: install firebird3.0-server-core"
-    id "$dono" > /dev/null 2>&1 || falha "user $dono is missing: install firebird3.0-server"
+    [ -x "$sistema$servidor" ] || falha "$sistema$servidor is missing: install $pacote"
+    [ -f "$sistema$instalacao/intl/libfbintl.so" ] || falha "$sistema$instalacao/intl/libfbintl.so is missing: install ${pacote}-core"
+    [ -n "$uid_dono" ] || falha "user firebird is missing${sistema:+ in $sistema}: install $pacote"
 }
 
 dar_ao_dono() {
-    [ "$(id -u)" -eq 0 ] && chown -R "$dono:$dono" "$@"
+    [ "$(id -u)" -eq 0 ] && chown -R "$uid_dono:$gid_dono" "$@"
     return 0
 }
 
-# A process counts as ours when it is the server binary running with our root folder.
+# Runs a command where the server runs: Firebird 3 here with FIREBIRD at our root folder; Firebird 4
+# in a mount namespace of its own (inside the Debian 13 root on Debian 12) with our configuration
+# and log folder bound over the system's. The namespace's mounts end with its last process.
+# With substituir=exec the command replaces this shell (how the server starts, keeping its pid).
+substituir=
+no_ambiente() {
+    if [ "$tipo" != firebird4 ]; then
+        $substituir env FIREBIRD="$raiz" FIREBIRD_LOCK="$travas" VARQUELIN_TEST_SERVER_ROOT="$privado" "$@"
+        return
+    fi
+    local s=${sistema:-/}
+    # shellcheck disable=SC2016
+    $substituir unshare -m --propagation private bash -c '
+        set -e
+        sistema=$1 privado=$2 instalacao=$3
+        shift 3
+        if [ "$sistema" != / ]; then
+            mount --bind /proc "$sistema/proc"
+            mount --bind /dev "$sistema/dev"
+            mkdir -p "$sistema$privado"
+            mount --bind "$privado" "$sistema$privado"
+        fi
+        mount --bind "$privado/root" "$sistema/etc/firebird/4.0"
+        mkdir -p "$sistema/var/log/firebird"
+        mount --bind "$privado/log" "$sistema/var/log/firebird"
+        exec chroot "$sistema" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 \
+            FIREBIRD="$instalacao" FIREBIRD_LOCK="$privado/lock" VARQUELIN_TEST_SERVER_ROOT="$privado" "$@"
+    ' bash "$s" "$privado" "$instalacao" "$@"
+}
+
+# A process counts as ours when it is the server binary running with our private folder.
 eh_nosso() {
     local pid=$1
-    [ "/proc/$pid/exe" -ef "$servidor" ] || return 1
+    [ "/proc/$pid/exe" -ef "$sistema$servidor" ] || return 1
     [ -r "/proc/$pid/environ" ] || return 1
-    tr '\0' '\n' < "/proc/$pid/environ" | grep -qxF "FIREBIRD=$raiz"
+    tr '\0' '\n' < "/proc/$pid/environ" | grep -qxF "VARQUELIN_TEST_SERVER_ROOT=$privado"
 }
 
 vivo() {
@@ -90,7 +174,7 @@ vivo() {
     [ "$(awk '{print $3}' "/proc/$pid/stat" 2> /dev/null)" != Z ]
 }
 
-# Our server processes, found by their root folder: also those whose pid file a failed start lost.
+# Our server processes, found by their private folder: also those whose pid file a failed start lost.
 nossos_pids() {
     local p
     for p in /proc/[0-9]*; do
@@ -117,43 +201,114 @@ mostrar_env() {
     echo "# password: $arquivo_senha" >&2
 }
 
-# The root folder: links to the installed server's files, our own configuration and security
-# database. The collation library is copied, not linked: the server refuses a character set
-# module whose real path lies outside its root ("CHARACTER SET WIN1252 is not installed").
-preparar_raiz() {
-    mkdir -p "$raiz" "$travas" "$dados"
-    local item
-    for item in plugins lib UDF firebird.msg plugins.conf fbtrace.conf; do
-        [ -e "$instalacao/$item" ] && ln -sfn "$instalacao/$item" "$raiz/$item"
-    done
-    mkdir -p "$raiz/intl"
-    cp -f "$instalacao/intl/libfbintl.so" "$raiz/intl/libfbintl.so"
-    cp -f "$(readlink -f "$instalacao/intl/fbintl.conf")" "$raiz/intl/fbintl.conf"
-    cat > "$raiz/firebird.conf" << EOF
-# Private test server: loopback only, its own port and security database.
-RemoteBindAddress = 127.0.0.1
-RemoteServicePort = $porta
-SecurityDatabase = $raiz/security3.fdb
-ServerMode = Super
-AuthServer = Srp
-UserManager = Srp
-EOF
-    echo "# no aliases: tests name database files by path" > "$raiz/databases.conf"
-
-    if [ ! -s "$arquivo_senha" ] || [ ! -f "$raiz/security3.fdb" ]; then
-        rm -f "$raiz/security3.fdb"
-        (umask 077 && head -c 96 /dev/urandom | base64 -w0 | tr -dc 'A-Za-z0-9' | cut -c1-20 > "$arquivo_senha")
-        local senha
-        senha=$(head -n 1 "$arquivo_senha")
-        # Embedded, as root (= SYSDBA), with our root folder so that the user goes into our database.
-        printf "create database '%s';\ncreate or alter user SYSDBA password '%s' using plugin Srp;\ncommit;\n" \
-            "$raiz/security3.fdb" "$senha" |
-            FIREBIRD=$raiz FIREBIRD_LOCK=$travas isql-fb -q -bail -user SYSDBA > "$estado/setup.log" 2>&1 ||
-            falha "could not create the security database: $(cat "$estado/setup.log")"
+# The folder of all our servers: ours, a real folder, not a link someone placed in /var/tmp.
+preparar_base() {
+    if [ ! -d "$base" ]; then
+        (umask 022 && mkdir -p "$base")
     fi
-    dar_ao_dono "$raiz" "$travas" "$dados"
-    chmod 0660 "$raiz/security3.fdb"
-    chmod 0770 "$dados" "$travas"
+    [ ! -L "$base" ] && [ "$(stat -c %u "$base")" = "$(id -u)" ] ||
+        falha "$base is not a folder of $(id -un): remove it or set VARQUELIN_TEST_SERVER_HOME"
+    chmod 0755 "$base"
+}
+
+configuracao() {
+    echo "# Private test server ($tipo): loopback only, its own port and security database."
+    echo "RemoteBindAddress = 127.0.0.1"
+    echo "RemoteServicePort = $porta"
+    echo "SecurityDatabase = $privado/$seguranca"
+    echo "ServerMode = Super"
+    case "$tipo" in
+    legacy)
+        echo "AuthServer = Legacy_Auth"
+        echo "UserManager = Legacy_UserManager"
+        echo "WireCrypt = Disabled"
+        ;;
+    firebird4)
+        echo "AuthServer = Srp256, Srp"
+        echo "UserManager = Srp"
+        ;;
+    *)
+        echo "AuthServer = Srp"
+        echo "UserManager = Srp"
+        ;;
+    esac
+}
+
+# The configuration folder. Firebird 3: a root folder with links to the installed server's files;
+# the collation library is copied, not linked, because the server refuses a character set module
+# whose real path lies outside its root ("CHARACTER SET WIN1252 is not installed"). Firebird 4: the
+# files of /etc/firebird/4.0, bound over it when the server runs.
+preparar_raiz() {
+    rm -rf "$raiz"
+    mkdir -p "$raiz" "$travas" "$dados" "$registros"
+    local item
+    if [ "$tipo" = firebird4 ]; then
+        for item in fbintl.conf fbtrace.conf plugins.conf; do
+            cp "$sistema/etc/firebird/4.0/$item" "$raiz/$item"
+        done
+        echo "# see firebird.conf" > "$raiz/service-port.conf"
+    else
+        for item in plugins lib UDF firebird.msg plugins.conf fbtrace.conf; do
+            [ -e "$instalacao/$item" ] && ln -sfn "$instalacao/$item" "$raiz/$item"
+        done
+        mkdir -p "$raiz/intl"
+        cp -f "$instalacao/intl/libfbintl.so" "$raiz/intl/libfbintl.so"
+        cp -f "$(readlink -f "$instalacao/intl/fbintl.conf")" "$raiz/intl/fbintl.conf"
+    fi
+    configuracao > "$raiz/firebird.conf"
+    echo "# no aliases: tests name database files by path" > "$raiz/databases.conf"
+}
+
+# The security database with SYSDBA and a new password, made by the server's own engine (embedded,
+# as root = SYSDBA) with our configuration, so that the user goes into our database.
+preparar_seguranca() {
+    [ -s "$arquivo_senha" ] && [ -f "$privado/$seguranca" ] && return 0
+    rm -f "$privado/$seguranca"
+    # The legacy login compares only the first 8 characters of a password.
+    local tamanho=20 plugin=Srp
+    [ "$tipo" = legacy ] && tamanho=8 && plugin=Legacy_UserManager
+    (umask 077 && head -c 96 /dev/urandom | base64 -w0 | tr -dc 'A-Za-z0-9' | cut -c1-$tamanho > "$arquivo_senha")
+    local senha
+    senha=$(head -n 1 "$arquivo_senha")
+    {
+        printf "create database '%s';\n" "$privado/$seguranca"
+        # The legacy user manager keeps its users in tables of its own, which the server package's
+        # script creates (with SYSDBA's old default password, changed at once below).
+        [ "$tipo" = legacy ] && cat /usr/share/firebird/3.0/security.sql
+        printf "create or alter user SYSDBA password '%s' using plugin %s;\ncommit;\n" "$senha" "$plugin"
+    } | no_ambiente "$isql_servidor" -q -bail -user SYSDBA > "$privado/setup.log" 2>&1 || {
+        rm -f "$arquivo_senha"
+        falha "could not create the security database: $(cat "$privado/setup.log")"
+    }
+}
+
+preparar_privado() {
+    preparar_base
+    mkdir -p "$privado"
+    # Only we and the server's user may enter; the tests' scripts are written into db/ by us.
+    chmod 0750 "$privado"
+    preparar_raiz
+    preparar_seguranca
+    dar_ao_dono "$raiz" "$travas" "$dados" "$registros" "$privado/$seguranca"
+    [ "$(id -u)" -eq 0 ] && chgrp "$gid_dono" "$privado"
+    chmod 0660 "$privado/$seguranca"
+    chmod 0770 "$dados" "$travas" "$registros"
+}
+
+# Firebird 3 writes its log into the system's /var/log/firebird: what it wrote since our start counts.
+log_sistema=/var/log/firebird/firebird3.0.log
+tamanho_log_sistema() { stat -c %s "$log_sistema" 2> /dev/null || echo 0; }
+
+# The server's own reason for ending: what it printed, and what it logged since it started.
+razao() {
+    local arquivo
+    for arquivo in "$registro" "$registros"/*.log; do
+        [ -s "$arquivo" ] && tail -n 40 "$arquivo"
+    done
+    if [ "$tipo" != firebird4 ] && [ -r "$log_sistema" ]; then
+        tail -c +"$((inicio_log_sistema + 1))" "$log_sistema" | tail -n 40
+    fi
+    return 0
 }
 
 iniciar() {
@@ -166,24 +321,29 @@ iniciar() {
         return 0
     fi
     escutando && falha "port $porta is taken by another program; choose another with VARQUELIN_TEST_SERVER_PORT"
-    preparar_raiz
+    preparar_privado
     : > "$registro"
-    dar_ao_dono "$registro"
+    rm -f "$registros"/*.log
+    inicio_log_sistema=$(tamanho_log_sistema)
     # The server does not fork: it runs in the background of this script and keeps running after it.
+    # Every step execs the next, so the pid is the server's.
     (
-        cd "$raiz"
+        cd /
         umask 0007
-        exec "${como_dono[@]}" env FIREBIRD="$raiz" FIREBIRD_LOCK="$travas" "$servidor" < /dev/null >> "$registro" 2>&1
+        substituir=exec
+        no_ambiente "${como_dono[@]}" "$servidor" < /dev/null >> "$registro" 2>&1
     ) &
     echo $! > "$arquivo_pid"
-    for _ in $(seq 100); do
+    for _ in $(seq 150); do
         escutando && break
-        vivo "$(cat "$arquivo_pid")" || falha "the server ended at start: $(cat "$registro" "$raiz/firebird.log" 2> /dev/null)"
+        vivo "$(cat "$arquivo_pid")" || falha "the server ended at start:
+$(razao)"
         sleep 0.1
     done
     escutando || {
         parar
-        falha "the server did not listen on 127.0.0.1:$porta within 10 s"
+        falha "the server did not listen on 127.0.0.1:$porta within 15 s:
+$(razao)"
     }
     escrever_env
     mostrar_env
@@ -203,7 +363,6 @@ esperar_fim() {
 }
 
 parar() {
-    exigir_servidor
     local pids p
     pids=$(
         [ -f "$arquivo_pid" ] && p=$(cat "$arquivo_pid") && eh_nosso "$p" && vivo "$p" && echo "$p"
@@ -231,25 +390,28 @@ situacao() {
     local pids
     pids=$(nossos_pids)
     if [ -n "$pids" ] && escutando; then
-        echo "test-server: running, pid ${pids//$'\n'/ }, 127.0.0.1:$porta, state $estado" >&2
+        echo "test-server: running ($tipo), pid ${pids//$'\n'/ }, 127.0.0.1:$porta, files $privado" >&2
         [ -f "$arquivo_env" ] || escrever_env
         mostrar_env
         return 0
     fi
-    echo "test-server: not running (state $estado)" >&2
+    echo "test-server: not running ($tipo, 127.0.0.1:$porta)" >&2
     return 3
 }
 
 criar_banco() {
-    exigir_servidor
     [ $# -ge 1 ] || uso
     local alvo=$1
     shift
-    local com_esquema=1
-    if [ "${1:-}" = --no-schema ]; then
-        com_esquema=
+    local com_esquema=1 conjunto=WIN1252
+    while [ $# -gt 0 ]; do
+        case "$1" in
+        --no-schema) com_esquema= ;;
+        --charset) conjunto=${2:?--charset needs a character set}; shift ;;
+        *) break ;;
+        esac
         shift
-    fi
+    done
     case "$alvo" in /*) ;; *) falha "createdb needs an absolute path: $alvo" ;; esac
     [ -n "$(nossos_pids)" ] || falha "the server is not running; run: $0 start"
     local pasta
@@ -260,13 +422,16 @@ criar_banco() {
         chmod 0770 "$pasta"
     fi
     "${como_dono[@]}" test -w "$pasta" ||
-        falha "user $dono cannot write into $pasta (use \$VARQUELIN_TEST_SERVER_DATA)"
+        falha "the server's user cannot write into $pasta (use \$VARQUELIN_TEST_SERVER_DATA)"
     rm -f "$alvo"
+    # A NONE database holds what the client sent: the scripts go as Windows-1252 bytes.
+    local ligacao=UTF8 converter=(cat)
+    [ "$conjunto" = NONE ] && ligacao=WIN1252 && converter=(iconv -f UTF-8 -t WINDOWS-1252)
     local saida
     saida=$(
         {
             echo "SET SQL DIALECT 3;"
-            echo "CREATE DATABASE '127.0.0.1/$porta:$alvo' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252;"
+            echo "CREATE DATABASE '127.0.0.1/$porta:$alvo' PAGE_SIZE 8192 DEFAULT CHARACTER SET $conjunto;"
             [ -n "$com_esquema" ] && cat "$fontes/db/schema.sql"
             local script
             for script in "$@"; do
@@ -275,7 +440,7 @@ criar_banco() {
                 echo "COMMIT;"
             done
             echo "COMMIT;"
-        } | ISC_USER=SYSDBA ISC_PASSWORD=$(head -n 1 "$arquivo_senha") isql-fb -q -bail -ch UTF8 2>&1
+        } | "${converter[@]}" | ISC_USER=SYSDBA ISC_PASSWORD=$(head -n 1 "$arquivo_senha") isql-fb -q -bail -ch "$ligacao" 2>&1
     ) || falha "createdb $alvo failed: $saida"
     dar_ao_dono "$alvo"
     chmod 0660 "$alvo"
