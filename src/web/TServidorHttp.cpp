@@ -7,8 +7,12 @@
 
 #include <QFile>
 #include <QHttpServerRequest>
+#include <QHttpServerResponder>
 #include <QTcpSocket>
 #include <QUrlQuery>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+#include <QHttpHeaders>
+#endif
 
 namespace {
 /// The files of the page: request path → resource and type. Nothing else is ever read to answer.
@@ -25,26 +29,6 @@ constexpr Arquivo arquivos[] = {
     { "/fonte-grade.ttf", ":/web/fonte-grade.ttf", "font/ttf" },
     { "/fonte-grade-negrito.ttf", ":/web/fonte-grade-negrito.ttf", "font/ttf" },
 };
-
-QByteArray textoStatus(int status)
-{
-    switch (status) {
-    case 200:
-        return "OK";
-    case 304:
-        return "Not Modified";
-    case 400:
-        return "Bad Request";
-    case 404:
-        return "Not Found";
-    case 405:
-        return "Method Not Allowed";
-    case 503:
-        return "Service Unavailable";
-    default:
-        return "Internal Server Error";
-    }
-}
 
 QByteArray lerRecurso(const char* nome)
 {
@@ -80,33 +64,21 @@ quint16 TServidorHttp::porta() const
     return m_tcp->serverPort();
 }
 
-bool TServidorHttp::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
-{
-    ++m_requisicoes;
-    enviar(socket, request, responder(request));
-    return true;
-}
-
-void TServidorHttp::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
-{
-    enviar(socket, request, { 404, "text/plain; charset=utf-8", "404\n", {}, {} });
-}
-
 TServidorHttp::Resposta TServidorHttp::responder(const QHttpServerRequest& request)
 {
     const auto metodo = request.method();
     if (metodo != QHttpServerRequest::Method::Get && metodo != QHttpServerRequest::Method::Head)
-        return { 405, "text/plain; charset=utf-8", "405\n", {}, "Allow: GET, HEAD\r\n" };
+        return { 405, "text/plain; charset=utf-8", "405\n", {}, { { "Allow", "GET, HEAD" } } };
     // The path as it came, still encoded: "%2e%2e" is not "..", and neither is anywhere in the table.
     const QString caminho = request.url().path(QUrl::FullyEncoded);
     const qint64 agora = RelogioWeb::agoraMs();
 
     for (const Arquivo& a : arquivos)
         if (caminho == QLatin1String(a.caminho)) {
-            static const QByteArray politica = "Content-Security-Policy: default-src 'none'; script-src 'self'; "
-                                               "style-src 'self'; font-src 'self'; connect-src 'self'; "
-                                               "base-uri 'none'; form-action 'none'; frame-ancestors 'none'\r\n";
-            return { 200, a.tipo, lerRecurso(a.recurso), {}, politica };
+            static const QByteArray politica = "default-src 'none'; script-src 'self'; style-src 'self'; "
+                                               "font-src 'self'; connect-src 'self'; base-uri 'none'; "
+                                               "form-action 'none'; frame-ancestors 'none'";
+            return { 200, a.tipo, lerRecurso(a.recurso), {}, { { "Content-Security-Policy", politica } } };
         }
     if (caminho == QLatin1String("/api/paginas.json")) {
         const auto instantaneo = m_publicacao->instantaneo();
@@ -132,6 +104,11 @@ TServidorHttp::Resposta TServidorHttp::responder(const QHttpServerRequest& reque
         return { 200, "text/plain; version=0.0.4; charset=utf-8",
             RespostasWeb::metricas(m_publicacao->estado(), s, agora), {}, {} };
     }
+    return naoEncontrado();
+}
+
+TServidorHttp::Resposta TServidorHttp::naoEncontrado()
+{
     return { 404, "text/plain; charset=utf-8", "404\n", {}, {} };
 }
 
@@ -164,30 +141,96 @@ TServidorHttp::Resposta TServidorHttp::telas(const QHttpServerRequest& request)
     return { 200, tipoJson, *it, etag, {} };
 }
 
-void TServidorHttp::enviar(QTcpSocket* socket, const QHttpServerRequest& request, const Resposta& resposta)
+RespostaHttp TServidorHttp::preparar(const QHttpServerRequest& request, const Resposta& resposta)
 {
-    int status = resposta.status;
-    bool comCorpo = request.method() != QHttpServerRequest::Method::Head;
-    if (!resposta.etag.isEmpty() && status == 200 && request.value("If-None-Match") == resposta.etag) {
-        status = 304;
-        comCorpo = false;
+    RespostaHttp r;
+    r.status = resposta.status;
+    r.comCorpo = request.method() != QHttpServerRequest::Method::Head;
+    if (!resposta.etag.isEmpty() && r.status == 200 && request.value("If-None-Match") == resposta.etag) {
+        r.status = 304;
+        r.comCorpo = false;
     }
-    QByteArray cabecalho = "HTTP/1.1 " + QByteArray::number(status) + ' ' + textoStatus(status) + "\r\n";
-    if (status != 304) {
-        cabecalho += "Content-Type: " + resposta.tipo + "\r\n";
-        cabecalho += "Content-Length: " + QByteArray::number(resposta.corpo.size()) + "\r\n";
+    if (r.status != 304) {
+        r.cabecalhos.emplaceBack("Content-Type", resposta.tipo);
+        r.corpo = resposta.corpo;
     }
     if (!resposta.etag.isEmpty())
-        cabecalho += "ETag: " + resposta.etag + "\r\n";
-    cabecalho += "Cache-Control: no-cache\r\nX-Content-Type-Options: nosniff\r\nReferrer-Policy: no-referrer\r\n";
-    cabecalho += resposta.extras;
-    cabecalho += "\r\n";
-    const bool fechar = request.value("Connection").toLower() == "close";
-    if (fechar)
-        cabecalho.insert(cabecalho.size() - 2, "Connection: close\r\n");
-    socket->write(cabecalho);
-    if (comCorpo && status != 304)
-        socket->write(resposta.corpo);
-    if (fechar)
+        r.cabecalhos.emplaceBack("ETag", resposta.etag);
+    r.cabecalhos.emplaceBack("Cache-Control", "no-cache");
+    r.cabecalhos.emplaceBack("X-Content-Type-Options", "nosniff");
+    r.cabecalhos.emplaceBack("Referrer-Policy", "no-referrer");
+    r.cabecalhos.append(resposta.extras);
+    r.fechar = request.value("Connection").toLower() == "close";
+    if (r.fechar)
+        r.cabecalhos.emplaceBack("Connection", "close");
+    return r;
+}
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+bool TServidorHttp::handleRequest(const QHttpServerRequest& request, QHttpServerResponder& saida)
+{
+    ++m_requisicoes;
+    enviar(request, preparar(request, responder(request)), saida);
+    return true;
+}
+
+void TServidorHttp::missingHandler(const QHttpServerRequest& request, QHttpServerResponder& saida)
+{
+    enviar(request, preparar(request, naoEncontrado()), saida);
+}
+
+void TServidorHttp::enviar(const QHttpServerRequest& request, const RespostaHttp& resposta, QHttpServerResponder& saida)
+{
+    if (resposta.comCorpo && !resposta.fechar) {
+        QHttpHeaders cabecalhos;
+        for (const auto& [nome, valor] : resposta.cabecalhos)
+            cabecalhos.append(nome, valor);
+        saida.write(resposta.corpo, cabecalhos, static_cast<QHttpServerResponder::StatusCode>(resposta.status));
+        return;
+    }
+    // HEAD, 304 and Connection: close are answered on the socket itself (see EscritaHttp).
+    QTcpSocket* socket = socketDe(request);
+    if (!socket)
+        return; // the client has gone
+    socket->write(EscritaHttp::bytes(resposta));
+    socket->flush();
+    if (resposta.fechar)
         socket->disconnectFromHost();
 }
+
+QTcpSocket* TServidorHttp::socketDe(const QHttpServerRequest& request) const
+{
+    // Qt keeps each connection's socket under its handler for the connection, which is this server's child.
+    const auto sockets = findChildren<QTcpSocket*>();
+    for (QTcpSocket* s : sockets)
+        if (s->peerPort() == request.remotePort() && s->peerAddress() == request.remoteAddress())
+            return s;
+    return nullptr;
+}
+#else
+bool TServidorHttp::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    ++m_requisicoes;
+    enviar(request, preparar(request, responder(request)), socket);
+    return true;
+}
+
+void TServidorHttp::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    enviar(request, preparar(request, naoEncontrado()), socket);
+}
+
+void TServidorHttp::enviar(const QHttpServerRequest& request, const RespostaHttp& resposta, QTcpSocket* socket)
+{
+    // Before Qt 6.5 the responder writes the fields as given, so HEAD and 304 need nothing by hand.
+    QHttpServerResponder responder = makeResponder(request, socket);
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(resposta.status));
+    for (const auto& [nome, valor] : resposta.cabecalhosCompletos())
+        responder.writeHeader(nome, valor);
+    responder.writeBody(resposta.comCorpo ? resposta.corpo : QByteArray());
+    if (resposta.fechar) {
+        socket->flush();
+        socket->disconnectFromHost();
+    }
+}
+#endif

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "web/EscritaHttp.h"
 #include "web/TPublicacaoWeb.h"
 
 #include <QAbstractHttpServer>
@@ -7,14 +8,17 @@
 #include <QSize>
 #include <memory>
 
+class QTcpSocket;
 class TServidorTcpLimitado;
 
 /// The web server proper. It lives on the server's thread: created, used and destroyed there.
 ///
 /// It answers GET and HEAD on a fixed table of paths; the files it serves are compiled into the program
 /// and named by that table, never by the request. Everything else is 404 (unknown paths) or 405 (other
-/// methods). Answers are written straight to the socket with their length, so HEAD gets the same headers
-/// as GET without the body.
+/// methods). HEAD gets the same headers as GET without the body.
+///
+/// The Qt versions differ only in how an answer leaves (the handler's signature changed in Qt 6.5, and
+/// Qt 6.8 no longer hands out the connection's socket): that is the `enviar` at the end of the .cpp.
 class TServidorHttp : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -33,8 +37,13 @@ public:
     quint16 porta() const;
 
 protected:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    bool handleRequest(const QHttpServerRequest& request, QHttpServerResponder& saida) override;
+    void missingHandler(const QHttpServerRequest& request, QHttpServerResponder& saida) override;
+#else
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+#endif
 
 private:
     struct Resposta
@@ -43,11 +52,19 @@ private:
         QByteArray tipo;
         QByteArray corpo;
         QByteArray etag;
-        QByteArray extras;
+        QList<std::pair<QByteArray, QByteArray>> extras;
     };
     Resposta responder(const QHttpServerRequest& request);
     Resposta telas(const QHttpServerRequest& request);
-    void enviar(QTcpSocket* socket, const QHttpServerRequest& request, const Resposta& resposta);
+    static Resposta naoEncontrado();
+    /// The answer as it goes out for this request: 304 for a matching entity tag, no body for HEAD.
+    static RespostaHttp preparar(const QHttpServerRequest& request, const Resposta& resposta);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    void enviar(const QHttpServerRequest& request, const RespostaHttp& resposta, QHttpServerResponder& saida);
+    QTcpSocket* socketDe(const QHttpServerRequest& request) const;
+#else
+    void enviar(const QHttpServerRequest& request, const RespostaHttp& resposta, QTcpSocket* socket);
+#endif
 
     std::shared_ptr<TPublicacaoWeb> m_publicacao;
     TServidorTcpLimitado* m_tcp = nullptr;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtTest>
 
 namespace {
@@ -284,7 +285,7 @@ void tst_ConsultaPendencias::rastreamentoEmWindows1252()
         QByteArray("select 'A\xC7\xC3O' from CONFIG\r\n\r\n"));
 
     consulta.definirParametro(
-        QStringLiteral("DATA"), TDataHora::deDataHora(QDateTime(QDate(2026, 12, 10), QTime(8, 30), Qt::UTC)));
+        QStringLiteral("DATA"), TDataHora::deDataHora(QDateTime(QDate(2026, 12, 10), QTime(8, 30), QTimeZone::utc())));
     consulta.definirParametro(QStringLiteral("NADA"), TValorFb());
     consulta.definirParametro(QStringLiteral("TEXTO"), QStringLiteral("PG1"));
     TdmDistribuicaoPorSetorTercSolado::GravarSqlConsulta(consulta, trace.path());

@@ -6,6 +6,7 @@
 #include "firebird/TErroFb.h"
 #include "firebird/TTransacaoFb.h"
 
+#include <QTimeZone>
 #include <QtTest>
 #include <ibase.h>
 
@@ -85,7 +86,7 @@ void tst_CamadaFirebird::datasIngenuas()
     TComandoFb c = m_conexao->preparar(t,
         QStringLiteral("select timestamp '2026-03-29 01:30:00.123', date '1899-12-31', cast(? as timestamp) from "
                        "RDB$DATABASE"));
-    const TDataHora parametro = TDataHora::deDataHora(QDateTime(QDate(2026, 10, 25), QTime(1, 30), Qt::UTC));
+    const TDataHora parametro = TDataHora::deDataHora(QDateTime(QDate(2026, 10, 25), QTime(1, 30), QTimeZone::utc()));
     c.definir(0, parametro);
     TCursorFb cursor = c.abrir(t);
     QVERIFY(cursor.proxima());
