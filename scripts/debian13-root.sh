@@ -5,8 +5,11 @@
 #   scripts/debian13-root.sh path              prints the root's folder (made if missing)
 #   scripts/debian13-root.sh run DIR CMD...    binds DIR at /src inside the root and runs CMD there
 #   scripts/debian13-root.sh shell DIR         the same with an interactive shell
-# The root lives in $VARQUELIN_CACHE/debian13 (default /var/cache/varquelin). The mounts are made
-# for one command and undone on every way out, so no mount outlives it.
+# The root lives in $VARQUELIN_CACHE/debian13 (default /var/cache/varquelin). The command runs in a
+# mount namespace of its own (unshare -m): its mounts exist for it alone and end with its last process,
+# whatever way it ends. The root is bound over itself, so that / is a mount point inside and a
+# program there can make a namespace of its own in turn (the Firebird 4 test server does). The
+# variables VARQUELIN_* of the caller (ports, server kind) go in with the command.
 set -euo pipefail
 
 cache=${VARQUELIN_CACHE:-/var/cache/varquelin}
@@ -58,7 +61,11 @@ montar() { # montar ORIGEM DESTINO [opções de mount]
 entrar() { # entrar DIR CMD...
     local fonte=$1
     shift
+    if [ -z "${VARQUELIN_DEBIAN13_NAMESPACE:-}" ]; then
+        exec unshare -m --propagation private env VARQUELIN_DEBIAN13_NAMESPACE=1 "$0" run "$fonte" "$@"
+    fi
     trap desmontar EXIT INT TERM
+    montar "$root" "$root" --bind
     montar /proc "$root/proc" --bind
     montar /sys "$root/sys" --bind
     montar /dev "$root/dev" --bind
@@ -70,8 +77,12 @@ entrar() { # entrar DIR CMD...
         montar "$(realpath "$fonte")/../shared" "$root/shared" --bind -o ro
     fi
     cp -L /etc/resolv.conf "$root/etc/resolv.conf" 2> /dev/null || true
+    local variaveis=() v
+    for v in "${!VARQUELIN_@}"; do
+        [ "$v" = VARQUELIN_DEBIAN13_NAMESPACE ] || [ "$v" = VARQUELIN_CACHE ] || variaveis+=("$v=${!v}")
+    done
     chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" CI="${CI:-}" \
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "${variaveis[@]}" \
         /bin/bash -c 'cd /src && exec "$@"' bash "$@"
 }
 
