@@ -21,6 +21,13 @@ git clone -q --no-checkout "$fontes" "$pasta"
 git -C "$pasta" checkout -q --detach "$commit"
 
 mkdir -p "$raiz/var/cache/ccache"
-# CMake takes the compiler launcher from the environment; ccache maps /src to the same entries.
-"$fontes/scripts/debian13-root.sh" run "$pasta" env CMAKE_CXX_COMPILER_LAUNCHER=ccache \
-    CCACHE_DIR=/var/cache/ccache CCACHE_BASEDIR=/src ./test "$@"
+# ./test installs what the build and the tests need (scripts/install-deps.sh), ccache aside. CMake
+# takes the compiler launcher from the environment; ccache maps /src to the same entries every run.
+# shellcheck disable=SC2016
+"$fontes/scripts/debian13-root.sh" run "$pasta" bash -c '
+    command -v ccache > /dev/null || {
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -q && apt-get install -y -q --no-install-recommends ccache
+    }
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_DIR=/var/cache/ccache CCACHE_BASEDIR=/src
+    exec ./test "$@"' bash "$@"
