@@ -1,19 +1,48 @@
 #!/usr/bin/env bash
-# Creates a Firebird database file from db/schema.sql, then loads the given data scripts into it.
-#   scripts/create-db.sh FILE [DATA.sql ...]
-# FILE is replaced when it exists. Scripts are UTF-8; the database stores WIN1252. Writes are
-# asynchronous (no fsync per page): these files are demo, test and benchmark data.
+# Creates a Firebird database file with the embedded engine from db/schema.sql, then loads the given
+# data scripts into it.
+#   scripts/create-db.sh [--charset SET] [--no-schema] FILE [DATA.sql ...]
+# FILE is replaced when it exists. Scripts are UTF-8; the database's default character set is
+# WIN1252 unless --charset says otherwise (NONE stores the scripts' text as Windows-1252 bytes, as
+# old factory databases do). Writes are asynchronous (no fsync per page): these files are demo, test
+# and benchmark data. isql-fb is the one of the installed client, so the file is made by the engine
+# that will open it (Engine12 on Debian 12, Engine13 on Debian 13: neither opens the other's files).
 set -euo pipefail
 # isql drops accented letters from its input under a C/POSIX locale.
 export LC_ALL=C.UTF-8
 here=$(cd "$(dirname "$0")/.." && pwd)
-[ $# -ge 1 ] || { echo "usage: $0 FILE [DATA.sql ...]" >&2; exit 2; }
+uso() {
+    echo "usage: $0 [--charset SET] [--no-schema] FILE [DATA.sql ...]" >&2
+    exit 2
+}
+conjunto=WIN1252
+esquema=$here/db/schema.sql
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --charset) conjunto=${2:-}; [ -n "$conjunto" ] || uso; shift 2 ;;
+    --no-schema) esquema=; shift ;;
+    -*) uso ;;
+    *) break ;;
+    esac
+done
+[ $# -ge 1 ] || uso
 target=$1; shift
 rm -f "$target"
-echo "SET SQL DIALECT 3; CREATE DATABASE '$target' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252;" \
+echo "SET SQL DIALECT 3; CREATE DATABASE '$target' PAGE_SIZE 8192 DEFAULT CHARACTER SET $conjunto;" \
     | isql-fb -q -bail -user SYSDBA
 gfix -write async -user SYSDBA "$target"
+# A NONE database keeps the bytes the client sends: the scripts go as Windows-1252, and from a file,
+# because isql drops the bytes of its standard input that are not text in the locale's encoding.
+ligacao=UTF8
+converter=(cat)
+if [ "$conjunto" = NONE ]; then
+    ligacao=WIN1252
+    converter=(iconv -f UTF-8 -t WINDOWS-1252)
+fi
+entrada=$(mktemp "${TMPDIR:-/tmp}/create-db.XXXXXX.sql")
+trap 'rm -f "$entrada"' EXIT
 {
-    cat "$here/db/schema.sql"
+    [ -n "$esquema" ] && cat "$esquema"
     for script in "$@"; do cat "$script"; echo; echo "COMMIT;"; done
-} | isql-fb -q -bail -ch UTF8 -user SYSDBA "$target"
+} | "${converter[@]}" > "$entrada"
+isql-fb -q -bail -ch "$ligacao" -user SYSDBA -i "$entrada" "$target"

@@ -424,24 +424,29 @@ criar_banco() {
     "${como_dono[@]}" test -w "$pasta" ||
         falha "the server's user cannot write into $pasta (use \$VARQUELIN_TEST_SERVER_DATA)"
     rm -f "$alvo"
-    # A NONE database holds what the client sent: the scripts go as Windows-1252 bytes.
+    # A NONE database holds what the client sent: the scripts go as Windows-1252 bytes, and from a
+    # file, because isql drops the bytes of its standard input that are not text in the locale's encoding.
     local ligacao=UTF8 converter=(cat)
     [ "$conjunto" = NONE ] && ligacao=WIN1252 && converter=(iconv -f UTF-8 -t WINDOWS-1252)
-    local saida
-    saida=$(
-        {
-            echo "SET SQL DIALECT 3;"
-            echo "CREATE DATABASE '127.0.0.1/$porta:$alvo' PAGE_SIZE 8192 DEFAULT CHARACTER SET $conjunto;"
-            [ -n "$com_esquema" ] && cat "$fontes/db/schema.sql"
-            local script
-            for script in "$@"; do
-                cat "$script"
-                echo
-                echo "COMMIT;"
-            done
+    local entrada saida
+    entrada=$(mktemp "${TMPDIR:-/tmp}/test-server-createdb.XXXXXX.sql")
+    {
+        echo "SET SQL DIALECT 3;"
+        echo "CREATE DATABASE '127.0.0.1/$porta:$alvo' PAGE_SIZE 8192 DEFAULT CHARACTER SET $conjunto;"
+        [ -n "$com_esquema" ] && cat "$fontes/db/schema.sql"
+        local script
+        for script in "$@"; do
+            cat "$script"
+            echo
             echo "COMMIT;"
-        } | "${converter[@]}" | ISC_USER=SYSDBA ISC_PASSWORD=$(head -n 1 "$arquivo_senha") isql-fb -q -bail -ch "$ligacao" 2>&1
-    ) || falha "createdb $alvo failed: $saida"
+        done
+        echo "COMMIT;"
+    } | "${converter[@]}" > "$entrada"
+    saida=$(ISC_USER=SYSDBA ISC_PASSWORD=$(head -n 1 "$arquivo_senha") isql-fb -q -bail -ch "$ligacao" -i "$entrada" 2>&1) || {
+        rm -f "$entrada"
+        falha "createdb $alvo failed: $saida"
+    }
+    rm -f "$entrada"
     dar_ao_dono "$alvo"
     chmod 0660 "$alvo"
     echo "$alvo"
