@@ -61,9 +61,6 @@ montar() { # montar ORIGEM DESTINO [opções de mount]
 entrar() { # entrar DIR CMD...
     local fonte=$1
     shift
-    if [ -z "${VARQUELIN_DEBIAN13_NAMESPACE:-}" ]; then
-        exec unshare -m --propagation private env VARQUELIN_DEBIAN13_NAMESPACE=1 "$0" run "$fonte" "$@"
-    fi
     trap desmontar EXIT INT TERM
     montar "$root" "$root" --bind
     montar /proc "$root/proc" --bind
@@ -85,6 +82,11 @@ entrar() { # entrar DIR CMD...
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "${variaveis[@]}" \
         /bin/bash -c 'cd /src && exec "$@"' bash "$@"
 }
+
+# Everything, debootstrap's own mounts included, happens in a mount namespace of our own.
+if [ "$(id -u)" -eq 0 ] && [ -z "${VARQUELIN_DEBIAN13_NAMESPACE:-}" ]; then
+    exec unshare -m --propagation private env VARQUELIN_DEBIAN13_NAMESPACE=1 "$0" "$@"
+fi
 
 case "${1:-}" in
 path)
