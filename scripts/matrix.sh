@@ -200,9 +200,9 @@ programa_debian13() {
 }
 
 criar_bancos() {
-    local tipo cs dados
+    local tipo cs dados saida
     for tipo in firebird3 firebird4 legacy; do
-        servidor "$tipo" start > /dev/null
+        saida=$(servidor "$tipo" start 2>&1) || falha "the $tipo server did not start: $saida"
         dados=$(servidor "$tipo" env | sed -n 's/^export VARQUELIN_TEST_SERVER_DATA=//p')
         for cs in "${conjuntos[@]}"; do
             servidor "$tipo" createdb "$dados/matriz-$cs.fdb" --no-schema --charset "$cs" \
@@ -254,7 +254,7 @@ avaliar() { # avaliar CLIENT FOLDER
             variante=$(variante_de "$cs")
             if [ "$(cat "$nome.status" 2> /dev/null)" != 0 ]; then
                 celula[$cliente-$banco-$cs]=FAIL
-                resultado+=("Debian $cliente, $banco, $cs: export failed: $(grep -v 'warning:' "$nome.log" | tail -3 | tr '\n' ' ')")
+                resultado+=("Debian $cliente, $banco, $cs: export failed: $(grep -Ev '^[0-9-]+ [0-9:.]+ ' "$nome.log" | tail -2 | tr '\n' ' ')")
                 continue
             fi
             normalizar "$nome" "$nome.normal"
