@@ -14,7 +14,7 @@ QString variavel(const char* nome)
 }
 
 // Runs an isql script as SYSDBA against the server; its output, or TErro saying what failed.
-void rodarIsql(const QString& script, const QString& oque)
+void rodarIsql(const QString& script, const QString& oque, const QString& conjunto = QStringLiteral("UTF8"))
 {
     QProcess isql;
     isql.setProcessChannelMode(QProcess::MergedChannels);
@@ -24,8 +24,8 @@ void rodarIsql(const QString& script, const QString& oque)
     ambiente.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
     ambiente.insert(QStringLiteral("ISC_PASSWORD"), QString::fromUtf8(ServidorFirebird4::senha()));
     isql.setProcessEnvironment(ambiente);
-    isql.start(QStringLiteral("isql-fb"),
-        { QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-ch"), QStringLiteral("UTF8") });
+    isql.start(
+        QStringLiteral("isql-fb"), { QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-ch"), conjunto });
     if (!isql.waitForStarted())
         throw TErro(QStringLiteral("isql-fb could not be started"));
     isql.write(script.toUtf8());
@@ -72,7 +72,10 @@ QString ServidorFirebird4::criarBanco(const QString& nome, const QString& conjun
     rodarIsql(QStringLiteral("SET SQL DIALECT 3;\nCREATE DATABASE '%1' PAGE_SIZE 8192 DEFAULT CHARACTER SET %2;\n%3\n"
                              "COMMIT;\n")
                   .arg(banco, conjunto, sql),
-        QStringLiteral("creating %1").arg(banco));
+        QStringLiteral("creating %1").arg(banco),
+        // As TBancoDeTeste::comConjunto: a NONE database's procedures have NONE literals.
+        conjunto.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0 ? QStringLiteral("NONE")
+                                                                          : QStringLiteral("UTF8"));
     return banco;
 }
 

@@ -18,7 +18,8 @@ QString endereco();
 QByteArray senha();
 /// Creates a database named after `nome` and this process in the data folder, through the server
 /// (default character set `conjunto`, dialect 3), runs the isql script `sql` on it and returns its
-/// connection string. Throws TErro with isql's output when a statement fails.
+/// connection string. Throws TErro with isql's output when a statement fails. Put texts with accents
+/// in through the program's layer, not here: isql talks NONE to a NONE database.
 QString criarBanco(const QString& nome, const QString& conjunto, const QString& sql);
 /// Drops a database made by criarBanco, through the server (nothing when it is gone already).
 void apagarBanco(const QString& banco);
