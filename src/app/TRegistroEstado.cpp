@@ -51,6 +51,14 @@ void TRegistroEstado::bibliotecaCliente(const QString& caminho)
     qCInfo(lcApp).noquote() << linha;
 }
 
+void TRegistroEstado::motorBanco(const QString& descricao)
+{
+    if (descricao == m_ultimoMotor)
+        return;
+    m_ultimoMotor = descricao;
+    qCInfo(lcApp).noquote() << QStringLiteral("database engine: %1").arg(descricao);
+}
+
 void TRegistroEstado::iniciado(const QString& periodo)
 {
     qCInfo(lcApp).noquote() << QStringLiteral("started: %1").arg(periodo);

@@ -22,6 +22,8 @@ public:
     void configuracao(const TParametros& parametros, const QString& arquivoSenhas);
     /// The client library loaded, with the file its link points to.
     void bibliotecaCliente(const QString& caminho);
+    /// The database engine attached to: its version and the type binds asked of it.
+    void motorBanco(const QString& descricao);
     /// Start-up done: the server's date was read.
     void iniciado(const QString& periodo);
     void inicioFalhou(const QString& erro);
@@ -36,6 +38,7 @@ private:
     bool m_inicioRegistrado = false;
     QStringList m_ultimaConfiguracao;
     QString m_ultimaBiblioteca;
+    QString m_ultimoMotor;
     bool m_primeiroBom = false;
     bool m_antigos = false;
     int m_falhas = 0;

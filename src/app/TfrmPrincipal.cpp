@@ -188,6 +188,7 @@ void TfrmPrincipal::ConectarBanco()
     m_registro.bibliotecaCliente(m_opcoes.pastaPrograma + u'/' + TClienteFb::nomeArquivo());
     try {
         m_sqlCon = parametros.abrir();
+        m_registro.motorBanco(m_sqlCon->servidor().descricao());
     } catch (const TErro& e) {
         throw TErro(QStringLiteral("Não foi possível conectar ao banco de dados %1:\n%2\n"
                                    "Verifique PATH e CHAVE na seção [BANCO_DADOS] do arquivo %3.")

@@ -73,6 +73,7 @@ void TTrabalhadorDistribuicao::abrirConexao()
 {
     fecharConexao();
     m_conexao = m_parametros.abrir();
+    qCInfo(lcMotor).noquote() << QStringLiteral("database engine: %1").arg(m_conexao->servidor().descricao());
     m_cancelamento->definir(m_conexao->cancelamento());
     m_distribuicao = std::make_unique<TdmDistribuicaoPorSetorTercSolado>(*m_conexao, m_pastaTrace);
     if (m_produtosPorLote > 0 && m_programasPorLote > 0)

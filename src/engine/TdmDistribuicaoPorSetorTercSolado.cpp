@@ -20,8 +20,11 @@
 
 namespace {
 const QString crlf = QStringLiteral("\r\n");
-// Firebird 3 refuses a statement text longer than 64 KB.
+// Firebird refuses a statement text, or a message of parameters, longer than 64 KB, and a VARCHAR
+// longer than 32,765 bytes.
 constexpr qsizetype textoMaximo = 65'535;
+constexpr int mensagemMaxima = 65'535;
+constexpr int varcharMaximo = 32'765;
 
 QString duplicarAspas(QString texto)
 {
@@ -55,7 +58,7 @@ void quantidade(const TCursorFb& cursor, int coluna, double& valor, qint64& inte
     const TValorFb v = cursor.valor(coluna);
     if (const auto* d = std::get_if<double>(&v)) {
         valor = *d;
-        inteira = std::llround(*d);
+        inteira = cursor.inteiro(coluna);
         return;
     }
     inteira = cursor.inteiro(coluna);
@@ -303,7 +306,7 @@ QString TdmDistribuicaoPorSetorTercSolado::BlocoSolados(int quantidade, const QS
     // parameter with the quotes doubled as there) gives its first row's abbreviation, or NULL.
     QStringList entradas;
     for (int i = 0; i < quantidade; ++i)
-        entradas << QStringLiteral("P%1 VARCHAR(250) = ?").arg(i);
+        entradas << QStringLiteral("P%1 TYPE OF COLUMN PRODUTO_MPRIMA.PROD_FTP = ?").arg(i);
     QString bloco = QStringLiteral("EXECUTE BLOCK (") + entradas.join(QStringLiteral(", ")) + u')' + crlf
         + QStringLiteral("RETURNS (N INTEGER, SOLADO TYPE OF COLUMN MPRIMA.DESC_ABREVIADA_MP)") + crlf
         + QStringLiteral("AS") + crlf + QStringLiteral("DECLARE VARIABLE DESCRICAO TYPE OF COLUMN MPRIMA.DESC_MP;")
@@ -321,12 +324,19 @@ QString TdmDistribuicaoPorSetorTercSolado::BlocoSolados(int quantidade, const QS
     return bloco + QStringLiteral("END");
 }
 
-QString TdmDistribuicaoPorSetorTercSolado::ComandoTotaisProg()
+int TdmDistribuicaoPorSetorTercSolado::CaracteresDaLista(const TCodificacaoFb& conjunto)
+{
+    return varcharMaximo / conjunto.bytesPorCaractere();
+}
+
+QString TdmDistribuicaoPorSetorTercSolado::ComandoTotaisProg(const TCodificacaoFb& conjunto)
 {
     // Each program's total by its own indexed lookup, all in one exchange. An IN list of hundreds
     // of values is compared row by row on the server and costs minutes at 10,000 programs.
-    return QStringLiteral("EXECUTE BLOCK (LISTA VARCHAR(32000) = ?)") + crlf
-        + QStringLiteral("RETURNS (PROG TYPE OF COLUMN ITENSPV.PROG_IT, TOTAL_PROG NUMERIC(18, 4))") + crlf
+    return QStringLiteral("EXECUTE BLOCK (LISTA VARCHAR(%1) CHARACTER SET %2 = ?)")
+               .arg(CaracteresDaLista(conjunto))
+               .arg(conjunto.nome())
+        + crlf + QStringLiteral("RETURNS (PROG TYPE OF COLUMN ITENSPV.PROG_IT, TOTAL_PROG NUMERIC(18, 4))") + crlf
         + QStringLiteral("AS") + crlf + QStringLiteral("DECLARE VARIABLE INICIO INTEGER = 1;") + crlf
         + QStringLiteral("DECLARE VARIABLE FIM INTEGER;") + crlf + QStringLiteral("BEGIN") + crlf
         + QStringLiteral("  WHILE (INICIO <= CHAR_LENGTH(LISTA)) DO BEGIN") + crlf
@@ -382,13 +392,8 @@ void TdmDistribuicaoPorSetorTercSolado::BuscarSolados(
     else
         RecusarTextoSemCodigo(filtros.GrupoMPrima, QStringLiteral("GRUPO_MPRIMA"));
     int lote = std::min<int>(m_produtosPorLote, static_cast<int>(produtos.size()));
-    QString comando = BlocoSolados(lote, filtros.GrupoMPrima, filtros.SubGrupoMPrima);
-    while (lote > 1 && comando.size() > textoMaximo) {
-        lote /= 2;
-        comando = BlocoSolados(lote, filtros.GrupoMPrima, filtros.SubGrupoMPrima);
-    }
     // Prepared once; the last, partial chunk fills the unused places with NULL.
-    TComandoFb bloco = m_conexao.preparar(transacao, comando);
+    TComandoFb bloco = PrepararBlocoSolados(transacao, filtros, lote);
     for (size_t inicio = 0; inicio < produtos.size(); inicio += static_cast<size_t>(lote)) {
         for (int i = 0; i < lote; ++i) {
             const size_t indice = inicio + static_cast<size_t>(i);
@@ -406,12 +411,31 @@ void TdmDistribuicaoPorSetorTercSolado::BuscarSolados(
     }
 }
 
+TComandoFb TdmDistribuicaoPorSetorTercSolado::PrepararBlocoSolados(
+    TTransacaoFb& transacao, const TFiltros& filtros, int& lote)
+{
+    QString comando = BlocoSolados(lote, filtros.GrupoMPrima, filtros.SubGrupoMPrima);
+    while (lote > 1 && comando.size() > textoMaximo) {
+        lote /= 2;
+        comando = BlocoSolados(lote, filtros.GrupoMPrima, filtros.SubGrupoMPrima);
+    }
+    TComandoFb bloco = m_conexao.preparar(transacao, comando);
+    // The parameters take the column's length in bytes of its set: a wide column in a multi-byte set
+    // (VARCHAR(250) in UTF8 is 1,002 bytes) makes fewer of them fit in a message.
+    if (lote > 1 && bloco.bytesDosParametros() > mensagemMaxima) {
+        const int bytesPorProduto = (bloco.bytesDosParametros() + lote - 1) / lote;
+        lote = std::max(1, mensagemMaxima / bytesPorProduto);
+        bloco = m_conexao.preparar(transacao, BlocoSolados(lote, filtros.GrupoMPrima, filtros.SubGrupoMPrima));
+    }
+    return bloco;
+}
+
 void TdmDistribuicaoPorSetorTercSolado::BuscarTotaisProg(
     TTransacaoFb& transacao, const std::vector<TLinhaPendencia>& linhas)
 {
-    // Chunks of programs, one per line of the block's list (8,000 characters at most: 32,000 bytes
-    // in any character set).
-    constexpr qsizetype listaMaxima = 8'000;
+    // Chunks of programs, one per line of the block's list, which holds as many characters as a
+    // VARCHAR of the codes' set may (a character outside the BMP counts twice here: safe).
+    const qsizetype listaMaxima = CaracteresDaLista(m_conjuntoProg);
     std::vector<QStringList> lotes;
     std::set<QString> vistos;
     qsizetype tamanho = 0;
@@ -431,7 +455,7 @@ void TdmDistribuicaoPorSetorTercSolado::BuscarTotaisProg(
     if (lotes.empty())
         return;
     // Prepared once, executed per chunk.
-    TComandoFb comando = m_conexao.preparar(transacao, ComandoTotaisProg());
+    TComandoFb comando = m_conexao.preparar(transacao, ComandoTotaisProg(m_conjuntoProg));
     for (const QStringList& lote : lotes) {
         comando.definir(0, lote.join(u'\n'));
         TCursorFb cursor = comando.abrir(transacao);
@@ -539,6 +563,7 @@ std::vector<TdmDistribuicaoPorSetorTercSolado::TLinhaPendencia> TdmDistribuicaoP
     const int cSETOR = indiceColuna(cursor, QStringLiteral("SETOR"));
     const int cDESC_SETOR = indiceColuna(cursor, QStringLiteral("DESC_SETOR"));
     const int cDATA_BAIXA = indiceColuna(cursor, QStringLiteral("DATA_BAIXA"));
+    m_conjuntoProg = cursor.codificacao(cPROG_IT);
     while (cursor.proxima()) {
         TLinhaPendencia linha;
         linha.PROG_IT = texto(cursor, cPROG_IT);

@@ -4,6 +4,7 @@
 #include "TFiltros.h"
 #include "TRelatorProgresso.h"
 #include "TResultadoDistribuicao.h"
+#include "firebird/TCodificacaoFb.h"
 
 #include <QString>
 #include <functional>
@@ -60,10 +61,15 @@ public:
     /// The three lines of the sole lookup of one product.
     static QStringList LinhasSolado(const QString& produto, const QString& grupo, const QString& subGrupo);
     /// One block that runs the sole lookup of `quantidade` products given as parameters (NULL: no
-    /// product) and returns each product's position and its first row's abbreviation.
+    /// product) and returns each product's position and its first row's abbreviation. The parameters
+    /// are of the type of the column the codes are compared with, PRODUTO_MPRIMA.PROD_FTP, so they go
+    /// in its character set.
     static QString BlocoSolados(int quantidade, const QString& grupo, const QString& subGrupo);
-    /// The program totals of the programs given as one parameter, one program per line.
-    static QString ComandoTotaisProg();
+    /// The program totals of the programs given as one parameter, one program per line. The list is
+    /// in `conjunto`, the set of ITENSPV.PROG_IT, as long as a VARCHAR of that set may be.
+    static QString ComandoTotaisProg(const TCodificacaoFb& conjunto);
+    /// Characters of program codes (with their line ends) that the list of a totals block holds.
+    static int CaracteresDaLista(const TCodificacaoFb& conjunto);
 
     /// Writes <pastaTrace>/SQL/<name>.sql (Windows-1252, CR LF). A folder that cannot be created:
     /// nothing is written. A file that cannot be written: throws TErro (the run makes it a warning).
@@ -84,9 +90,10 @@ public:
     /// The connection was lost in the last run: it is of no further use.
     bool conexaoPerdida() const;
 
-    /// Products per sole block and programs per totals block. Firebird 3 takes 64 KB of statement
-    /// text (a sole block is cut smaller to fit) and 32,000 bytes in a parameter (a totals block
-    /// takes 8,000 characters of program codes at most); tests set small chunks.
+    /// Products per sole block and programs per totals block, at most: Firebird takes 64 KB of
+    /// statement text and 64 KB of parameters (a sole block is cut smaller to fit both, its parameters
+    /// counted in bytes of their set) and 32,765 bytes in a VARCHAR (a totals block takes that many
+    /// bytes of program codes in their set); tests set small chunks.
     void definirLotes(int produtos, int programas);
     static constexpr int produtosPorLotePadrao = 100;
     static constexpr int programasPorLotePadrao = 1500;
@@ -131,6 +138,7 @@ private:
     std::vector<TLinhaPendencia> BuscarPendencias(TTransacaoFb& transacao, TComandoFb& comando);
     static std::vector<QString> PrimeiroDeCadaChave(const QStringList& produtos);
     void BuscarSolados(TTransacaoFb& transacao, const TFiltros& filtros, const std::vector<QString>& produtos);
+    TComandoFb PrepararBlocoSolados(TTransacaoFb& transacao, const TFiltros& filtros, int& lote);
     void BuscarTotaisProg(TTransacaoFb& transacao, const std::vector<TLinhaPendencia>& linhas);
     QString SoladoUmPorUm(TTransacaoFb& transacao, const QString& produto, const TFiltros& filtros);
     double TotalProgUmPorUm(TTransacaoFb& transacao, const QString& programa);
@@ -156,6 +164,8 @@ private:
     std::map<QString, TSetorEmMontagem> m_cdsPrinc;
     std::map<QString, QString> m_cdsProdutoSolado;
     std::map<QString, double> m_totaisProg;
+    /// The set ITENSPV.PROG_IT arrived in (read from the main statement): the totals block's list goes in it.
+    TCodificacaoFb m_conjuntoProg;
     QStringList m_avisos;
     int m_comandosNaExecucao = 0;
     int m_linhasNaExecucao = 0;

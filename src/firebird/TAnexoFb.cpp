@@ -47,8 +47,10 @@ TErroFb erroDoStatus(Firebird::IStatus* status)
 
 TCodificacaoFb TAnexoFb::codificacao(unsigned conjunto) const
 {
-    const auto nome = nomesConjuntos.find(conjunto);
-    return TCodificacaoFb::doConjunto(conjunto, nome == nomesConjuntos.end() ? QString() : nome->second);
+    const auto achado = conjuntos.find(conjunto);
+    if (achado == conjuntos.end())
+        return TCodificacaoFb::doConjunto(conjunto);
+    return TCodificacaoFb::doConjunto(conjunto, achado->second.first, achado->second.second);
 }
 
 void TAnexoFb::falhar(Firebird::IStatus* status)

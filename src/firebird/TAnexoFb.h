@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TCodificacaoFb.h"
+#include "TServidorFb.h"
 
 #include <QString>
 #include <atomic>
@@ -18,8 +19,10 @@ struct TAnexoFb
     std::atomic_int comandos { 0 };
     /// The database's default set: the statement texts go in it.
     TCodificacaoFb codificacaoBanco;
-    /// Names of the sets of this database, by number, for sets not known by number.
-    std::map<unsigned, QString> nomesConjuntos;
+    /// The sets of this database by number (name, bytes of the widest character), for sets not known
+    /// by number.
+    std::map<unsigned, std::pair<QString, int>> conjuntos;
+    TServidorFb servidor;
 
     TCodificacaoFb codificacao(unsigned conjunto) const;
     /// Throws TErroFb with the status's text and codes; marks the connection lost when they say so.

@@ -55,6 +55,12 @@ bool TClienteFb::carregado()
     return g_mestre.load() != nullptr;
 }
 
+int TClienteFb::versaoPrincipal()
+{
+    // Major version in the high byte, minor in the low one.
+    return static_cast<int>(util()->getClientVersion() >> 8);
+}
+
 Firebird::IMaster* TClienteFb::mestre()
 {
     Firebird::IMaster* mestre = g_mestre.load();

@@ -22,6 +22,8 @@ public:
     /// there). Throws TErro naming the file when it is missing or does not load.
     static void carregar(const QString& pasta);
     static bool carregado();
+    /// The loaded library's major version (3 for Firebird 3's client, 4 for Firebird 4's).
+    static int versaoPrincipal();
 
     /// The library's interfaces; carregar() must have succeeded.
     static Firebird::IMaster* mestre();

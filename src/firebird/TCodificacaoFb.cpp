@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace {
 // RDB$CHARACTER_SETS numbers of the sets this program knows by number.
@@ -29,7 +30,7 @@ QByteArray nomeQt(const QString& nomeFirebird)
 }
 } // namespace
 
-TCodificacaoFb TCodificacaoFb::doConjunto(unsigned id, const QString& nome)
+TCodificacaoFb TCodificacaoFb::doConjunto(unsigned id, const QString& nome, int bytes)
 {
     TCodificacaoFb c;
     switch (id) {
@@ -49,6 +50,7 @@ TCodificacaoFb TCodificacaoFb::doConjunto(unsigned id, const QString& nome)
     case csUnicodeFss:
         c.m_tipo = Tipo::Utf8;
         c.m_nome = id == csUtf8 ? QStringLiteral("UTF8") : QStringLiteral("UNICODE_FSS");
+        c.m_bytesPorCaractere = id == csUtf8 ? 4 : 3;
         return c;
     case csIso8859_1:
         c.m_tipo = Tipo::Latin1;
@@ -58,6 +60,7 @@ TCodificacaoFb TCodificacaoFb::doConjunto(unsigned id, const QString& nome)
         break;
     }
     c.m_nome = nome.isEmpty() ? QString::number(id) : nome.trimmed().toUpper();
+    c.m_bytesPorCaractere = std::max(bytes, 1);
     const QByteArray qt = nomeQt(c.m_nome);
     if (!nome.isEmpty() && QStringDecoder(qt.constData()).isValid() && QStringEncoder(qt.constData()).isValid()) {
         c.m_tipo = Tipo::PorNome;

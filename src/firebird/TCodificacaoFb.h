@@ -23,8 +23,9 @@ public:
     };
 
     TCodificacaoFb() = default;
-    /// `id`: the set's number (RDB$CHARACTER_SET_ID); `nome`: its name, used only for sets not listed above.
-    static TCodificacaoFb doConjunto(unsigned id, const QString& nome = {});
+    /// `id`: the set's number (RDB$CHARACTER_SET_ID); `nome` and `bytes` (RDB$BYTES_PER_CHARACTER): its
+    /// name and widest character, used only for sets not listed above.
+    static TCodificacaoFb doConjunto(unsigned id, const QString& nome = {}, int bytes = 1);
     /// By the set's name, as RDB$DATABASE gives the database's default set (empty: NONE).
     static TCodificacaoFb doNome(const QString& nome);
 
@@ -36,11 +37,14 @@ public:
     QString primeiroSemCodigo(const QString& texto) const;
 
     Tipo tipo() const { return m_tipo; }
-    /// The set's name as the error messages show it.
+    /// The set's name as the error messages show it and as a declaration names it.
     const QString& nome() const { return m_nome; }
+    /// Bytes of the set's widest character: a VARCHAR(n) of the set takes n times this many bytes.
+    int bytesPorCaractere() const { return m_bytesPorCaractere; }
 
 private:
     Tipo m_tipo = Tipo::Windows1252;
     QString m_nome = QStringLiteral("NONE");
     QByteArray m_nomeQt;
+    int m_bytesPorCaractere = 1;
 };

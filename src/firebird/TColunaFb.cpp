@@ -6,8 +6,12 @@
 #include <cmath>
 #include <cstring>
 #include <ibase.h>
+#include <limits>
 
 namespace {
+// Types of Firebird 4 and later, which the Firebird 3 headers do not name.
+constexpr unsigned sqlInt128 = 32752;
+
 // ISC_DATE counts days from 17 November 1858; TDataHora from 30 December 1899.
 constexpr qint64 diasAte1899 = 15018;
 constexpr qint64 decimosDeMsPorMs = 10;
@@ -57,6 +61,36 @@ ISC_TIME horaIsc(const TDataHora& d)
 [[noreturn]] void recusar(const QString& texto)
 {
     throw TErroFb(texto, {});
+}
+
+__extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 UInt128;
+
+QString textoInt128(Int128 valor)
+{
+    const bool negativo = valor < 0;
+    UInt128 resto = negativo ? UInt128(0) - static_cast<UInt128>(valor) : static_cast<UInt128>(valor);
+    QString digitos;
+    do {
+        digitos.prepend(QChar(u'0' + static_cast<char16_t>(resto % 10)));
+        resto /= 10;
+    } while (resto != 0);
+    return negativo ? u'-' + digitos : digitos;
+}
+
+// A 128-bit integer (INT128, NUMERIC and DECIMAL of more than 18 digits) at its scale, when it fits in
+// 64 bits; else an error naming the column: a wrapped number would be a wrong number on the screen.
+TValorFb lerInt128(const unsigned char* p, int escala, const QString& coluna)
+{
+    Int128 valor;
+    std::memcpy(&valor, p, sizeof valor);
+    if (valor < std::numeric_limits<qint64>::min() || valor > std::numeric_limits<qint64>::max()) {
+        const QString texto
+            = escala == 0 ? textoInt128(valor) : QStringLiteral("%1 × 10^%2").arg(textoInt128(valor)).arg(escala);
+        recusar(QStringLiteral("O valor %1 da coluna %2 não cabe em 64 bits; o programa não o lê.").arg(texto, coluna));
+    }
+    const auto inteiro = static_cast<qint64>(valor);
+    return escala == 0 ? TValorFb(inteiro) : TNumeroFb { inteiro, escala };
 }
 
 // The value as an exact number at the field's scale.
@@ -126,6 +160,8 @@ TValorFb TColunaFb::ler(const unsigned char* buffer) const
         return escala == 0 ? TValorFb(qint64(lerCampo<ISC_LONG>(p))) : TNumeroFb { lerCampo<ISC_LONG>(p), escala };
     case SQL_INT64:
         return escala == 0 ? TValorFb(qint64(lerCampo<ISC_INT64>(p))) : TNumeroFb { lerCampo<ISC_INT64>(p), escala };
+    case sqlInt128:
+        return lerInt128(p, escala, nome);
     case SQL_FLOAT:
         return double(lerCampo<float>(p));
     case SQL_DOUBLE:

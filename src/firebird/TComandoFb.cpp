@@ -89,6 +89,11 @@ int TComandoFb::parametros() const
     return static_cast<int>(m_colunasEntrada->size());
 }
 
+int TComandoFb::bytesDosParametros() const
+{
+    return static_cast<int>(m_bufferEntrada.size());
+}
+
 void TComandoFb::definir(int indice, const TValorFb& valor)
 {
     if (indice < 0 || indice >= parametros())

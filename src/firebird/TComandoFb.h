@@ -31,6 +31,8 @@ public:
     ~TComandoFb();
 
     int parametros() const;
+    /// Bytes of the message that carries the parameters (their lengths in their character sets).
+    int bytesDosParametros() const;
     /// Sets parameter `indice` (from 0).
     void definir(int indice, const TValorFb& valor);
     /// Sets every parameter written `:nome` (statements prepared with names; case as written).

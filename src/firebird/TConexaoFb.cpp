@@ -58,7 +58,8 @@ TConexaoFb::TConexaoFb(const TDadosConexaoFb& dados)
     }
     m_cancelamento = std::make_shared<TCancelamentoFb>(m_anexo->anexo);
     try {
-        lerConjuntos();
+        lerBanco();
+        pedirConversoes();
     } catch (...) {
         m_cancelamento.reset();
         TStatusFb fim;
@@ -89,23 +90,45 @@ TConexaoFb::~TConexaoFb()
     m_anexo->anexo = nullptr;
 }
 
-void TConexaoFb::lerConjuntos()
+void TConexaoFb::lerBanco()
 {
     TTransacaoFb t = iniciarLeitura();
     {
-        TComandoFb c = preparar(t, QStringLiteral("select trim(RDB$CHARACTER_SET_NAME) from RDB$DATABASE"));
-        TCursorFb cursor = c.abrir(t);
-        if (cursor.proxima())
-            m_anexo->codificacaoBanco = TCodificacaoFb::doNome(cursor.texto(0));
-    }
-    {
-        TComandoFb c = preparar(
-            t, QStringLiteral("select RDB$CHARACTER_SET_ID, trim(RDB$CHARACTER_SET_NAME) from RDB$CHARACTER_SETS"));
+        TComandoFb c = preparar(t,
+            QStringLiteral("select RDB$CHARACTER_SET_ID, trim(RDB$CHARACTER_SET_NAME), RDB$BYTES_PER_CHARACTER from "
+                           "RDB$CHARACTER_SETS"));
         TCursorFb cursor = c.abrir(t);
         while (cursor.proxima())
-            m_anexo->nomesConjuntos[static_cast<unsigned>(cursor.inteiro(0))] = cursor.texto(1);
+            m_anexo->conjuntos[static_cast<unsigned>(cursor.inteiro(0))]
+                = { cursor.texto(1), static_cast<int>(cursor.inteiro(2)) };
+    }
+    {
+        TComandoFb c = preparar(t,
+            QStringLiteral("select trim(RDB$CHARACTER_SET_NAME), rdb$get_context('SYSTEM', 'ENGINE_VERSION') from "
+                           "RDB$DATABASE"));
+        TCursorFb cursor = c.abrir(t);
+        if (cursor.proxima()) {
+            m_anexo->codificacaoBanco = TCodificacaoFb::doNome(cursor.texto(0));
+            for (const auto& [id, conjunto] : m_anexo->conjuntos)
+                if (conjunto.first.compare(cursor.texto(0), Qt::CaseInsensitive) == 0)
+                    m_anexo->codificacaoBanco = m_anexo->codificacao(id);
+            m_anexo->servidor.versao = cursor.texto(1).trimmed();
+        }
     }
     t.commit();
+}
+
+void TConexaoFb::pedirConversoes()
+{
+    const QStringList conversoes
+        = TServidorFb::ConversoesPara(m_anexo->servidor.principal(), TClienteFb::versaoPrincipal());
+    if (conversoes.isEmpty())
+        return;
+    TTransacaoFb t = iniciarLeitura();
+    for (const QString& conversao : conversoes)
+        executar(t, QStringLiteral("SET BIND OF ") + conversao);
+    t.commit();
+    m_anexo->servidor.conversoes = conversoes;
 }
 
 TTransacaoFb TConexaoFb::iniciarLeitura()
@@ -164,6 +187,11 @@ int TConexaoFb::comandos() const
 int TConexaoFb::abertas()
 {
     return g_abertas.load();
+}
+
+const TServidorFb& TConexaoFb::servidor() const
+{
+    return m_anexo->servidor;
 }
 
 const TCodificacaoFb& TConexaoFb::codificacaoBanco() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TCodificacaoFb.h"
+#include "TServidorFb.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,7 +27,8 @@ struct TDadosConexaoFb
 
 /// One attachment to a Firebird database through the client library's own interface (TClienteFb
 /// must be loaded). Asks the server for no character set conversion: texts travel in each
-/// column's own set, decoded and encoded by TCodificacaoFb.
+/// column's own set, decoded and encoded by TCodificacaoFb. Learns the engine's version at attach
+/// and, on Firebird 4 and later, asks there for the type binds of TServidorFb::ConversoesPara.
 ///
 /// Threading: used by one thread at a time; only the TCancelamentoFb it hands out may be used from
 /// another. Transactions, statements and cursors it makes keep what they need alive, but must be
@@ -60,11 +62,14 @@ public:
     int comandos() const;
     /// The database's default character set (read at attach): statement texts are sent in it.
     const TCodificacaoFb& codificacaoBanco() const;
+    /// The engine's version and the type binds in force, as learnt and set at attach.
+    const TServidorFb& servidor() const;
     /// Attachments of this process not yet let go (for tests and the soak run's leak check).
     static int abertas();
 
 private:
-    void lerConjuntos();
+    void lerBanco();
+    void pedirConversoes();
     TComandoFb prepararTexto(TTransacaoFb& transacao, const QString& sql, QStringList nomes);
 
     std::shared_ptr<TAnexoFb> m_anexo;

@@ -5,6 +5,7 @@
 #include "TErroFb.h"
 
 #include <cmath>
+#include <ibase.h>
 
 TCursorFb::TCursorFb(std::shared_ptr<TAnexoFb> anexo, Firebird::IResultSet* cursor, Firebird::IMessageMetadata* saida,
     std::shared_ptr<const std::vector<TColunaFb>> colunas)
@@ -64,8 +65,33 @@ bool TCursorFb::proxima()
         return false;
     TStatusFb st;
     const int resultado = m_cursor->fetchNext(st.w(), m_buffer.data());
-    st.verificar(*m_anexo);
+    if (st.falhou())
+        falharNaLeitura(st);
     return resultado == Firebird::IStatus::RESULT_OK;
+}
+
+void TCursorFb::falharNaLeitura(TStatusFb& status) const
+{
+    try {
+        status.verificar(*m_anexo);
+    } catch (const TErroFb& erro) {
+        // The bound types (BIGINT for INT128, DOUBLE PRECISION for DECFLOAT) are where a conversion
+        // overflows; the server's text names no column.
+        const QStringList& conversoes = m_anexo->servidor.conversoes;
+        QStringList candidatas;
+        for (const TColunaFb& c : *m_colunas)
+            if (c.tipo == SQL_INT64 || c.tipo == SQL_DOUBLE)
+                candidatas << c.nome;
+        if (conversoes.isEmpty() || candidatas.isEmpty() || !erro.contem(isc_arith_except))
+            throw;
+        throw TErroFb(
+            QStringLiteral("Um valor %1 %2 não cabe no tipo para o qual o servidor o converte (SET BIND OF "
+                           "%3): %4")
+                .arg(candidatas.size() == 1 ? QStringLiteral("da coluna") : QStringLiteral("de uma das colunas"),
+                    candidatas.join(QStringLiteral(", ")), conversoes.join(QStringLiteral(", ")), erro.texto()),
+            erro.codigos());
+    }
+    throw TErroFb(QStringLiteral("Falha ao ler uma linha."), {});
 }
 
 void TCursorFb::fechar()
@@ -93,6 +119,16 @@ int TCursorFb::coluna(const QString& nome) const
         if ((*m_colunas)[i].nome.compare(nome, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
     return -1;
+}
+
+QString TCursorFb::nomeColuna(int coluna) const
+{
+    return m_colunas->at(static_cast<size_t>(coluna)).nome;
+}
+
+TCodificacaoFb TCursorFb::codificacao(int coluna) const
+{
+    return m_colunas->at(static_cast<size_t>(coluna)).codificacao;
 }
 
 bool TCursorFb::nulo(int coluna) const
@@ -130,8 +166,15 @@ qint64 TCursorFb::inteiro(int coluna) const
         return *i;
     if (const auto* n = std::get_if<TNumeroFb>(&v))
         return n->arredondado();
-    if (const auto* d = std::get_if<double>(&v))
+    if (const auto* d = std::get_if<double>(&v)) {
+        // 2^63: the first double past the 64-bit range (NaN fails the test too).
+        if (!(std::fabs(*d) < 9223372036854775808.0))
+            throw TErroFb(QStringLiteral("O valor %1 da coluna %2 não cabe em 64 bits; o programa não o lê.")
+                              .arg(*d)
+                              .arg(nomeColuna(coluna)),
+                {});
         return std::llround(*d);
+    }
     if (const auto* b = std::get_if<bool>(&v))
         return *b ? 1 : 0;
     if (std::holds_alternative<std::monostate>(v))

@@ -8,6 +8,8 @@
 
 struct TAnexoFb;
 struct TColunaFb;
+class TCodificacaoFb;
+class TStatusFb;
 namespace Firebird {
 class IMessageMetadata;
 class IResultSet;
@@ -27,20 +29,25 @@ public:
     TCursorFb& operator=(const TCursorFb&) = delete;
     ~TCursorFb();
 
-    /// The next row; false at the end. Errors of the server (a procedure's exception) throw here.
+    /// The next row; false at the end. Errors of the server (a procedure's exception) throw here; a
+    /// value that the server could not convert to a bound type names the columns it may be in.
     bool proxima();
     void fechar();
 
     int colunas() const;
     /// The column whose alias is `nome` (case-insensitive), or -1.
     int coluna(const QString& nome) const;
+    /// The alias of column `coluna` (its field name when it has none).
+    QString nomeColuna(int coluna) const;
+    /// The character set a text column arrives in (and in which a parameter meeting it must go).
+    TCodificacaoFb codificacao(int coluna) const;
 
     bool nulo(int coluna) const;
     TValorFb valor(int coluna) const;
     /// A text column's value (numbers as text); NULL gives the empty text. CHAR padding kept.
     QString texto(int coluna) const;
     /// A whole number; an exact number of another scale is rounded half away from zero, a floating
-    /// one too. NULL gives 0.
+    /// one too (one beyond 64 bits throws, naming the column). NULL gives 0.
     qint64 inteiro(int coluna) const;
     /// An exact number with its scale (NUMERIC, DECIMAL, integers with scale 0). NULL gives 0.
     TNumeroFb numero(int coluna) const;
@@ -49,6 +56,7 @@ public:
 
 private:
     void largar() noexcept;
+    [[noreturn]] void falharNaLeitura(TStatusFb& status) const;
 
     std::shared_ptr<TAnexoFb> m_anexo;
     Firebird::IResultSet* m_cursor = nullptr;

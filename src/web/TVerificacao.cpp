@@ -136,6 +136,7 @@ bool TVerificacao::executar(const Saida& saida)
         dataServidor = LerCarimboServidor(*conexao).semHora();
         passou(QStringLiteral("connection: %1 (server date %2)")
                    .arg(c.PATH, dataServidor.data().toString(QStringLiteral("dd/MM/yyyy"))));
+        passou(QStringLiteral("database engine: %1").arg(conexao->servidor().descricao()));
     } catch (const TErro& e) {
         falha(QStringLiteral("connection: %1: %2 Check PATH (host:/path/file.fdb, or a file for the embedded "
                              "engine) and CHAVE in [BANCO_DADOS] of %3, and that the database server runs.")

@@ -251,6 +251,10 @@ private slots:
                      inicio)
                 > inicio,
             qPrintable(despejo()));
+        // The engine's version and binds, at start-up and on every attachment of the engine's thread.
+        QVERIFY2(
+            achar(app, QtInfoMsg, QStringLiteral("^database engine: Firebird \\d+\\.\\d+\\.\\d+, "), inicio) > inicio,
+            qPrintable(despejo()));
         const qsizetype iniciado = achar(app, QtInfoMsg, QStringLiteral("^started: Periodo "), inicio);
         QVERIFY2(iniciado > inicio, qPrintable(despejo()));
 
@@ -269,6 +273,9 @@ private slots:
         const qsizetype recuperado = achar(
             app, QtInfoMsg, QStringLiteral("^refresh good again: 2 sectors, after 1 failed since "), reconectado);
         QVERIFY2(perdida > apagado && reconectado > perdida && recuperado > reconectado, qPrintable(despejo()));
+        QVERIFY2(achar(motor, QtInfoMsg, QStringLiteral("^database engine: Firebird \\d+\\.\\d+\\.\\d+, "), perdida)
+                > perdida,
+            qPrintable(despejo()));
         QCOMPARE(contar(app, QtWarningMsg, QStringLiteral("^refresh failed")), 2);
         QCOMPARE(contar(app, QtWarningMsg, QStringLiteral("^stale band on")), 1);
         QCOMPARE(contar(app, QtInfoMsg, QStringLiteral("^Varquelin .* starting")), 1);

@@ -84,8 +84,14 @@ std::unique_ptr<TBancoDeTeste> TBancoDeTeste::comConjunto(const QString& conjunt
     QFile esquema(pastaFontes() + QStringLiteral("/db/schema.sql"));
     if (!esquema.open(QIODevice::ReadOnly))
         throw TErro(QStringLiteral("não foi possível ler db/schema.sql"));
+    // A NONE database is kept by programs that attach with no set, so its procedures' literals are
+    // NONE too; compiled over UTF8 they would be UTF8, and an accented code put into their dynamic SQL
+    // would then be a malformed string.
+    const QString conjuntoDoEsquema = conjunto.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0
+        ? QStringLiteral("NONE")
+        : QStringLiteral("UTF8");
     rodar(QStringLiteral("isql-fb"),
-        { QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
+        { QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-ch"), conjuntoDoEsquema,
             QStringLiteral("-user"), QStringLiteral("SYSDBA"), banco->m_arquivo },
         esquema.readAll() + "\nCOMMIT;\n");
     // The data go through the program's own layer, which sends each statement in the database's

@@ -8,6 +8,26 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+// The run's lines, or its error as the only line.
+QStringList linhasOuErro(TdmDistribuicaoPorSetorTercSolado& dm, const TFiltros& filtros)
+{
+    TRelatorGravador relator;
+    try {
+        return linhasDoResultado(dm.GerarDados(filtros, relator));
+    } catch (const TErro& erro) {
+        return { QStringLiteral("ERROR: ") + erro.texto() };
+    }
+}
+} // namespace
+
+#define COMPARAR_EXECUCAO(dm, esperado)                                                                                \
+    do {                                                                                                               \
+        const QStringList linhas = linhasOuErro(dm, DadosDeTeste::filtros());                                          \
+        QVERIFY2(!linhas.value(0).startsWith(QLatin1String("ERROR")), qPrintable(linhas.value(0)));                    \
+        QCOMPARE(linhas, esperado);                                                                                    \
+    } while (false)
+
 /// The same factory in databases of three default character sets: the connection asks for no
 /// conversion, so each text arrives in its column's own set and is decoded by it, and the statement
 /// text (the sector list) goes in the database's set.
@@ -18,6 +38,9 @@ class tst_ConjuntosDeCaracteres : public QObject
 private slots:
     void mesmasPaginas_data();
     void mesmasPaginas();
+    void codigosAcentuados_data();
+    void codigosAcentuados();
+    void colunasLargasEmUtf8();
 
 private:
     QTemporaryDir m_trace;
@@ -78,6 +101,90 @@ void tst_ConjuntosDeCaracteres::mesmasPaginas()
         QVERIFY2(erro.texto().contains(QLatin1String("SETORES")) && erro.texto().contains(QStringLiteral("Ω")),
             qPrintable(erro.texto()));
     }
+}
+
+void tst_ConjuntosDeCaracteres::codigosAcentuados_data()
+{
+    QTest::addColumn<QString>("conjunto");
+    QTest::addColumn<bool>("foraDo1252");
+    QTest::newRow("NONE (Windows-1252 bytes)") << "NONE" << false;
+    QTest::newRow("WIN1252") << "WIN1252" << false;
+    QTest::newRow("UTF8, also a code outside Windows-1252") << "UTF8" << true;
+}
+
+void tst_ConjuntosDeCaracteres::codigosAcentuados()
+{
+    // Product and program codes with accents reach the blocks' parameters: each must find its sole
+    // and its program's total, in the default statement and one by one.
+    QFETCH(QString, conjunto);
+    QFETCH(bool, foraDo1252);
+    QString dados = DadosDeTeste::fabricaPequena()
+        + QStringLiteral("INSERT INTO SETOR VALUES ('04', 'PALMILHADO');\n"
+                         "INSERT INTO MPRIMA VALUES ('TR', 'Solado TR', 'TR', 'SOL', 'SB1');\n"
+                         "INSERT INTO PRODUTO_MPRIMA VALUES ('PÇ1', 'TR', 1);\n"
+                         "INSERT INTO ITENSPV VALUES (100, 5, 'PGÃ', 'F6', 'PÇ1', 'A');\n"
+                         "INSERT INTO ITENSPVGRADE VALUES (100, 5, 34, 1500);\n"
+                         "INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PGÃ', '04', '2026-12-16');\n");
+    QStringList esperado = DadosDeTeste::resultadoFabricaPequena()
+        + QStringList({ QStringLiteral("SETOR 04|PALMILHADO|pend=%1|dist=%1").arg(foraDo1252 ? 1520 : 1500),
+            QStringLiteral("  2026-12-16|PGÃ|TR|pend=1500|prod=0|prog=1500") });
+    if (foraDo1252) {
+        dados += QStringLiteral("INSERT INTO PRODUTO_MPRIMA VALUES ('PŁ2', 'S2', 1);\n"
+                                "INSERT INTO ITENSPV VALUES (100, 6, 'PGŁ', 'F7', 'PŁ2', 'A');\n"
+                                "INSERT INTO ITENSPVGRADE VALUES (100, 6, 35, 20);\n"
+                                "INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PGŁ', '04', '2026-12-17');\n");
+        esperado << QStringLiteral("  2026-12-17|PGŁ|PALMILHA AÇÃO|pend=20|prod=0|prog=20")
+                 << QStringLiteral("  solado PALMILHA AÇÃO");
+    }
+    esperado << QStringLiteral("  solado TR");
+    const auto banco = TBancoDeTeste::comConjunto(conjunto, dados);
+    auto db = banco->abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
+    COMPARAR_EXECUCAO(dm, esperado);
+    dm.definirUmPorUm(true);
+    COMPARAR_EXECUCAO(dm, esperado);
+}
+
+void tst_ConjuntosDeCaracteres::colunasLargasEmUtf8()
+{
+    // Codes of 250 characters in UTF8 columns take 1,000 bytes each: a hundred sole parameters would
+    // pass the 64 KB of a message, and the programs' list holds 8,191 characters, not 32,765.
+    const auto banco = TBancoDeTeste::comConjunto(QStringLiteral("UTF8"),
+        QStringLiteral("DROP TABLE ITENSPV;\n"
+                       "DROP TABLE PRODUTO_MPRIMA;\n"
+                       "DROP TABLE PRODUCAO_SETOR_PREV;\n"));
+    banco->executar(QStringLiteral(
+        "CREATE TABLE ITENSPV (PEDIDO_IT INTEGER NOT NULL, ITEM_IT SMALLINT NOT NULL, PROG_IT VARCHAR(250),\n"
+        "    FICHA_IT VARCHAR(10), PROD_IT VARCHAR(250), PADRON_IT VARCHAR(10), PRIMARY KEY (PEDIDO_IT, ITEM_IT));\n"
+        "CREATE INDEX IX_ITENSPV_PROG ON ITENSPV (PROG_IT);\n"
+        "CREATE TABLE PRODUTO_MPRIMA (PROD_FTP VARCHAR(250) NOT NULL, MPRIMA_FTP VARCHAR(10) NOT NULL,\n"
+        "    CONSUMO_FTP NUMERIC(15, 4), PRIMARY KEY (PROD_FTP, MPRIMA_FTP));\n"
+        "CREATE TABLE PRODUCAO_SETOR_PREV (PROG_PS VARCHAR(250) NOT NULL, SETOR_PS CHAR(4) NOT NULL,\n"
+        "    DTSAIDA_PS DATE, PRIMARY KEY (PROG_PS, SETOR_PS));\n"));
+    QString dados = QStringLiteral("INSERT INTO CONFIG VALUES (1, 'Fábrica');\n"
+                                   "INSERT INTO PARAM VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', 'AM');\n"
+                                   "INSERT INTO SETOR VALUES ('01', 'CORTE');\n"
+                                   "INSERT INTO MPRIMA VALUES ('TR', 'Solado TR', 'TR', 'SOL', 'SB1');\n"
+                                   "INSERT INTO PEDVENDA VALUES (100, 'NO', '2026-12-01', 'Cliente');\n");
+    QStringList esperado { QStringLiteral("SETOR 01|CORTE|pend=%1|dist=%1").arg(150 * 151 / 2) };
+    for (int i = 1; i <= 150; ++i) {
+        // The number first: the sole cache keys on 8 characters, a detail on 6 of the program.
+        const QString numero = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+        const QString produto = numero + QStringLiteral("Ç").repeated(247);
+        const QString programa = numero + QStringLiteral("Ã").repeated(247);
+        dados += QStringLiteral("INSERT INTO PRODUTO_MPRIMA VALUES ('%1', 'TR', 1);\n"
+                                "INSERT INTO ITENSPV VALUES (100, %3, '%2', 'F%3', '%1', 'A');\n"
+                                "INSERT INTO ITENSPVGRADE VALUES (100, %3, 34, %3);\n"
+                                "INSERT INTO PRODUCAO_SETOR_PREV VALUES ('%2', '01', '2026-12-16');\n")
+                     .arg(produto, programa)
+                     .arg(i);
+        esperado << QStringLiteral("  2026-12-16|%1|TR|pend=%2|prod=0|prog=%2").arg(programa.left(6)).arg(i);
+    }
+    esperado << QStringLiteral("  solado TR");
+    banco->executar(dados);
+    auto db = banco->abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
+    COMPARAR_EXECUCAO(dm, esperado);
 }
 
 QTEST_GUILESS_MAIN(tst_ConjuntosDeCaracteres)

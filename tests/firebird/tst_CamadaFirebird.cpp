@@ -1,4 +1,5 @@
 #include "TBancoDeTeste.h"
+#include "firebird/TClienteFb.h"
 #include "firebird/TCodificacaoFb.h"
 #include "firebird/TComandoFb.h"
 #include "firebird/TConexaoFb.h"
@@ -27,6 +28,9 @@ private slots:
     void codificacao();
     void erroComCodigos();
     void contaComandos();
+    void conversoes_data();
+    void conversoes();
+    void servidorDoAnexo();
     void cleanupTestCase();
 
 private:
@@ -197,6 +201,41 @@ void tst_CamadaFirebird::contaComandos()
     QVERIFY_THROWS_EXCEPTION(TErroFb, c.definir(QStringLiteral("NOME_ERRADO"), qint64(1)));
     m_conexao->executar(t, QStringLiteral("select 1 from RDB$DATABASE"));
     QCOMPARE(m_conexao->comandos() - antes, 4);
+}
+
+void tst_CamadaFirebird::conversoes_data()
+{
+    QTest::addColumn<int>("servidor");
+    QTest::addColumn<int>("cliente");
+    QTest::addColumn<QStringList>("esperadas");
+    const QStringList sempre { "TIME ZONE TO LEGACY", "DECFLOAT TO LEGACY" };
+    QTest::newRow("Firebird 3 server and client") << 3 << 3 << QStringList();
+    QTest::newRow("Firebird 3 server, Firebird 4 client: nothing it does not know") << 3 << 4 << QStringList();
+    QTest::newRow("version unknown: nothing") << 0 << 3 << QStringList();
+    QTest::newRow("Firebird 4 server, Firebird 3 client: INT128 as BIGINT too")
+        << 4 << 3 << sempre + QStringList { "INT128 TO LEGACY" };
+    QTest::newRow("Firebird 4 server and client: INT128 read as it comes") << 4 << 4 << sempre;
+    QTest::newRow("Firebird 5 server, Firebird 3 client") << 5 << 3 << sempre + QStringList { "INT128 TO LEGACY" };
+}
+
+void tst_CamadaFirebird::conversoes()
+{
+    QFETCH(int, servidor);
+    QFETCH(int, cliente);
+    QFETCH(QStringList, esperadas);
+    QCOMPARE(TServidorFb::ConversoesPara(servidor, cliente), esperadas);
+}
+
+void tst_CamadaFirebird::servidorDoAnexo()
+{
+    // The engine's version is learnt at attach (the embedded one here), and its binds asked there.
+    const TServidorFb& servidor = m_conexao->servidor();
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+")).match(servidor.versao).hasMatch(),
+        qPrintable(servidor.versao));
+    QVERIFY(servidor.principal() >= 3);
+    QCOMPARE(servidor.conversoes, TServidorFb::ConversoesPara(servidor.principal(), TClienteFb::versaoPrincipal()));
+    QVERIFY2(servidor.descricao().startsWith(QStringLiteral("Firebird ") + servidor.versao + u','),
+        qPrintable(servidor.descricao()));
 }
 
 void tst_CamadaFirebird::cleanupTestCase()

@@ -77,8 +77,9 @@ private slots:
         QVERIFY2(i->verificar(), qPrintable(i->saida()));
         QVERIFY2(i->falhas.isEmpty(), qPrintable(i->saida()));
         const QString saida = i->saida();
-        for (const char* trecho : { "settings: ", "client library: ", "password list: ", "connection: ", "table SETOR",
-                 "table PRODUTO_SETOR", "procedure CONSUMO_MPRIMA_WHERE", "sample-order types: AM" })
+        for (const char* trecho :
+            { "settings: ", "client library: ", "password list: ", "connection: ", "database engine: Firebird ",
+                "table SETOR", "table PRODUTO_SETOR", "procedure CONSUMO_MPRIMA_WHERE", "sample-order types: AM" })
             QVERIFY2(saida.contains(QLatin1String(trecho)), trecho);
         static const QRegularExpression refresh(
             QStringLiteral("refresh: [0-9.]+ s, 3 rows, ([0-9]+) statements, 2 sectors"));
