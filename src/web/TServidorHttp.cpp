@@ -58,7 +58,7 @@ const QByteArray tipoJson = "application/json; charset=utf-8";
 TServidorHttp::TServidorHttp(std::shared_ptr<TPublicacaoWeb> publicacao, Limites limites, QObject* parent)
     : QAbstractHttpServer(parent)
     , m_publicacao(std::move(publicacao))
-    , m_tcp(new TServidorTcpLimitado(limites.conexoes, limites.ociosoMs, this))
+    , m_tcp(new TServidorTcpLimitado(limites, this))
 {
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "web/TPublicacaoWeb.h"
+#include "web/TServidorTcpLimitado.h"
 
 #include <QAbstractHttpServer>
 #include <QHash>
 #include <QSize>
 #include <memory>
-
-class TServidorTcpLimitado;
 
 /// The web server proper. It lives on the server's thread: created, used and destroyed there.
 ///
@@ -19,11 +18,7 @@ class TServidorHttp : public QAbstractHttpServer
 {
     Q_OBJECT
 public:
-    struct Limites
-    {
-        int conexoes = 64;
-        int ociosoMs = 30'000;
-    };
+    using Limites = TServidorTcpLimitado::Limites;
 
     TServidorHttp(std::shared_ptr<TPublicacaoWeb> publicacao, Limites limites, QObject* parent = nullptr);
     ~TServidorHttp() override;

@@ -329,6 +329,9 @@ private slots:
             abertas.push_back(std::make_unique<QTcpSocket>());
             abertas.back()->connectToHost(QHostAddress::LocalHost, servidor.porta());
             QVERIFY(abertas.back()->waitForConnected(5000));
+            // A request under way: busy, so it does not yield its place to a newcomer.
+            abertas.back()->write("GET /api/saude.json HTTP/1.1\r\n");
+            QVERIFY(abertas.back()->waitForBytesWritten(5000));
         }
         // The server counts a connection when it accepts it: wait until it has all three.
         QCOMPARE(ate(servidor.porta(), "/metrics", 503).status, 503);
