@@ -103,7 +103,9 @@ TServidorHttp::Resposta TServidorHttp::responder(const QHttpServerRequest& reque
 
     for (const Arquivo& a : arquivos)
         if (caminho == QLatin1String(a.caminho)) {
-            static const QByteArray politica = "Content-Security-Policy: default-src 'none'; script-src 'self'; "
+            // The hash is index.html's inline loader's: change one, change the other.
+            static const QByteArray politica = "Content-Security-Policy: default-src 'none'; script-src 'self' "
+                                               "'sha256-4RbLx4zUi7i1BsdT1mtNQhT7kKoccacJS+NFzaQib3o='; "
                                                "style-src 'self'; font-src 'self'; connect-src 'self'; "
                                                "base-uri 'none'; form-action 'none'; frame-ancestors 'none'\r\n";
             return { 200, a.tipo, lerRecurso(a.recurso), {}, politica };

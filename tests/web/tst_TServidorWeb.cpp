@@ -7,6 +7,7 @@
 #include "web/TServidorWeb.h"
 #include "web/TTelasWeb.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -239,6 +240,22 @@ private slots:
         QCOMPARE(cabeca.cabecalho("Content-Length").toLongLong(), corpo.corpo.size());
         QCOMPARE(cabeca.cabecalho("Content-Type"), corpo.cabecalho("Content-Type"));
         QVERIFY(resto.isEmpty());
+    }
+
+    /// The page's inline loader runs only when the policy names its hash.
+    void theLoaderIsAllowedByThePolicy()
+    {
+        const auto r = ClienteHttp::pedir(m_porta, "GET", "/");
+        QCOMPARE(r.status, 200);
+        static const QRegularExpression embutido(
+            QStringLiteral("<script>(.*?)</script>"), QRegularExpression::DotMatchesEverythingOption);
+        auto scripts = embutido.globalMatch(QString::fromUtf8(r.corpo));
+        QVERIFY(scripts.hasNext());
+        while (scripts.hasNext()) {
+            const QByteArray hash
+                = QCryptographicHash::hash(scripts.next().captured(1).toUtf8(), QCryptographicHash::Sha256).toBase64();
+            QVERIFY2(r.cabecalho("Content-Security-Policy").contains("'sha256-" + hash + "'"), hash.constData());
+        }
     }
 
     void connectionCloseIsHonoured()
