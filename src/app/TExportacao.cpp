@@ -136,7 +136,8 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
         for (tela.Tela = 1; tela.Tela <= tela.Telas; ++tela.Tela) {
             visao.exibir(tela);
             const QString png = TExportacaoPagina::NomePng(posicao, quantidade, setor.SETOR, tela.Tela);
-            const QPixmap imagem = visao.grab();
+            const QImage imagem = TExportacaoPagina::CarimbarAtualizacao(
+                visao.grab().toImage(), visao.faixa()->geometry(), janela.ultimaAtualizacao());
             if (sinais && TSinaisParada::recebido())
                 return interrompido(TSinaisParada::recebido());
             // Encoded in memory first: a PNG writer that meets a full disk half-way loses its copy of the

@@ -154,6 +154,32 @@ private slots:
         QVERIFY(textoVermelho);
     }
 
+    /// Each picture shows the refresh time of its numbers, in the band's right corner and in its PNG text;
+    /// the CSV files stay as they are.
+    void picturesCarryTheRefreshTime()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        QTemporaryDir pasta;
+        const TOpcoesPrograma o = opcoes(pasta, banco.arquivo());
+        const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+        QCOMPARE(TExportacao::executar(o), 0);
+        const QDateTime depois = QDateTime::currentDateTime().addSecs(1);
+        for (const char* nome : { "01-01.png", "02-02.png" }) {
+            const QImage imagem(QDir(o.pastaExportacao).filePath(QLatin1String(nome)));
+            QVERIFY(!imagem.isNull());
+            const QDateTime carimbo = QDateTime::fromString(imagem.text(QStringLiteral("Atualizacao")), Qt::ISODate);
+            QVERIFY2(carimbo >= antes && carimbo <= depois, qPrintable(imagem.text(QStringLiteral("Atualizacao"))));
+            // Text in the band's right corner, which the centred header leaves empty.
+            const QRgb faixa = imagem.pixel(20, 20) & 0xFFFFFF;
+            int claros = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = imagem.width() - 200; x < imagem.width(); ++x)
+                    claros += qGray(imagem.pixel(x, y)) > 160 && (imagem.pixel(x, y) & 0xFFFFFF) != faixa;
+            QVERIFY2(claros > 30, nome);
+        }
+        QVERIFY(!ler(QDir(o.pastaExportacao).filePath(QStringLiteral("01-01.csv"))).contains("Atualizado"));
+    }
+
     void warningsDoNotFailTheExport_data()
     {
         QTest::addColumn<QByteArray>("extra");
