@@ -350,7 +350,7 @@ void tst_ConsultaPendencias::rastreamentoNaoSegueLinks()
         QVERIFY(!QFileInfo(arquivo).isSymLink());
         QCOMPARE(lerArquivo(arquivo), QByteArray("select 1 from CONFIG\r\n\r\n"));
     } else {
-        QVERIFY2(aviso.contains(pastaReal) && aviso.contains(QLatin1String("outros usuários")), qPrintable(aviso));
+        QVERIFY2(aviso.contains(pastaReal) && aviso.contains(QStringLiteral("outros usuários")), qPrintable(aviso));
         QCOMPARE(QFileInfo(arquivo).isSymLink(), linkNoArquivo);
         QVERIFY(QDir(pastaReal).entryList(QDir::Files | QDir::Hidden).size() == (linkNoArquivo ? 1 : 0));
     }
