@@ -470,7 +470,9 @@ int main(int argc, char* argv[])
     std::unique_ptr<TEspelhoJanela> espelho;
     if (args.portaWeb > 0) {
         espelho = std::make_unique<TEspelhoJanela>(janela, QStringLiteral("janela"), 1000);
-        if (const auto erro = espelho->iniciar(QHostAddress::LocalHost, quint16(args.portaWeb), { 128, 30'000 })) {
+        TServidorHttp::Limites limites;
+        limites.conexoes = 128; // the benchmark's clients, all at once
+        if (const auto erro = espelho->iniciar(QHostAddress::LocalHost, quint16(args.portaWeb), limites)) {
             std::fprintf(stderr, "%s\n", qPrintable(*erro));
             return 2;
         }

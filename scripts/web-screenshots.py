@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Drives headless Chromium through its DevTools pipe (no extra Python modules): loads the dashboard's page at
 the given sizes, saves screenshots, compares the texts on the page with the window's export (CSV) and the
-colours at the cells' centres with the window's pictures (PNG), then kills the program under the page and
-checks that the page shows its own stale band. Called by web-screenshots.sh; exit status 1 on any mismatch."""
-import argparse, base64, csv, glob, json, os, signal, struct, subprocess, sys, tempfile, time, urllib.request, zlib
+colours at the cells' centres with the window's pictures (PNG); loads the page through a relay that refuses
+/painel.js once and checks that the page recovers by itself; stops the program (SIGSTOP) under the open page
+and checks that its band turns amber within two refresh intervals and back when the program goes on
+(SIGCONT); then kills the program and checks that the page shows its own stale band. Called by
+web-screenshots.sh; exit status 1 on any mismatch."""
+import argparse, base64, csv, glob, http.server, json, os, signal, struct, subprocess, sys, tempfile, threading
+import time, urllib.error, urllib.request, zlib
 
 # ---- PNG (8-bit RGB/RGBA, non-interlaced: what Chromium and Qt write) ----
 def png(path_or_bytes):
@@ -91,6 +95,39 @@ class Navegador:
     def fechar(self):
         try: self.p.terminate(); self.p.wait(10)
         except Exception: self.p.kill()
+
+# ---- a relay in front of the program that refuses one path once, as a server at its connection cap does ----
+class Retransmissor:
+    def __init__(self, destino, recusar):
+        estado = self
+        self.recusas, self.pedidos = 0, []
+        class Pedido(http.server.BaseHTTPRequestHandler):
+            def log_message(self, *a): pass
+            def do_GET(self):
+                estado.pedidos.append(self.path)
+                if self.path == recusar and estado.recusas == 0:
+                    estado.recusas += 1
+                    self.send_response(503); self.send_header('Content-Length', '0')
+                    self.send_header('Retry-After', '5'); self.end_headers()
+                    return
+                cabecalhos = {k: v for k, v in self.headers.items() if k.lower() in ('if-none-match', 'accept')}
+                try:
+                    r = urllib.request.urlopen(urllib.request.Request(destino.rstrip('/') + self.path, headers=cabecalhos), timeout=20)
+                    status, hs, corpo = r.status, r.headers, r.read()
+                except urllib.error.HTTPError as e:
+                    status, hs, corpo = e.code, e.headers, e.read()
+                self.send_response(status)
+                for k, v in hs.items():
+                    if k.lower() not in ('connection', 'transfer-encoding', 'content-length', 'date', 'server'):
+                        self.send_header(k, v)
+                self.send_header('Content-Length', str(len(corpo))); self.end_headers()
+                self.wfile.write(corpo)
+        self.servidor = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Pedido)
+        self.url = 'http://127.0.0.1:%d/' % self.servidor.server_address[1]
+        threading.Thread(target=self.servidor.serve_forever, daemon=True).start()
+
+    def parar(self):
+        self.servidor.shutdown(); self.servidor.server_close()
 
 TELA = '''(() => {
   const linhas = [...document.querySelectorAll('#linhas tr')].map(tr => ({
@@ -209,6 +246,49 @@ def main():
             t = pagina(o.url + '?setores=' + o.markup_sector, 1920, 1080, 'web-markup-1920x1080.png')
             conferir(t['cabecalho'] == 'SETOR: %s-<img src=x onerror=alert(1)>' % o.markup_sector,
                      'a sector named <img src=x onerror=alert(1)> is shown as text: "%s"' % t['cabecalho'])
+
+        # /painel.js refused once: the page's small loader reloads it, and the rows come.
+        relay = Retransmissor(o.url, '/painel.js')
+        try:
+            inicio = time.time()
+            nav.abrir(relay.url, 1920, 1080)
+            esperar(nav, "document.querySelectorAll('#linhas tr').length > 0", 90)
+            demora = time.time() - inicio
+            nav.foto(os.path.join(o.out, 'web-recovered-1920x1080.png'))
+            vezes = relay.pedidos.count('/painel.js')
+            print('painel.js refused %d time(s), asked for %d times; rows after %.1f s' % (relay.recusas, vezes, demora))
+            conferir(relay.recusas == 1 and vezes >= 2, 'the page recovers by itself from a refused /painel.js')
+        finally:
+            relay.parar()
+
+        # The program stopped (SIGSTOP) under the open page: amber within two refresh intervals, by the
+        # page's own clock with its poll pending; back to normal when the program goes on (SIGCONT).
+        nav.abrir(o.url, 1920, 1080)
+        esperar(nav, "document.querySelectorAll('#linhas tr').length > 0")
+        intervalo = json.load(urllib.request.urlopen(o.url + 'api/estado.json'))['intervaloConsultaMs'] / 1000.0
+        ambar = "document.getElementById('faixa').classList.contains('antiga')"
+        esperar(nav, '!' + ambar, 30)
+        time.sleep(1.5)  # a good answer just came
+        os.kill(o.pid, signal.SIGSTOP)
+        parado = time.time()
+        try:
+            esperar(nav, ambar, 2 * intervalo + 10)
+            ate_ambar = time.time() - parado
+            w, h, px = png(nav.foto(os.path.join(o.out, 'web-sigstop-1920x1080.png')))
+            faixa = hexa(px(5, 5))
+        finally:
+            os.kill(o.pid, signal.SIGCONT)
+        continuado = time.time()
+        print('stopped: amber after %.1f s (2 x interval = %.0f s), band %s' % (ate_ambar, 2 * intervalo, faixa))
+        # The band is re-evaluated each second: at most one tick past the bound.
+        conferir(ate_ambar <= 2 * intervalo + 1.5 and faixa == '#ffaa00', 'stopped program: the page turns amber within 2 intervals')
+        esperar(nav, '!' + ambar, 40)
+        ate_normal = time.time() - continuado
+        w, h, px = png(nav.foto(os.path.join(o.out, 'web-sigcont-1920x1080.png')))
+        faixa = hexa(px(5, 5))
+        print('continued: normal after %.1f s, band %s' % (ate_normal, faixa))
+        conferir(faixa == '#002346', 'continued program: the band is back to normal (%.1f s)' % ate_normal)
+
         nav.abrir(o.url, 3840, 2160)
         esperar(nav, "document.querySelectorAll('#linhas tr').length > 0")
 

@@ -7,8 +7,11 @@
 # 3840x2160 into OUT_DIR (default BUILD_DIR/web-shots: web-1920x1080.png, web-3840x2160.png, the same with
 # ?setores= for the sector with the most kinds of rows, web-markup-1920x1080.png for sector 08 renamed
 # "<img src=x onerror=alert(1)>"), compares the
-# page's texts with the window's and the colours at the cells' centres with the window's pictures, then
-# kills the program under the open page and screenshots the page's own stale band (web-stale-3840x2160.png).
+# page's texts with the window's and the colours at the cells' centres with the window's pictures; loads the
+# page through a relay that refuses /painel.js once (web-recovered-1920x1080.png: the page recovered by
+# itself); stops the program with SIGSTOP (web-sigstop-1920x1080.png: amber within 2 refresh intervals) and
+# continues it (web-sigcont-1920x1080.png: normal again); then kills the program under the open page and
+# screenshots the page's own stale band (web-stale-3840x2160.png).
 # Not part of ./test (Chromium is large). Exit status 0 when every comparison held.
 set -euo pipefail
 fontes=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,7 +29,7 @@ command -v chromium > /dev/null || {
 }
 pasta=$(mktemp -d /tmp/varquelin-web.XXXXXX)
 pid=
-trap '[ -n "$pid" ] && kill "$pid" 2> /dev/null; rm -rf "$pasta"' EXIT
+trap '[ -n "$pid" ] && kill -CONT "$pid" 2> /dev/null && kill "$pid" 2> /dev/null; rm -rf "$pasta"' EXIT
 
 "$fontes/scripts/demo-db.sh" "$pasta" > /dev/null
 ini=$pasta/Varquelin.ini

@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -218,8 +219,14 @@ qsizetype primeiraDiferenca(const QString& a, const QString& b)
 /// filled onto two lines and elided. Two different titles never read the same: when elision makes them
 /// equal, their second lines start nearer their first difference.
 std::vector<TTitulo> formarTitulos(
-    const QStringList& textos, double limite, bool dobrar, const std::vector<double>& dados)
+    const QStringList& descricoes, double limite, bool dobrar, const std::vector<double>& dados)
 {
+    // A description typed with a line break (or a tab) reads as one line: the row is laid out from the
+    // lines made here, and a break of its own would draw a line the row has no room for.
+    static const QRegularExpression quebra(QStringLiteral("\\r\\n|[\\r\\n\\t\\v\\f]"));
+    QStringList textos;
+    for (const QString& d : descricoes)
+        textos << QString(d).replace(quebra, QStringLiteral(" "));
     std::vector<TTitulo> titulos;
     titulos.reserve(size_t(textos.size()));
     for (qsizetype i = 0; i < textos.size(); ++i) {

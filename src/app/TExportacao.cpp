@@ -7,53 +7,61 @@
 #include "app/TTemporizador.h"
 #include "app/TVisaoPagina.h"
 #include "app/TfrmPrincipal.h"
+#include "settings/GravarPorTroca.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QPixmap>
-#include <QSaveFile>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <functional>
 
 namespace {
-/// Writes through a temporary file that takes the final name only when everything is on disk.
-bool gravar(const QString& caminho, const std::function<bool(QIODevice&)>& escrever)
+/// Writes a new file that takes the final name only when everything is on disk; a link at that name is
+/// replaced, never written through.
+bool gravar(const QString& caminho, const QByteArray& conteudo)
 {
-    QSaveFile arquivo(caminho);
-    errno = 0;
-    if (!arquivo.open(QIODevice::WriteOnly) || !escrever(arquivo) || !arquivo.commit()) {
-        // A failed write of the picture writer leaves "Unknown error"; the system's reason (a full
-        // disk) is in errno.
-        const int erroSistema = errno;
-        const QString motivo
-            = erroSistema != 0 ? QString::fromLocal8Bit(std::strerror(erroSistema)) : arquivo.errorString();
-        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(caminho), qPrintable(motivo));
-        return false; // the temporary file goes with `arquivo`
+    if (const auto erro = GravarPorTroca(caminho, conteudo)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(caminho), qPrintable(*erro));
+        return false;
     }
     return true;
 }
 
-bool gravar(const QString& caminho, const QByteArray& conteudo)
+/// The names this program wrote in the folder at its last complete export, one a line. Only those are ever
+/// removed: the folder may hold the user's own files, whatever their names.
+const QString nomeManifesto = QStringLiteral(".varquelin-exportacao");
+
+QStringList lerManifesto(const QDir& pasta)
 {
-    return gravar(caminho, [&](QIODevice& d) { return d.write(conteudo) == conteudo.size(); });
+    QFile arquivo(pasta.filePath(nomeManifesto));
+    const QFileInfo info(arquivo.fileName());
+    if (!info.isFile() || info.size() > 1024 * 1024 || !arquivo.open(QIODevice::ReadOnly))
+        return {};
+    QStringList nomes;
+    for (const QByteArray& linha : arquivo.readAll().split('\n')) {
+        const QString nome = QString::fromUtf8(linha);
+        // A name only, never a path, and one the export could have written.
+        if (!nome.contains(QLatin1Char('/')) && TExportacaoPagina::NomeDaExportacao(nome))
+            nomes << nome;
+    }
+    return nomes;
 }
 
-/// Removes the export's own files of an earlier run that this run did not write.
-bool removerAntigos(const QDir& pasta, const QStringList& escritos)
+/// Removes the files of the last export that this one did not write again, then records this one's.
+bool substituirAntigos(const QDir& pasta, const QStringList& escritos)
 {
     bool ok = true;
-    for (const QString& nome : pasta.entryList(QDir::Files)) {
-        if (!TExportacaoPagina::NomeDaExportacao(nome) || escritos.contains(nome))
+    for (const QString& nome : lerManifesto(pasta)) {
+        const QFileInfo info(pasta.filePath(nome));
+        if (escritos.contains(nome) || !info.exists() || info.isDir())
             continue;
-        if (!QFile::remove(pasta.filePath(nome))) {
-            std::fprintf(stderr, "cannot remove the earlier export's %s\n", qPrintable(pasta.filePath(nome)));
+        if (!QFile::remove(info.filePath())) {
+            std::fprintf(stderr, "cannot remove the earlier export's %s\n", qPrintable(info.filePath()));
             ok = false;
         }
     }
-    return ok;
+    return gravar(pasta.filePath(nomeManifesto), escritos.join(QLatin1Char('\n')).toUtf8() + '\n') && ok;
 }
 
 int interrompido(int sinal)
@@ -128,7 +136,8 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
         for (tela.Tela = 1; tela.Tela <= tela.Telas; ++tela.Tela) {
             visao.exibir(tela);
             const QString png = TExportacaoPagina::NomePng(posicao, quantidade, setor.SETOR, tela.Tela);
-            const QPixmap imagem = visao.grab();
+            const QImage imagem = TExportacaoPagina::CarimbarAtualizacao(
+                visao.grab().toImage(), visao.faixa()->geometry(), janela.ultimaAtualizacao());
             if (sinais && TSinaisParada::recebido())
                 return interrompido(TSinaisParada::recebido());
             // Encoded in memory first: a PNG writer that meets a full disk half-way loses its copy of the
@@ -139,12 +148,12 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
                 std::fprintf(stderr, "cannot encode the picture %s\n", qPrintable(png));
                 return 1;
             }
-            if (!gravar(pasta.filePath(png), [&](QIODevice& d) { return d.write(bytes) == bytes.size(); }))
+            if (!gravar(pasta.filePath(png), bytes))
                 return 1;
             escritos << png;
         }
     }
-    if (!removerAntigos(pasta, escritos))
+    if (!substituirAntigos(pasta, escritos))
         return 1;
     if (quantidade == 0)
         std::fprintf(stderr, "no sector has pending production in the period: no sector page written to %s\n",

@@ -10,9 +10,10 @@ class TSinaisParada;
 /// error and warning goes to standard error.
 ///
 /// Every file is written under a temporary name and takes its final name only when complete, so a
-/// full disk or an interruption never leaves a truncated file under a final name. The NN-* files of
-/// an earlier export that this one did not write again are removed only after every file of this
-/// one was written.
+/// full disk or an interruption never leaves a truncated file under a final name, and a link found
+/// at a final name is replaced, never written through. DIR keeps a list of the names its last
+/// export wrote (".varquelin-exportacao"): those this one did not write again are removed only after
+/// every file of this one was written; no other file in DIR is ever removed, whatever its name.
 class TExportacao
 {
 public:

@@ -1,7 +1,9 @@
 #include "TExportacaoPagina.h"
 
+#include "app/TAparencia.h"
 #include "app/TModeloPagina.h"
 
+#include <QPainter>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -60,4 +62,19 @@ QByteArray TExportacaoPagina::ConteudoCsv(const TPaginaSetor& pagina)
         texto += campos.join(QLatin1Char(';')) + QLatin1Char('\n');
     }
     return texto.toUtf8();
+}
+
+QImage TExportacaoPagina::CarimbarAtualizacao(QImage imagem, const QRect& faixa, const QDateTime& atualizadoEm)
+{
+    if (!atualizadoEm.isValid() || faixa.isEmpty())
+        return imagem;
+    imagem.setText(chaveAtualizacao, atualizadoEm.toString(Qt::ISODate));
+    const QString texto
+        = QStringLiteral("Atualizado em %1").arg(atualizadoEm.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    QPainter pintor(&imagem);
+    pintor.setFont(TAparencia::fonte(std::max(9, faixa.height() / 6)));
+    pintor.setPen(Qt::white);
+    const int margem = std::max(4, faixa.height() / 12);
+    pintor.drawText(faixa.adjusted(margem, margem / 2, -margem, -margem), int(Qt::AlignRight | Qt::AlignTop), texto);
+    return imagem;
 }

@@ -3,6 +3,8 @@
 #include "app/TPaginaSetor.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QImage>
 #include <QString>
 
 /// Names and contents of the files a headless export writes for one sector page.
@@ -22,4 +24,11 @@ public:
     /// UTF-8, ';' between fields, '\n' after each line: the column titles, then one line per page row
     /// with the texts the grid shows. A field holding ';', '"' or a line break is quoted CSV-style.
     static QByteArray ConteudoCsv(const TPaginaSetor& pagina);
+
+    /// The PNG text key that holds the refresh time of a picture's numbers (ISO 8601, local time).
+    static inline const QString chaveAtualizacao = QStringLiteral("Atualizacao");
+    /// A screenful's picture stamped with the time of the refresh its numbers come from, so that a picture
+    /// left from an earlier export shows its age: written small in the right corner of the header band
+    /// (`faixa`, in the picture's pixels), and as the picture's text `chaveAtualizacao`.
+    static QImage CarimbarAtualizacao(QImage imagem, const QRect& faixa, const QDateTime& atualizadoEm);
 };

@@ -34,6 +34,8 @@ public:
     void definirDadosAntigos(bool antigos, const QDateTime& ultimaAtualizacao);
     bool dadosAntigos() const { return m_antigos; }
 
+    /// The header band, `pnTopo` in it.
+    QWidget* faixa() const { return m_faixa; }
     QLabel* pnTopo() const { return m_pnTopo; }
     QLabel* mensagem() const { return m_mensagem; }
     QTableView* grDados() const { return m_grDados; }

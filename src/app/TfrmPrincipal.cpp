@@ -160,10 +160,12 @@ bool TfrmPrincipal::FormCreate()
         descartarInicio();
         m_registro.inicioFalhou(e.texto());
         m_erros->reportar(explicarErroBanco(e.texto()));
+        emit inicioFalhou();
     } catch (const std::exception& e) {
         descartarInicio();
         m_registro.inicioFalhou(QString::fromLocal8Bit(e.what()));
         m_erros->reportar(QString::fromLocal8Bit(e.what()));
+        emit inicioFalhou();
     }
     return false;
 }

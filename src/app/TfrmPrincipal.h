@@ -85,6 +85,8 @@ public:
 signals:
     /// A refresh ended (successfully or not) and the refresh timer runs again.
     void refreshTerminado(bool sucesso);
+    /// A start-up (settings, password, connection, the server's date) failed; it is tried again later.
+    void inicioFalhou();
     /// A rotation tick showed a page.
     void paginaExibida();
 

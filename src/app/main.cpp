@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,6 +40,8 @@ int main(int argc, char* argv[])
 {
     // Before any thread exists, the database client library's included: see TSinaisParada.
     TSinaisParada::bloquear();
+    // A closed pipe on standard error (a log reader gone) is a failed write, not the end of the server.
+    std::signal(SIGPIPE, SIG_IGN);
     Registro::definirFormato();
     QStringList argumentos;
     for (int i = 1; i < argc; ++i)
@@ -83,8 +86,10 @@ int main(int argc, char* argv[])
         janela.Erros().reportar(aviso, TRelatorErros::Tipo::Aviso);
     if (web.ligado()) {
         // The dashboard runs on without its web mirror; the box says why.
-        if (const auto erro = espelho.iniciar(web.endereco(), web.PORTA))
+        if (const auto erro = espelho.iniciar(web.endereco(), web.PORTA)) {
+            qCWarning(lcApp).noquote() << Registro::umaLinha(*erro);
             janela.Erros().reportar(*erro);
+        }
     }
     QObject::connect(&sinais, &TSinaisParada::pedidoParada, &janela, [&janela] {
         janela.close();

@@ -6,6 +6,7 @@
 #include "firebird/TCursorFb.h"
 #include "firebird/TErroFb.h"
 #include "firebird/TTransacaoFb.h"
+#include "settings/GravarPorTroca.h"
 #include "settings/TErro.h"
 #include "settings/TListaItens.h"
 #include "settings/TParametros.h"
@@ -682,6 +683,10 @@ QString TdmDistribuicaoPorSetorTercSolado::DataCurta(const TDataHora& data)
 void TdmDistribuicaoPorSetorTercSolado::GravarSqlConsulta(const TConsultaSql& consulta, const QString& pastaTrace)
 {
     const QString pasta = QDir(pastaTrace).filePath(QStringLiteral("SQL"));
+    if (const auto alvo = LinkParaPastaDeOutros(pasta))
+        throw TErro(QStringLiteral("A pasta de rastreamento %1 é um link para %2, onde outros usuários podem gravar: "
+                                   "o rastreamento da consulta não foi gravado.")
+                        .arg(QDir::toNativeSeparators(pasta), QDir::toNativeSeparators(*alvo)));
     if (!QDir().mkpath(pasta))
         return;
     const QString nome = consulta.nome().isEmpty() ? QStringLiteral("temp") : consulta.nome();
@@ -702,10 +707,9 @@ void TdmDistribuicaoPorSetorTercSolado::GravarSqlConsulta(const TConsultaSql& co
             conteudo += n + QStringLiteral(": ") + valor + crlf;
         }
     }
-    QFile arquivo(QDir(pasta).filePath(nome + QStringLiteral(".sql")));
-    const QByteArray bytes = Windows1252::codificar(conteudo);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(bytes) != bytes.size()
-        || !arquivo.flush())
+    // A new file renamed over the old one: a link left in the folder is replaced, never written through.
+    const QString arquivo = QDir(pasta).filePath(nome + QStringLiteral(".sql"));
+    if (const auto erro = GravarPorTroca(arquivo, Windows1252::codificar(conteudo)))
         throw TErro(QStringLiteral("Não foi possível gravar o arquivo de rastreamento da consulta %1: %2")
-                        .arg(QDir::toNativeSeparators(arquivo.fileName()), arquivo.errorString()));
+                        .arg(QDir::toNativeSeparators(arquivo), *erro));
 }

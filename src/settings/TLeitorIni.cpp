@@ -1,5 +1,6 @@
 #include "TLeitorIni.h"
 
+#include "LerArquivoComum.h"
 #include "Windows1252.h"
 
 #include <QFile>
@@ -12,8 +13,10 @@ struct TTextoLido
     bool nulos = false;
 };
 
+} // namespace
+
 /// UTF-16 after its byte-order mark; otherwise, past a UTF-8 mark, UTF-8 when valid, else Windows-1252.
-TTextoLido decodificar(const QByteArray& bytes)
+static TTextoLido decodificar(const QByteArray& bytes)
 {
     const bool utf16le = bytes.startsWith("\xFF\xFE");
     if (utf16le || bytes.startsWith("\xFE\xFF")) {
@@ -31,6 +34,13 @@ TTextoLido decodificar(const QByteArray& bytes)
         texto = Windows1252::decodificar(resto.toByteArray());
     return { std::move(texto), resto.contains('\0') };
 }
+
+QString TLeitorIni::textoDoArquivo(const QByteArray& conteudo)
+{
+    return decodificar(conteudo).texto;
+}
+
+namespace {
 
 /// The first 2,047 characters; a character made of two UTF-16 units is never split.
 QString cortar(const QString& valor)
@@ -94,10 +104,10 @@ bool TLeitorIni::temSecao(const QString& secao) const
 
 TLeitorIni TLeitorIni::doArquivo(const QString& caminho)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
+    QByteArray conteudo;
+    if (LerArquivoComum(caminho, tamanhoMaximoArquivo, conteudo))
         return {};
-    return TLeitorIni(arquivo.readAll());
+    return TLeitorIni(conteudo);
 }
 
 std::optional<QString> TLeitorIni::ler(const QString& secao, const QString& chave) const

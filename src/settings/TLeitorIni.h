@@ -15,13 +15,18 @@ class TLeitorIni
 {
 public:
     static constexpr int tamanhoMaximoValor = 2047;
+    /// A settings file is read only up to this size; a larger one is refused.
+    static constexpr qint64 tamanhoMaximoArquivo = 1024 * 1024;
 
     TLeitorIni() = default;
     /// The file's bytes: UTF-16 after its byte-order mark (Notepad's "Unicode"); UTF-8 after its
     /// mark; without a mark UTF-8 when the bytes are valid UTF-8, Windows-1252 otherwise.
     explicit TLeitorIni(const QByteArray& conteudo);
 
-    /// A missing or unreadable file reads as an empty one.
+    /// The text of a file's bytes, decoded as the settings file is (see the constructor).
+    static QString textoDoArquivo(const QByteArray& conteudo);
+
+    /// A missing or unreadable file, or one that is not a regular file of a sane size, reads as an empty one.
     static TLeitorIni doArquivo(const QString& caminho);
 
     std::optional<QString> ler(const QString& secao, const QString& chave) const;

@@ -1,6 +1,8 @@
 #include "TListaSenhas.h"
 
+#include "LerArquivoComum.h"
 #include "TErro.h"
+#include "TLeitorIni.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,21 +23,23 @@ QString TListaSenhas::SenhaDaChave(int chave, const QString& arquivo)
                                    "e proteja-o com: chmod 600 %1")
                         .arg(arquivo)
                         .arg(chave));
+    // What it is comes first: a folder or a FIFO is not "readable by others", it is not a password list.
+    QByteArray conteudo;
+    if (const auto erro = LerArquivoComum(arquivo, tamanhoMaximo, conteudo))
+        throw TErro(QStringLiteral("O arquivo de senhas %1 não pôde ser lido: %2.").arg(arquivo, *erro));
     if (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
         throw TErro(QStringLiteral("O arquivo de senhas %1 pode ser lido por outros usuários. "
                                    "Proteja-o com: chmod 600 %1")
                         .arg(arquivo));
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw TErro(QStringLiteral("O arquivo de senhas %1 não pôde ser lido: %2").arg(arquivo, f.errorString()));
-    // Plain "N=senha" lines: a password may hold any character, so no INI quoting rules apply.
-    const QList<QByteArray> linhas = f.readAll().split('\n');
-    const QByteArray prefixo = QByteArray::number(chave) + '=';
-    for (QByteArray linha : linhas) {
-        if (linha.endsWith('\r'))
+    // Plain "N=senha" lines: a password may hold any character, so no INI quoting rules apply. The bytes
+    // are decoded as the settings file's are (a byte-order mark, UTF-16).
+    const QStringList linhas = TLeitorIni::textoDoArquivo(conteudo).split(QLatin1Char('\n'));
+    const QString prefixo = QString::number(chave) + QLatin1Char('=');
+    for (QString linha : linhas) {
+        if (linha.endsWith(QLatin1Char('\r')))
             linha.chop(1);
         if (linha.startsWith(prefixo))
-            return QString::fromUtf8(linha.mid(prefixo.size()));
+            return linha.mid(prefixo.size());
     }
     throw TErro(QStringLiteral("O arquivo de senhas %1 não tem a entrada %2 (CHAVE=%2 nas configurações).")
                     .arg(arquivo)

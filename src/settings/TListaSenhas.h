@@ -10,9 +10,12 @@ class TListaSenhas
 public:
     /// The default file: "Varquelin.senhas" in the executable's folder.
     static QString arquivoPadrao();
+    /// A password list is a regular file of at most this size.
+    static constexpr qint64 tamanhoMaximo = 64 * 1024;
 
     /// The password that `chave` chooses: entry 1 to 4 of the file, the empty text for any other
     /// value (then the file is not read at all). Throws TErro naming the file when it is needed
-    /// and missing, unreadable, or readable by others than its owner.
+    /// and missing, not a regular file of a sane size, unreadable, or readable by others than its
+    /// owner. Its bytes are decoded as the settings file's (a UTF-8 or UTF-16 byte-order mark).
     static QString SenhaDaChave(int chave, const QString& arquivo);
 };

@@ -1,5 +1,6 @@
 #include "TParametros.h"
 
+#include "LerArquivoComum.h"
 #include "TLeitorIni.h"
 #include "TListaItens.h"
 
@@ -40,13 +41,12 @@ TLeitorIni TParametros::lerArquivo()
                               .arg(m_arquivo);
         return {};
     }
-    QFile arquivo(m_arquivo);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
-        m_erroDoArquivo = QStringLiteral("O arquivo de configurações %1 não pode ser lido: %2.")
-                              .arg(m_arquivo, arquivo.errorString());
+    QByteArray conteudo;
+    if (const auto erro = LerArquivoComum(m_arquivo, TLeitorIni::tamanhoMaximoArquivo, conteudo)) {
+        m_erroDoArquivo = QStringLiteral("O arquivo de configurações %1 não pode ser lido: %2.").arg(m_arquivo, *erro);
         return {};
     }
-    TLeitorIni ini(arquivo.readAll());
+    TLeitorIni ini(conteudo);
     if (!ini.defeito().isEmpty())
         m_erroDoArquivo = QStringLiteral("O arquivo de configurações %1 não é um arquivo INI válido: %2.\n")
                               .arg(m_arquivo, ini.defeito())

@@ -2,6 +2,28 @@
 
 #include "settings/TLeitorIni.h"
 
+#include <QRegularExpression>
+
+namespace {
+/// Only the written forms no one misreads: four decimal numbers with dots (no leading zeros, which some
+/// readers take as octal), or an IPv6 address, bare or in brackets. "0", "2130706433" or "127.1" are
+/// addresses to the system's parser, and not what anyone meant to write.
+std::optional<QString> enderecoEscrito(QString texto)
+{
+    if (texto.startsWith(QLatin1Char('[')) && texto.endsWith(QLatin1Char(']')))
+        texto = texto.mid(1, texto.size() - 2);
+    if (texto.contains(QLatin1Char(':')))
+        return QHostAddress(texto).protocol() == QAbstractSocket::IPv6Protocol ? std::optional(texto) : std::nullopt;
+    static const QRegularExpression ipv4(QStringLiteral("^(0|[1-9][0-9]{0,2})(\\.(0|[1-9][0-9]{0,2})){3}$"));
+    if (!ipv4.match(texto).hasMatch())
+        return std::nullopt;
+    for (const QString& parte : texto.split(QLatin1Char('.')))
+        if (parte.toInt() > 255)
+            return std::nullopt;
+    return texto;
+}
+} // namespace
+
 TConfiguracaoWeb TConfiguracaoWeb::ler(const QString& arquivoIni)
 {
     TConfiguracaoWeb c;
@@ -10,17 +32,23 @@ TConfiguracaoWeb TConfiguracaoWeb::ler(const QString& arquivoIni)
     const QString endereco = ini.lerTexto(secao, QStringLiteral("ENDERECO"), {}).trimmed();
     if (!endereco.isEmpty())
         c.ENDERECO = endereco;
-    if (QHostAddress(c.ENDERECO).isNull()) {
-        c.Avisos << QStringLiteral("ENDERECO=%1 em [WEB] não é um endereço IP: o servidor web não foi ligado. "
+    const auto escrito = enderecoEscrito(c.ENDERECO);
+    if (!escrito) {
+        c.Avisos << QStringLiteral("ENDERECO=%1 em [WEB] não é um endereço IP escrito com pontos (como 192.168.0.10) "
+                                   "ou entre colchetes (IPv6): o servidor web não foi ligado. "
                                    "Use 127.0.0.1 (só esta máquina) ou o endereço da rede da fábrica no arquivo %2.")
                         .arg(c.ENDERECO.left(60), arquivoIni);
         return c;
     }
+    c.ENDERECO = *escrito;
     const auto texto = ini.ler(secao, QStringLiteral("PORTA"));
     if (!texto || texto->trimmed().isEmpty())
         return c;
-    const auto porta = TLeitorIni::inteiroDoTexto(*texto);
-    if (!porta || *porta < 0 || *porta > 65535) {
+    // Decimal digits only: "0x50" is not port 80 to anyone reading the file.
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,5}$"));
+    const auto porta
+        = decimal.match(texto->trimmed()).hasMatch() ? std::optional(texto->trimmed().toInt()) : std::nullopt;
+    if (!porta || *porta > 65535) {
         c.Avisos << QStringLiteral("PORTA=%1 em [WEB] não é uma porta de 1 a 65535: o servidor web não foi ligado. "
                                    "Corrija o arquivo %2.")
                         .arg(texto->left(40), arquivoIni);

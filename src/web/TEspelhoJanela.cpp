@@ -15,6 +15,8 @@ TEspelhoJanela::TEspelhoJanela(TfrmPrincipal& janela, QString modo, int msPorSeg
     m_estado.modo = std::move(modo);
     m_estado.inicioMs = RelogioWeb::agoraMs();
     connect(&janela, &TfrmPrincipal::refreshTerminado, this, &TEspelhoJanela::aoTerminarRefresh);
+    // A start-up that fails (the database down at boot) is a failed refresh to whoever watches the counters.
+    connect(&janela, &TfrmPrincipal::inicioFalhou, this, [this] { aoTerminarRefresh(false); });
     connect(&janela, &TfrmPrincipal::paginaExibida, this, [this] {
         m_estado.trocaPaginaMs = RelogioWeb::agoraMs();
         publicarEstado();

@@ -42,7 +42,7 @@ const QByteArray tipoJson = "application/json; charset=utf-8";
 TServidorHttp::TServidorHttp(std::shared_ptr<TPublicacaoWeb> publicacao, Limites limites, QObject* parent)
     : QAbstractHttpServer(parent)
     , m_publicacao(std::move(publicacao))
-    , m_tcp(new TServidorTcpLimitado(limites.conexoes, limites.ociosoMs, this))
+    , m_tcp(new TServidorTcpLimitado(limites, this))
 {
 }
 
@@ -75,9 +75,11 @@ TServidorHttp::Resposta TServidorHttp::responder(const QHttpServerRequest& reque
 
     for (const Arquivo& a : arquivos)
         if (caminho == QLatin1String(a.caminho)) {
-            static const QByteArray politica = "default-src 'none'; script-src 'self'; style-src 'self'; "
-                                               "font-src 'self'; connect-src 'self'; base-uri 'none'; "
-                                               "form-action 'none'; frame-ancestors 'none'";
+            // The hash is index.html's inline loader's: change one, change the other.
+            static const QByteArray politica = "default-src 'none'; script-src 'self' "
+                                               "'sha256-4RbLx4zUi7i1BsdT1mtNQhT7kKoccacJS+NFzaQib3o='; "
+                                               "style-src 'self'; font-src 'self'; connect-src 'self'; "
+                                               "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
             return { 200, a.tipo, lerRecurso(a.recurso), {}, { { "Content-Security-Policy", politica } } };
         }
     if (caminho == QLatin1String("/api/paginas.json")) {

@@ -2,6 +2,7 @@
 
 #include "web/EscritaHttp.h"
 #include "web/TPublicacaoWeb.h"
+#include "web/TServidorTcpLimitado.h"
 
 #include <QAbstractHttpServer>
 #include <QHash>
@@ -9,7 +10,6 @@
 #include <memory>
 
 class QTcpSocket;
-class TServidorTcpLimitado;
 
 /// The web server proper. It lives on the server's thread: created, used and destroyed there.
 ///
@@ -23,11 +23,7 @@ class TServidorHttp : public QAbstractHttpServer
 {
     Q_OBJECT
 public:
-    struct Limites
-    {
-        int conexoes = 64;
-        int ociosoMs = 30'000;
-    };
+    using Limites = TServidorTcpLimitado::Limites;
 
     TServidorHttp(std::shared_ptr<TPublicacaoWeb> publicacao, Limites limites, QObject* parent = nullptr);
     ~TServidorHttp() override;

@@ -3,10 +3,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-TServidorTcpLimitado::TServidorTcpLimitado(int maximoConexoes, int ociosoMs, QObject* parent)
+TServidorTcpLimitado::TServidorTcpLimitado(const Limites& limites, QObject* parent)
     : QTcpServer(parent)
-    , m_maximo(maximoConexoes)
-    , m_ociosoMs(ociosoMs)
+    , m_limites(limites)
 {
 }
 
@@ -17,7 +16,7 @@ void TServidorTcpLimitado::incomingConnection(qintptr descritor)
         socket->deleteLater();
         return;
     }
-    if (int(m_abertas.size()) >= m_maximo) {
+    if (int(m_abertas.size()) >= m_limites.conexoes && !cederOciosa()) {
         ++m_recusadas;
         socket->write("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n"
                       "Retry-After: 5\r\n\r\n");
@@ -26,21 +25,35 @@ void TServidorTcpLimitado::incomingConnection(qintptr descritor)
         QTimer::singleShot(1000, socket, [socket] { socket->abort(); });
         return;
     }
-    m_abertas.insert(socket);
-    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { esquecer(socket); });
-    connect(socket, &QObject::destroyed, this, [this](QObject* s) { esquecer(s); });
-
-    auto* ocioso = new QTimer(socket);
-    ocioso->setSingleShot(true);
-    ocioso->setInterval(m_ociosoMs);
-    connect(ocioso, &QTimer::timeout, socket, [socket] { socket->abort(); });
-    connect(socket, &QTcpSocket::readyRead, ocioso, qOverload<>(&QTimer::start));
-    connect(socket, &QTcpSocket::bytesWritten, ocioso, qOverload<>(&QTimer::start));
-    ocioso->start();
-    addPendingConnection(socket);
+    TConexaoHttp::Limites limites;
+    limites.ociosoMs = m_limites.ociosoMs;
+    limites.prazoRequisicaoMs = m_limites.prazoRequisicaoMs;
+    limites.maximoPendente = m_limites.maximoPendente;
+    limites.requisicao = m_limites.requisicao;
+    auto* conexao = new TConexaoHttp(socket, limites, this);
+    m_abertas.insert(conexao);
+    connect(conexao, &QTcpSocket::disconnected, this, [this, conexao] { esquecer(conexao); });
+    connect(conexao, &QObject::destroyed, this, [this](QObject* c) { esquecer(c); });
+    addPendingConnection(conexao);
 }
 
-void TServidorTcpLimitado::esquecer(QObject* socket)
+bool TServidorTcpLimitado::cederOciosa()
 {
-    m_abertas.remove(socket);
+    TConexaoHttp* maisAntiga = nullptr;
+    for (QObject* o : std::as_const(m_abertas)) {
+        auto* c = static_cast<TConexaoHttp*>(o);
+        if (c->ociosa() && (!maisAntiga || c->ociosaDesdeMs() < maisAntiga->ociosaDesdeMs()))
+            maisAntiga = c;
+    }
+    if (!maisAntiga)
+        return false;
+    ++m_cedidas;
+    maisAntiga->encerrar();
+    esquecer(maisAntiga);
+    return true;
+}
+
+void TServidorTcpLimitado::esquecer(QObject* conexao)
+{
+    m_abertas.remove(conexao);
 }

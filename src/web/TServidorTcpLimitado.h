@@ -1,30 +1,43 @@
 #pragma once
 
+#include "web/TConexaoHttp.h"
+
 #include <QSet>
 #include <QTcpServer>
 
-class QTcpSocket;
-
-/// The listening socket of the web server with its limits: at most `maximoConexoes` connections open at
-/// once (one more is closed at once), and a connection with nothing received or sent for `ociosoMs` is
-/// closed. A browser's polling keeps its connection busy; a client that opens and waits does not.
+/// The listening socket of the web server with its limits. Each connection is handed to the server as a
+/// TConexaoHttp, which bounds what one client may send, queue or hold (see there). At most `conexoes`
+/// connections are open at once: when a new client comes at the cap, the connection idle for longest yields
+/// its place (a browser opens a new one when it needs it); when none is idle, the new client gets 503.
 class TServidorTcpLimitado : public QTcpServer
 {
     Q_OBJECT
 public:
-    TServidorTcpLimitado(int maximoConexoes, int ociosoMs, QObject* parent = nullptr);
+    struct Limites
+    {
+        int conexoes = 64;
+        int ociosoMs = 30'000;
+        int prazoRequisicaoMs = 10'000;
+        qint64 maximoPendente = 256 * 1024;
+        TLeitorRequisicao::Limites requisicao;
+    };
+
+    TServidorTcpLimitado(const Limites& limites, QObject* parent = nullptr);
 
     int conexoesAbertas() const { return int(m_abertas.size()); }
     quint64 recusadas() const { return m_recusadas; }
+    /// Idle connections closed to make room for a new client.
+    quint64 cedidas() const { return m_cedidas; }
 
 protected:
     void incomingConnection(qintptr descritor) override;
 
 private:
-    void esquecer(QObject* socket);
+    bool cederOciosa();
+    void esquecer(QObject* conexao);
 
-    int m_maximo;
-    int m_ociosoMs;
+    Limites m_limites;
     QSet<QObject*> m_abertas;
     quint64 m_recusadas = 0;
+    quint64 m_cedidas = 0;
 };

@@ -1,5 +1,6 @@
 #include "TServidorWeb.h"
 
+#include "log/Registro.h"
 #include "web/TTelasWeb.h"
 
 #include <mutex>
@@ -52,6 +53,10 @@ std::optional<QString> TServidorWeb::iniciar(
         parar();
         return erro;
     }
+    if (!endereco.isLoopback())
+        qCWarning(lcApp).noquote() << QStringLiteral("web server listening on %1 port %2: other machines can reach it")
+                                          .arg(endereco.toString())
+                                          .arg(m_porta);
     return std::nullopt;
 }
 

@@ -20,10 +20,25 @@
 
 namespace {
 
-/// The tables and the procedure the dashboard's statements read.
-const char* const tabelas[] = { "CONFIG", "SETOR", "PEDVENDA", "ITENSPV", "ITENSPVGRADE", "PRODUCAO_SETOR_PREV",
-    "PRODUCAO_SETOR", "PRODUTO_SETOR", "PARAM", "MPRIMA" };
-const char* const procedimentos[] = { "CONSUMO_MPRIMA_WHERE" };
+/// The tables, columns and procedure the dashboard's statements read.
+struct Objeto
+{
+    const char* nome;
+    std::initializer_list<const char*> colunas; ///< of a procedure: its output parameters
+};
+const Objeto tabelas[] = {
+    { "CONFIG", {} },
+    { "SETOR", { "COD_SE", "NOME_SE" } },
+    { "PEDVENDA", { "NUM_PV", "TIPO_PV" } },
+    { "ITENSPV", { "PEDIDO_IT", "ITEM_IT", "PROG_IT", "FICHA_IT", "PROD_IT", "PADRON_IT" } },
+    { "ITENSPVGRADE", { "PEDIDO_IT", "ITEM_IT", "QTPED_IT" } },
+    { "PRODUCAO_SETOR_PREV", { "PROG_PS", "SETOR_PS", "DTSAIDA_PS" } },
+    { "PRODUCAO_SETOR", { "PROG_PS", "FICHA_PS", "SETOR_PS", "DTSAIDA_PS" } },
+    { "PRODUTO_SETOR", { "CODIGO_PRODUTO_PS", "CODIGO_SETOR_PS" } },
+    { "PARAM", { "GRUPO_PA", "PARAM_PA", "VALOR_PA" } },
+    { "MPRIMA", { "COD_MP", "DESC_MP", "DESC_ABREVIADA_MP", "GRUPO_MP", "SUBGRUPO_MP" } },
+};
+const Objeto procedimentos[] = { { "CONSUMO_MPRIMA_WHERE", { "PMPRIMA" } } };
 
 /// Counts the rows of the main statement; shows nothing.
 class TRelatorContagem : public TRelatorProgresso
@@ -43,6 +58,24 @@ bool existe(TConexaoFb& conexao, const QString& sql, const QString& nome)
     comando.definir(0, TValorFb(nome));
     TCursorFb cursor = comando.abrir(transacao);
     return cursor.proxima();
+}
+
+/// The names among `esperados` that the catalogue query (one parameter: the table or procedure) does not list.
+QStringList faltando(
+    TConexaoFb& conexao, const QString& sql, const QString& dono, std::initializer_list<const char*> esperados)
+{
+    TTransacaoFb transacao = conexao.iniciarLeitura();
+    TComandoFb comando = conexao.preparar(transacao, sql);
+    comando.definir(0, TValorFb(dono));
+    TCursorFb cursor = comando.abrir(transacao);
+    QStringList presentes;
+    while (cursor.proxima())
+        presentes << cursor.texto(0).trimmed();
+    QStringList faltam;
+    for (const char* nome : esperados)
+        if (!presentes.contains(QLatin1String(nome)))
+            faltam << QLatin1String(nome);
+    return faltam;
 }
 
 QString tiposAmostra(TConexaoFb& conexao)
@@ -133,9 +166,7 @@ bool TVerificacao::executar(const Saida& saida)
     TDataHora dataServidor;
     try {
         conexao = parametros.abrir();
-        dataServidor = LerCarimboServidor(*conexao).semHora();
-        passou(QStringLiteral("connection: %1 (server date %2)")
-                   .arg(c.PATH, dataServidor.data().toString(QStringLiteral("dd/MM/yyyy"))));
+        passou(QStringLiteral("connection: %1").arg(c.PATH));
         passou(QStringLiteral("database engine: %1").arg(conexao->servidor().descricao()));
     } catch (const TErro& e) {
         falha(QStringLiteral("connection: %1: %2 Check PATH (host:/path/file.fdb, or a file for the embedded "
@@ -144,36 +175,53 @@ bool TVerificacao::executar(const Saida& saida)
         return false;
     }
 
-    // Tables and procedure.
+    // Tables, their columns, the procedure and its output: each item says what it misses.
     bool faltaObjeto = false;
+    const auto conferir = [&](const char* tipo, const Objeto& o, const QString& sqlExiste, const QString& sqlColunas,
+                              const char* tipoColuna) {
+        const QString nome = QLatin1String(o.nome);
+        if (!existe(*conexao, sqlExiste, nome)) {
+            faltaObjeto = true;
+            falha(QStringLiteral("%1 %2: missing in %3. PATH must name the factory's production database.")
+                      .arg(QLatin1String(tipo), nome, c.PATH));
+            return;
+        }
+        const QStringList faltam = faltando(*conexao, sqlColunas, nome, o.colunas);
+        if (faltam.isEmpty()) {
+            passou(QStringLiteral("%1 %2").arg(QLatin1String(tipo), nome));
+            return;
+        }
+        faltaObjeto = true;
+        falha(
+            QStringLiteral("%1 %2: %3 %4 missing in %5. PATH must name the factory's production database, of the "
+                           "version this program reads.")
+                .arg(QLatin1String(tipo), nome, QLatin1String(tipoColuna), faltam.join(QStringLiteral(", ")), c.PATH));
+    };
     try {
-        for (const char* t : tabelas) {
-            const QString nome = QLatin1String(t);
-            if (existe(*conexao, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?"), nome))
-                passou(QStringLiteral("table %1").arg(nome));
-            else {
-                faltaObjeto = true;
-                falha(QStringLiteral("table %1: missing in %2. PATH must name the factory's production database.")
-                          .arg(nome, c.PATH));
-            }
-        }
-        for (const char* p : procedimentos) {
-            const QString nome = QLatin1String(p);
-            if (existe(*conexao, QStringLiteral("select 1 from RDB$PROCEDURES where RDB$PROCEDURE_NAME = ?"), nome))
-                passou(QStringLiteral("procedure %1").arg(nome));
-            else {
-                faltaObjeto = true;
-                falha(QStringLiteral("procedure %1: missing in %2. PATH must name the factory's production "
-                                     "database.")
-                          .arg(nome, c.PATH));
-            }
-        }
+        for (const Objeto& t : tabelas)
+            conferir("table", t, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?"),
+                QStringLiteral("select RDB$FIELD_NAME from RDB$RELATION_FIELDS where RDB$RELATION_NAME = ?"), "column");
+        for (const Objeto& p : procedimentos)
+            conferir("procedure", p, QStringLiteral("select 1 from RDB$PROCEDURES where RDB$PROCEDURE_NAME = ?"),
+                QStringLiteral("select RDB$PARAMETER_NAME from RDB$PROCEDURE_PARAMETERS where RDB$PROCEDURE_NAME = ? "
+                               "and RDB$PARAMETER_TYPE = 1"),
+                "output parameter");
     } catch (const TErro& e) {
         falha(QStringLiteral("tables: the catalogue could not be read: %1").arg(e.texto().simplified()));
         return false;
     }
     if (faltaObjeto)
         return false;
+
+    // The server's date, read from CONFIG as every refresh does.
+    try {
+        dataServidor = LerCarimboServidor(*conexao).semHora();
+        passou(QStringLiteral("server date: %1").arg(dataServidor.data().toString(QStringLiteral("dd/MM/yyyy"))));
+    } catch (const TErro& e) {
+        falha(QStringLiteral("server date: %1 (read from table CONFIG, which must hold one row)")
+                  .arg(e.texto().simplified()));
+        return false;
+    }
 
     // The sample-order types row.
     try {

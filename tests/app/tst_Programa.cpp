@@ -4,11 +4,14 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
 #include <memory>
 #include <sys/types.h>
+#include <unistd.h>
 
 /// The built program as a process: stop signals in every state it can be in, the headless export
 /// without a display, Qt's own options, and a settings file that is not there. The networked cases
@@ -214,6 +217,48 @@ private slots:
         QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, erros.constData());
         QCOMPARE(QDir(saida).entryList(QDir::Files, QDir::Name),
             QStringList({ "01-01.csv", "01-01.png", "02-02.csv", "02-02.png" }));
+    }
+
+    /// Standard error a pipe nobody reads any more (the log reader gone): the server goes on serving.
+    void aClosedStandardErrorDoesNotEndTheServer()
+    {
+        QTemporaryDir pasta;
+        QTcpServer livre;
+        QVERIFY(livre.listen(QHostAddress::LocalHost));
+        const quint16 numeroPorta = livre.serverPort();
+        const QByteArray porta = QByteArray::number(numeroPorta);
+        livre.close();
+        const QString ini = pasta.filePath(QStringLiteral("Varquelin.ini"));
+        // No database: every retry writes to standard error.
+        QVERIFY(escrever(ini,
+            "[BANCO_DADOS]\nPATH=/nao-existe/banco.fdb\n[CONFIG]\nTEMPO_ATUALIZACAO=1\nTEMPO_ATUALIZACAO_CONSULTA=1\n"
+            "[WEB]\nPORTA="
+                + porta + "\n"));
+        int tubo[2];
+        QVERIFY(::pipe(tubo) == 0);
+        ::close(tubo[0]);
+        QProcess p;
+        p.setProcessEnvironment(semTela());
+        p.setChildProcessModifier([fd = tubo[1]] { ::dup2(fd, STDERR_FILENO); });
+        p.start(m_programa, { QStringLiteral("--serve"), QStringLiteral("--config"), ini });
+        ::close(tubo[1]);
+        QVERIFY2(p.waitForStarted(), qPrintable(p.errorString()));
+        QByteArray saida;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            p.state() != QProcess::Running || (saida += p.readAllStandardOutput()).contains("serving"), 20000);
+        QTest::qWait(3000);
+        QVERIFY2(p.state() == QProcess::Running,
+            qPrintable(QStringLiteral("ended: status %1, %2").arg(p.exitCode()).arg(p.exitStatus())));
+        // Still answering (503 until the database is there).
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, numeroPorta);
+        QVERIFY(s.waitForConnected(5000));
+        s.write("GET /api/saude.json HTTP/1.1\r\nHost: a\r\n\r\n");
+        QVERIFY(s.waitForReadyRead(5000));
+        QVERIFY(s.readAll().startsWith("HTTP/1.1 "));
+        parar(p, SIGTERM);
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
     }
 
     void missingSettingsFileIsNamed_data()

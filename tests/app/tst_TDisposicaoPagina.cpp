@@ -151,6 +151,8 @@ private slots:
     void cabeSoEncolhendo();
     void umaLinhaCom37Solados();
     void tituloDe50Caracteres();
+    void tituloComQuebraDeLinha_data();
+    void tituloComQuebraDeLinha();
     void totalDeUmBilhaoEMeio();
     void cabecalhoEncurtaSoADescricao_data();
     void cabecalhoEncurtaSoADescricao();
@@ -315,6 +317,32 @@ void tst_TDisposicaoPagina::umaLinhaCom37Solados()
     std::vector<int> esperado(37);
     std::iota(esperado.begin(), esperado.end(), 0);
     QCOMPARE(todos, esperado);
+}
+
+void tst_TDisposicaoPagina::tituloComQuebraDeLinha_data()
+{
+    QTest::addColumn<QString>("titulo");
+    QTest::newRow("line feed") << QStringLiteral("SOLA\nPRETA");
+    QTest::newRow("CR LF") << QStringLiteral("SOLA\r\nPRETA");
+    QTest::newRow("carriage return") << QStringLiteral("SOLA\rPRETA");
+    QTest::newRow("tab") << QStringLiteral("SOLA\tPRETA");
+}
+
+/// A sole's description with a line break in the database: the title row shows it on one line, as tall as
+/// the title without it (a second line would be clipped by a row laid out for one).
+void tst_TDisposicaoPagina::tituloComQuebraDeLinha()
+{
+    QFETCH(QString, titulo);
+    const QString plano = QStringLiteral("SOLA PRETA");
+    const auto dispor = [](const QString& t) {
+        return DisporPagina(montar(setor(QStringLiteral("05"), QStringLiteral("CORTE"), { t },
+                                { detalhe(1, QStringLiteral("9001"), t, 12, 12) })),
+            QSize(1600, 900));
+    };
+    const TDisposicaoPagina d = dispor(titulo);
+    const TDisposicaoPagina esperada = dispor(plano);
+    QCOMPARE(d.Titulos, QStringList { plano });
+    QCOMPARE(d.Grade.AlturaTitulos, esperada.Grade.AlturaTitulos);
 }
 
 void tst_TDisposicaoPagina::tituloDe50Caracteres()

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <unistd.h>
@@ -153,6 +154,32 @@ private slots:
         QVERIFY(textoVermelho);
     }
 
+    /// Each picture shows the refresh time of its numbers, in the band's right corner and in its PNG text;
+    /// the CSV files stay as they are.
+    void picturesCarryTheRefreshTime()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        QTemporaryDir pasta;
+        const TOpcoesPrograma o = opcoes(pasta, banco.arquivo());
+        const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+        QCOMPARE(TExportacao::executar(o), 0);
+        const QDateTime depois = QDateTime::currentDateTime().addSecs(1);
+        for (const char* nome : { "01-01.png", "02-02.png" }) {
+            const QImage imagem(QDir(o.pastaExportacao).filePath(QLatin1String(nome)));
+            QVERIFY(!imagem.isNull());
+            const QDateTime carimbo = QDateTime::fromString(imagem.text(QStringLiteral("Atualizacao")), Qt::ISODate);
+            QVERIFY2(carimbo >= antes && carimbo <= depois, qPrintable(imagem.text(QStringLiteral("Atualizacao"))));
+            // Text in the band's right corner, which the centred header leaves empty.
+            const QRgb faixa = imagem.pixel(20, 20) & 0xFFFFFF;
+            int claros = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = imagem.width() - 200; x < imagem.width(); ++x)
+                    claros += qGray(imagem.pixel(x, y)) > 160 && (imagem.pixel(x, y) & 0xFFFFFF) != faixa;
+            QVERIFY2(claros > 30, nome);
+        }
+        QVERIFY(!ler(QDir(o.pastaExportacao).filePath(QStringLiteral("01-01.csv"))).contains("Atualizado"));
+    }
+
     void warningsDoNotFailTheExport_data()
     {
         QTest::addColumn<QByteArray>("extra");
@@ -177,35 +204,76 @@ private slots:
     {
         QTest::addColumn<QByteArray>("extra");
         QTest::addColumn<bool>("banco");
+        QTest::addColumn<QByteArray>("manifesto"); // the last export's list of names; null: none
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("arquivos");
-        const QStringList antigos = { "01-01.csv", "03-ANTIGO.csv", "03-ANTIGO.png", "100-X-2.png", "notas.txt" };
-        QTest::newRow("two sectors replace the earlier export")
-            << QByteArray() << true << 0
-            << QStringList({ "01-01.csv", "01-01.png", "02-02.csv", "02-02.png", "notas.txt" });
-        QTest::newRow("nothing pending: no sector file, earlier ones gone")
-            << QByteArray("SETORES=99\n") << true << 0 << QStringList({ "notas.txt" });
-        QTest::newRow("failed export: earlier files kept") << QByteArray() << false << 1 << antigos;
+        // The user's files named like the export's, and files an earlier export wrote.
+        const QStringList alheios = { "10-fotos.png", "2025-relatorio-anual.csv", "notas.txt" };
+        const QByteArray ultima = "01-01.csv\n03-ANTIGO.csv\n03-ANTIGO.png\n";
+        const QStringList escritos = { "01-01.csv", "01-01.png", "02-02.csv", "02-02.png" };
+        QTest::newRow("no list: the user's files survive")
+            << QByteArray() << true << QByteArray() << 0
+            << QStringList(escritos + alheios + QStringList { "03-ANTIGO.csv", "03-ANTIGO.png" });
+        QTest::newRow("the last export's files go, the user's stay")
+            << QByteArray() << true << ultima << 0 << QStringList(escritos + alheios);
+        QTest::newRow("nothing pending: the last export's files go")
+            << QByteArray("SETORES=99\n") << true << ultima << 0 << alheios;
+        QTest::newRow("failed export: everything kept")
+            << QByteArray() << false << ultima << 1
+            << QStringList(alheios + QStringList { "01-01.csv", "03-ANTIGO.csv", "03-ANTIGO.png" });
+        QTest::newRow("a list naming paths or the user's files removes nothing of them")
+            << QByteArray() << true << QByteArray("../fora.csv\n/tmp/x.csv\nsub/01-x.csv\nnotas.txt\n\n03-ANTIGO.csv")
+            << 0 << QStringList(escritos + alheios + QStringList { "03-ANTIGO.png" });
     }
 
     void earlierFilesGoOnlyAfterACompleteExport()
     {
         QFETCH(QByteArray, extra);
         QFETCH(bool, banco);
+        QFETCH(QByteArray, manifesto);
         QFETCH(int, status);
         QFETCH(QStringList, arquivos);
         TBancoDeTeste fixture({}, { dadosTeste() });
         QTemporaryDir pasta;
         const TOpcoesPrograma o
             = opcoes(pasta, banco ? fixture.arquivo() : QStringLiteral("/nao-existe/banco.fdb"), extra);
-        QVERIFY(QDir().mkpath(o.pastaExportacao));
+        QVERIFY(QDir().mkpath(o.pastaExportacao + QStringLiteral("/sub")));
         const QDir saida(o.pastaExportacao);
-        for (const char* nome : { "01-01.csv", "03-ANTIGO.csv", "03-ANTIGO.png", "100-X-2.png", "notas.txt" })
+        QVERIFY(escrever(pasta.filePath(QStringLiteral("fora.csv")), "fora\n"));
+        QVERIFY(escrever(saida.filePath(QStringLiteral("sub/01-x.csv")), "sub\n"));
+        for (const char* nome :
+            { "01-01.csv", "03-ANTIGO.csv", "03-ANTIGO.png", "10-fotos.png", "2025-relatorio-anual.csv", "notas.txt" })
             QVERIFY(escrever(saida.filePath(QLatin1String(nome)), "antigo\n"));
+        if (!manifesto.isNull())
+            QVERIFY(escrever(saida.filePath(QStringLiteral(".varquelin-exportacao")), manifesto));
         QCOMPARE(TExportacao::executar(o), status);
+        arquivos.sort();
         QCOMPARE(saida.entryList(QDir::Files, QDir::Name), arquivos);
+        QVERIFY(QFile::exists(pasta.filePath(QStringLiteral("fora.csv"))));
+        QVERIFY(QFile::exists(saida.filePath(QStringLiteral("sub/01-x.csv"))));
         if (status == 0 && arquivos.contains(QStringLiteral("01-01.csv")))
             QVERIFY(ler(saida.filePath(QStringLiteral("01-01.csv"))).startsWith("DATA;PROG;"));
+        // A second export removes exactly what the first one wrote and this one did not.
+        if (status == 0 && extra.isEmpty()) {
+            QCOMPARE(TExportacao::executar(opcoes(pasta, fixture.arquivo(), "SETORES=99\n")), 0);
+            QCOMPARE(saida.entryList(QDir::Files, QDir::Name), arquivos.filter(QRegularExpression("^(?!0[12]-0[12])")));
+        }
+    }
+
+    void aLinkAtAnExportNameIsReplacedNotFollowed()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        QTemporaryDir pasta;
+        const TOpcoesPrograma o = opcoes(pasta, banco.arquivo());
+        QVERIFY(QDir().mkpath(o.pastaExportacao));
+        const QString alheio = pasta.filePath(QStringLiteral("alheio.txt"));
+        QVERIFY(escrever(alheio, "intacto"));
+        const QString csv = QDir(o.pastaExportacao).filePath(QStringLiteral("01-01.csv"));
+        QVERIFY(QFile::link(alheio, csv));
+        QCOMPARE(TExportacao::executar(o), 0);
+        QCOMPARE(ler(alheio), QByteArray("intacto"));
+        QVERIFY(!QFileInfo(csv).isSymLink());
+        QVERIFY(ler(csv).startsWith("DATA;PROG;"));
     }
 
     void fullDiskLeavesNoTruncatedFile()

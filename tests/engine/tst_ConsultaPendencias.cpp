@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QtTest>
@@ -59,6 +60,8 @@ private slots:
     void itensHostis();
     void arquivoDeRastreamento();
     void rastreamentoEmWindows1252();
+    void rastreamentoNaoSegueLinks_data();
+    void rastreamentoNaoSegueLinks();
     void dataCurta_data();
     void dataCurta();
     void pastaDeRastreamentoImpossivel();
@@ -292,6 +295,66 @@ void tst_ConsultaPendencias::rastreamentoEmWindows1252()
     QCOMPARE(lerArquivo(trace.filePath(QStringLiteral("SQL/temp.sql"))),
         QByteArray("select 'A\xC7\xC3O' from CONFIG\r\n\r\n\r\n\r\nParametros usados na consulta: \r\n"
                    "DATA: 10/12/2026 08:30:00\r\nNADA: \r\nTEXTO: PG1\r\n"));
+}
+
+void tst_ConsultaPendencias::rastreamentoNaoSegueLinks_data()
+{
+    // What SQL is, and what becomes of a file named by a link left in it.
+    QTest::addColumn<QString>("pastaSql"); // "pasta": a folder; "link 0755"/"link 0777": a link to one
+    QTest::addColumn<bool>("linkNoArquivo"); // SQL/temp.sql a link to a file outside
+    QTest::addColumn<bool>("gravado");
+    QTest::newRow("a link in the folder is replaced, its target kept") << "pasta" << true << true;
+    QTest::newRow("SQL a link to this user's folder") << "link 0755" << false << true;
+    QTest::newRow("SQL a link to this user's folder, a link in it") << "link 0755" << true << true;
+    QTest::newRow("SQL a link to a folder anyone writes: refused") << "link 0777" << false << false;
+    QTest::newRow("SQL a link to a folder its group writes: refused") << "link 0775" << true << false;
+}
+
+void tst_ConsultaPendencias::rastreamentoNaoSegueLinks()
+{
+    QFETCH(QString, pastaSql);
+    QFETCH(bool, linkNoArquivo);
+    QFETCH(bool, gravado);
+    QTemporaryDir trace;
+    const QDir raiz(trace.path());
+    const QString alvoArquivo = raiz.filePath(QStringLiteral("alheio.txt"));
+    QFile alheio(alvoArquivo);
+    QVERIFY(alheio.open(QIODevice::WriteOnly));
+    alheio.write("intacto");
+    alheio.close();
+    QString pastaReal = raiz.filePath(QStringLiteral("SQL"));
+    if (pastaSql.startsWith(QLatin1String("link"))) {
+        pastaReal = raiz.filePath(QStringLiteral("real"));
+        QVERIFY(raiz.mkdir(QStringLiteral("real")));
+        QVERIFY(QFile::link(pastaReal, raiz.filePath(QStringLiteral("SQL"))));
+        bool ok = false;
+        const uint modo = pastaSql.mid(5).toUInt(&ok, 8);
+        QVERIFY(ok);
+        QVERIFY(QProcess::execute(QStringLiteral("chmod"), { QString::number(modo, 8), pastaReal }) == 0);
+    } else {
+        QVERIFY(raiz.mkdir(QStringLiteral("SQL")));
+    }
+    const QString arquivo = QDir(pastaReal).filePath(QStringLiteral("temp.sql"));
+    if (linkNoArquivo)
+        QVERIFY(QFile::link(alvoArquivo, arquivo));
+
+    const TConsultaSql consulta(QString(), { QStringLiteral("select 1 from CONFIG") });
+    QString aviso;
+    try {
+        TdmDistribuicaoPorSetorTercSolado::GravarSqlConsulta(consulta, trace.path());
+    } catch (const TErro& erro) {
+        aviso = erro.texto();
+    }
+    QCOMPARE(lerArquivo(alvoArquivo), QByteArray("intacto"));
+    if (gravado) {
+        QVERIFY2(aviso.isEmpty(), qPrintable(aviso));
+        QVERIFY(!QFileInfo(arquivo).isSymLink());
+        QCOMPARE(lerArquivo(arquivo), QByteArray("select 1 from CONFIG\r\n\r\n"));
+    } else {
+        QVERIFY2(aviso.contains(pastaReal) && aviso.contains(QStringLiteral("outros usuários")), qPrintable(aviso));
+        QCOMPARE(QFileInfo(arquivo).isSymLink(), linkNoArquivo);
+        QVERIFY(QDir(pastaReal).entryList(QDir::Files | QDir::Hidden).size() == (linkNoArquivo ? 1 : 0));
+    }
 }
 
 void tst_ConsultaPendencias::dataCurta_data()

@@ -1,8 +1,11 @@
+#include "settings/TLeitorIni.h"
 #include "settings/TParametros.h"
 
+#include <QElapsedTimer>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 class tst_TParametros : public QObject
 {
@@ -161,6 +164,48 @@ private slots:
             p.ErroDoArquivo().contains(QStringLiteral("não é um arquivo INI válido")), qPrintable(p.ErroDoArquivo()));
         QVERIFY2(p.ErroDoArquivo().contains(trecho), qPrintable(p.ErroDoArquivo()));
         QVERIFY(p.ErroDoArquivo().contains(QStringLiteral("Varquelin.ini")));
+    }
+
+    /// Only a regular file of a sane size is read: a FIFO would hold the start-up, /dev/zero fill the memory.
+    void notARegularFileOfASaneSize_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("trecho");
+        QTest::newRow("FIFO") << "fifo"
+                              << "não é um arquivo comum, é um FIFO";
+        QTest::newRow("/dev/zero") << "/dev/zero"
+                                   << "não é um arquivo comum, é um dispositivo";
+        QTest::newRow("folder") << "pasta"
+                                << "não é um arquivo comum, é uma pasta";
+        QTest::newRow("2 MB") << "grande"
+                              << "mais que os 1048576";
+    }
+
+    void notARegularFileOfASaneSize()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, trecho);
+        QTemporaryDir pasta;
+        QString caminho = pasta.filePath(QStringLiteral("Varquelin.ini"));
+        if (tipo == QLatin1String("fifo"))
+            QVERIFY(::mkfifo(QFile::encodeName(caminho).constData(), 0600) == 0);
+        else if (tipo == QLatin1String("pasta"))
+            QVERIFY(QDir().mkdir(caminho));
+        else if (tipo == QLatin1String("grande")) {
+            QFile f(caminho);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[CONFIG]\n" + QByteArray(2 * 1024 * 1024, ';'));
+        } else
+            caminho = tipo;
+        QElapsedTimer relogio;
+        relogio.start();
+        const TParametros p(caminho);
+        QVERIFY(relogio.elapsed() < 2000);
+        QVERIFY2(
+            p.ErroDoArquivo().contains(caminho + QStringLiteral(" não pode ser lido")), qPrintable(p.ErroDoArquivo()));
+        QVERIFY2(p.ErroDoArquivo().contains(trecho), qPrintable(p.ErroDoArquivo()));
+        // The other readers of the file (the web section) see an empty file, and do not wait either.
+        QVERIFY(TLeitorIni::doArquivo(caminho).ler(QStringLiteral("CONFIG"), QStringLiteral("X")) == std::nullopt);
     }
 
     void missingFileSaysSo()

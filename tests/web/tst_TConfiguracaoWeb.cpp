@@ -29,6 +29,20 @@ private slots:
         QTest::newRow("negative port") << base + "[WEB]\nPORTA=-1\n" << 0 << "127.0.0.1" << true;
         QTest::newRow("host name, not an address") << base + "[WEB]\nPORTA=8080\nENDERECO=painel.local\n"
                                                    << 0 << "painel.local" << true;
+        // Numeric forms the system would take for an address, not what anyone meant to write.
+        QTest::newRow("address 0") << base + "[WEB]\nPORTA=8080\nENDERECO=0\n" << 0 << "0" << true;
+        QTest::newRow("address as one number") << base + "[WEB]\nPORTA=8080\nENDERECO=2130706433\n"
+                                               << 0 << "2130706433" << true;
+        QTest::newRow("address shortened") << base + "[WEB]\nPORTA=8080\nENDERECO=127.1\n" << 0 << "127.1" << true;
+        QTest::newRow("address in hex") << base + "[WEB]\nPORTA=8080\nENDERECO=0x7f.0.0.1\n"
+                                        << 0 << "0x7f.0.0.1" << true;
+        QTest::newRow("address with a leading zero") << base + "[WEB]\nPORTA=8080\nENDERECO=010.0.0.1\n"
+                                                     << 0 << "010.0.0.1" << true;
+        QTest::newRow("address part over 255") << base + "[WEB]\nPORTA=8080\nENDERECO=10.0.0.256\n"
+                                               << 0 << "10.0.0.256" << true;
+        QTest::newRow("IPv6 in brackets") << base + "[WEB]\nPORTA=8080\nENDERECO=[::1]\n" << 8080 << "::1" << false;
+        QTest::newRow("port in hex") << base + "[WEB]\nPORTA=0x50\n" << 0 << "127.0.0.1" << true;
+        QTest::newRow("port with a sign") << base + "[WEB]\nPORTA=+80\n" << 0 << "127.0.0.1" << true;
     }
 
     void section()

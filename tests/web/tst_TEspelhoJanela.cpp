@@ -107,6 +107,34 @@ private slots:
         }
         janela.close();
     }
+
+    /// The database down at boot: each failed start-up counts as a failed refresh.
+    void failedStartUpsAreCounted()
+    {
+        QTemporaryDir pasta;
+        TOpcoesPrograma opcoes;
+        opcoes.arquivoConfiguracao = pasta.filePath(QStringLiteral("Varquelin.ini"));
+        opcoes.pastaPrograma = QCoreApplication::applicationDirPath();
+        opcoes.pastaTrace = pasta.path();
+        opcoes.msPorSegundo = msPorSegundo;
+        QFile ini(opcoes.arquivoConfiguracao);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[BANCO_DADOS]\nPATH=" + pasta.filePath(QStringLiteral("nao-existe.fdb")).toUtf8()
+            + "\n[CONFIG]\nTEMPO_ATUALIZACAO=10\nTEMPO_ATUALIZACAO_CONSULTA=100\n");
+        ini.close();
+        TfrmPrincipal janela(opcoes);
+        janela.Erros().setInterceptador([](const QString&, TRelatorErros::Tipo) {});
+        TEspelhoJanela espelho(janela, QStringLiteral("janela"), msPorSegundo);
+        QVERIFY(!espelho.iniciar(QHostAddress::LocalHost, 0));
+        const quint16 porta = espelho.servidor().porta();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!janela.FormCreate());
+        const QJsonObject s = json(ClienteHttp::pedir(porta, "GET", "/api/saude.json").corpo);
+        QCOMPARE(s.value(QStringLiteral("atualizacoesFalhas")).toInt(), 3);
+        QCOMPARE(s.value(QStringLiteral("atualizacoesBoas")).toInt(), 0);
+        const QByteArray metricas = ClienteHttp::pedir(porta, "GET", "/metrics").corpo;
+        QVERIFY2(metricas.contains("varquelin_atualizacoes_total{resultado=\"falha\"} 3\n"), metricas.constData());
+    }
 };
 
 QTEST_MAIN(tst_TEspelhoJanela)

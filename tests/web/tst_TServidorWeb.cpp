@@ -7,6 +7,7 @@
 #include "web/TServidorWeb.h"
 #include "web/TTelasWeb.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -241,6 +242,22 @@ private slots:
         QVERIFY(resto.isEmpty());
     }
 
+    /// The page's inline loader runs only when the policy names its hash.
+    void theLoaderIsAllowedByThePolicy()
+    {
+        const auto r = ClienteHttp::pedir(m_porta, "GET", "/");
+        QCOMPARE(r.status, 200);
+        static const QRegularExpression embutido(
+            QStringLiteral("<script>(.*?)</script>"), QRegularExpression::DotMatchesEverythingOption);
+        auto scripts = embutido.globalMatch(QString::fromUtf8(r.corpo));
+        QVERIFY(scripts.hasNext());
+        while (scripts.hasNext()) {
+            const QByteArray hash
+                = QCryptographicHash::hash(scripts.next().captured(1).toUtf8(), QCryptographicHash::Sha256).toBase64();
+            QVERIFY2(r.cabecalho("Content-Security-Policy").contains("'sha256-" + hash + "'"), hash.constData());
+        }
+    }
+
     void connectionCloseIsHonoured()
     {
         QTcpSocket s;
@@ -323,15 +340,22 @@ private slots:
     void connectionsAreCapped()
     {
         TServidorWeb servidor;
-        QVERIFY(!servidor.iniciar(QHostAddress::LocalHost, 0, { 3, 30'000 }));
+        TServidorHttp::Limites limites;
+        limites.conexoes = 3;
+        QVERIFY(!servidor.iniciar(QHostAddress::LocalHost, 0, limites));
         std::vector<std::unique_ptr<QTcpSocket>> abertas;
         for (int i = 0; i < 3; ++i) {
             abertas.push_back(std::make_unique<QTcpSocket>());
             abertas.back()->connectToHost(QHostAddress::LocalHost, servidor.porta());
             QVERIFY(abertas.back()->waitForConnected(5000));
+            // A request under way: busy, so it does not yield its place to a newcomer.
+            abertas.back()->write("GET /api/saude.json HTTP/1.1\r\n");
+            QVERIFY(abertas.back()->waitForBytesWritten(5000));
         }
-        // The server counts a connection when it accepts it: wait until it has all three.
-        QCOMPARE(ate(servidor.porta(), "/metrics", 503).status, 503);
+        // Until the server has read the three requests' first bytes, they are idle connections that would
+        // yield their places (see tst_LimitesWeb); a newcomer asks only after that.
+        QTest::qWait(500);
+        QCOMPARE(ClienteHttp::pedir(servidor.porta(), "GET", "/metrics").status, 503);
         QCOMPARE(ClienteHttp::pedir(servidor.porta(), "GET", "/api/saude.json").status, 503);
         abertas.front()->abort();
         abertas.erase(abertas.begin());
@@ -346,7 +370,10 @@ private slots:
     void idleConnectionsAreClosed()
     {
         TServidorWeb servidor;
-        QVERIFY(!servidor.iniciar(QHostAddress::LocalHost, 0, { 8, 300 }));
+        TServidorHttp::Limites limites;
+        limites.conexoes = 8;
+        limites.ociosoMs = 300;
+        QVERIFY(!servidor.iniciar(QHostAddress::LocalHost, 0, limites));
         QTcpSocket ociosa;
         ociosa.connectToHost(QHostAddress::LocalHost, servidor.porta());
         QVERIFY(ociosa.waitForConnected(5000));
@@ -571,8 +598,16 @@ private slots:
                  "new Function", "http://", "https://" })
             QVERIFY2(!js.contains(proibido), proibido);
         const auto pagina = ClienteHttp::pedir(m_porta, "GET", "/");
-        QVERIFY(!pagina.corpo.contains("<script>"));
-        QVERIFY(pagina.cabecalho("Content-Security-Policy").contains("script-src 'self'"));
+        // The one inline script is the loader, allowed by its hash (theLoaderIsAllowedByThePolicy); it
+        // touches no text either.
+        QCOMPARE(pagina.corpo.count("<script>"), 1);
+        const QByteArray carregador = pagina.corpo.mid(pagina.corpo.indexOf("<script>"));
+        for (const char* proibido : { "innerHTML", "outerHTML", "insertAdjacentHTML", "document.write", "eval(",
+                 "new Function", "http://", "https://", "textContent" })
+            QVERIFY2(!carregador.left(carregador.indexOf("</script>")).contains(proibido), proibido);
+        const QByteArray politica = pagina.cabecalho("Content-Security-Policy");
+        QVERIFY(politica.contains("script-src 'self' 'sha256-"));
+        QVERIFY(!politica.contains("unsafe-inline"));
     }
 };
 

@@ -103,6 +103,16 @@ private slots:
         QTest::newRow("missing table") << "tabela"
                                        << "table PRODUTO_SETOR: missing"
                                        << "PATH must name the factory's production database";
+        QTest::newRow("missing columns") << "coluna"
+                                         << "table MPRIMA: column DESC_ABREVIADA_MP, SUBGRUPO_MP missing"
+                                         << "PATH must name the factory's production database";
+        QTest::newRow("procedure without its output") << "parametro"
+                                                      << "procedure CONSUMO_MPRIMA_WHERE: output parameter PMPRIMA "
+                                                         "missing"
+                                                      << "PATH must name";
+        QTest::newRow("CONFIG without a row") << "config"
+                                              << "server date: "
+                                              << "must hold one row";
         QTest::newRow("unsafe password file") << "senhas"
                                               << "password list: "
                                               << "chmod 600";
@@ -129,6 +139,15 @@ private slots:
                                             : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (caso == QLatin1String("tabela"))
             banco.executar(QStringLiteral("DROP TABLE PRODUTO_SETOR;"));
+        if (caso == QLatin1String("coluna"))
+            banco.executar(
+                QStringLiteral("ALTER TABLE MPRIMA DROP SUBGRUPO_MP; ALTER TABLE MPRIMA DROP DESC_ABREVIADA_MP;"));
+        if (caso == QLatin1String("parametro"))
+            banco.executar(QStringLiteral("SET TERM ^ ;\nALTER PROCEDURE CONSUMO_MPRIMA_WHERE (CONDICAO VARCHAR(4000), "
+                                          "AGRUPAR CHAR(1)) RETURNS (OUTRO VARCHAR(10)) AS BEGIN SUSPEND; END^\n"
+                                          "SET TERM ; ^"));
+        if (caso == QLatin1String("config"))
+            banco.executar(QStringLiteral("DELETE FROM CONFIG;"));
         if (caso == QLatin1String("amostra"))
             banco.executar(QStringLiteral("DELETE FROM PARAM;"));
         if (caso == QLatin1String("sem-ini"))
@@ -141,6 +160,25 @@ private slots:
         QVERIFY2(i->falhas.front().contains(passo), qPrintable(i->falhas.front()));
         QVERIFY2(i->falhas.front().contains(conselho), qPrintable(i->falhas.front()));
         QVERIFY(!i->saida().contains(QString::fromUtf8(senha)));
+    }
+
+    /// An empty database: the connection holds, and every table and the procedure say they are missing.
+    void anEmptyDatabaseNamesEachMissingItem()
+    {
+        TBancoDeTeste vazio;
+        vazio.executar(QStringLiteral("DROP PROCEDURE CONSUMO_MPRIMA_WHERE;"));
+        for (const char* t : { "CONFIG", "SETOR", "PEDVENDA", "ITENSPV", "ITENSPVGRADE", "PRODUCAO_SETOR_PREV",
+                 "PRODUCAO_SETOR", "PRODUTO_SETOR", "PARAM", "MPRIMA", "PRODUTO_MPRIMA" })
+            vazio.executar(QStringLiteral("DROP TABLE %1;").arg(QLatin1String(t)));
+        auto i = implantacao(vazio.arquivo());
+        QVERIFY(!i->verificar());
+        const QString saida = i->saida();
+        QVERIFY2(saida.contains(QStringLiteral("connection: ") + vazio.arquivo()), qPrintable(saida));
+        QVERIFY2(!i->falhas.join(u'\n').contains(QLatin1String("connection")), qPrintable(saida));
+        QCOMPARE(i->falhas.size(), 11);
+        for (const char* nome :
+            { "table CONFIG: missing", "table MPRIMA: missing", "procedure CONSUMO_MPRIMA_WHERE: missing" })
+            QVERIFY2(saida.contains(QLatin1String(nome)), nome);
     }
 
     void theCommandExitsByTheResult()

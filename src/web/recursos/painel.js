@@ -5,6 +5,10 @@
 (function () {
     const POLL_MS = 1000;
     const INTERVALO_SEM_CONSULTA_MS = 30000;
+    // A poll that has no answer by then is abandoned: a frozen program or a pulled cable never answers.
+    const TEMPO_LIMITE_MS = 10000;
+    // After failed polls the next one waits longer, up to this.
+    const ESPERA_MAXIMA_MS = 10000;
     const filtro = new Set((new URLSearchParams(location.search).get('setores') || '')
         .split(/[\s,]+/).filter(function (s) { return s.length > 0; }));
 
@@ -13,20 +17,28 @@
     let telas = null;        // /api/telas.json for this window's size
     let tamanhoTelas = '';
     let estado = null;       // /api/estado.json
-    let ultimoContato = Date.now();
+    let ultimoContato = Date.now(); // the last good answer
+    let falhasSeguidas = 0;
     let idadeNoContatoMs = null;
     let mostrado = '';       // what is on screen: snapshot, sector, screenful, layout
     let propria = { setor: -1, tela: 0, desde: 0 }; // own rotation, when not following the program
 
     const el = function (id) { return document.getElementById(id); };
 
+    // The page's files failed (a busy server refused one): the small loader in index.html reloads the page.
+    function recarregar() {
+        if (typeof window.recarregarPainel === 'function') window.recarregarPainel();
+    }
+
     function buscar(url, etag) {
         const cabecalhos = etag ? { 'If-None-Match': etag } : {};
-        return fetch(url, { cache: 'no-store', headers: cabecalhos }).then(function (r) {
+        const controle = new AbortController();
+        const limite = setTimeout(function () { controle.abort(); }, TEMPO_LIMITE_MS);
+        return fetch(url, { cache: 'no-store', headers: cabecalhos, signal: controle.signal }).then(function (r) {
             if (r.status === 304) return { naoMudou: true };
-            if (!r.ok && r.status !== 503) throw new Error(url + ': ' + r.status);
+            if (!r.ok) throw new Error(url + ': ' + r.status);
             return r.json().then(function (json) { return { json: json, etag: r.headers.get('ETag') }; });
-        });
+        }).finally(function () { clearTimeout(limite); });
     }
 
     function visiveis() {
@@ -188,8 +200,8 @@
             });
     }
 
-    function atualizarPaginas() {
-        if (paginas && estado && estado.instantaneo === paginas.numero) return Promise.resolve();
+    function atualizarPaginas(novo) {
+        if (paginas && novo.instantaneo === paginas.numero) return Promise.resolve();
         return buscar('/api/paginas.json', etagPaginas).then(function (r) {
             if (r.naoMudou) return;
             paginas = r.json;
@@ -202,20 +214,43 @@
 
     function ciclo() {
         buscar('/api/estado.json').then(function (r) {
-            estado = r.json;
-            ultimoContato = Date.now();
-            idadeNoContatoMs = estado.idadeDadosMs >= 0 ? estado.idadeDadosMs : null;
-            return atualizarPaginas();
-        }).then(atualizarTelas).then(function () {
-            desenhar(escolher());
+            const novo = r.json;
+            return atualizarPaginas(novo).then(function () {
+                estado = novo;
+                return atualizarTelas();
+            }).then(function () {
+                // A good answer: the program's state and the pages it names are here.
+                ultimoContato = Date.now();
+                idadeNoContatoMs = estado.idadeDadosMs >= 0 ? estado.idadeDadosMs : null;
+                falhasSeguidas = 0;
+                if (window.sessionStorage) sessionStorage.removeItem('varquelin-recargas');
+                desenhar(escolher());
+            });
         }).catch(function () {
-            // No contact: the page keeps its numbers and its band says how old they are.
+            // No contact, or a refused answer: the page keeps its numbers and its band says how old they are.
+            falhasSeguidas += 1;
         }).then(function () {
             faixa();
-            setTimeout(ciclo, POLL_MS);
+            const espera = falhasSeguidas === 0 ? POLL_MS
+                : Math.min(ESPERA_MAXIMA_MS, POLL_MS * Math.pow(2, falhasSeguidas));
+            setTimeout(ciclo, espera);
         });
     }
 
+    // The style sheet and the fonts came with the page, or the page is reloaded until they do.
+    function conferirArquivos() {
+        const estilo = getComputedStyle(document.documentElement).getPropertyValue('--faixa-fundo').trim();
+        if (estilo === '') return recarregar();
+        if (document.fonts) {
+            document.fonts.ready.then(function () {
+                document.fonts.forEach(function (f) { if (f.status === 'error') recarregar(); });
+            });
+        }
+    }
+
     window.addEventListener('resize', function () { mostrado = ''; });
+    // The band follows the page's own clock, whether a poll is under way or not.
+    setInterval(faixa, 1000);
+    conferirArquivos();
     ciclo();
 })();
