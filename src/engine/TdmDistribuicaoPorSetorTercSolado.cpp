@@ -409,8 +409,8 @@ void TdmDistribuicaoPorSetorTercSolado::BuscarSolados(
 void TdmDistribuicaoPorSetorTercSolado::BuscarTotaisProg(
     TTransacaoFb& transacao, const std::vector<TLinhaPendencia>& linhas)
 {
-    // Chunks of programs, one per line of the block's list (8,000 characters at most: 32,000 bytes
-    // in any character set).
+    // Chunks of programs, each ended by a line feed in the block's list (8,000 characters at most:
+    // 32,000 bytes in any character set).
     constexpr qsizetype listaMaxima = 8'000;
     std::vector<QStringList> lotes;
     std::set<QString> vistos;
@@ -433,7 +433,8 @@ void TdmDistribuicaoPorSetorTercSolado::BuscarTotaisProg(
     // Prepared once, executed per chunk.
     TComandoFb comando = m_conexao.preparar(transacao, ComandoTotaisProg());
     for (const QStringList& lote : lotes) {
-        comando.definir(0, lote.join(u'\n'));
+        // Every program is ended by its line feed, so a blank code last in the list is a line too.
+        comando.definir(0, lote.join(u'\n') + u'\n');
         TCursorFb cursor = comando.abrir(transacao);
         while (cursor.proxima()) {
             double total = 0;

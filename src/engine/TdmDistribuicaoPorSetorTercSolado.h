@@ -62,7 +62,7 @@ public:
     /// One block that runs the sole lookup of `quantidade` products given as parameters (NULL: no
     /// product) and returns each product's position and its first row's abbreviation.
     static QString BlocoSolados(int quantidade, const QString& grupo, const QString& subGrupo);
-    /// The program totals of the programs given as one parameter, one program per line.
+    /// The program totals of the programs given as one parameter, each program ended by a line feed.
     static QString ComandoTotaisProg();
 
     /// Writes <pastaTrace>/SQL/<name>.sql (Windows-1252, CR LF). A folder that cannot be created:

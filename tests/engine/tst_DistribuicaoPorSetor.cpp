@@ -43,6 +43,8 @@ private slots:
     void fabricaPequena();
     void totaisDePrograma();
     void apenasPedidosAmostra();
+    void programaEmBrancoTemTotal_data();
+    void programaEmBrancoTemTotal();
     void listaDeSolados_data();
     void listaDeSolados();
     void semLinhas();
@@ -141,6 +143,44 @@ void tst_DistribuicaoPorSetor::apenasPedidosAmostra()
             QStringLiteral("  2026-12-15|PG1|SOLADO BORRACHA|pend=2|prod=0|prog=24"),
             QStringLiteral("  solado SOLADO BORRACHA"),
         }));
+}
+
+void tst_DistribuicaoPorSetor::programaEmBrancoTemTotal_data()
+{
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<int>("programasPorLote");
+    // PG1, PG2, PG3 and the blank program: alone in its chunk, in a chunk of two, or in one chunk.
+    QTest::newRow("empty code, chunk of one") << "" << 1;
+    QTest::newRow("empty code, chunks of two") << "" << 2;
+    QTest::newRow("empty code, one chunk") << "" << 1500;
+    QTest::newRow("spaces only, chunk of one") << "   " << 1;
+    QTest::newRow("spaces only, one chunk") << "   " << 1500;
+}
+
+void tst_DistribuicaoPorSetor::programaEmBrancoTemTotal()
+{
+    QFETCH(QString, codigo);
+    QFETCH(int, programasPorLote);
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena()
+        + QStringLiteral(R"(
+INSERT INTO ITENSPV VALUES (100, 6, '%1', 'F9', 'P2', 'A');
+INSERT INTO ITENSPVGRADE VALUES (100, 6, 34, 7);
+INSERT INTO PRODUCAO_SETOR_PREV VALUES ('%1', '01', '2026-12-14');
+)")
+              .arg(codigo));
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
+    dm.definirLotes(100, programasPorLote);
+    TRelatorGravador relator;
+    const TResultadoDistribuicao r = dm.GerarDados(DadosDeTeste::filtros(), relator);
+    const TSetor* corte = setor(r, QStringLiteral("01"));
+    QVERIFY(corte);
+    QStringList linhas;
+    for (const TDetalhe& d : corte->CDS_DETALHES)
+        linhas << QStringLiteral("%1|%2|pend=%3|prog=%4").arg(d.PROG, d.SOLADO).arg(d.QTDE_PEND).arg(d.TOTAL_PROG);
+    QCOMPARE(linhas,
+        QStringList(
+            { QStringLiteral("|PALMILHA AÇÃO|pend=7|prog=7"), QStringLiteral("PG1|SOLADO BORRACHA|pend=15|prog=24") }));
 }
 
 void tst_DistribuicaoPorSetor::listaDeSolados_data()
