@@ -232,6 +232,14 @@ QString TdmDistribuicaoPorSetorTercSolado::ListaEntreAspas(const QString& lista)
     return literais.join(QStringLiteral(", "));
 }
 
+QString TdmDistribuicaoPorSetorTercSolado::ListaEntreAspasComVazios(const QString& lista)
+{
+    QStringList literais;
+    for (const QString& item : TListaItens::Itens(lista))
+        literais << literalSql(item);
+    return literais.join(QStringLiteral(", "));
+}
+
 QStringList TdmDistribuicaoPorSetorTercSolado::LinhasConsulta(const TFiltros& filtros, const QString& tiposAmostra)
 {
     QStringList linhas {
@@ -260,7 +268,8 @@ QStringList TdmDistribuicaoPorSetorTercSolado::LinhasConsulta(const TFiltros& fi
             throw TErro(QStringLiteral("A lista de setores (SETORES) não contém nenhum código de setor."));
         linhas << QStringLiteral(" AND S.COD_SE in (") + setores + u')';
     }
-    const QString tipos = ListaEntreAspas(tiposAmostra);
+    // Unlike the sector list, an empty item is kept: "AM," makes a blank order type a sample type too.
+    const QString tipos = ListaEntreAspasComVazios(tiposAmostra);
     if (tipos.isEmpty())
         throw TErro(QStringLiteral("Os tipos de pedido de amostra não estão cadastrados: preencha VALOR_PA na tabela "
                                    "PARAM, linha GRUPO_PA = 'GERAR_FICHA_PRODUCAO' e PARAM_PA = "

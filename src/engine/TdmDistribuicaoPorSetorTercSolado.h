@@ -53,7 +53,10 @@ public:
     TResultadoDistribuicao GerarDados(const TFiltros& filtros, TRelatorProgresso& relator);
 
     /// A comma (or space) list as SQL string literals: `01,02` -> `'01', '02'`.
+    /// Empty items are left out (the sector list: `01,,02` -> `'01', '02'`).
     static QString ListaEntreAspas(const QString& lista);
+    /// The same with the empty items kept (the sample-order types: `AM,` -> `'AM', ''`).
+    static QString ListaEntreAspasComVazios(const QString& lista);
     /// The lines of the pending-production statement for `filtros`, with the sample-order types as
     /// read from PARAM. Throws TErro when there is no type: "IN ()" is a syntax error on the server.
     static QStringList LinhasConsulta(const TFiltros& filtros, const QString& tiposAmostra);

@@ -45,6 +45,8 @@ private slots:
     void apenasPedidosAmostra();
     void programaEmBrancoTemTotal_data();
     void programaEmBrancoTemTotal();
+    void tipoDePedidoEmBrancoEntreAsAmostras_data();
+    void tipoDePedidoEmBrancoEntreAsAmostras();
     void listaDeSolados_data();
     void listaDeSolados();
     void semLinhas();
@@ -181,6 +183,41 @@ INSERT INTO PRODUCAO_SETOR_PREV VALUES ('%1', '01', '2026-12-14');
     QCOMPARE(linhas,
         QStringList(
             { QStringLiteral("|PALMILHA AÇÃO|pend=7|prog=7"), QStringLiteral("PG1|SOLADO BORRACHA|pend=15|prog=24") }));
+}
+
+void tst_DistribuicaoPorSetor::tipoDePedidoEmBrancoEntreAsAmostras_data()
+{
+    QTest::addColumn<QString>("tipos");
+    QTest::addColumn<bool>("apenasAmostra");
+    QTest::addColumn<qint64>("pendentesCorte");
+    // Order 300 has a blank type and 5 pairs of P1 in PG1; order 200 (AM) has 2.
+    QTest::newRow("AM: the blank order is an ordinary one") << "AM" << false << qint64(20);
+    QTest::newRow("AM, : the blank order is a sample, left out") << "AM," << false << qint64(15);
+    QTest::newRow("AM, with samples only: both samples") << "AM," << true << qint64(7);
+}
+
+void tst_DistribuicaoPorSetor::tipoDePedidoEmBrancoEntreAsAmostras()
+{
+    QFETCH(QString, tipos);
+    QFETCH(bool, apenasAmostra);
+    QFETCH(qint64, pendentesCorte);
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena()
+        + QStringLiteral(R"(
+UPDATE PARAM SET VALOR_PA = '%1';
+INSERT INTO PEDVENDA VALUES (300, '', '2026-12-01', 'Sem tipo');
+INSERT INTO ITENSPV VALUES (300, 1, 'PG1', 'F9', 'P1', 'A');
+INSERT INTO ITENSPVGRADE VALUES (300, 1, 34, 5);
+)")
+              .arg(tipos));
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
+    TRelatorGravador relator;
+    TFiltros f = DadosDeTeste::filtros();
+    f.ApenasPedidosAmostra = apenasAmostra;
+    const TResultadoDistribuicao r = dm.GerarDados(f, relator);
+    const TSetor* corte = setor(r, QStringLiteral("01"));
+    QVERIFY(corte);
+    QCOMPARE(corte->TOTAL_PEND, pendentesCorte);
 }
 
 void tst_DistribuicaoPorSetor::listaDeSolados_data()
