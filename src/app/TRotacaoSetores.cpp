@@ -31,6 +31,14 @@ void TRotacaoSetores::Carregar(TResultadoDistribuicao resultado)
     Carregar(std::move(resultado.setores), resultado.DataServidor);
 }
 
+void TRotacaoSetores::MudarDataReferencia(TDataHora dataReferencia)
+{
+    m_dataReferencia = dataReferencia.semHora();
+    m_indicePagina = -1;
+    m_pagina.reset();
+    m_disposicao.reset();
+}
+
 void TRotacaoSetores::prepararPagina(int indice, QSize area)
 {
     if (m_indicePagina != indice || !m_pagina) {

@@ -31,6 +31,10 @@ public:
     /// reload, or when the window's size changed. Nothing before the first tick or with an empty snapshot.
     std::optional<TTelaSetor> Atual(QSize areaCliente);
 
+    /// A new base date for the same snapshot (the server's day moved on): the pages are built again with
+    /// it, and the place on screen is kept.
+    void MudarDataReferencia(TDataHora dataReferencia);
+
     const std::vector<TSetor>& setores() const { return m_setores; }
     TDataHora DataReferencia() const { return m_dataReferencia; }
     bool vazia() const { return m_setores.empty(); }

@@ -49,7 +49,7 @@ TfrmPrincipal::TfrmPrincipal(TOpcoesPrograma opcoes, QWidget* parent)
     , m_erros(std::make_unique<TRelatorErros>(this))
 {
     m_relogio.start();
-    m_idadeDados.iniciar(m_relogio.elapsed());
+    m_idadeDados.iniciar(relogioMs());
     criarLayout();
     m_tmConsultaDados = new TTemporizador(this);
     m_tmConsultaDados->setInterval(10'000);
@@ -407,7 +407,8 @@ void TfrmPrincipal::AtualizarConsulta()
                 Qt::QueuedConnection);
         });
         m_duracaoExecucao.start();
-        m_idadeDados.refreshIniciado(m_relogio.elapsed());
+        m_inicioExecucaoMs = relogioMs();
+        m_idadeDados.refreshIniciado(m_inicioExecucaoMs);
         m_distribuicao->iniciar(filtros);
     } catch (...) {
         encerrarProgresso();
@@ -463,7 +464,7 @@ void TfrmPrincipal::passoFinal(bool sucesso)
 {
     m_pnProgresso->hide();
     m_tmConsultaDados->setEnabled(true);
-    m_idadeDados.refreshTerminado(m_relogio.elapsed(), sucesso);
+    m_idadeDados.refreshTerminado(relogioMs(), sucesso);
     atualizarIdade();
     emit refreshTerminado(sucesso);
 }
@@ -471,6 +472,7 @@ void TfrmPrincipal::passoFinal(bool sucesso)
 void TfrmPrincipal::CarregarResultado(TResultadoDistribuicao resultado)
 {
     m_dataReferencia = resultado.DataServidor.semHora();
+    m_diaServidor.ancorar(resultado.DataServidor, m_inicioExecucaoMs);
     // The window the run read, so that the status text always matches the rows.
     m_sbPeriodo->setText(TextoPeriodo(resultado.DataSaidaInicial, resultado.DataSaidaFinal));
     m_cdsProducao.Carregar(std::move(resultado));
@@ -497,6 +499,7 @@ void TfrmPrincipal::tmTempoTimer()
     protegido(*m_erros, [this] {
         m_tmTempo->setInterval(intervaloMs(m_configuracao->TEMPO_ATUALIZACAO));
         m_tmTempo->setEnabled(false);
+        acompanharDia();
         const std::optional<TTelaSetor> tela = m_cdsProducao.Avancar(size());
         if (tela) {
             m_visao->exibir(*tela);
@@ -508,15 +511,26 @@ void TfrmPrincipal::tmTempoTimer()
     });
 }
 
+void TfrmPrincipal::acompanharDia()
+{
+    const TDataHora hoje = m_diaServidor.hoje(relogioMs());
+    if (hoje.vazia() || m_cdsProducao.vazia() || !(m_cdsProducao.DataReferencia() < hoje))
+        return;
+    m_dataReferencia = hoje;
+    m_cdsProducao.MudarDataReferencia(hoje);
+    reexibir();
+}
+
 void TfrmPrincipal::atualizarIdade()
 {
+    acompanharDia();
     if (m_ultimaAtualizacao.isValid())
         m_sbAtualizacao->setText(QStringLiteral("Atualizado às %1")
                                      .arg(QLocale().toString(m_ultimaAtualizacao.time(), QLocale::ShortFormat)));
     else
         m_sbAtualizacao->clear();
     const qint64 intervalo = m_configuracao ? intervaloMs(m_configuracao->TEMPO_ATUALIZACAO_CONSULTA) : 0;
-    const bool antigos = m_idadeDados.antigos(m_relogio.elapsed(), intervalo);
+    const bool antigos = m_idadeDados.antigos(relogioMs(), intervalo);
     m_visao->definirDadosAntigos(antigos, m_ultimaAtualizacao);
     m_registro.dadosAntigos(antigos, m_ultimaAtualizacao);
 }
