@@ -31,12 +31,15 @@ void TRotacaoSetores::Carregar(TResultadoDistribuicao resultado)
     Carregar(std::move(resultado.setores), resultado.DataServidor);
 }
 
-void TRotacaoSetores::MudarDataReferencia(TDataHora dataReferencia)
+bool TRotacaoSetores::AcompanharDia(TDataHora hoje)
 {
-    m_dataReferencia = dataReferencia.semHora();
+    if (hoje.vazia() || m_setores.empty() || !(m_dataReferencia < hoje.semHora()))
+        return false;
+    m_dataReferencia = hoje.semHora();
     m_indicePagina = -1;
     m_pagina.reset();
     m_disposicao.reset();
+    return true;
 }
 
 void TRotacaoSetores::prepararPagina(int indice, QSize area)

@@ -513,11 +513,9 @@ void TfrmPrincipal::tmTempoTimer()
 
 void TfrmPrincipal::acompanharDia()
 {
-    const TDataHora hoje = m_diaServidor.hoje(relogioMs());
-    if (hoje.vazia() || m_cdsProducao.vazia() || !(m_cdsProducao.DataReferencia() < hoje))
+    if (!m_cdsProducao.AcompanharDia(m_diaServidor.hoje(relogioMs())))
         return;
-    m_dataReferencia = hoje;
-    m_cdsProducao.MudarDataReferencia(hoje);
+    m_dataReferencia = m_cdsProducao.DataReferencia();
     reexibir();
 }
 

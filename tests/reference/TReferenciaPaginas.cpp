@@ -292,7 +292,7 @@ QStringList ItensDaLista(const QString& lista)
     return itens;
 }
 
-TResultadoEsperado CalcularPaginas(TConexaoFb& conexao, const TConfiguracao& c)
+TResultadoEsperado CalcularPaginas(TConexaoFb& conexao, const TConfiguracao& c, int diasDepois)
 {
     TResultadoEsperado r;
     TTransacaoFb transacao = conexao.iniciarLeitura();
@@ -362,7 +362,7 @@ TResultadoEsperado CalcularPaginas(TConexaoFb& conexao, const TConfiguracao& c)
         for (const auto& [k, d] : setor.detalhes)
             pendente = pendente || d.pendente > 0;
         if (pendente)
-            r.paginas.push_back(montarPagina(codigo, setor, r.dataServidor));
+            r.paginas.push_back(montarPagina(codigo, setor, r.dataServidor.addDays(diasDepois)));
     }
     return r;
 }

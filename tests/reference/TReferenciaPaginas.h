@@ -23,8 +23,9 @@ struct TConfiguracao
 /// computed from the raw tables with plain statements, one sole lookup per product and one program
 /// total per program. It shares no code with the engine or the page builder: it only asks our
 /// Firebird layer for raw column values; trimming, N/A, business days, sums and rounding are its own.
-/// The pages are dated by the server's date, read first.
-TResultadoEsperado CalcularPaginas(TConexaoFb& conexao, const TConfiguracao& configuracao);
+/// The pages are dated by the server's date, read first, moved on by `diasDepois`: the pages shown that
+/// many days after the refresh when no other refresh came.
+TResultadoEsperado CalcularPaginas(TConexaoFb& conexao, const TConfiguracao& configuracao, int diasDepois = 0);
 
 /// The date reached by moving `dias` business days (Monday to Friday) from `data`.
 QDate MoverDiasUteis(QDate data, int dias, bool avancar);

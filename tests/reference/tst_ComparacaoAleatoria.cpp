@@ -3,7 +3,9 @@
 #include "TReferenciaPaginas.h"
 #include "app/TAparencia.h"
 #include "app/TConstrutorPagina.h"
+#include "app/TDiaDoServidor.h"
 #include "app/TModeloPagina.h"
+#include "app/TRotacaoSetores.h"
 #include "engine/TRelatorProgresso.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "firebird/TConexaoFb.h"
@@ -69,8 +71,9 @@ QStringList linhasDoModelo(const TPaginaSetor& pagina)
     return linhas;
 }
 
-/// The engine's run and the page builder, as the window uses them.
-QStringList linhasDoSistema(TConexaoFb& conexao, const TConfiguracao& c, const QString& pastaTrace)
+/// The engine's run and the page builder, as the window uses them: the pages `diasDepois` days after the
+/// refresh, with the server's day moved on by the monotonic clock as the window moves it.
+QStringList linhasDoSistema(TConexaoFb& conexao, const TConfiguracao& c, int diasDepois, const QString& pastaTrace)
 {
     TdmDistribuicaoPorSetorTercSolado dm(conexao, pastaTrace);
     TFiltros f;
@@ -90,13 +93,18 @@ QStringList linhasDoSistema(TConexaoFb& conexao, const TConfiguracao& c, const Q
     } catch (const TErro& erro) {
         return { QStringLiteral("ERRO"), QStringLiteral("(%1)").arg(erro.texto()) };
     }
+    TDiaDoServidor diaServidor;
+    diaServidor.ancorar(r.DataServidor, 0);
+    TRotacaoSetores rotacao;
+    rotacao.Carregar(r);
+    rotacao.AcompanharDia(diaServidor.hoje(diasDepois * TDataHora::msPorDia + 1'000));
     QStringList linhas { QStringLiteral("data %1, janela %2 a %3")
                              .arg(data(r.DataServidor.data()), data(r.DataSaidaInicial.data()),
                                  data(r.DataSaidaFinal.data())) };
-    for (const TSetor& setor : r.setores) {
+    for (const TSetor& setor : rotacao.setores()) {
         TConstrutorPagina construtor;
         try {
-            linhas << linhasDoModelo(construtor.MontarSetor(setor, r.DataServidor.semHora()));
+            linhas << linhasDoModelo(construtor.MontarSetor(setor, rotacao.DataReferencia()));
         } catch (const TErro& erro) {
             linhas << QStringLiteral("ERRO NA PÁGINA %1: %2").arg(setor.SETOR, erro.texto());
         }
@@ -104,9 +112,9 @@ QStringList linhasDoSistema(TConexaoFb& conexao, const TConfiguracao& c, const Q
     return linhas;
 }
 
-QStringList linhasDaReferencia(TConexaoFb& conexao, const TConfiguracao& c)
+QStringList linhasDaReferencia(TConexaoFb& conexao, const TConfiguracao& c, int diasDepois)
 {
-    const TResultadoEsperado r = CalcularPaginas(conexao, c);
+    const TResultadoEsperado r = CalcularPaginas(conexao, c, diasDepois);
     if (!r.erro.isEmpty())
         return { QStringLiteral("ERRO"), QStringLiteral("(%1)").arg(r.erro) };
     QStringList linhas {
@@ -176,21 +184,21 @@ class tst_ComparacaoAleatoria : public QObject
         t.commit();
     }
 
-    QString comparar(TConexaoFb& conexao, const QStringList& comandos, const TConfiguracao& c)
+    QString comparar(TConexaoFb& conexao, const QStringList& comandos, const TConfiguracao& c, int diasDepois)
     {
         preencher(conexao, comandos);
-        const QStringList referencia = linhasDaReferencia(conexao, c);
+        const QStringList referencia = linhasDaReferencia(conexao, c, diasDepois);
         if (referencia.front() == QLatin1String("ERRO"))
             ++m_erros;
         for (const QString& l : referencia) {
             m_paginas += l.startsWith(QLatin1String("SETOR: ")) ? 1 : 0;
             m_linhas += l.startsWith(QLatin1String("linha ")) || l.startsWith(QLatin1String("TOTAL ")) ? 1 : 0;
         }
-        return diferenca(linhasDoSistema(conexao, c, m_trace.path()), referencia);
+        return diferenca(linhasDoSistema(conexao, c, diasDepois, m_trace.path()), referencia);
     }
 
     /// The fewest statements that still show a difference, by dropping one statement at a time.
-    QStringList encolher(TConexaoFb& conexao, QStringList comandos, const TConfiguracao& c)
+    QStringList encolher(TConexaoFb& conexao, QStringList comandos, const TConfiguracao& c, int diasDepois)
     {
         bool mudou = true;
         while (mudou) {
@@ -198,7 +206,7 @@ class tst_ComparacaoAleatoria : public QObject
             for (qsizetype i = comandos.size() - 1; i >= 0; --i) {
                 QStringList menor = comandos;
                 menor.removeAt(i);
-                if (!comparar(conexao, menor, c).isEmpty()) {
+                if (!comparar(conexao, menor, c, diasDepois).isEmpty()) {
                     comandos = menor;
                     mudou = true;
                 }
@@ -234,7 +242,10 @@ private slots:
         for (int semente = primeira; semente < primeira + quantas; ++semente) {
             TBancoAberto& b = m_bancos[size_t(semente) % m_bancos.size()];
             const TBancoGerado gerado = GerarBanco(quint64(semente));
-            const QString d = comparar(*b.conexao, gerado.comandos, gerado.configuracao);
+            // Most pages are those of the refresh's day; some are those shown one or three days later
+            // with no refresh in between.
+            const int diasDepois = semente % 5 == 4 ? 1 : (semente % 7 == 6 ? 3 : 0);
+            const QString d = comparar(*b.conexao, gerado.comandos, gerado.configuracao, diasDepois);
             if (d.isEmpty())
                 continue;
             falhas << QString::number(semente);
@@ -242,12 +253,13 @@ private slots:
             if (mostradas++ >= 3)
                 continue;
             TBancoGerado menor = gerado;
-            menor.comandos = encolher(*b.conexao, gerado.comandos, gerado.configuracao);
-            qWarning().noquote() << QStringLiteral("Diferença na semente %1 (banco %2, data do servidor %3):\n%4\n"
-                                                   "Banco reduzido:\n%5")
+            menor.comandos = encolher(*b.conexao, gerado.comandos, gerado.configuracao, diasDepois);
+            qWarning().noquote() << QStringLiteral("Diferença na semente %1 (banco %2, data do servidor %3, páginas "
+                                                   "%4 dia(s) depois):\n%5\nBanco reduzido:\n%6")
                                         .arg(semente)
-                                        .arg(b.conjunto, data(QDate::currentDate()),
-                                            comparar(*b.conexao, menor.comandos, menor.configuracao),
+                                        .arg(b.conjunto, data(QDate::currentDate()))
+                                        .arg(diasDepois)
+                                        .arg(comparar(*b.conexao, menor.comandos, menor.configuracao, diasDepois),
                                             menor.descricao());
         }
         qInfo().noquote() << QStringLiteral("%1 sementes (%2 a %3) em %4 s, %5 com diferença; a referência deu "
