@@ -173,6 +173,8 @@ class tst_ComparacaoAleatoria : public QObject
     int m_erros = 0;
     int m_paginas = 0;
     int m_linhas = 0;
+    /// Only the seeds' own comparisons count, not those of the shrinking.
+    bool m_contar = true;
 
     static void preencher(TConexaoFb& conexao, const QStringList& comandos)
     {
@@ -188,9 +190,9 @@ class tst_ComparacaoAleatoria : public QObject
     {
         preencher(conexao, comandos);
         const QStringList referencia = linhasDaReferencia(conexao, c, diasDepois);
-        if (referencia.front() == QLatin1String("ERRO"))
+        if (m_contar && referencia.front() == QLatin1String("ERRO"))
             ++m_erros;
-        for (const QString& l : referencia) {
+        for (const QString& l : m_contar ? referencia : QStringList()) {
             m_paginas += l.startsWith(QLatin1String("SETOR: ")) ? 1 : 0;
             m_linhas += l.startsWith(QLatin1String("linha ")) || l.startsWith(QLatin1String("TOTAL ")) ? 1 : 0;
         }
@@ -252,6 +254,7 @@ private slots:
             // The first few are shrunk and shown; the count says how many more there were.
             if (mostradas++ >= 3)
                 continue;
+            m_contar = false;
             TBancoGerado menor = gerado;
             menor.comandos = encolher(*b.conexao, gerado.comandos, gerado.configuracao, diasDepois);
             qWarning().noquote() << QStringLiteral("Diferença na semente %1 (banco %2, data do servidor %3, páginas "
@@ -261,6 +264,7 @@ private slots:
                                         .arg(diasDepois)
                                         .arg(comparar(*b.conexao, menor.comandos, menor.configuracao, diasDepois),
                                             menor.descricao());
+            m_contar = true;
         }
         qInfo().noquote() << QStringLiteral("%1 sementes (%2 a %3) em %4 s, %5 com diferença; a referência deu "
                                             "%6 páginas, %7 linhas, %8 atualizações que falham")
