@@ -95,18 +95,18 @@ void TConstrutorPagina::SomarTotaisDosProgramas()
         double pendentes = 0;
         bool contado = false;
     };
-    // Every detail row of a program carries the same program total, so it is taken once; the pending
-    // pairs are those of the counted rows, which are the cells the page shows for the program.
+    // Every detail row of a program carries the same program total, so it is taken once. The pending
+    // pairs are those of every detail row of the program, correction rows (0 or fewer pairs) included;
+    // only a program with a counted row has a page row to take them.
     std::map<QString, TTotaisPrograma> programas;
     for (const TDetalhe& detalhe : m_setor->CDS_DETALHES) {
         const QString prog = detalhe.PROG.left(TLinhaPagina::larguraPROG);
         auto [it, novo] = programas.try_emplace(prog);
         if (novo)
             it->second.totalProg = detalhe.TOTAL_PROG;
-        if (detalhe.QTDE_PEND > 0) {
-            it->second.pendentes += detalhe.QTDE_PEND;
+        it->second.pendentes += detalhe.QTDE_PEND;
+        if (detalhe.QTDE_PEND > 0)
             it->second.contado = true;
-        }
     }
     // The rows are in DATA;PROG order: a program's first row met is its earliest. One walk, not one per
     // program: a large sector has thousands of both.

@@ -31,6 +31,17 @@ void TRotacaoSetores::Carregar(TResultadoDistribuicao resultado)
     Carregar(std::move(resultado.setores), resultado.DataServidor);
 }
 
+bool TRotacaoSetores::AcompanharDia(TDataHora hoje)
+{
+    if (hoje.vazia() || m_setores.empty() || !(m_dataReferencia < hoje.semHora()))
+        return false;
+    m_dataReferencia = hoje.semHora();
+    m_indicePagina = -1;
+    m_pagina.reset();
+    m_disposicao.reset();
+    return true;
+}
+
 void TRotacaoSetores::prepararPagina(int indice, QSize area)
 {
     if (m_indicePagina != indice || !m_pagina) {

@@ -31,6 +31,10 @@ public:
     /// reload, or when the window's size changed. Nothing before the first tick or with an empty snapshot.
     std::optional<TTelaSetor> Atual(QSize areaCliente);
 
+    /// The server's day `hoje` (at midnight) when it is later than the base date: the base date moves on
+    /// to it and the pages are built again with it, keeping the place on screen. Returns whether it moved.
+    bool AcompanharDia(TDataHora hoje);
+
     const std::vector<TSetor>& setores() const { return m_setores; }
     TDataHora DataReferencia() const { return m_dataReferencia; }
     bool vazia() const { return m_setores.empty(); }

@@ -49,7 +49,7 @@ TfrmPrincipal::TfrmPrincipal(TOpcoesPrograma opcoes, QWidget* parent)
     , m_erros(std::make_unique<TRelatorErros>(this))
 {
     m_relogio.start();
-    m_idadeDados.iniciar(m_relogio.elapsed());
+    m_idadeDados.iniciar(relogioMs());
     criarLayout();
     m_tmConsultaDados = new TTemporizador(this);
     m_tmConsultaDados->setInterval(10'000);
@@ -410,7 +410,8 @@ void TfrmPrincipal::AtualizarConsulta()
                 Qt::QueuedConnection);
         });
         m_duracaoExecucao.start();
-        m_idadeDados.refreshIniciado(m_relogio.elapsed());
+        m_inicioExecucaoMs = relogioMs();
+        m_idadeDados.refreshIniciado(m_inicioExecucaoMs);
         m_distribuicao->iniciar(filtros);
     } catch (...) {
         encerrarProgresso();
@@ -466,7 +467,7 @@ void TfrmPrincipal::passoFinal(bool sucesso)
 {
     m_pnProgresso->hide();
     m_tmConsultaDados->setEnabled(true);
-    m_idadeDados.refreshTerminado(m_relogio.elapsed(), sucesso);
+    m_idadeDados.refreshTerminado(relogioMs(), sucesso);
     atualizarIdade();
     emit refreshTerminado(sucesso);
 }
@@ -474,6 +475,7 @@ void TfrmPrincipal::passoFinal(bool sucesso)
 void TfrmPrincipal::CarregarResultado(TResultadoDistribuicao resultado)
 {
     m_dataReferencia = resultado.DataServidor.semHora();
+    m_diaServidor.ancorar(resultado.DataServidor, m_inicioExecucaoMs);
     // The window the run read, so that the status text always matches the rows.
     m_sbPeriodo->setText(TextoPeriodo(resultado.DataSaidaInicial, resultado.DataSaidaFinal));
     m_cdsProducao.Carregar(std::move(resultado));
@@ -500,6 +502,7 @@ void TfrmPrincipal::tmTempoTimer()
     protegido(*m_erros, [this] {
         m_tmTempo->setInterval(intervaloMs(m_configuracao->TEMPO_ATUALIZACAO));
         m_tmTempo->setEnabled(false);
+        acompanharDia();
         const std::optional<TTelaSetor> tela = m_cdsProducao.Avancar(size());
         if (tela) {
             m_visao->exibir(*tela);
@@ -511,15 +514,24 @@ void TfrmPrincipal::tmTempoTimer()
     });
 }
 
+void TfrmPrincipal::acompanharDia()
+{
+    if (!m_cdsProducao.AcompanharDia(m_diaServidor.hoje(relogioMs())))
+        return;
+    m_dataReferencia = m_cdsProducao.DataReferencia();
+    reexibir();
+}
+
 void TfrmPrincipal::atualizarIdade()
 {
+    acompanharDia();
     if (m_ultimaAtualizacao.isValid())
         m_sbAtualizacao->setText(QStringLiteral("Atualizado às %1")
                                      .arg(QLocale().toString(m_ultimaAtualizacao.time(), QLocale::ShortFormat)));
     else
         m_sbAtualizacao->clear();
     const qint64 intervalo = m_configuracao ? intervaloMs(m_configuracao->TEMPO_ATUALIZACAO_CONSULTA) : 0;
-    const bool antigos = m_idadeDados.antigos(m_relogio.elapsed(), intervalo);
+    const bool antigos = m_idadeDados.antigos(relogioMs(), intervalo);
     m_visao->definirDadosAntigos(antigos, m_ultimaAtualizacao);
     m_registro.dadosAntigos(antigos, m_ultimaAtualizacao);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TDiaDoServidor.h"
 #include "app/TIdadeDados.h"
 #include "app/TOpcoesPrograma.h"
 #include "app/TRegistroEstado.h"
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -72,7 +74,9 @@ public:
     PosicaoExibida posicaoExibida() const { return m_posicaoExibida; }
     /// How old the numbers are, on the window's monotonic clock (`relogioMs()`).
     const TIdadeDados& idadeDados() const { return m_idadeDados; }
-    qint64 relogioMs() const { return m_relogio.elapsed(); }
+    qint64 relogioMs() const { return m_relogioDeTeste ? m_relogioDeTeste() : m_relogio.elapsed(); }
+    /// Tests set the monotonic clock (milliseconds) that the data age and the server's day are read on.
+    void definirRelogio(std::function<qint64()> relogio) { m_relogioDeTeste = std::move(relogio); }
 
     /// "Periodo dd/MM/yyyy até dd/MM/yyyy" with the locale's date separator.
     static QString TextoPeriodo(TDataHora inicio, TDataHora fim);
@@ -125,6 +129,9 @@ private:
     void mudouDeTela(QScreen* tela);
     void preencherTela();
     void atualizarIdade();
+    /// When the server's day has moved on since the snapshot's base date, the pages are built again
+    /// with the new day: yesterday's rows turn overdue and reach the TOTAL row without a refresh.
+    void acompanharDia();
     qint64 intervaloMs(int segundos) const;
 
     TOpcoesPrograma m_opcoes;
@@ -144,7 +151,11 @@ private:
     qint64 m_comandosUltima = -1;
     PosicaoExibida m_posicaoExibida;
     QElapsedTimer m_relogio;
+    std::function<qint64()> m_relogioDeTeste;
     TIdadeDados m_idadeDados;
+    TDiaDoServidor m_diaServidor;
+    /// The monotonic moment the refresh under way started (its run reads the server's time stamp first).
+    qint64 m_inicioExecucaoMs = 0;
 
     TVisaoPagina* m_visao = nullptr;
     QLabel* m_sbPeriodo = nullptr;

@@ -236,6 +236,14 @@ QString TdmDistribuicaoPorSetorTercSolado::ListaEntreAspas(const QString& lista)
     return literais.join(QStringLiteral(", "));
 }
 
+QString TdmDistribuicaoPorSetorTercSolado::ListaEntreAspasComVazios(const QString& lista)
+{
+    QStringList literais;
+    for (const QString& item : TListaItens::Itens(lista))
+        literais << literalSql(item);
+    return literais.join(QStringLiteral(", "));
+}
+
 QStringList TdmDistribuicaoPorSetorTercSolado::LinhasConsulta(const TFiltros& filtros, const QString& tiposAmostra)
 {
     QStringList linhas {
@@ -264,7 +272,8 @@ QStringList TdmDistribuicaoPorSetorTercSolado::LinhasConsulta(const TFiltros& fi
             throw TErro(QStringLiteral("A lista de setores (SETORES) não contém nenhum código de setor."));
         linhas << QStringLiteral(" AND S.COD_SE in (") + setores + u')';
     }
-    const QString tipos = ListaEntreAspas(tiposAmostra);
+    // Unlike the sector list, an empty item is kept: "AM," makes a blank order type a sample type too.
+    const QString tipos = ListaEntreAspasComVazios(tiposAmostra);
     if (tipos.isEmpty())
         throw TErro(QStringLiteral("Os tipos de pedido de amostra não estão cadastrados: preencha VALOR_PA na tabela "
                                    "PARAM, linha GRUPO_PA = 'GERAR_FICHA_PRODUCAO' e PARAM_PA = "
@@ -434,7 +443,7 @@ TComandoFb TdmDistribuicaoPorSetorTercSolado::PrepararBlocoSolados(
 void TdmDistribuicaoPorSetorTercSolado::BuscarTotaisProg(
     TTransacaoFb& transacao, const std::vector<TLinhaPendencia>& linhas)
 {
-    // Chunks of programs, one per line of the block's list, which holds as many characters as a
+    // Chunks of programs, each ended by a line feed in the block's list, which holds as many characters as a
     // VARCHAR of the codes' set may (a character outside the BMP counts twice here: safe).
     const qsizetype listaMaxima = CaracteresDaLista(m_conjuntoProg);
     std::vector<QStringList> lotes;
@@ -458,7 +467,8 @@ void TdmDistribuicaoPorSetorTercSolado::BuscarTotaisProg(
     // Prepared once, executed per chunk.
     TComandoFb comando = m_conexao.preparar(transacao, ComandoTotaisProg(m_conjuntoProg));
     for (const QStringList& lote : lotes) {
-        comando.definir(0, lote.join(u'\n'));
+        // Every program is ended by its line feed, so a blank code last in the list is a line too.
+        comando.definir(0, lote.join(u'\n') + u'\n');
         TCursorFb cursor = comando.abrir(transacao);
         while (cursor.proxima()) {
             double total = 0;

@@ -54,7 +54,10 @@ public:
     TResultadoDistribuicao GerarDados(const TFiltros& filtros, TRelatorProgresso& relator);
 
     /// A comma (or space) list as SQL string literals: `01,02` -> `'01', '02'`.
+    /// Empty items are left out (the sector list: `01,,02` -> `'01', '02'`).
     static QString ListaEntreAspas(const QString& lista);
+    /// The same with the empty items kept (the sample-order types: `AM,` -> `'AM', ''`).
+    static QString ListaEntreAspasComVazios(const QString& lista);
     /// The lines of the pending-production statement for `filtros`, with the sample-order types as
     /// read from PARAM. Throws TErro when there is no type: "IN ()" is a syntax error on the server.
     static QStringList LinhasConsulta(const TFiltros& filtros, const QString& tiposAmostra);
@@ -65,7 +68,7 @@ public:
     /// are of the type of the column the codes are compared with, PRODUTO_MPRIMA.PROD_FTP, so they go
     /// in its character set.
     static QString BlocoSolados(int quantidade, const QString& grupo, const QString& subGrupo);
-    /// The program totals of the programs given as one parameter, one program per line. The list is
+    /// The program totals of the programs given as one parameter, each program ended by a line feed. The list is
     /// in `conjunto`, the set of ITENSPV.PROG_IT, as long as a VARCHAR of that set may be.
     static QString ComandoTotaisProg(const TCodificacaoFb& conjunto);
     /// Characters of program codes (with their line ends) that the list of a totals block holds.

@@ -115,6 +115,12 @@ void tst_TConstrutorPagina::totaisDoProgramaContadosUmaVez_data()
         << 0 << "400"
         << "25"
         << "375";
+    // A correction row (a return booked as negative pairs) fills no cell but still counts in the
+    // program's pending pairs.
+    QTest::newRow("correction row counts in TOT. PEND")
+        << TDetalhes { detalhe(1, p1, eva, 10, 100), detalhe(1, p1, pvc, -3, 100) } << 1 << 0 << "100"
+        << "7"
+        << "93";
 }
 
 void tst_TConstrutorPagina::totaisDoProgramaContadosUmaVez()

@@ -1,5 +1,6 @@
 #include "ServidorDeTeste.h"
 #include "TBancoDeTeste.h"
+#include "app/TAparencia.h"
 #include "app/TDelegadoCelula.h"
 #include "app/TDisposicaoPagina.h"
 #include "app/TModeloPagina.h"
@@ -115,6 +116,16 @@ class tst_TfrmPrincipal : public QObject
                     return m->index(r, c).data().toString();
         }
         return QStringLiteral("(none)");
+    }
+
+    /// The background colour of the row of `prog` (invalid when the row is not on screen).
+    static QColor corDeFundo(TfrmPrincipal& janela, const QString& prog)
+    {
+        const QAbstractItemModel* m = janela.visaoPagina().grDados()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 1).data().toString() == prog)
+                return m->index(r, 1).data(Qt::BackgroundRole).value<QColor>();
+        return {};
     }
 
     /// A visible label of the window that says something, other than the header band and the status bar.
@@ -454,6 +465,37 @@ private slots:
         QVERIFY(refreshes.size() >= 1);
         QCOMPARE(janela.visaoPagina().pnTopo()->text(), QStringLiteral("SETOR: 01-CORTE"));
         QVERIFY2(a->erros.isEmpty(), qPrintable(a->erros.join(u'\n')));
+    }
+
+    void serverDayMovesOnWithoutARefresh()
+    {
+        // TEMPO_ATUALIZACAO_CONSULTA=0: only the refresh at start-up. Program 1002 is due today (yellow)
+        // and 1001 was due yesterday (overdue, in the TOTAL row).
+        TBancoDeTeste banco({}, { dadosTeste() });
+        auto a = ambiente(ini(banco.arquivo())
+                              .replace("TEMPO_ATUALIZACAO=1\n", "TEMPO_ATUALIZACAO=0\n")
+                              .replace("TEMPO_ATUALIZACAO_CONSULTA=2\n", "TEMPO_ATUALIZACAO_CONSULTA=0\n"));
+        TfrmPrincipal janela(a->opcoes);
+        QElapsedTimer relogio;
+        relogio.start();
+        qint64 adiantamento = 0;
+        janela.definirRelogio([&] { return relogio.elapsed() + adiantamento; });
+        QCOMPARE(primeiroRefresh(janela, *a), std::optional<bool>(true));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            celula(janela, QStringLiteral("TOTAL"), QStringLiteral("TOT. PEND")), QStringLiteral("1.500"), 5000);
+        QCOMPARE(corDeFundo(janela, QStringLiteral("1002")), TAparencia::amarelo);
+        QCOMPARE(corDeFundo(janela, QStringLiteral("1001")), TAparencia::vermelho);
+        const TDataHora hoje = janela.DataReferencia();
+
+        // A day later on the monotonic clock, no refresh: the page is built again with the new day.
+        adiantamento = TDataHora::msPorDia;
+        QTRY_COMPARE_WITH_TIMEOUT(
+            celula(janela, QStringLiteral("TOTAL"), QStringLiteral("TOT. PEND")), QStringLiteral("1.540"), 5000);
+        QCOMPARE(corDeFundo(janela, QStringLiteral("1002")), TAparencia::vermelho);
+        QCOMPARE(janela.DataReferencia(), hoje.somarDias(1));
+        QCOMPARE(janela.cdsProducao().DataReferencia(), hoje.somarDias(1));
+        QCOMPARE(celula(janela, QStringLiteral("TOTAL"), QStringLiteral("DATA")),
+            QLocale().toString(hoje.data(), QLocale::ShortFormat));
     }
 
     void nothingPendingSaysSo_data()

@@ -54,6 +54,8 @@ private slots:
     void listaEntreAspas();
     void linhasDaConsulta_data();
     void linhasDaConsulta();
+    void tiposDeAmostraGuardamItensVazios_data();
+    void tiposDeAmostraGuardamItensVazios();
     void semTiposDeAmostra_data();
     void semTiposDeAmostra();
     void itensHostis_data();
@@ -157,6 +159,30 @@ void tst_ConsultaPendencias::linhasDaConsulta_data()
     QStringList aspas = g;
     aspas[12] = QStringLiteral(" AND S.COD_SE in ('0''1', '02')");
     QTest::newRow("quote doubled, empty item left out") << "0'1,,02" << false << aspas;
+}
+
+void tst_ConsultaPendencias::tiposDeAmostraGuardamItensVazios_data()
+{
+    QTest::addColumn<QString>("tipos");
+    QTest::addColumn<QString>("linha14");
+    // Unlike the sector list, the sample-order types keep their empty items: a blank order type is
+    // then one of the sample types.
+    QTest::newRow("trailing comma") << "AM,"
+                                    << "AND P.TIPO_PV NOT IN ('AM', '')";
+    QTest::newRow("two commas") << "AM,,B"
+                                << "AND P.TIPO_PV NOT IN ('AM', '', 'B')";
+    QTest::newRow("lone comma") << ","
+                                << "AND P.TIPO_PV NOT IN ('', '')";
+    QTest::newRow("trailing comma and space: no final item") << "AM, "
+                                                             << "AND P.TIPO_PV NOT IN ('AM')";
+}
+
+void tst_ConsultaPendencias::tiposDeAmostraGuardamItensVazios()
+{
+    QFETCH(QString, tipos);
+    QFETCH(QString, linha14);
+    const QStringList linhas = TdmDistribuicaoPorSetorTercSolado::LinhasConsulta(DadosDeTeste::filtros(), tipos);
+    QCOMPARE(linhas.at(12), linha14);
 }
 
 void tst_ConsultaPendencias::linhasDaConsulta()

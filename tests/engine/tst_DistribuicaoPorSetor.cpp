@@ -43,6 +43,10 @@ private slots:
     void fabricaPequena();
     void totaisDePrograma();
     void apenasPedidosAmostra();
+    void programaEmBrancoTemTotal_data();
+    void programaEmBrancoTemTotal();
+    void tipoDePedidoEmBrancoEntreAsAmostras_data();
+    void tipoDePedidoEmBrancoEntreAsAmostras();
     void listaDeSolados_data();
     void listaDeSolados();
     void semLinhas();
@@ -141,6 +145,79 @@ void tst_DistribuicaoPorSetor::apenasPedidosAmostra()
             QStringLiteral("  2026-12-15|PG1|SOLADO BORRACHA|pend=2|prod=0|prog=24"),
             QStringLiteral("  solado SOLADO BORRACHA"),
         }));
+}
+
+void tst_DistribuicaoPorSetor::programaEmBrancoTemTotal_data()
+{
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<int>("programasPorLote");
+    // PG1, PG2, PG3 and the blank program: alone in its chunk, in a chunk of two, or in one chunk.
+    QTest::newRow("empty code, chunk of one") << "" << 1;
+    QTest::newRow("empty code, chunks of two") << "" << 2;
+    QTest::newRow("empty code, one chunk") << "" << 1500;
+    QTest::newRow("spaces only, chunk of one") << "   " << 1;
+    QTest::newRow("spaces only, one chunk") << "   " << 1500;
+}
+
+void tst_DistribuicaoPorSetor::programaEmBrancoTemTotal()
+{
+    QFETCH(QString, codigo);
+    QFETCH(int, programasPorLote);
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena()
+        + QStringLiteral(R"(
+INSERT INTO ITENSPV VALUES (100, 6, '%1', 'F9', 'P2', 'A');
+INSERT INTO ITENSPVGRADE VALUES (100, 6, 34, 7);
+INSERT INTO PRODUCAO_SETOR_PREV VALUES ('%1', '01', '2026-12-14');
+)")
+              .arg(codigo));
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
+    dm.definirLotes(100, programasPorLote);
+    TRelatorGravador relator;
+    const TResultadoDistribuicao r = dm.GerarDados(DadosDeTeste::filtros(), relator);
+    const TSetor* corte = setor(r, QStringLiteral("01"));
+    QVERIFY(corte);
+    QStringList linhas;
+    for (const TDetalhe& d : corte->CDS_DETALHES)
+        linhas << QStringLiteral("%1|%2|pend=%3|prog=%4").arg(d.PROG, d.SOLADO).arg(d.QTDE_PEND).arg(d.TOTAL_PROG);
+    QCOMPARE(linhas,
+        QStringList(
+            { QStringLiteral("|PALMILHA AÇÃO|pend=7|prog=7"), QStringLiteral("PG1|SOLADO BORRACHA|pend=15|prog=24") }));
+}
+
+void tst_DistribuicaoPorSetor::tipoDePedidoEmBrancoEntreAsAmostras_data()
+{
+    QTest::addColumn<QString>("tipos");
+    QTest::addColumn<bool>("apenasAmostra");
+    QTest::addColumn<qint64>("pendentesCorte");
+    // Order 300 has a blank type and 5 pairs of P1 in PG1; order 200 (AM) has 2.
+    QTest::newRow("AM: the blank order is an ordinary one") << "AM" << false << qint64(20);
+    QTest::newRow("AM, : the blank order is a sample, left out") << "AM," << false << qint64(15);
+    QTest::newRow("AM, with samples only: both samples") << "AM," << true << qint64(7);
+}
+
+void tst_DistribuicaoPorSetor::tipoDePedidoEmBrancoEntreAsAmostras()
+{
+    QFETCH(QString, tipos);
+    QFETCH(bool, apenasAmostra);
+    QFETCH(qint64, pendentesCorte);
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena()
+        + QStringLiteral(R"(
+UPDATE PARAM SET VALOR_PA = '%1';
+INSERT INTO PEDVENDA VALUES (300, '', '2026-12-01', 'Sem tipo');
+INSERT INTO ITENSPV VALUES (300, 1, 'PG1', 'F9', 'P1', 'A');
+INSERT INTO ITENSPVGRADE VALUES (300, 1, 34, 5);
+)")
+              .arg(tipos));
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
+    TRelatorGravador relator;
+    TFiltros f = DadosDeTeste::filtros();
+    f.ApenasPedidosAmostra = apenasAmostra;
+    const TResultadoDistribuicao r = dm.GerarDados(f, relator);
+    const TSetor* corte = setor(r, QStringLiteral("01"));
+    QVERIFY(corte);
+    QCOMPARE(corte->TOTAL_PEND, pendentesCorte);
 }
 
 void tst_DistribuicaoPorSetor::listaDeSolados_data()

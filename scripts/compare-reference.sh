@@ -1,0 +1,22 @@
+#!/bin/bash
+# The long comparison of the system's pages with the reference's: SEEDS random databases (default
+# 5000) from FIRST_SEED (default 1), in the NONE, WIN1252 and UTF8 character sets in turn.
+#   scripts/compare-reference.sh [BUILD_DIR] [SEEDS] [FIRST_SEED]
+# A build configured with VARQUELIN_SANITIZE (./test --sanitize makes build-asan/) runs under the
+# address and undefined-behaviour sanitizers with the options ./test uses.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+pasta=${1:-build}
+sementes=${2:-5000}
+primeira=${3:-1}
+cmake --build "$pasta" --target tst_ComparacaoAleatoria || exit 1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer.supp:print_suppressions=0
+export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
+export VARQUELIN_SEMENTES=$sementes VARQUELIN_PRIMEIRA_SEMENTE=$primeira
+inicio=$(date +%s)
+"$pasta/tst_ComparacaoAleatoria"
+estado=$?
+echo "$sementes seeds from $primeira in $pasta: $(($(date +%s) - inicio)) s, exit status $estado"
+exit $estado

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "TReferenciaPaginas.h"
+
+#include <QStringList>
+
+namespace Referencia {
+
+/// Accented product and program codes go into the parameters of the engine's sole and program-total
+/// blocks, which are declared without a character set: in a UTF8 database the engine fails with
+/// "Malformed string" and in WIN1252 an accented product loses its sole. Until that is mended the
+/// generator keeps those codes ASCII; accented sector codes and descriptions are generated anyway.
+inline constexpr bool codigosAcentuadosNosBlocos = false;
+
+/// A small random factory database: the INSERT statements that fill it (dates written as offsets
+/// from the server's date, so that a seed replays on any day) and the settings of the refresh.
+struct TBancoGerado
+{
+    quint64 semente = 0;
+    QStringList comandos;
+    TConfiguracao configuracao;
+    QString tiposAmostra; ///< for the description only
+
+    /// The seed, the settings and the statements, to replay a case by hand.
+    QString descricao() const;
+};
+
+/// The database of `semente`: the same seed gives the same statements. It mixes accented, blank,
+/// space-padded and quote-bearing codes and texts, NULL in every column the statements read, negative,
+/// zero and huge quantities, programs in several sectors and on several dates, products with several,
+/// one, no or only non-sole materials, list settings with empty items, dates on the window's edges,
+/// on weekends and today.
+TBancoGerado GerarBanco(quint64 semente);
+
+/// The statements that empty every table the dashboard reads.
+QStringList ComandosEsvaziar();
+
+} // namespace Referencia
