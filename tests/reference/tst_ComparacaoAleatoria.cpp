@@ -114,7 +114,13 @@ QStringList linhasDoSistema(TConexaoFb& conexao, const TConfiguracao& c, int dia
 
 QStringList linhasDaReferencia(TConexaoFb& conexao, const TConfiguracao& c, int diasDepois)
 {
-    const TResultadoEsperado r = CalcularPaginas(conexao, c, diasDepois);
+    TResultadoEsperado r;
+    try {
+        r = CalcularPaginas(conexao, c, diasDepois);
+    } catch (const TErro& erro) {
+        // The database refused one of the rules' own statements: the refresh fails as well.
+        return { QStringLiteral("ERRO"), QStringLiteral("(%1)").arg(erro.texto()) };
+    }
     if (!r.erro.isEmpty())
         return { QStringLiteral("ERRO"), QStringLiteral("(%1)").arg(r.erro) };
     QStringList linhas {
