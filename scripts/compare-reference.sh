@@ -14,6 +14,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer.supp:print_suppressions=0
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
+# QtTest stops a test function after 5 minutes unless told otherwise.
+export QTEST_FUNCTION_TIMEOUT=86400000
 export VARQUELIN_SEMENTES=$sementes VARQUELIN_PRIMEIRA_SEMENTE=$primeira
 inicio=$(date +%s)
 "$pasta/tst_ComparacaoAleatoria"

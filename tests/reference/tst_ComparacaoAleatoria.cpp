@@ -114,7 +114,13 @@ QStringList linhasDoSistema(TConexaoFb& conexao, const TConfiguracao& c, int dia
 
 QStringList linhasDaReferencia(TConexaoFb& conexao, const TConfiguracao& c, int diasDepois)
 {
-    const TResultadoEsperado r = CalcularPaginas(conexao, c, diasDepois);
+    TResultadoEsperado r;
+    try {
+        r = CalcularPaginas(conexao, c, diasDepois);
+    } catch (const TErro& erro) {
+        // The database refused one of the rules' own statements: the refresh fails as well.
+        return { QStringLiteral("ERRO"), QStringLiteral("(%1)").arg(erro.texto()) };
+    }
     if (!r.erro.isEmpty())
         return { QStringLiteral("ERRO"), QStringLiteral("(%1)").arg(r.erro) };
     QStringList linhas {
@@ -248,6 +254,11 @@ private slots:
             // with no refresh in between.
             const int diasDepois = semente % 5 == 4 ? 1 : (semente % 7 == 6 ? 3 : 0);
             const QString d = comparar(*b.conexao, gerado.comandos, gerado.configuracao, diasDepois);
+            if ((semente - primeira + 1) % 1000 == 0)
+                qInfo().noquote() << QStringLiteral("%1 sementes em %2 s, %3 com diferença")
+                                         .arg(semente - primeira + 1)
+                                         .arg(relogio.elapsed() / 1000)
+                                         .arg(falhas.size() + (d.isEmpty() ? 0 : 1));
             if (d.isEmpty())
                 continue;
             falhas << QString::number(semente);
