@@ -78,18 +78,12 @@ std::vector<std::optional<QString>> nomesSetor()
 
 std::vector<QString> codigosPrograma()
 {
-    std::vector<QString> c { "PG1", "PG2", "1001", "", "   ", "P'1", " PG1", "PG1 ", "ZZ9", "a1", "000" };
-    if (codigosAcentuadosNosBlocos)
-        c.insert(c.end(), { "AÇÃO", "MÃO1" });
-    return c;
+    return { "PG1", "PG2", "1001", "", "   ", "P'1", " PG1", "PG1 ", "ZZ9", "a1", "000", "AÇÃO", "MÃO1" };
 }
 
 std::vector<QString> codigosProduto()
 {
-    std::vector<QString> c { "P1", "P2", "P3", "P'4", "", "  ", "P5 ", "prod 6", "X", "12345678" };
-    if (codigosAcentuadosNosBlocos)
-        c.insert(c.end(), { "PÇ1", "MÃO" });
-    return c;
+    return { "P1", "P2", "P3", "P'4", "", "  ", "P5 ", "prod 6", "X", "12345678", "PÇ1", "MÃO" };
 }
 
 std::vector<std::optional<QString>> descricoesSolado()

@@ -6,12 +6,6 @@
 
 namespace Referencia {
 
-/// Accented product and program codes go into the parameters of the engine's sole and program-total
-/// blocks, which are declared without a character set: in a UTF8 database the engine fails with
-/// "Malformed string" and in WIN1252 an accented product loses its sole. Until that is mended the
-/// generator keeps those codes ASCII; accented sector codes and descriptions are generated anyway.
-inline constexpr bool codigosAcentuadosNosBlocos = false;
-
 /// A small random factory database: the INSERT statements that fill it (dates written as offsets
 /// from the server's date, so that a seed replays on any day) and the settings of the refresh.
 struct TBancoGerado
