@@ -21,11 +21,12 @@
 
 namespace {
 const QString crlf = QStringLiteral("\r\n");
-// Firebird refuses a statement text, or a message of parameters, longer than 64 KB, and a VARCHAR
-// longer than 32,765 bytes.
+// Firebird refuses a statement text longer than 64 KB and a VARCHAR longer than 32,765 bytes.
 constexpr qsizetype textoMaximo = 65'535;
-constexpr int mensagemMaxima = 65'535;
 constexpr int varcharMaximo = 32'765;
+// The parameters of one sole block are kept within 64 KB, what a hundred codes of 250 bytes take.
+// Firebird 3 and 4 take more (a message of 100 KB was checked), but not without limit.
+constexpr int mensagemMaxima = 65'535;
 
 QString duplicarAspas(QString texto)
 {
@@ -431,7 +432,7 @@ TComandoFb TdmDistribuicaoPorSetorTercSolado::PrepararBlocoSolados(
     }
     TComandoFb bloco = m_conexao.preparar(transacao, comando);
     // The parameters take the column's length in bytes of its set: a wide column in a multi-byte set
-    // (VARCHAR(250) in UTF8 is 1,002 bytes) makes fewer of them fit in a message.
+    // (VARCHAR(250) in UTF8 is 1,002 bytes) makes fewer of them fit in the chunk's message.
     if (lote > 1 && bloco.bytesDosParametros() > mensagemMaxima) {
         const int bytesPorProduto = (bloco.bytesDosParametros() + lote - 1) / lote;
         lote = std::max(1, mensagemMaxima / bytesPorProduto);

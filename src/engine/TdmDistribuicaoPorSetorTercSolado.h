@@ -94,9 +94,9 @@ public:
     bool conexaoPerdida() const;
 
     /// Products per sole block and programs per totals block, at most: Firebird takes 64 KB of
-    /// statement text and 64 KB of parameters (a sole block is cut smaller to fit both, its parameters
-    /// counted in bytes of their set) and 32,765 bytes in a VARCHAR (a totals block takes that many
-    /// bytes of program codes in their set); tests set small chunks.
+    /// statement text and 32,765 bytes in a VARCHAR (a totals block takes that many bytes of program
+    /// codes in their set); a sole block is also cut to keep its parameters, counted in bytes of their
+    /// set, within 64 KB. Tests set small chunks.
     void definirLotes(int produtos, int programas);
     static constexpr int produtosPorLotePadrao = 100;
     static constexpr int programasPorLotePadrao = 1500;
