@@ -47,7 +47,6 @@ bool TServidorTcpLimitado::cederOciosa()
     }
     if (!maisAntiga)
         return false;
-    ++m_cedidas;
     maisAntiga->encerrar();
     esquecer(maisAntiga);
     return true;

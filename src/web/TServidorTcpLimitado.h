@@ -26,8 +26,6 @@ public:
 
     int conexoesAbertas() const { return int(m_abertas.size()); }
     quint64 recusadas() const { return m_recusadas; }
-    /// Idle connections closed to make room for a new client.
-    quint64 cedidas() const { return m_cedidas; }
 
 protected:
     void incomingConnection(qintptr descritor) override;
@@ -39,5 +37,4 @@ private:
     Limites m_limites;
     QSet<QObject*> m_abertas;
     quint64 m_recusadas = 0;
-    quint64 m_cedidas = 0;
 };
