@@ -201,10 +201,6 @@ void tst_Recuperacao::initTestCase()
 
     m_estado = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/varquelin-recuperacao-XXXXXX"));
     QVERIFY(m_estado->isValid());
-    // The server's user must reach its root, lock and data folders inside.
-    QFile::setPermissions(m_estado->path(),
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
     // A port of our own; the next ones when another program holds it.
     QString env;
     for (int tentativa = 0; tentativa < 5 && env.isEmpty(); ++tentativa) {
@@ -212,10 +208,17 @@ void tst_Recuperacao::initTestCase()
         env = servidor({ QStringLiteral("start") });
     }
     QVERIFY2(!env.isEmpty(), "the private test server did not start");
-    QFile senha(m_estado->filePath(QStringLiteral("sysdba.password")));
+    // The password and the data folder live in the server's own folder, which the env file names.
+    const auto variavel = [&env](const QString& nome) {
+        for (const QString& linha : env.split(u'\n'))
+            if (linha.startsWith(QStringLiteral("export ") + nome + u'='))
+                return linha.section(u'=', 1);
+        return QString();
+    };
+    QFile senha(variavel(QStringLiteral("VARQUELIN_TEST_SERVER_PASSWORD_FILE")));
     QVERIFY(senha.open(QIODevice::ReadOnly));
     m_senha = QString::fromUtf8(senha.readLine()).trimmed();
-    m_banco = m_estado->filePath(QStringLiteral("db/recuperacao.fdb"));
+    m_banco = variavel(QStringLiteral("VARQUELIN_TEST_SERVER_DATA")) + QStringLiteral("/recuperacao.fdb");
     QVERIFY(!servidor({ QStringLiteral("createdb"), m_banco,
                           QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/app/dados/dois-setores.sql") })
                  .isEmpty());

@@ -66,7 +66,7 @@ void tst_ExecutorReconexao::initTestCase()
     if (!QFile::exists(QStringLiteral("/usr/sbin/firebird")))
         QSKIP("no Firebird server installed (/usr/sbin/firebird)");
     TBancoDeTeste::carregarCliente();
-    // A state folder the server's user can reach, and a port of our own.
+    // A state folder and a port of our own.
     m_porta = 3300 + static_cast<int>(QCoreApplication::applicationPid() % 500);
     m_estado = QDir::tempPath() + QStringLiteral("/varquelin-reconexao-%1").arg(QCoreApplication::applicationPid());
     const QString env = servidor({ QStringLiteral("start") }, m_estado, m_porta);
