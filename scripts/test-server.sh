@@ -194,6 +194,14 @@ export VARQUELIN_TEST_SERVER=127.0.0.1/$porta
 export VARQUELIN_TEST_SERVER_PASSWORD_FILE=$arquivo_senha
 export VARQUELIN_TEST_SERVER_DATA=$dados
 EOF
+    # The tests of what only Firebird 4 and later send (INT128, DECFLOAT, time zones) look for these.
+    if [ "$tipo" = firebird4 ]; then
+        cat >> "$arquivo_env" << EOF
+export VARQUELIN_TEST_SERVER_FB4=127.0.0.1/$porta
+export VARQUELIN_TEST_SERVER_FB4_PASSWORD_FILE=$arquivo_senha
+export VARQUELIN_TEST_SERVER_FB4_DATA=$dados
+EOF
+    fi
 }
 
 mostrar_env() {
