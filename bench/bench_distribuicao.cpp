@@ -10,14 +10,14 @@
 // memory (KiB, getrusage). Each mode runs in a process of its own so that the peaks do not mix;
 // bench/bench-distribuicao.sh runs the three sizes and prints the table.
 #include "engine/TParametrosConexao.h"
-#include "engine/TRelatorProgresso.h"
+#include "core/TRelatorProgresso.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "firebird/TClienteFb.h"
 #include "firebird/TComandoFb.h"
 #include "firebird/TConexaoFb.h"
 #include "firebird/TCursorFb.h"
 #include "firebird/TTransacaoFb.h"
-#include "settings/TErro.h"
+#include "core/TErro.h"
 #include "settings/TParametros.h"
 
 #include <QCoreApplication>

@@ -13,12 +13,12 @@
 // To say where the window's thread spends a long gap, every event the application delivers at the top
 // level is timed; those that took at least --slow-ms (default 20) during a refresh are listed by the kind
 // of receiver and event. Exit status 0 when every refresh succeeded and every gap was under 100 ms.
-#include "app/TConstrutorPagina.h"
-#include "app/TDisposicaoPagina.h"
-#include "app/TOpcoesPrograma.h"
-#include "app/TRelatorErros.h"
-#include "app/TVisaoPagina.h"
-#include "app/TfrmPrincipal.h"
+#include "pages/TConstrutorPagina.h"
+#include "pages/TDisposicaoPagina.h"
+#include "dashboard/TOpcoesPrograma.h"
+#include "dashboard/TRelatorErros.h"
+#include "gui/TVisaoPagina.h"
+#include "gui/TfrmPrincipal.h"
 #include "web/TEspelhoJanela.h"
 
 #include <QApplication>

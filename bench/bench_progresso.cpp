@@ -3,10 +3,10 @@
 // All figures are CPU time of the window's thread (CLOCK_THREAD_CPUTIME_ID) unless marked wall.
 // Run: ./bench_progresso (offscreen unless QT_QPA_PLATFORM says otherwise)
 
-#include "progress/TLumoImageItem.h"
-#include "progress/TPanelDraw.h"
-#include "progress/TProgresso.h"
-#include "progress/TdmProgresso.h"
+#include "gui/TLumoImageItem.h"
+#include "gui/TPanelDraw.h"
+#include "gui/TProgresso.h"
+#include "gui/TdmProgresso.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

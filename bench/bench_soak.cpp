@@ -15,16 +15,16 @@
 // checkpoint, and database attachments at the end equal those after the first refresh and at the
 // checkpoint. What the first refreshes start for good (Qt's painting helper threads with their event
 // descriptors) is listed by name when the end differs from the first refresh.
-#include "app/TOpcoesPrograma.h"
-#include "app/TRelatorErros.h"
-#include "app/TfrmPrincipal.h"
+#include "dashboard/TOpcoesPrograma.h"
+#include "dashboard/TRelatorErros.h"
+#include "gui/TfrmPrincipal.h"
 #include "engine/TParametrosConexao.h"
 #include "firebird/TClienteFb.h"
 #include "firebird/TComandoFb.h"
 #include "firebird/TConexaoFb.h"
 #include "firebird/TCursorFb.h"
 #include "firebird/TTransacaoFb.h"
-#include "settings/TErro.h"
+#include "core/TErro.h"
 #include "settings/TParametros.h"
 #include "web/TEspelhoJanela.h"
 

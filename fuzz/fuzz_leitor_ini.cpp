@@ -4,11 +4,11 @@
 // (UTF-16 after its mark; past a UTF-8 mark, UTF-8 when valid, Windows-1252 otherwise) repeats the
 // reader's rule, as it is not under test here.
 
-#include "settings/TDataHora.h"
+#include "core/TDataHora.h"
 #include "settings/TLeitorIni.h"
 #include "settings/TListaItens.h"
 #include "settings/TParametros.h"
-#include "settings/Windows1252.h"
+#include "core/Windows1252.h"
 
 #include <QDate>
 #include <QFile>

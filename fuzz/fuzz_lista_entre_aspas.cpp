@@ -6,7 +6,7 @@
 
 #include "engine/TFiltros.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
-#include "settings/TErro.h"
+#include "core/TErro.h"
 
 #include <QStringList>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TDataHora.h"
+#include "core/TDataHora.h"
 
 #include <QString>
 #include <optional>

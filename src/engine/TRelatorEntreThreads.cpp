@@ -1,7 +1,7 @@
 #include "TRelatorEntreThreads.h"
 
 #include "TTrabalhadorDistribuicao.h"
-#include "settings/TErro.h"
+#include "core/TErro.h"
 
 TRelatorEntreThreads::TRelatorEntreThreads(
     TTrabalhadorDistribuicao& trabalhador, std::shared_ptr<const std::atomic_bool> cancelado)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TContadorProgresso.h"
-#include "TRelatorProgresso.h"
+#include "core/TContadorProgresso.h"
+#include "core/TRelatorProgresso.h"
 
 #include <atomic>
 #include <memory>

@@ -5,8 +5,8 @@
 #include "TdmDistribuicaoPorSetorTercSolado.h"
 #include "firebird/TConexaoFb.h"
 #include "firebird/TErroFb.h"
-#include "log/Registro.h"
-#include "settings/TErro.h"
+#include "core/Registro.h"
+#include "core/TErro.h"
 
 #include <QElapsedTimer>
 #include <ibase.h>

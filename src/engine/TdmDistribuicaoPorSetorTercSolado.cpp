@@ -7,10 +7,10 @@
 #include "firebird/TErroFb.h"
 #include "firebird/TTransacaoFb.h"
 #include "settings/GravarPorTroca.h"
-#include "settings/TErro.h"
+#include "core/TErro.h"
 #include "settings/TListaItens.h"
 #include "settings/TParametros.h"
-#include "settings/Windows1252.h"
+#include "core/Windows1252.h"
 
 #include <QDir>
 #include <QFile>

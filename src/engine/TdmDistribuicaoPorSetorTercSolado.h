@@ -2,7 +2,7 @@
 
 #include "TConsultaSql.h"
 #include "TFiltros.h"
-#include "TRelatorProgresso.h"
+#include "core/TRelatorProgresso.h"
 #include "TResultadoDistribuicao.h"
 #include "firebird/TCodificacaoFb.h"
 

@@ -1,6 +1,6 @@
 #include "TClienteFb.h"
 
-#include "settings/TErro.h"
+#include "core/TErro.h"
 
 #include <QFile>
 #include <QFileInfo>

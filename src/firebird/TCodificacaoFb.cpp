@@ -1,6 +1,6 @@
 #include "TCodificacaoFb.h"
 
-#include "settings/Windows1252.h"
+#include "core/Windows1252.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TErro.h"
+#include "core/TErro.h"
 
 #include <QString>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "TLeitorIni.h"
 
 #include "LerArquivoComum.h"
-#include "Windows1252.h"
+#include "core/Windows1252.h"
 
 #include <QFile>
 #include <QStringDecoder>

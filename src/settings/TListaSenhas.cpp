@@ -1,7 +1,7 @@
 #include "TListaSenhas.h"
 
 #include "LerArquivoComum.h"
-#include "TErro.h"
+#include "core/TErro.h"
 #include "TLeitorIni.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "RespostasWeb.h"
 
-#include "app/TIdadeDados.h"
+#include "dashboard/TIdadeDados.h"
 #include "web/Json.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "TEspelhoJanela.h"
 
-#include "app/TRelatorErros.h"
-#include "app/TfrmPrincipal.h"
+#include "dashboard/TRelatorErros.h"
+#include "gui/TfrmPrincipal.h"
 #include "settings/TParametros.h"
 #include "web/RelogioWeb.h"
 

@@ -1,10 +1,10 @@
 #include "TInstantaneoWeb.h"
 
 #include "Json.h"
-#include "app/TAparencia.h"
-#include "app/TConstrutorPagina.h"
-#include "app/TModeloPagina.h"
-#include "settings/TErro.h"
+#include "pages/TAparencia.h"
+#include "pages/TConstrutorPagina.h"
+#include "pages/TModeloPagina.h"
+#include "core/TErro.h"
 
 #include <QCryptographicHash>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TPaginaSetor.h"
+#include "pages/TPaginaSetor.h"
 #include "engine/TResultadoDistribuicao.h"
 
 #include <QByteArray>

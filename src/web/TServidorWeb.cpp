@@ -1,6 +1,6 @@
 #include "TServidorWeb.h"
 
-#include "log/Registro.h"
+#include "core/Registro.h"
 #include "web/TTelasWeb.h"
 
 #include <mutex>

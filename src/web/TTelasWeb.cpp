@@ -1,7 +1,7 @@
 #include "TTelasWeb.h"
 
-#include "app/TAparencia.h"
-#include "app/TDisposicaoPagina.h"
+#include "pages/TAparencia.h"
+#include "pages/TDisposicaoPagina.h"
 #include "web/Json.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "ServidorFirebird4.h"
 
 #include "TBancoDeTeste.h"
-#include "settings/TErro.h"
+#include "core/TErro.h"
 
 #include <QCoreApplication>
 #include <QFile>

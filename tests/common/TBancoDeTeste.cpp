@@ -6,8 +6,8 @@
 #include "firebird/TConexaoFb.h"
 #include "firebird/TCursorFb.h"
 #include "firebird/TTransacaoFb.h"
-#include "settings/TErro.h"
-#include "settings/Windows1252.h"
+#include "core/TErro.h"
+#include "core/Windows1252.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/TRelatorProgresso.h"
+#include "core/TRelatorProgresso.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 #include "TBancoDeTeste.h"
 #include "TRelatorGravador.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
-#include "settings/TErro.h"
+#include "core/TErro.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

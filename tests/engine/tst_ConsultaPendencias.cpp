@@ -3,7 +3,7 @@
 #include "TDiscoPequeno.h"
 #include "TRelatorGravador.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
-#include "settings/TErro.h"
+#include "core/TErro.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "TRelatorGravador.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "firebird/TTransacaoFb.h"
-#include "settings/TErro.h"
+#include "core/TErro.h"
 
 #include <QFile>
 #include <QTemporaryDir>

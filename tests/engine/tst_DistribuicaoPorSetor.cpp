@@ -5,7 +5,7 @@
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "firebird/TConexaoFb.h"
 #include "firebird/TTransacaoFb.h"
-#include "settings/TErro.h"
+#include "core/TErro.h"
 #include "settings/TParametros.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "engine/TFiltros.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
-#include "settings/TErro.h"
+#include "core/TErro.h"
 #include "settings/TParametros.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "TBancoDeTeste.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
-#include "settings/TErro.h"
+#include "core/TErro.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

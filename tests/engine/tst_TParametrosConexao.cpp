@@ -1,7 +1,7 @@
 #include "TBancoDeTeste.h"
 #include "engine/TParametrosConexao.h"
 #include "firebird/TConexaoFb.h"
-#include "settings/TErro.h"
+#include "core/TErro.h"
 
 #include <QtTest>
 

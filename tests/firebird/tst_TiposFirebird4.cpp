@@ -6,7 +6,7 @@
 #include "firebird/TCursorFb.h"
 #include "firebird/TErroFb.h"
 #include "firebird/TTransacaoFb.h"
-#include "settings/TErro.h"
+#include "core/TErro.h"
 
 #include <QtTest>
 

@@ -1,16 +1,16 @@
 #include "TBancoDeTeste.h"
 #include "TGeradorBanco.h"
 #include "TReferenciaPaginas.h"
-#include "app/TAparencia.h"
-#include "app/TConstrutorPagina.h"
-#include "app/TDiaDoServidor.h"
-#include "app/TModeloPagina.h"
-#include "app/TRotacaoSetores.h"
-#include "engine/TRelatorProgresso.h"
+#include "pages/TAparencia.h"
+#include "pages/TConstrutorPagina.h"
+#include "dashboard/TDiaDoServidor.h"
+#include "pages/TModeloPagina.h"
+#include "pages/TRotacaoSetores.h"
+#include "core/TRelatorProgresso.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "firebird/TConexaoFb.h"
 #include "firebird/TTransacaoFb.h"
-#include "settings/TErro.h"
+#include "core/TErro.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

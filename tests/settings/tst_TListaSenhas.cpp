@@ -1,4 +1,4 @@
-#include "settings/TErro.h"
+#include "core/TErro.h"
 #include "settings/TListaSenhas.h"
 
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #include "ClienteHttp.h"
 #include "TBancoDeTeste.h"
-#include "app/TModeloPagina.h"
-#include "app/TRelatorErros.h"
-#include "app/TVisaoPagina.h"
-#include "app/TfrmPrincipal.h"
+#include "pages/TModeloPagina.h"
+#include "dashboard/TRelatorErros.h"
+#include "gui/TVisaoPagina.h"
+#include "gui/TfrmPrincipal.h"
 #include "web/TEspelhoJanela.h"
 
 #include <QJsonArray>
@@ -33,7 +33,7 @@ private slots:
 
     void theWebGetsTheWindowsPagesAndPlace()
     {
-        TBancoDeTeste banco({}, { QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/app/dados/dois-setores.sql") });
+        TBancoDeTeste banco({}, { QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/common/dados/dois-setores.sql") });
         QTemporaryDir pasta;
         TOpcoesPrograma opcoes;
         opcoes.arquivoConfiguracao = pasta.filePath(QStringLiteral("Varquelin.ini"));

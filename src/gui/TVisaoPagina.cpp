@@ -1,0 +1,178 @@
+#include "TVisaoPagina.h"
+
+#include "pages/TAparencia.h"
+#include "gui/TCabecalhoGrade.h"
+#include "gui/TDelegadoCelula.h"
+#include "pages/TModeloPagina.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TVisaoPagina::TVisaoPagina(QWidget* parent)
+    : QWidget(parent)
+{
+    m_faixa = new QWidget(this);
+    m_faixa->setObjectName(QStringLiteral("faixaTopo"));
+    m_faixa->setAutoFillBackground(true);
+    m_pnTopo = new QLabel(QStringLiteral("SETOR"), m_faixa);
+    m_pnTopo->setObjectName(QStringLiteral("pnTopo"));
+    // Sector names come from the database: "<b>" or "<img ...>" in one are text, never markup.
+    m_pnTopo->setTextFormat(Qt::PlainText);
+    m_pnTopo->setAlignment(Qt::AlignCenter);
+    // The text is fitted to the band by eliding the description; the label must not widen the band.
+    m_pnTopo->setMinimumWidth(1);
+    m_pnTopo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_idade = new QLabel(m_faixa);
+    m_idade->setTextFormat(Qt::PlainText);
+    m_idade->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_idade->hide();
+    auto* faixa = new QHBoxLayout(m_faixa);
+    faixa->setSpacing(0);
+    faixa->addWidget(m_pnTopo, 1);
+    faixa->addWidget(m_idade);
+    pintarFaixa();
+
+    m_modelo = new TModeloPagina(this);
+    m_grDados = new QTableView(this);
+    m_grDados->setObjectName(QStringLiteral("grDados"));
+    m_titulos = new TCabecalhoGrade(m_grDados);
+    m_grDados->setHorizontalHeader(m_titulos);
+    m_grDados->setModel(m_modelo);
+    m_delegado = new TDelegadoCelula(m_grDados);
+    m_grDados->setItemDelegate(m_delegado);
+    m_grDados->setFocusPolicy(Qt::NoFocus);
+    m_grDados->setSelectionMode(QAbstractItemView::NoSelection);
+    m_grDados->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grDados->setFrameShape(QFrame::NoFrame);
+    m_grDados->setShowGrid(true);
+    m_grDados->setWordWrap(false);
+    m_grDados->verticalHeader()->hide();
+    m_grDados->verticalHeader()->setMinimumSectionSize(1);
+    m_grDados->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Nobody scrolls a wall screen: the layout cuts the page into screenfuls that fit.
+    m_grDados->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grDados->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    m_mensagem = new QLabel(this);
+    m_mensagem->setObjectName(QStringLiteral("mensagemVazia"));
+    m_mensagem->setTextFormat(Qt::PlainText);
+    m_mensagem->setAlignment(Qt::AlignCenter);
+    m_mensagem->setWordWrap(true);
+    m_mensagem->setAutoFillBackground(true);
+    QPalette paletaMensagem = m_mensagem->palette();
+    paletaMensagem.setColor(QPalette::Window, TAparencia::branco);
+    paletaMensagem.setColor(QPalette::WindowText, TAparencia::azulEscuro);
+    m_mensagem->setPalette(paletaMensagem);
+    m_mensagem->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_faixa);
+    layout->addWidget(m_grDados, 1);
+    layout->addWidget(m_mensagem, 1);
+    aplicarJanela(MedirJanela(QSize(1600, 900)));
+}
+
+void TVisaoPagina::aplicarJanela(const TMedidasJanela& medidas)
+{
+    m_janela = medidas;
+    m_faixa->setFixedHeight(medidas.AlturaFaixa);
+    m_faixa->layout()->setContentsMargins(medidas.MargemFaixaEsquerda, 0, medidas.MargemFaixaDireita, 0);
+    m_pnTopo->setFont(TAparencia::fonte(medidas.PixelsFonteFaixa, true));
+    m_idade->setFont(TAparencia::fonte(medidas.PixelsFonteIdade, true));
+    m_mensagem->setFont(TAparencia::fonte(medidas.PixelsFonteMensagem));
+    escreverCabecalho();
+}
+
+void TVisaoPagina::exibir(const TTelaSetor& tela)
+{
+    const TDisposicaoPagina& d = *tela.Disposicao;
+    aplicarJanela(d.Janela);
+    m_codigo = tela.Pagina->CodigoSetor;
+    m_descricao = tela.Pagina->DescricaoSetor;
+    m_tela = tela.Tela;
+    m_telas = tela.Telas;
+    escreverCabecalho();
+
+    const TMedidasGrade& g = d.Grade;
+    m_grDados->setFont(g.fonteCelula());
+    m_titulos->setFont(g.fonteTitulo());
+    m_titulos->definirMargem(g.MargemCelula);
+    m_titulos->setFixedHeight(g.AlturaTitulos);
+    m_delegado->definirMargem(g.MargemCelula);
+    m_grDados->verticalHeader()->setDefaultSectionSize(g.AlturaLinha);
+    m_modelo->definirTela(tela);
+    for (int coluna = 0; coluna < m_modelo->columnCount(); ++coluna) {
+        const int solado = m_modelo->soladoDaColuna(coluna);
+        const int indice = solado < 0 ? coluna : TModeloPagina::colunasFixas + solado;
+        m_grDados->setColumnWidth(coluna, d.Larguras[size_t(indice)]);
+    }
+    m_mensagem->hide();
+    m_grDados->show();
+}
+
+void TVisaoPagina::exibirVazio(const QString& mensagem)
+{
+    m_codigo.clear();
+    m_descricao.clear();
+    escreverCabecalho();
+    m_modelo->esvaziar();
+    m_mensagem->setText(mensagem);
+    m_grDados->hide();
+    m_mensagem->show();
+}
+
+bool TVisaoPagina::exibindoVazio() const
+{
+    return !m_mensagem->isHidden();
+}
+
+void TVisaoPagina::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    escreverCabecalho();
+}
+
+void TVisaoPagina::escreverCabecalho()
+{
+    if (m_codigo.isEmpty()) {
+        m_pnTopo->setText(QStringLiteral("SETOR"));
+        return;
+    }
+    int largura = width() - m_janela.MargemFaixaEsquerda - m_janela.MargemFaixaDireita;
+    if (!m_idade->isHidden())
+        largura -= m_idade->sizeHint().width();
+    m_pnTopo->setText(TextoCabecalho(m_codigo, m_descricao, m_tela, m_telas, m_pnTopo->font(), largura));
+}
+
+void TVisaoPagina::definirDadosAntigos(bool antigos, const QDateTime& ultimaAtualizacao)
+{
+    if (antigos)
+        m_idade->setText(ultimaAtualizacao.isValid()
+                ? QStringLiteral("DADOS DE %1")
+                      .arg(QLocale().toString(ultimaAtualizacao, QStringLiteral("dd/MM HH:mm")))
+                : QStringLiteral("SEM DADOS"));
+    if (antigos == m_antigos)
+        return;
+    m_antigos = antigos;
+    m_idade->setVisible(antigos);
+    pintarFaixa();
+    escreverCabecalho();
+}
+
+void TVisaoPagina::pintarFaixa()
+{
+    const QColor fundo = m_antigos ? TAparencia::ambar : TAparencia::azulEscuro;
+    const QColor texto = m_antigos ? QColor(Qt::black) : TAparencia::branco;
+    QPalette paleta = m_faixa->palette();
+    paleta.setColor(QPalette::Window, fundo);
+    paleta.setColor(QPalette::WindowText, texto);
+    m_faixa->setPalette(paleta);
+    m_pnTopo->setPalette(paleta);
+    m_idade->setPalette(paleta);
+}

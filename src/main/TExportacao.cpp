@@ -1,0 +1,164 @@
+#include "TExportacao.h"
+
+#include "pages/TConstrutorPagina.h"
+#include "pages/TExportacaoPagina.h"
+#include "dashboard/TRelatorErros.h"
+#include "main/TSinaisParada.h"
+#include "dashboard/TTemporizador.h"
+#include "gui/TVisaoPagina.h"
+#include "gui/TfrmPrincipal.h"
+#include "settings/GravarPorTroca.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPixmap>
+#include <cstdio>
+
+namespace {
+/// Writes a new file that takes the final name only when everything is on disk; a link at that name is
+/// replaced, never written through.
+bool gravar(const QString& caminho, const QByteArray& conteudo)
+{
+    if (const auto erro = GravarPorTroca(caminho, conteudo)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(caminho), qPrintable(*erro));
+        return false;
+    }
+    return true;
+}
+
+/// The names this program wrote in the folder at its last complete export, one a line. Only those are ever
+/// removed: the folder may hold the user's own files, whatever their names.
+const QString nomeManifesto = QStringLiteral(".varquelin-exportacao");
+
+QStringList lerManifesto(const QDir& pasta)
+{
+    QFile arquivo(pasta.filePath(nomeManifesto));
+    const QFileInfo info(arquivo.fileName());
+    if (!info.isFile() || info.size() > 1024 * 1024 || !arquivo.open(QIODevice::ReadOnly))
+        return {};
+    QStringList nomes;
+    for (const QByteArray& linha : arquivo.readAll().split('\n')) {
+        const QString nome = QString::fromUtf8(linha);
+        // A name only, never a path, and one the export could have written.
+        if (!nome.contains(QLatin1Char('/')) && TExportacaoPagina::NomeDaExportacao(nome))
+            nomes << nome;
+    }
+    return nomes;
+}
+
+/// Removes the files of the last export that this one did not write again, then records this one's.
+bool substituirAntigos(const QDir& pasta, const QStringList& escritos)
+{
+    bool ok = true;
+    for (const QString& nome : lerManifesto(pasta)) {
+        const QFileInfo info(pasta.filePath(nome));
+        if (escritos.contains(nome) || !info.exists() || info.isDir())
+            continue;
+        if (!QFile::remove(info.filePath())) {
+            std::fprintf(stderr, "cannot remove the earlier export's %s\n", qPrintable(info.filePath()));
+            ok = false;
+        }
+    }
+    return gravar(pasta.filePath(nomeManifesto), escritos.join(QLatin1Char('\n')).toUtf8() + '\n') && ok;
+}
+
+int interrompido(int sinal)
+{
+    std::fprintf(stderr, "export interrupted by signal %d: not every page was written\n", sinal);
+    return TSinaisParada::statusInterrompido(sinal);
+}
+} // namespace
+
+int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
+{
+    const QDir pasta(opcoes.pastaExportacao);
+    if (!QDir().mkpath(pasta.absolutePath())) {
+        std::fprintf(stderr, "cannot create the folder %s\n", qPrintable(pasta.absolutePath()));
+        return 1;
+    }
+
+    TfrmPrincipal janela(opcoes);
+    bool falhou = false;
+    janela.Erros().setInterceptador([&falhou](const QString& texto, TRelatorErros::Tipo tipo) {
+        std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
+        // A warning says which value was used instead; only errors fail the export.
+        falhou = falhou || tipo == TRelatorErros::Tipo::Erro;
+    });
+    janela.setAttribute(Qt::WA_DontShowOnScreen);
+    janela.setGeometry(0, 0, 1600, 900);
+    if (!janela.FormCreate())
+        return 1;
+
+    // Showing the window runs its first refresh; stop at its end, before the rotation turns.
+    QEventLoop espera;
+    bool sucesso = false;
+    int sinal = 0;
+    QObject::connect(&janela, &TfrmPrincipal::refreshTerminado, &espera, [&](bool ok) {
+        janela.tmConsultaDados().setEnabled(false);
+        janela.tmTempo().setEnabled(false);
+        sucesso = ok;
+        espera.quit();
+    });
+    if (sinais)
+        QObject::connect(sinais, &TSinaisParada::pedidoParada, &espera, [&](int s) {
+            sinal = s;
+            espera.quit();
+        });
+    janela.show();
+    espera.exec();
+    if (sinal != 0)
+        return interrompido(sinal);
+    if (!sucesso || falhou)
+        return 1;
+
+    const TRotacaoSetores& instantaneo = janela.cdsProducao();
+    TVisaoPagina& visao = janela.visaoPagina();
+    const int quantidade = int(instantaneo.setores().size());
+    TConstrutorPagina construtor;
+    QStringList escritos;
+    int posicao = 0;
+    for (const TSetor& setor : instantaneo.setores()) {
+        ++posicao;
+        TTelaSetor tela;
+        tela.Setor = posicao - 1;
+        tela.Pagina = std::make_shared<const TPaginaSetor>(construtor.MontarSetor(setor, instantaneo.DataReferencia()));
+        const QString csv = TExportacaoPagina::NomeCsv(posicao, quantidade, setor.SETOR);
+        if (sinais && TSinaisParada::recebido())
+            return interrompido(TSinaisParada::recebido());
+        if (!gravar(pasta.filePath(csv), TExportacaoPagina::ConteudoCsv(*tela.Pagina)))
+            return 1;
+        escritos << csv;
+        // Every screenful, cut by the same rules as the window's at the window's size.
+        tela.Disposicao = std::make_shared<const TDisposicaoPagina>(DisporPagina(*tela.Pagina, janela.size()));
+        tela.Telas = tela.Disposicao->quantidadeTelas();
+        for (tela.Tela = 1; tela.Tela <= tela.Telas; ++tela.Tela) {
+            visao.exibir(tela);
+            const QString png = TExportacaoPagina::NomePng(posicao, quantidade, setor.SETOR, tela.Tela);
+            const QImage imagem = TExportacaoPagina::CarimbarAtualizacao(
+                visao.grab().toImage(), visao.faixa()->geometry(), janela.ultimaAtualizacao());
+            if (sinais && TSinaisParada::recebido())
+                return interrompido(TSinaisParada::recebido());
+            // Encoded in memory first: a PNG writer that meets a full disk half-way loses its copy of the
+            // picture, while a failed write of finished bytes is only a failed write.
+            QByteArray bytes;
+            QBuffer memoria(&bytes);
+            if (!memoria.open(QIODevice::WriteOnly) || !imagem.save(&memoria, "PNG")) {
+                std::fprintf(stderr, "cannot encode the picture %s\n", qPrintable(png));
+                return 1;
+            }
+            if (!gravar(pasta.filePath(png), bytes))
+                return 1;
+            escritos << png;
+        }
+    }
+    if (!substituirAntigos(pasta, escritos))
+        return 1;
+    if (quantidade == 0)
+        std::fprintf(stderr, "no sector has pending production in the period: no sector page written to %s\n",
+            qPrintable(pasta.absolutePath()));
+    else
+        std::printf("%d sectors written to %s\n", quantidade, qPrintable(pasta.absolutePath()));
+    return 0;
+}

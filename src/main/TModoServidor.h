@@ -1,0 +1,12 @@
+#pragma once
+
+#include "dashboard/TOpcoesPrograma.h"
+
+/// `varquelin --serve`: start-up, the refresh cycle and the web server without a window on any display,
+/// for a machine that only feeds browsers. One refresh per interval whatever the number of browsers, and
+/// one rotation clock that every browser follows. Errors and warnings go to standard error.
+namespace TModoServidor {
+/// Runs until the program is stopped. Non-zero at once when the web server is off in the settings or its
+/// address and port cannot be bound (naming both).
+int executar(const TOpcoesPrograma& opcoes);
+} // namespace TModoServidor

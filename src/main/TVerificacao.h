@@ -1,0 +1,33 @@
+#pragma once
+
+#include "dashboard/TOpcoesPrograma.h"
+
+#include <QString>
+#include <functional>
+
+/// `varquelin --check`: checks a deployment step by step, one line per check, each failure saying what to
+/// do. It never prints a password, and its one refresh writes its trace into a folder of its own, so the
+/// trace of a screen running on the same settings is never overwritten.
+class TVerificacao
+{
+public:
+    enum class Resultado
+    {
+        Passou,
+        Aviso,
+        Falhou,
+        Pulado
+    };
+    using Saida = std::function<void(Resultado resultado, const QString& linha)>;
+
+    explicit TVerificacao(TOpcoesPrograma opcoes);
+
+    /// Runs every check that the earlier ones allow; true when none failed.
+    bool executar(const Saida& saida);
+
+    /// The runnable form for main(): lines on stdout, exit status 0 or 1.
+    static int executarNaConsole(const TOpcoesPrograma& opcoes);
+
+private:
+    TOpcoesPrograma m_opcoes;
+};

@@ -1,0 +1,161 @@
+#include "TConstrutorPagina.h"
+
+#include "core/TErro.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+const QString prefixoSolado = QStringLiteral("PEND");
+
+bool antes(const TLinhaPagina& a, const TLinhaPagina& b)
+{
+    if (a.DATA != b.DATA)
+        return a.DATA < b.DATA;
+    return QString::compare(a.PROG, b.PROG, Qt::CaseSensitive) < 0;
+}
+} // namespace
+
+const TPaginaSetor& TConstrutorPagina::MontarSetor(const TSetor& setor, TDataHora dataReferencia)
+{
+    m_setor = &setor;
+    m_dataReferencia = dataReferencia;
+    m_cdsDados = TPaginaSetor();
+    m_cdsDados.DataReferencia = dataReferencia;
+    m_cdsPendAtrasados.esvaziar();
+
+    MontarCabecalho();
+    MontarLinhas();
+    // Before the TOTAL row exists, so a program's totals can never land on it.
+    SomarTotaisDosProgramas();
+    IncluirLinhaTotal();
+
+    m_setor = nullptr;
+    return m_cdsDados;
+}
+
+void TConstrutorPagina::MontarCabecalho()
+{
+    m_cdsDados.Cabecalho = QStringLiteral("SETOR: ") + m_setor->SETOR + QLatin1Char('-') + m_setor->DESC_SETOR;
+    m_cdsDados.CodigoSetor = m_setor->SETOR;
+    m_cdsDados.DescricaoSetor = m_setor->DESC_SETOR;
+    m_posicaoSolado.clear();
+    // Every sole gets its column, however many the sector has.
+    for (const TSolado& solado : m_setor->CDS_SOLADOS) {
+        m_cdsDados.TitulosSolados.append(solado.DESCRICAO);
+        if (!m_posicaoSolado.contains(solado.DESCRICAO))
+            m_posicaoSolado.insert(solado.DESCRICAO, int(m_cdsDados.TitulosSolados.size()));
+    }
+}
+
+QString TConstrutorPagina::ColunaDoSolado(const QString& descricao) const
+{
+    const int posicao = m_posicaoSolado.value(descricao, 0);
+    return posicao > 0 ? prefixoSolado + QString::number(posicao) : QString();
+}
+
+int TConstrutorPagina::NumeroDaColuna(const QString& coluna)
+{
+    if (!coluna.startsWith(prefixoSolado))
+        return 0;
+    bool ok = false;
+    const int numero = coluna.mid(prefixoSolado.size()).toInt(&ok);
+    return ok && numero > 0 ? numero : 0;
+}
+
+void TConstrutorPagina::MontarLinhas()
+{
+    for (const TDetalhe& detalhe : m_setor->CDS_DETALHES) {
+        // Rows with nothing pending fill no cell and must not reach the overdue sums either.
+        if (!(detalhe.QTDE_PEND > 0))
+            continue;
+        const QString coluna = ColunaDoSolado(detalhe.SOLADO);
+        if (coluna.isEmpty())
+            throw TErro(QStringLiteral("O solado \"%1\" do setor %2 não está na lista de solados do setor.")
+                            .arg(detalhe.SOLADO, m_setor->SETOR));
+        TLinhaPagina& linha = LinhaDe(detalhe.DATA, detalhe.PROG);
+        linha.PEND[size_t(NumeroDaColuna(coluna) - 1)] = detalhe.QTDE_PEND;
+        SomarAtrasado(detalhe, coluna);
+    }
+}
+
+void TConstrutorPagina::SomarAtrasado(const TDetalhe& detalhe, const QString& coluna)
+{
+    if (!(detalhe.DATA < m_dataReferencia) || coluna.isEmpty())
+        return;
+    m_cdsPendAtrasados.somar(coluna, detalhe.QTDE_PEND);
+    m_cdsPendAtrasados.somar(TPendAtrasados::colunaTotal, detalhe.QTDE_PEND);
+}
+
+void TConstrutorPagina::SomarTotaisDosProgramas()
+{
+    struct TTotaisPrograma
+    {
+        double totalProg = 0;
+        double pendentes = 0;
+        bool contado = false;
+    };
+    // Every detail row of a program carries the same program total, so it is taken once. The pending
+    // pairs are those of every detail row of the program, correction rows (0 or fewer pairs) included;
+    // only a program with a counted row has a page row to take them.
+    std::map<QString, TTotaisPrograma> programas;
+    for (const TDetalhe& detalhe : m_setor->CDS_DETALHES) {
+        const QString prog = detalhe.PROG.left(TLinhaPagina::larguraPROG);
+        auto [it, novo] = programas.try_emplace(prog);
+        if (novo)
+            it->second.totalProg = detalhe.TOTAL_PROG;
+        it->second.pendentes += detalhe.QTDE_PEND;
+        if (detalhe.QTDE_PEND > 0)
+            it->second.contado = true;
+    }
+    // The rows are in DATA;PROG order: a program's first row met is its earliest. One walk, not one per
+    // program: a large sector has thousands of both.
+    for (TLinhaPagina& linha : m_cdsDados.Linhas) {
+        const auto it = programas.find(linha.PROG);
+        if (it == programas.end() || !it->second.contado)
+            continue;
+        const TTotaisPrograma& totais = it->second;
+        linha.TOTAL_PROG = totais.totalProg;
+        linha.TOTAL_PEND = totais.pendentes;
+        linha.TOTAL_PROD = totais.totalProg - totais.pendentes;
+        programas.erase(it);
+    }
+}
+
+void TConstrutorPagina::IncluirLinhaTotal()
+{
+    if (m_cdsPendAtrasados.vazio())
+        return;
+    TLinhaPagina total;
+    total.DATA = m_dataReferencia.somarDias(-1);
+    total.PROG = TLinhaPagina::progTotal;
+    total.PEND.resize(size_t(m_cdsDados.quantidadeSolados()));
+    for (const auto& [coluna, qtde] : m_cdsPendAtrasados.linhas()) {
+        if (coluna == TPendAtrasados::colunaTotal)
+            total.TOTAL_PEND = qtde;
+        else if (const int numero = NumeroDaColuna(coluna); numero > 0 && numero <= int(total.PEND.size()))
+            total.PEND[size_t(numero - 1)] = qtde;
+    }
+    InserirOrdenada(std::move(total));
+}
+
+TLinhaPagina& TConstrutorPagina::LinhaDe(TDataHora data, const QString& prog)
+{
+    TLinhaPagina chave;
+    chave.DATA = data;
+    chave.PROG = prog.left(TLinhaPagina::larguraPROG);
+    auto& linhas = m_cdsDados.Linhas;
+    auto it = std::lower_bound(linhas.begin(), linhas.end(), chave, antes);
+    if (it != linhas.end() && it->DATA == chave.DATA && it->PROG == chave.PROG)
+        return *it;
+    chave.PEND.resize(size_t(m_cdsDados.quantidadeSolados()));
+    return *InserirOrdenada(std::move(chave));
+}
+
+std::vector<TLinhaPagina>::iterator TConstrutorPagina::InserirOrdenada(TLinhaPagina linha)
+{
+    auto& linhas = m_cdsDados.Linhas;
+    // After rows of equal key: the row added first keeps its place.
+    auto it = std::upper_bound(linhas.begin(), linhas.end(), linha, antes);
+    return linhas.insert(it, std::move(linha));
+}

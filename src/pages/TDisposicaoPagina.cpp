@@ -1,0 +1,452 @@
+#include "TDisposicaoPagina.h"
+
+#include "pages/TAparencia.h"
+#include "pages/TModeloPagina.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The design, in pixels of the 1600 × 900 window.
+constexpr double larguraProjeto = 1600;
+constexpr double alturaProjeto = 900;
+constexpr double alturaFaixa = 72;
+constexpr double alturaStatus = 19;
+constexpr int pixelsCelula = 32;
+constexpr int pixelsTitulo = 24;
+constexpr double margem = 5;
+/// Room left beside a text's measured width: the grid line, and a little for rounding to whole pixels.
+constexpr double folga = 5;
+/// A text's width grows with the font's size to within a few thousandths; this covers it.
+constexpr double fatorFolga = 1.01;
+constexpr double encolhimentoMinimo = 0.75;
+constexpr double larguraFixaProjeto[TModeloPagina::colunasFixas] = { 180, 125, 150, 150, 150 };
+
+int pixels(double valor)
+{
+    // Down: every part rounded down keeps the sum within the window that the decisions were made for.
+    return std::max(1, int(std::floor(valor + 1e-9)));
+}
+
+/// What the decisions are made with: the fonts at the design's size. A text's width at another size is
+/// this width times the scale, so the same page in a window twice as large gives the same screenfuls.
+struct TReferencia
+{
+    QFont celula = TAparencia::fonte(pixelsCelula);
+    QFont titulo = TAparencia::fonte(pixelsTitulo, true);
+    QFontMetricsF metricasCelula { celula };
+    QFontMetricsF metricasTitulo { titulo };
+    double alturaLinha = std::ceil(metricasCelula.height()) + 6;
+    double alturaLinhaTitulo = std::ceil(metricasTitulo.height());
+    bool digitosIguais = true;
+
+    TReferencia()
+    {
+        const double zero = metricasCelula.horizontalAdvance(QLatin1Char('0'));
+        for (char c = '1'; c <= '9'; ++c)
+            digitosIguais = digitosIguais && metricasCelula.horizontalAdvance(QLatin1Char(c)) == zero;
+    }
+
+    double alturaTitulos(int linhas) const { return linhas * alturaLinhaTitulo + 8; }
+};
+
+const TReferencia& referencia()
+{
+    static const TReferencia r;
+    return r;
+}
+
+double larguraColuna(double larguraTexto)
+{
+    return larguraTexto * fatorFolga + 2 * margem + folga;
+}
+
+/// The widest of many short texts: each measured by the sum of its characters' advances (cached), the
+/// widest one measured whole as well, the larger figure kept.
+class TMedidorTextos
+{
+public:
+    explicit TMedidorTextos(const QFontMetricsF& metricas)
+        : m_metricas(metricas)
+    {
+    }
+
+    void incluir(const QString& texto)
+    {
+        double soma = 0;
+        for (QChar c : texto) {
+            auto it = m_avancos.constFind(c);
+            if (it == m_avancos.cend())
+                it = m_avancos.insert(c, m_metricas.horizontalAdvance(c));
+            soma += *it;
+        }
+        if (soma > m_maior) {
+            m_maior = soma;
+            m_maisLargo = texto;
+        }
+    }
+
+    double maior() const { return std::max(m_maior, m_metricas.horizontalAdvance(m_maisLargo)); }
+
+private:
+    const QFontMetricsF& m_metricas;
+    QHash<QChar, double> m_avancos;
+    double m_maior = 0;
+    QString m_maisLargo;
+};
+
+/// The numbers of one column: with digits of one width the widest text is that of the largest or the
+/// smallest value (or of a value with decimals), so only those are formatted.
+class TExtremosColuna
+{
+public:
+    void incluir(const std::optional<double>& valor)
+    {
+        if (!valor)
+            return;
+        m_algum = true;
+        m_maior = std::max(m_maior, *valor);
+        m_menor = std::min(m_menor, *valor);
+        if (*valor != std::floor(*valor) && m_fracionarios.size() < 64)
+            m_fracionarios.push_back(*valor);
+        if (!referencia().digitosIguais)
+            m_todos.push_back(*valor);
+    }
+
+    bool algum() const { return m_algum; }
+
+    double largura(bool agrupado) const
+    {
+        if (!m_algum)
+            return 0;
+        const QFontMetricsF& m = referencia().metricasCelula;
+        auto texto = [agrupado](double v) {
+            return agrupado ? TModeloPagina::FormatarAgrupado(v) : TModeloPagina::FormatarGeral(v);
+        };
+        double maior = std::max(m.horizontalAdvance(texto(m_maior)), m.horizontalAdvance(texto(m_menor)));
+        for (double v : m_fracionarios)
+            maior = std::max(maior, m.horizontalAdvance(texto(v)));
+        for (double v : m_todos)
+            maior = std::max(maior, m.horizontalAdvance(texto(v)));
+        return maior;
+    }
+
+private:
+    bool m_algum = false;
+    double m_maior = -HUGE_VAL;
+    double m_menor = HUGE_VAL;
+    std::vector<double> m_fracionarios;
+    std::vector<double> m_todos;
+};
+
+/// A title as shown: its lines, and the width of the widest.
+struct TTitulo
+{
+    QStringList linhas;
+    double largura = 0;
+};
+
+TTitulo umaLinha(const QString& texto)
+{
+    return { { texto }, referencia().metricasTitulo.horizontalAdvance(texto) };
+}
+
+/// Two lines broken at the space that makes the wider of them narrowest; one line when there is no space.
+TTitulo duasLinhasEquilibradas(const QString& texto)
+{
+    const QFontMetricsF& m = referencia().metricasTitulo;
+    TTitulo melhor = umaLinha(texto);
+    for (qsizetype i = texto.indexOf(QLatin1Char(' ')); i > 0; i = texto.indexOf(QLatin1Char(' '), i + 1)) {
+        const QString primeira = texto.left(i).trimmed();
+        const QString segunda = texto.mid(i + 1).trimmed();
+        if (primeira.isEmpty() || segunda.isEmpty())
+            continue;
+        const double largura = std::max(m.horizontalAdvance(primeira), m.horizontalAdvance(segunda));
+        if (largura < melhor.largura)
+            melhor = { { primeira, segunda }, largura };
+    }
+    return melhor;
+}
+
+/// The most of `texto` that fits `limite` on a first line: whole words when the first word fits, else
+/// characters. Returns how many characters of `texto` it takes.
+qsizetype primeiraLinhaQueCabe(const QString& texto, double limite)
+{
+    const QFontMetricsF& m = referencia().metricasTitulo;
+    qsizetype corte = 0;
+    for (qsizetype i = texto.indexOf(QLatin1Char(' ')); i > 0; i = texto.indexOf(QLatin1Char(' '), i + 1)) {
+        if (m.horizontalAdvance(texto.left(i)) > limite)
+            break;
+        corte = i;
+    }
+    if (corte > 0)
+        return corte;
+    qsizetype n = 0;
+    while (n < texto.size() && m.horizontalAdvance(texto.left(n + 1)) <= limite)
+        ++n;
+    return std::max<qsizetype>(1, n);
+}
+
+/// A title that is wider than `limite`: the first line filled, the rest elided on the second. `desde` is
+/// where the second line starts at the latest, so that two titles that share their beginning still differ.
+TTitulo tituloLimitado(const QString& texto, double limite, qsizetype desde = -1)
+{
+    const QFontMetricsF& m = referencia().metricasTitulo;
+    const qsizetype corte = primeiraLinhaQueCabe(texto, limite);
+    const QString primeira = texto.left(corte).trimmed();
+    QString resto = texto.mid(corte).trimmed();
+    if (desde > corte)
+        resto = QChar(0x2026) + texto.mid(desde);
+    if (resto.isEmpty())
+        return { { primeira }, m.horizontalAdvance(primeira) };
+    const QString segunda = m.elidedText(resto, Qt::ElideRight, limite);
+    return { { primeira, segunda }, std::max(m.horizontalAdvance(primeira), m.horizontalAdvance(segunda)) };
+}
+
+qsizetype primeiraDiferenca(const QString& a, const QString& b)
+{
+    qsizetype i = 0;
+    while (i < a.size() && i < b.size() && a.at(i) == b.at(i))
+        ++i;
+    return i;
+}
+
+/// Titles of the page for a text cap of `limite`: one line each; with `dobrar`, a title wider than its
+/// column's numbers (`dados`) takes the narrower of one and two lines. A title wider than the cap is
+/// filled onto two lines and elided. Two different titles never read the same: when elision makes them
+/// equal, their second lines start nearer their first difference.
+std::vector<TTitulo> formarTitulos(
+    const QStringList& descricoes, double limite, bool dobrar, const std::vector<double>& dados)
+{
+    // A description typed with a line break (or a tab) reads as one line: the row is laid out from the
+    // lines made here, and a break of its own would draw a line the row has no room for.
+    static const QRegularExpression quebra(QStringLiteral("\\r\\n|[\\r\\n\\t\\v\\f]"));
+    QStringList textos;
+    for (const QString& d : descricoes)
+        textos << QString(d).replace(quebra, QStringLiteral(" "));
+    std::vector<TTitulo> titulos;
+    titulos.reserve(size_t(textos.size()));
+    for (qsizetype i = 0; i < textos.size(); ++i) {
+        const QString& texto = textos.at(i);
+        TTitulo t = umaLinha(texto);
+        if (dobrar && t.largura > dados[size_t(i)])
+            t = duasLinhasEquilibradas(texto);
+        if (t.largura > limite)
+            t = tituloLimitado(texto, limite);
+        titulos.push_back(t);
+    }
+    QHash<QString, int> vistos;
+    for (int i = 0; i < int(titulos.size()); ++i) {
+        const QString mostrado = titulos[size_t(i)].linhas.join(QLatin1Char('\n'));
+        const auto anterior = vistos.constFind(mostrado);
+        if (anterior == vistos.cend()) {
+            vistos.insert(mostrado, i);
+            continue;
+        }
+        const QString& a = textos.at(*anterior);
+        const QString& b = textos.at(i);
+        if (a == b)
+            continue; // the same description twice: nothing tells them apart
+        const qsizetype diferenca = std::max<qsizetype>(0, primeiraDiferenca(a, b) - 3);
+        titulos[size_t(*anterior)] = tituloLimitado(a, limite, diferenca);
+        titulos[size_t(i)] = tituloLimitado(b, limite, diferenca);
+    }
+    return titulos;
+}
+
+/// What the page's texts need, measured once at the design's size.
+struct TNecessidades
+{
+    double fixas[TModeloPagina::colunasFixas] {};
+    std::vector<double> dados; ///< per sole: its widest value
+    std::vector<bool> comValor; ///< per sole: a value somewhere on the page
+};
+
+TNecessidades medirPagina(const TPaginaSetor& pagina)
+{
+    const TReferencia& ref = referencia();
+    const int solados = pagina.quantidadeSolados();
+    TNecessidades n;
+    TMedidorTextos datas(ref.metricasCelula);
+    TMedidorTextos progs(ref.metricasCelula);
+    TExtremosColuna totais[3];
+    std::vector<TExtremosColuna> pend(static_cast<size_t>(solados));
+    TDataHora ultimaData;
+    bool primeira = true;
+    for (int i = 0; i < int(pagina.Linhas.size()); ++i) {
+        const TLinhaPagina& linha = pagina.Linhas[size_t(i)];
+        if (primeira || linha.DATA != ultimaData) { // rows come in date order: each date once
+            datas.incluir(TModeloPagina::Texto(pagina, i, 0));
+            ultimaData = linha.DATA;
+            primeira = false;
+        }
+        progs.incluir(linha.PROG);
+        totais[0].incluir(linha.TOTAL_PROG);
+        totais[1].incluir(linha.TOTAL_PEND);
+        totais[2].incluir(linha.TOTAL_PROD);
+        const int celulas = std::min(solados, int(linha.PEND.size()));
+        for (int s = 0; s < celulas; ++s)
+            pend[size_t(s)].incluir(linha.PEND[size_t(s)]);
+    }
+    const double larguras[TModeloPagina::colunasFixas]
+        = { datas.maior(), progs.maior(), totais[0].largura(true), totais[1].largura(true), totais[2].largura(true) };
+    for (int c = 0; c < TModeloPagina::colunasFixas; ++c) {
+        const double titulo = ref.metricasTitulo.horizontalAdvance(TModeloPagina::Titulo(pagina, c));
+        n.fixas[c] = std::max(larguraFixaProjeto[c], larguraColuna(std::max(larguras[c], titulo)));
+    }
+    for (int s = 0; s < solados; ++s) {
+        const bool agrupado = s + 1 < TModeloPagina::primeiroSoladoSemAgrupamento;
+        n.dados.push_back(pend[size_t(s)].largura(agrupado));
+        n.comValor.push_back(pend[size_t(s)].algum());
+    }
+    return n;
+}
+
+bool temValor(const TLinhaPagina& linha, int solado)
+{
+    return solado < int(linha.PEND.size()) && linha.PEND[size_t(solado)].has_value();
+}
+} // namespace
+
+QFont TMedidasGrade::fonteCelula() const
+{
+    return TAparencia::fonte(PixelsFonteCelula);
+}
+
+QFont TMedidasGrade::fonteTitulo() const
+{
+    return TAparencia::fonte(PixelsFonteTitulo, true);
+}
+
+TMedidasJanela MedirJanela(QSize areaCliente)
+{
+    const QSize area = areaCliente.expandedTo(QSize(1, 1));
+    const double e = std::min(area.height() / alturaProjeto, area.width() / larguraProjeto);
+    TMedidasJanela j;
+    j.Escala = e;
+    j.AreaCliente = area;
+    j.AlturaFaixa = pixels(alturaFaixa * e);
+    j.PixelsFonteFaixa = pixels(32 * e);
+    j.PixelsFonteIdade = pixels(19 * e);
+    j.MargemFaixaEsquerda = pixels(8 * e);
+    j.MargemFaixaDireita = pixels(16 * e);
+    j.AlturaStatus = pixels(alturaStatus * e);
+    j.PixelsFonteStatus = pixels(11 * e);
+    j.LarguraPeriodo = pixels(500 * e);
+    j.LarguraAtualizacao = pixels(50 * e);
+    j.PainelProgresso = QSize(pixels(349 * e), pixels(284 * e));
+    j.PosicaoProgresso = QPoint(area.width() - j.PainelProgresso.width() - int(std::lround(25 * e)),
+        area.height() - j.PainelProgresso.height() - int(std::lround(50 * e)));
+    j.AlturaStatusProgresso = pixels(41 * e);
+    j.PixelsFonteMensagem = pixels(pixelsCelula * e);
+    j.AreaGrade = QSize(area.width(), std::max(1, area.height() - j.AlturaFaixa - j.AlturaStatus));
+    return j;
+}
+
+TDisposicaoPagina DisporPagina(const TPaginaSetor& pagina, QSize areaCliente)
+{
+    const TReferencia& ref = referencia();
+    TDisposicaoPagina d;
+    d.Janela = MedirJanela(areaCliente);
+    const double escala = d.Janela.Escala;
+    const double largura = d.Janela.AreaCliente.width();
+    const int solados = pagina.quantidadeSolados();
+    const TNecessidades n = medirPagina(pagina);
+
+    // Widths in the design's pixels; the window is largura ÷ escala of them wide at the window's scale.
+    const double larguraUtil = largura / escala;
+    const double limiteTitulo = larguraUtil / 4 - 2 * margem - folga;
+    double fixas = 0;
+    for (double f : n.fixas)
+        fixas += f;
+    auto larguras = [&](const std::vector<TTitulo>& titulos, double& total, int& linhas) {
+        std::vector<double> l(static_cast<size_t>(solados));
+        total = fixas;
+        linhas = 1;
+        for (int s = 0; s < solados; ++s) {
+            l[size_t(s)] = larguraColuna(std::max(n.dados[size_t(s)], titulos[size_t(s)].largura));
+            if (n.comValor[size_t(s)])
+                total += l[size_t(s)];
+            linhas = std::max(linhas, int(titulos[size_t(s)].linhas.size()));
+        }
+        return l;
+    };
+    std::vector<TTitulo> titulos = formarTitulos(pagina.TitulosSolados, limiteTitulo, false, n.dados);
+    double total = 0;
+    int linhasTitulo = 1;
+    std::vector<double> soladosLargura = larguras(titulos, total, linhasTitulo);
+    if (total > larguraUtil) {
+        // Wrapping the titles that are wider than their numbers narrows the page before any shrinking.
+        titulos = formarTitulos(pagina.TitulosSolados, limiteTitulo, true, n.dados);
+        soladosLargura = larguras(titulos, total, linhasTitulo);
+    }
+    const double encolhimento = std::clamp(larguraUtil / total, encolhimentoMinimo, 1.0);
+    const double g = escala * encolhimento;
+
+    TMedidasGrade& grade = d.Grade;
+    grade.Escala = g;
+    grade.PixelsFonteCelula = pixels(pixelsCelula * g);
+    grade.PixelsFonteTitulo = pixels(pixelsTitulo * g);
+    grade.AlturaLinha = pixels(ref.alturaLinha * g);
+    grade.LinhasTitulo = linhasTitulo;
+    grade.AlturaTitulos = pixels(ref.alturaTitulos(linhasTitulo) * g);
+    grade.MargemCelula = pixels(margem * g);
+
+    for (double f : n.fixas)
+        d.Larguras.push_back(pixels(f * g));
+    for (int s = 0; s < solados; ++s) {
+        d.Larguras.push_back(pixels(soladosLargura[size_t(s)] * g));
+        d.Titulos.append(titulos[size_t(s)].linhas.join(QLatin1Char('\n')));
+    }
+
+    // Rows, in the design's pixels at the grid's scale.
+    const double alturaGrade
+        = (d.Janela.AreaCliente.height() - (alturaFaixa + alturaStatus) * escala) / g - ref.alturaTitulos(linhasTitulo);
+    d.LinhasPorTela = std::max(1, int(std::floor(alturaGrade / ref.alturaLinha + 1e-9)));
+
+    const int linhas = int(pagina.Linhas.size());
+    const double livre = largura / g - fixas;
+    for (int inicio = 0; inicio < std::max(1, linhas); inicio += d.LinhasPorTela) {
+        const int quantidade = std::min(d.LinhasPorTela, linhas - inicio);
+        std::vector<int> comValor;
+        for (int s = 0; s < solados; ++s) {
+            for (int i = inicio; i < inicio + quantidade; ++i) {
+                if (temValor(pagina.Linhas[size_t(i)], s)) {
+                    comValor.push_back(s);
+                    break;
+                }
+            }
+        }
+        TTelaDisposta tela { inicio, std::max(0, quantidade), {} };
+        double ocupado = 0;
+        for (int s : comValor) {
+            const double l = soladosLargura[size_t(s)];
+            if (!tela.Solados.empty() && ocupado + l > livre + 1e-6) {
+                d.Telas.push_back(tela);
+                tela.Solados.clear();
+                ocupado = 0;
+            }
+            tela.Solados.push_back(s);
+            ocupado += l;
+        }
+        d.Telas.push_back(tela);
+    }
+    return d;
+}
+
+QString TextoCabecalho(
+    const QString& codigo, const QString& descricao, int tela, int telas, const QFont& fonte, int largura)
+{
+    if (codigo.isEmpty())
+        return QStringLiteral("SETOR");
+    const QString inicio = QStringLiteral("SETOR: ") + codigo + QLatin1Char('-');
+    const QString contagem = telas > 1 ? QStringLiteral(" (%1/%2)").arg(tela).arg(telas) : QString();
+    const QFontMetricsF m(fonte);
+    const double resto = largura - m.horizontalAdvance(inicio) - m.horizontalAdvance(contagem);
+    if (m.horizontalAdvance(descricao) <= resto)
+        return inicio + descricao + contagem;
+    return inicio + m.elidedText(descricao, Qt::ElideRight, std::max(0.0, resto)) + contagem;
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "pages/TPaginaSetor.h"
+
+#include <QFont>
+#include <QPoint>
+#include <QSize>
+#include <QStringList>
+#include <vector>
+
+/// How the dashboard lays out a window, and how it cuts a sector page into screenfuls.
+///
+/// The window was designed for a client area of 1600 × 900 pixels: header band 72 px with a 32 px bold
+/// font, grid cells in a 32 px font, column titles in a 24 px bold font, status bar 19 px, progress panel
+/// 349 × 284 placed 25 px from the right and 50 px from the bottom. Every size follows one scale,
+/// min(client height ÷ 900, client width ÷ 1600). Fonts are given in pixels, so the DPI or device-pixel
+/// ratio the system reports changes nothing.
+///
+/// A page is laid out with one grid scale: the window's scale, shrunk down to 0.75 of it when the page's
+/// columns are wider than the window. At that size its rows are split into row screenfuls; each row
+/// screenful shows only the sole columns with a value in its rows, and when those are still wider than
+/// the window they are split into column screenfuls, each repeating the five fixed columns (DATA, PROG,
+/// TOT. MAPA, TOT. PEND, TOT. PROD.). Screenfuls go left to right within a row screenful, then on to the
+/// next row screenful. No column is narrower than its widest text in the font used, so no number is ever
+/// cut; a sole title takes at most two lines and is elided after them, and no column is wider than a
+/// quarter of the window because of its title.
+///
+/// Pure functions of the page and the size: no widget, no state. They need a QGuiApplication (fonts).
+/// The window, the headless export and the web mirror all call them, so a page looks the same everywhere.
+
+/// The window's frame at its scale: everything but the grid.
+struct TMedidasJanela
+{
+    /// min(client height ÷ 900, client width ÷ 1600).
+    double Escala = 1;
+    QSize AreaCliente { 1600, 900 };
+    int AlturaFaixa = 72;
+    int PixelsFonteFaixa = 32;
+    /// The band's right-hand note when the numbers are old.
+    int PixelsFonteIdade = 19;
+    int MargemFaixaEsquerda = 8;
+    int MargemFaixaDireita = 16;
+    int AlturaStatus = 19;
+    int PixelsFonteStatus = 11;
+    int LarguraPeriodo = 500;
+    int LarguraAtualizacao = 50;
+    QSize PainelProgresso { 349, 284 };
+    /// The progress panel's top-left corner in the client area.
+    QPoint PosicaoProgresso { 1226, 566 };
+    /// The panel's bottom part that hosts the progress overlay.
+    int AlturaStatusProgresso = 41;
+    /// The line shown instead of the grid when nothing is pending.
+    int PixelsFonteMensagem = 32;
+    /// Between the band and the status bar.
+    QSize AreaGrade { 1600, 809 };
+};
+
+/// The grid of one page at the page's scale.
+struct TMedidasGrade
+{
+    /// The window's scale times the page's shrink factor (0.75 to 1).
+    double Escala = 1;
+    int PixelsFonteCelula = 32;
+    int PixelsFonteTitulo = 24;
+    int AlturaLinha = 44;
+    /// 1, or 2 when a title of the page takes two lines.
+    int LinhasTitulo = 1;
+    int AlturaTitulos = 36;
+    /// Left and right of a cell's text, and of a title.
+    int MargemCelula = 5;
+
+    QFont fonteCelula() const;
+    QFont fonteTitulo() const;
+};
+
+/// One screenful: a run of the page's rows and the sole columns shown with them.
+struct TTelaDisposta
+{
+    int PrimeiraLinha = 0;
+    int QuantidadeLinhas = 0;
+    /// Positions (from 0) in the page's sole list, in the page's order.
+    std::vector<int> Solados;
+};
+
+/// A page laid out for one client area.
+struct TDisposicaoPagina
+{
+    TMedidasJanela Janela;
+    TMedidasGrade Grade;
+    /// Width in pixels of every column of the page: the five fixed ones, then one per sole. The same on
+    /// every screenful of the page.
+    std::vector<int> Larguras;
+    /// Per sole: its title as shown, the lines separated by '\n'.
+    QStringList Titulos;
+    int LinhasPorTela = 1;
+    /// In showing order; never empty.
+    std::vector<TTelaDisposta> Telas;
+
+    int quantidadeTelas() const { return int(Telas.size()); }
+};
+
+/// The window's frame for a client area of `areaCliente` pixels.
+TMedidasJanela MedirJanela(QSize areaCliente);
+
+/// Lays out `pagina` for a client area of `areaCliente` pixels (the whole window inside its frame:
+/// band, grid and status bar).
+TDisposicaoPagina DisporPagina(const TPaginaSetor& pagina, QSize areaCliente);
+
+/// The band's text for screenful `tela` of `telas`: "SETOR: code-description", with " (tela/telas)" when
+/// there is more than one, fitted into `largura` pixels of `fonte` by eliding the description only (the
+/// code and the count always show whole). An empty code gives "SETOR".
+QString TextoCabecalho(
+    const QString& codigo, const QString& descricao, int tela, int telas, const QFont& fonte, int largura);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/TDataHora.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+/// One row of a sector page: a planned exit date and a program with its pending pairs per sole.
+/// An empty optional is a cell that was never set: it shows blank and counts as 0.
+struct TLinhaPagina
+{
+    /// The page's PROG field holds up to this many characters.
+    static constexpr int larguraPROG = 20;
+    static inline const QString progTotal = QStringLiteral("TOTAL");
+
+    TDataHora DATA;
+    QString PROG;
+    std::optional<double> TOTAL_PROG;
+    std::optional<double> TOTAL_PEND;
+    std::optional<double> TOTAL_PROD;
+    /// PEND1 ... PENDn: one cell per sole of the sector, in the order of its sole list.
+    std::vector<std::optional<double>> PEND;
+
+    bool linhaTotal() const { return PROG == progTotal; }
+    /// The row's own pending pairs: the sum of its sole cells. Unlike TOTAL_PEND, which a program
+    /// carries on one of its rows only, this says whether this row itself still has work.
+    double pendentesProprios() const;
+};

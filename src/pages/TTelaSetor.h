@@ -1,0 +1,25 @@
+#pragma once
+
+#include "pages/TDisposicaoPagina.h"
+#include "pages/TPaginaSetor.h"
+
+#include <memory>
+
+/// What one rotation tick shows: one screenful of the page of one sector of the snapshot, laid out for
+/// the window's size. The page and its layout are shared, not copied, between the screenfuls of a sector.
+struct TTelaSetor
+{
+    /// Position of the sector in the snapshot, from 0.
+    int Setor = 0;
+    /// Which screenful (from 1) of how many.
+    int Tela = 1;
+    int Telas = 1;
+    /// The sector's whole page (the CSV of the export holds all of it).
+    std::shared_ptr<const TPaginaSetor> Pagina;
+    /// The page laid out for the window; Tela is its screenful Tela - 1.
+    std::shared_ptr<const TDisposicaoPagina> Disposicao;
+
+    const TTelaDisposta& disposta() const { return Disposicao->Telas[size_t(Tela - 1)]; }
+    /// The rows and sole columns of this screenful as a page of its own, titles as written in the page.
+    TPaginaSetor Visivel() const;
+};

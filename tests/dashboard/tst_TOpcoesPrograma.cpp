@@ -1,0 +1,62 @@
+#include "dashboard/TOpcoesPrograma.h"
+
+#include <QtTest>
+
+/// The command line: the program's own options among Qt's standard ones.
+class tst_TOpcoesPrograma : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void arguments_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QString>("erro"); // empty: accepted
+        QTest::addColumn<QString>("exportacao");
+        QTest::newRow("none") << QStringList() << ""
+                              << "";
+        QTest::newRow("export") << QStringList { "--export", "out" } << ""
+                                << "out";
+        QTest::newRow("-platform offscreen") << QStringList { "-platform", "offscreen" } << ""
+                                             << "";
+        QTest::newRow("qt option between ours") << QStringList { "--export", "out", "-platform", "offscreen" } << ""
+                                                << "out";
+        QTest::newRow("two dashes") << QStringList { "--platform", "offscreen", "--export", "d" } << ""
+                                    << "d";
+        QTest::newRow("value after =") << QStringList { "-style=fusion", "--export", "d" } << ""
+                                       << "d";
+        QTest::newRow("flags") << QStringList { "-reverse", "-nograb", "-sync" } << ""
+                               << "";
+        QTest::newRow("geometry, title, display")
+            << QStringList { "-geometry", "800x600", "-title", "x", "-display", ":0" } << ""
+            << "";
+        QTest::newRow("a Qt option's value is not ours") << QStringList { "-qwindowtitle", "--export" } << ""
+                                                         << "";
+        QTest::newRow("qt option without its value") << QStringList { "-platform" } << "-platform needs a value"
+                                                     << "";
+        QTest::newRow("unknown single dash") << QStringList { "-bogus" } << "unknown argument: -bogus"
+                                             << "";
+        QTest::newRow("unknown double dash") << QStringList { "--bogus" } << "unknown argument: --bogus"
+                                             << "";
+        QTest::newRow("export without folder") << QStringList { "--export" } << "--export needs a value"
+                                               << "";
+    }
+
+    void arguments()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, erro);
+        QFETCH(QString, exportacao);
+        TOpcoesPrograma opcoes;
+        const std::optional<QString> resultado
+            = TOpcoesPrograma::interpretar(argumentos, QStringLiteral("/opt/v"), opcoes);
+        QCOMPARE(resultado.value_or(QString()), erro);
+        if (erro.isEmpty()) {
+            QCOMPARE(opcoes.pastaExportacao, exportacao);
+            QCOMPARE(opcoes.arquivoConfiguracao, QStringLiteral("/opt/v/Varquelin.ini"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_TOpcoesPrograma)
+#include "tst_TOpcoesPrograma.moc"

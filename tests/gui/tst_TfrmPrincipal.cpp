@@ -1,0 +1,647 @@
+#include "ServidorDeTeste.h"
+#include "TBancoDeTeste.h"
+#include "pages/TAparencia.h"
+#include "gui/TDelegadoCelula.h"
+#include "pages/TDisposicaoPagina.h"
+#include "pages/TModeloPagina.h"
+#include "dashboard/TRelatorErros.h"
+#include "dashboard/TTemporizador.h"
+#include "gui/TVisaoPagina.h"
+#include "gui/TfrmPrincipal.h"
+#include "firebird/TTransacaoFb.h"
+#include "settings/TParametros.h"
+
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+/// The window against real databases: start-up, its failures and retries, the refresh with its
+/// overlay, the rotation through the sectors.
+class tst_TfrmPrincipal : public QObject
+{
+    Q_OBJECT
+
+    static constexpr int msPorSegundo = 20;
+
+    struct Ambiente
+    {
+        QTemporaryDir pasta;
+        TOpcoesPrograma opcoes;
+        QStringList erros;
+    };
+
+    static QByteArray ini(const QString& caminho, const QByteArray& extra = {})
+    {
+        return "[BANCO_DADOS]\nPATH=" + caminho.toUtf8()
+            + "\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=5\nNUM_DIAS_APOS_DATABASE=5\nTEMPO_ATUALIZACAO=1\n"
+              "TEMPO_ATUALIZACAO_CONSULTA=2\nGRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\n"
+            + extra;
+    }
+
+    static void escrever(const QString& caminho, const QByteArray& conteudo,
+        QFileDevice::Permissions permissoes = QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+    {
+        QFile f(caminho);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(conteudo);
+        f.close();
+        f.setPermissions(permissoes);
+    }
+
+    static std::unique_ptr<Ambiente> ambiente(const QByteArray& conteudoIni)
+    {
+        auto a = std::make_unique<Ambiente>();
+        a->opcoes.arquivoConfiguracao = a->pasta.filePath(QStringLiteral("Varquelin.ini"));
+        a->opcoes.pastaPrograma = QCoreApplication::applicationDirPath();
+        a->opcoes.pastaTrace = a->pasta.path();
+        a->opcoes.msPorSegundo = msPorSegundo;
+        escrever(a->opcoes.arquivoConfiguracao, conteudoIni);
+        return a;
+    }
+
+    static void interceptar(TfrmPrincipal& janela, Ambiente& a)
+    {
+        janela.Erros().setInterceptador([&a](const QString& t, TRelatorErros::Tipo) { a.erros << t; });
+    }
+
+    /// Starts the window, shows it and waits for its first refresh: whether that refresh succeeded,
+    /// nothing when the start-up failed or no refresh ended in time.
+    static std::optional<bool> primeiroRefresh(TfrmPrincipal& janela, Ambiente& a)
+    {
+        interceptar(janela, a);
+        if (!janela.FormCreate())
+            return std::nullopt;
+        QSignalSpy refreshes(&janela, &TfrmPrincipal::refreshTerminado);
+        janela.show();
+        if (!refreshes.wait(10000))
+            return std::nullopt;
+        return refreshes.first().first().toBool();
+    }
+
+    static QString dadosTeste() { return QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/common/dados/dois-setores.sql"); }
+    static QString muitosSolados()
+    {
+        return QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/common/dados/muitos-solados.sql");
+    }
+
+    /// Runs statements on the test's database through a connection of this process (the embedded
+    /// engine lets no other process in while the window's engine has the file open).
+    static void alterar(const TBancoDeTeste& banco, const QStringList& comandos)
+    {
+        auto db = banco.abrir();
+        TTransacaoFb t = db->iniciarEscrita();
+        for (const QString& comando : comandos)
+            db->executar(t, comando);
+        t.commit();
+    }
+
+    /// The grid's text of the cell in the row of `prog` under the column titled `titulo`.
+    static QString celula(TfrmPrincipal& janela, const QString& prog, const QString& titulo)
+    {
+        const QAbstractItemModel* m = janela.visaoPagina().grDados()->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (m->headerData(c, Qt::Horizontal).toString() != titulo)
+                continue;
+            for (int r = 0; r < m->rowCount(); ++r)
+                if (m->index(r, 1).data().toString() == prog)
+                    return m->index(r, c).data().toString();
+        }
+        return QStringLiteral("(none)");
+    }
+
+    /// The background colour of the row of `prog` (invalid when the row is not on screen).
+    static QColor corDeFundo(TfrmPrincipal& janela, const QString& prog)
+    {
+        const QAbstractItemModel* m = janela.visaoPagina().grDados()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 1).data().toString() == prog)
+                return m->index(r, 1).data(Qt::BackgroundRole).value<QColor>();
+        return {};
+    }
+
+    /// A visible label of the window that says something, other than the header band and the status bar.
+    static QString mensagemVisivel(TfrmPrincipal& janela)
+    {
+        for (QLabel* rotulo : janela.visaoPagina().findChildren<QLabel*>())
+            if (rotulo->isVisible() && rotulo != janela.visaoPagina().pnTopo() && !rotulo->text().isEmpty()
+                && !rotulo->text().startsWith(QStringLiteral("DADOS DE")))
+                return rotulo->text();
+        return {};
+    }
+
+    /// Every visible cell's and title's text within its cell, every visible row whole within the grid, and
+    /// no scroll bar.
+    static void verificarQueTudoCabe(TfrmPrincipal& janela)
+    {
+        QTableView* grade = janela.visaoPagina().grDados();
+        const QAbstractItemModel* m = grade->model();
+        QVERIFY(m->rowCount() > 0);
+        QVERIFY(!grade->horizontalScrollBar()->isVisible());
+        QVERIFY(!grade->verticalScrollBar()->isVisible());
+        const QFontMetricsF celula(grade->font());
+        const QFontMetricsF titulo(grade->horizontalHeader()->font());
+        const int margem = janela.visaoPagina().delegado()->margem();
+        const QRect util = grade->viewport()->rect();
+        int largura = 0;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const int secao = grade->horizontalHeader()->sectionSize(c);
+            largura += secao;
+            const QStringList linhas = m->headerData(c, Qt::Horizontal).toString().split(u'\n');
+            QVERIFY(linhas.size() * titulo.height() <= grade->horizontalHeader()->height());
+            for (const QString& l : linhas)
+                QVERIFY2(titulo.horizontalAdvance(l) + 2 * margem + 1 <= secao, qPrintable(l));
+            for (int r = 0; r < m->rowCount(); ++r) {
+                const QRect r0 = grade->visualRect(m->index(r, c));
+                QVERIFY2(util.contains(r0), qPrintable(QStringLiteral("cell %1,%2 outside the grid").arg(r).arg(c)));
+                const QString texto = m->index(r, c).data().toString();
+                QVERIFY2(celula.horizontalAdvance(texto) + 2 * margem + 1 <= r0.width(),
+                    qPrintable(QStringLiteral("\"%1\" in %2 px").arg(texto).arg(r0.width())));
+                QVERIFY(celula.height() <= r0.height());
+            }
+        }
+        QVERIFY(largura <= util.width());
+        QLabel* topo = janela.visaoPagina().pnTopo();
+        QVERIFY(QFontMetricsF(topo->font()).horizontalAdvance(topo->text()) <= topo->width());
+    }
+
+    /// The window, started on `banco`, at a client area of `tamanho` (the offscreen screen is smaller).
+    static std::unique_ptr<TfrmPrincipal> janelaDeTamanho(Ambiente& a, QSize tamanho)
+    {
+        auto janela = std::make_unique<TfrmPrincipal>(a.opcoes);
+        interceptar(*janela, a);
+        if (!janela->FormCreate())
+            return nullptr;
+        janela->setWindowState(Qt::WindowNoState);
+        janela->setGeometry(QRect(QPoint(0, 0), tamanho));
+        return janela;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        TBancoDeTeste::carregarCliente();
+    }
+
+    void startupShowsTheReportingWindow()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        auto a = ambiente(ini(banco.arquivo()));
+        TfrmPrincipal janela(a->opcoes);
+        interceptar(janela, *a);
+        QVERIFY2(janela.FormCreate(), qPrintable(a->erros.join(u'\n')));
+        const TDataHora hoje = TDataHora::deData(QDate::currentDate());
+        QCOMPARE(janela.DataReferencia(), hoje);
+        const TParametros& p = *janela.Configuracao();
+        QCOMPARE(janela.textoStatus()->text(),
+            QStringLiteral("Periodo %1 até %2")
+                .arg(p.DataInicial(hoje).data().toString(QStringLiteral("dd/MM/yyyy")),
+                    p.DataFinal(hoje).data().toString(QStringLiteral("dd/MM/yyyy"))));
+        QCOMPARE(janela.visaoPagina().pnTopo()->text(), QStringLiteral("SETOR"));
+        QVERIFY(janela.isMaximized() || janela.windowState() & Qt::WindowMaximized);
+    }
+
+    void statusTextFormat_data()
+    {
+        QTest::addColumn<QLocale>("local");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("pt_BR") << QLocale(QLocale::Portuguese, QLocale::Brazil) << "Periodo 03/02/2025 até 07/02/2025";
+        QTest::newRow("de_DE dots") << QLocale(QLocale::German, QLocale::Germany)
+                                    << "Periodo 03.02.2025 até 07.02.2025";
+        QTest::newRow("nl_NL dashes") << QLocale(QLocale::Dutch, QLocale::Netherlands)
+                                      << "Periodo 03-02-2025 até 07-02-2025";
+    }
+
+    void statusTextFormat()
+    {
+        QFETCH(QLocale, local);
+        QFETCH(QString, esperado);
+        const QLocale antes;
+        QLocale::setDefault(local);
+        const QString texto
+            = TfrmPrincipal::TextoPeriodo(TDataHora::deData(QDate(2025, 2, 3)), TDataHora::deData(QDate(2025, 2, 7)));
+        QLocale::setDefault(antes);
+        QCOMPARE(texto, esperado);
+    }
+
+    void progressPanelPlacement()
+    {
+        QCOMPARE(TfrmPrincipal::PosicaoProgresso(QSize(1600, 900), QSize(349, 284)), QPoint(1226, 566));
+        // Scaled with the window: 25 and 50 pixels of the design from the corner.
+        QCOMPARE(TfrmPrincipal::PosicaoProgresso(QSize(3200, 1800), QSize(698, 568)),
+            QPoint(3200 - 698 - 50, 1800 - 568 - 100));
+    }
+
+    void failedStartup_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("trecho");
+        QTest::newRow("wrong PATH") << "path"
+                                    << "nao-existe.fdb";
+        QTest::newRow("no settings file") << "sem-ini"
+                                          << "Varquelin.ini não existe";
+        QTest::newRow("client library missing") << "biblioteca"
+                                                << "libfbclient.so.2";
+        QTest::newRow("password list others may read") << "senhas"
+                                                       << "Varquelin.senhas";
+        QTest::newRow("settings file is not INI") << "ini-binario"
+                                                  << "não é um arquivo INI válido";
+        QTest::newRow("PATH is not a database") << "nao-banco"
+                                                << "Verifique PATH e CHAVE";
+        QTest::newRow("schema lacks CONFIG") << "sem-config"
+                                             << "não tem uma tabela, coluna ou procedimento";
+    }
+
+    void failedStartup()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, trecho);
+        TBancoDeTeste banco({}, { dadosTeste() });
+        auto a = ambiente(ini(caso == QLatin1String("path") ? caminhoInexistente() : banco.arquivo()));
+        QTemporaryDir outraPasta;
+        if (caso == QLatin1String("sem-ini"))
+            QFile::remove(a->opcoes.arquivoConfiguracao);
+        if (caso == QLatin1String("biblioteca"))
+            a->opcoes.pastaPrograma = outraPasta.path();
+        if (caso == QLatin1String("ini-binario"))
+            escrever(a->opcoes.arquivoConfiguracao, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+        if (caso == QLatin1String("nao-banco")) {
+            escrever(a->pasta.filePath(QStringLiteral("texto.fdb")), "isto nao e um banco de dados\n");
+            escrever(a->opcoes.arquivoConfiguracao, ini(a->pasta.filePath(QStringLiteral("texto.fdb"))));
+        }
+        if (caso == QLatin1String("sem-config"))
+            banco.executar(QStringLiteral("DROP TABLE CONFIG;"));
+        if (caso == QLatin1String("senhas")) {
+            a->opcoes.pastaPrograma = outraPasta.path();
+            escrever(a->opcoes.arquivoConfiguracao, ini(banco.arquivo(), "[BANCO_DADOS]\nCHAVE=1\n"));
+            escrever(outraPasta.filePath(QStringLiteral("Varquelin.senhas")), "1=segredo\n",
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+        }
+        TfrmPrincipal janela(a->opcoes);
+        interceptar(janela, *a);
+        QVERIFY(!janela.FormCreate());
+        QVERIFY(!janela.iniciado());
+        QCOMPARE(a->erros.size(), 1);
+        QVERIFY2(a->erros.first().contains(trecho), qPrintable(a->erros.first()));
+        QVERIFY(!a->erros.first().contains(QStringLiteral("segredo")));
+        QCOMPARE(janela.visaoPagina().pnTopo()->text(), QStringLiteral("SETOR"));
+        QCOMPARE(janela.textoStatus()->text(), QString());
+        QVERIFY(janela.windowState() & Qt::WindowMaximized);
+    }
+
+    void failedStartupIsRetriedUntilItSucceeds()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        auto a = ambiente(ini(caminhoInexistente(), "TEMPO_ATUALIZACAO_CONSULTA=1\n"));
+        TfrmPrincipal janela(a->opcoes);
+        interceptar(janela, *a);
+        QVERIFY(!janela.FormCreate());
+        janela.show();
+        // The refresh timer tries the start-up again, settings included.
+        QTRY_VERIFY(a->erros.size() >= 2);
+        QVERIFY(!janela.iniciado());
+        escrever(a->opcoes.arquivoConfiguracao, ini(banco.arquivo()));
+        QTRY_VERIFY_WITH_TIMEOUT(janela.iniciado(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            janela.visaoPagina().pnTopo()->text().startsWith(QStringLiteral("SETOR: 01-CORTE")), 10000);
+    }
+
+    void refreshTurnsThroughTheSectors()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        auto a = ambiente(ini(banco.arquivo()));
+        TfrmPrincipal janela(a->opcoes);
+        QCOMPARE(primeiroRefresh(janela, *a), std::optional<bool>(true));
+        QVERIFY(!janela.pnProgresso()->isVisible());
+        QVERIFY(janela.ultimaAtualizacao().isValid());
+        QCOMPARE(janela.cdsProducao().setores().size(), size_t(2));
+        QLabel* topo = janela.visaoPagina().pnTopo();
+        QTRY_VERIFY_WITH_TIMEOUT(topo->text() == QStringLiteral("SETOR: 01-CORTE"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(topo->text() == QStringLiteral("SETOR: 02-COSTURA MÃO"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(topo->text() == QStringLiteral("SETOR: 01-CORTE"), 5000);
+        QVERIFY2(a->erros.isEmpty(), qPrintable(a->erros.join(u'\n')));
+        QVERIFY(QFile::exists(a->pasta.filePath(QStringLiteral("SQL/sqlConsulta.sql"))));
+    }
+
+    void refusedFiltersWarnAndStartNoRun()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        auto a = ambiente(ini(banco.arquivo()).replace("TIPO_SERVICO=P", "TIPO_SERVICO="));
+        TfrmPrincipal janela(a->opcoes);
+        QCOMPARE(primeiroRefresh(janela, *a), std::optional<bool>(false));
+        QCOMPARE(a->erros, QStringList { QStringLiteral("O campo Tipo de Serviço deve ser preenchido!") });
+        QVERIFY(janela.cdsProducao().vazia());
+        QVERIFY(!janela.pnProgresso()->isVisible());
+        QVERIFY(janela.tmConsultaDados().ativo());
+    }
+
+    void schemaWithoutProcedureFailsTheRefreshClearly()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        banco.executar(QStringLiteral("DROP PROCEDURE CONSUMO_MPRIMA_WHERE;"));
+        auto a = ambiente(ini(banco.arquivo()));
+        TfrmPrincipal janela(a->opcoes);
+        QCOMPARE(primeiroRefresh(janela, *a), std::optional<bool>(false));
+        QCOMPARE(a->erros.size(), 1);
+        QVERIFY2(a->erros.first().contains(QStringLiteral("CONSUMO_MPRIMA_WHERE")), qPrintable(a->erros.first()));
+        QVERIFY2(a->erros.first().contains(QStringLiteral("não tem uma tabela, coluna ou procedimento")),
+            qPrintable(a->erros.first()));
+        QVERIFY(!janela.pnProgresso()->isVisible());
+        QVERIFY(janela.tmConsultaDados().ativo());
+    }
+
+    void settingsWarningStaysAcrossGoodRefreshes()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        auto a = ambiente(ini(banco.arquivo(), "[BANCO_DADOS]\nCHAVE=um\n")
+                              .replace("TEMPO_ATUALIZACAO_CONSULTA=2", "TEMPO_ATUALIZACAO_CONSULTA=1"));
+        TfrmPrincipal janela(a->opcoes);
+        QVERIFY(janela.FormCreate());
+        QVERIFY(janela.Erros().exibindo());
+        const QString aviso = janela.Erros().textoAtual();
+        QVERIFY2(aviso.contains(QStringLiteral("CHAVE=um")), qPrintable(aviso));
+        QSignalSpy refreshes(&janela, &TfrmPrincipal::refreshTerminado);
+        janela.show();
+        QTRY_VERIFY_WITH_TIMEOUT(refreshes.size() >= 2, 10000);
+        QVERIFY(refreshes.at(0).first().toBool() && refreshes.at(1).first().toBool());
+        QVERIFY(janela.Erros().exibindo());
+        QCOMPARE(janela.Erros().textoAtual(), aviso);
+        QCOMPARE(janela.Erros().repeticoes(), 1);
+    }
+
+    void dismissedWarningStaysAwayWhileRefusalsReturn_data()
+    {
+        QTest::addColumn<QByteArray>("de");
+        QTest::addColumn<QByteArray>("para");
+        QTest::addColumn<QString>("trecho");
+        QTest::addColumn<bool>("volta");
+        QTest::newRow("value defaulted: shown once")
+            << QByteArray("NUM_DIAS_ANTES_DATABASE=5") << QByteArray("NUM_DIAS_ANTES_DATABASE=cinco")
+            << "não é um número inteiro" << false;
+        QTest::newRow("value clamped: shown once")
+            << QByteArray("NUM_DIAS_APOS_DATABASE=5") << QByteArray("NUM_DIAS_APOS_DATABASE=9999")
+            << "NUM_DIAS_APOS_DATABASE=9999" << false;
+        QTest::newRow("refused filters: back at every refresh")
+            << QByteArray("TIPO_SERVICO=P") << QByteArray("TIPO_SERVICO=") << "Tipo de Serviço" << true;
+    }
+
+    void dismissedWarningStaysAwayWhileRefusalsReturn()
+    {
+        QFETCH(QByteArray, de);
+        QFETCH(QByteArray, para);
+        QFETCH(QString, trecho);
+        QFETCH(bool, volta);
+        TBancoDeTeste banco({}, { dadosTeste() });
+        auto a = ambiente(ini(banco.arquivo())
+                              .replace(de, para)
+                              .replace("TEMPO_ATUALIZACAO_CONSULTA=2", "TEMPO_ATUALIZACAO_CONSULTA=1"));
+        // The real box, answered with OK as the operator would.
+        TfrmPrincipal janela(a->opcoes);
+        QVERIFY(janela.FormCreate());
+        QSignalSpy refreshes(&janela, &TfrmPrincipal::refreshTerminado);
+        janela.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!refreshes.isEmpty() && janela.Erros().exibindo(), 10000);
+        QVERIFY2(janela.Erros().textoAtual().contains(trecho), qPrintable(janela.Erros().textoAtual()));
+        janela.Erros().caixa()->button(QMessageBox::Ok)->click();
+        QVERIFY(!janela.Erros().exibindo());
+
+        const qsizetype vistos = refreshes.size();
+        QTRY_VERIFY_WITH_TIMEOUT(refreshes.size() >= vistos + 3, 10000);
+        QCOMPARE(janela.Erros().exibindo(), volta);
+        if (volta)
+            QVERIFY2(janela.Erros().textoAtual().contains(trecho), qPrintable(janela.Erros().textoAtual()));
+    }
+
+    void hundredsOfRefreshesThenCloseInTheMiddleOfARun()
+    {
+        // The thread boundary under load: refreshes back to back with the pages turning between them,
+        // then the window closed and destroyed while a run is under way.
+        TBancoDeTeste banco({}, { dadosTeste() });
+        auto a = ambiente(ini(banco.arquivo()).replace("TEMPO_ATUALIZACAO_CONSULTA=2", "TEMPO_ATUALIZACAO_CONSULTA=1"));
+        a->opcoes.msPorSegundo = 2;
+        auto janela = std::make_unique<TfrmPrincipal>(a->opcoes);
+        interceptar(*janela, *a);
+        QVERIFY(janela->FormCreate());
+        int bons = 0;
+        int paginas = 0;
+        connect(janela.get(), &TfrmPrincipal::refreshTerminado, this, [&](bool ok) { bons += ok ? 1 : 0; });
+        connect(janela.get(), &TfrmPrincipal::paginaExibida, this, [&] { ++paginas; });
+        janela->show();
+        QTRY_VERIFY_WITH_TIMEOUT(bons >= 300, 300000);
+        QVERIFY2(a->erros.isEmpty(), qPrintable(a->erros.join(u'\n')));
+        QVERIFY(paginas >= bons);
+        QTRY_VERIFY_WITH_TIMEOUT(janela->refreshEmCurso(), 10000);
+        QElapsedTimer relogio;
+        relogio.start();
+        janela->close();
+        janela.reset();
+        QVERIFY(relogio.elapsed() < 5000);
+    }
+
+    void reloadShowsTheNewNumbersAtOnce()
+    {
+        // TEMPO_ATUALIZACAO=0: the first page stays for good, and only a reload can bring new numbers.
+        TBancoDeTeste banco({}, { dadosTeste() });
+        auto a = ambiente(ini(banco.arquivo()).replace("TEMPO_ATUALIZACAO=1\n", "TEMPO_ATUALIZACAO=0\n"));
+        TfrmPrincipal janela(a->opcoes);
+        QCOMPARE(primeiroRefresh(janela, *a), std::optional<bool>(true));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            celula(janela, QStringLiteral("1001"), QStringLiteral("PVC PRETO")), QStringLiteral("1.500"), 5000);
+        QSignalSpy refreshes(&janela, &TfrmPrincipal::refreshTerminado);
+        alterar(banco,
+            { QStringLiteral(
+                "UPDATE ITENSPVGRADE SET QTPED_IT = 700 WHERE PEDIDO_IT = 1 AND ITEM_IT = 1 AND TAMANHO_IT = 37") });
+        QTRY_COMPARE_WITH_TIMEOUT(
+            celula(janela, QStringLiteral("1001"), QStringLiteral("PVC PRETO")), QStringLiteral("1.000"), 10000);
+        QVERIFY(refreshes.size() >= 1);
+        QCOMPARE(janela.visaoPagina().pnTopo()->text(), QStringLiteral("SETOR: 01-CORTE"));
+        QVERIFY2(a->erros.isEmpty(), qPrintable(a->erros.join(u'\n')));
+    }
+
+    void serverDayMovesOnWithoutARefresh()
+    {
+        // TEMPO_ATUALIZACAO_CONSULTA=0: only the refresh at start-up. Program 1002 is due today (yellow)
+        // and 1001 was due yesterday (overdue, in the TOTAL row).
+        TBancoDeTeste banco({}, { dadosTeste() });
+        auto a = ambiente(ini(banco.arquivo())
+                              .replace("TEMPO_ATUALIZACAO=1\n", "TEMPO_ATUALIZACAO=0\n")
+                              .replace("TEMPO_ATUALIZACAO_CONSULTA=2\n", "TEMPO_ATUALIZACAO_CONSULTA=0\n"));
+        TfrmPrincipal janela(a->opcoes);
+        QElapsedTimer relogio;
+        relogio.start();
+        qint64 adiantamento = 0;
+        janela.definirRelogio([&] { return relogio.elapsed() + adiantamento; });
+        QCOMPARE(primeiroRefresh(janela, *a), std::optional<bool>(true));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            celula(janela, QStringLiteral("TOTAL"), QStringLiteral("TOT. PEND")), QStringLiteral("1.500"), 5000);
+        QCOMPARE(corDeFundo(janela, QStringLiteral("1002")), TAparencia::amarelo);
+        QCOMPARE(corDeFundo(janela, QStringLiteral("1001")), TAparencia::vermelho);
+        const TDataHora hoje = janela.DataReferencia();
+
+        // A day later on the monotonic clock, no refresh: the page is built again with the new day.
+        adiantamento = TDataHora::msPorDia;
+        QTRY_COMPARE_WITH_TIMEOUT(
+            celula(janela, QStringLiteral("TOTAL"), QStringLiteral("TOT. PEND")), QStringLiteral("1.540"), 5000);
+        QCOMPARE(corDeFundo(janela, QStringLiteral("1002")), TAparencia::vermelho);
+        QCOMPARE(janela.DataReferencia(), hoje.somarDias(1));
+        QCOMPARE(janela.cdsProducao().DataReferencia(), hoje.somarDias(1));
+        QCOMPARE(celula(janela, QStringLiteral("TOTAL"), QStringLiteral("DATA")),
+            QLocale().toString(hoje.data(), QLocale::ShortFormat));
+    }
+
+    void nothingPendingSaysSo_data()
+    {
+        QTest::addColumn<QByteArray>("setores");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("all sectors") << QByteArray() << "Nenhuma produção pendente no período.";
+        QTest::newRow("a sector list") << QByteArray("SETORES=01,02\n")
+                                       << "Nenhuma produção pendente no período para os setores 01,02.";
+    }
+
+    void nothingPendingSaysSo()
+    {
+        QFETCH(QByteArray, setores);
+        QFETCH(QString, mensagem);
+        TBancoDeTeste banco({}, { dadosTeste() });
+        auto a = ambiente(ini(banco.arquivo(), setores));
+        TfrmPrincipal janela(a->opcoes);
+        QCOMPARE(primeiroRefresh(janela, *a), std::optional<bool>(true));
+        QTRY_VERIFY_WITH_TIMEOUT(janela.visaoPagina().pnTopo()->text().startsWith(QStringLiteral("SETOR: 0")), 5000);
+        QCOMPARE(mensagemVisivel(janela), QString());
+        alterar(banco, { QStringLiteral("DELETE FROM PRODUCAO_SETOR_PREV") });
+        QTRY_COMPARE_WITH_TIMEOUT(mensagemVisivel(janela), mensagem, 10000);
+        QCOMPARE(janela.visaoPagina().pnTopo()->text(), QStringLiteral("SETOR"));
+        QVERIFY(!janela.visaoPagina().grDados()->isVisible());
+        // Work again: the pages come back.
+        alterar(banco,
+            { QStringLiteral("INSERT INTO PRODUCAO_SETOR_PREV (PROG_PS, SETOR_PS, DTSAIDA_PS) "
+                             "VALUES ('1003', '02', DATEADD(2 DAY TO CURRENT_DATE))") });
+        QTRY_COMPARE_WITH_TIMEOUT(
+            janela.visaoPagina().pnTopo()->text(), QStringLiteral("SETOR: 02-COSTURA MÃO"), 10000);
+        QCOMPARE(mensagemVisivel(janela), QString());
+        QVERIFY2(a->erros.isEmpty(), qPrintable(a->erros.join(u'\n')));
+    }
+
+    void everyCellFitsAndNoScrollBar_data()
+    {
+        QTest::addColumn<QSize>("tamanho");
+        QTest::newRow("1600x900") << QSize(1600, 900);
+        QTest::newRow("3840x2160") << QSize(3840, 2160);
+    }
+
+    void everyCellFitsAndNoScrollBar()
+    {
+        QFETCH(QSize, tamanho);
+        TBancoDeTeste banco({}, { muitosSolados() });
+        auto a = ambiente(ini(banco.arquivo()));
+        a->opcoes.msPorSegundo = 5;
+        auto janela = janelaDeTamanho(*a, tamanho);
+        QVERIFY2(janela, qPrintable(a->erros.join(u'\n')));
+        QCOMPARE(janela->size(), tamanho);
+        QSignalSpy paginas(janela.get(), &TfrmPrincipal::paginaExibida);
+        janela->show();
+        // Every screenful of both sectors, once round.
+        QStringList vistos;
+        while (vistos.size() < 40) {
+            QVERIFY(paginas.wait(10000));
+            const QString topo = janela->visaoPagina().pnTopo()->text();
+            if (vistos.contains(topo))
+                break;
+            vistos << topo;
+            verificarQueTudoCabe(*janela);
+            if (QTest::currentTestFailed()) {
+                qWarning("on %s", qPrintable(topo));
+                return;
+            }
+        }
+        QVERIFY2(vistos.size() > 2, qPrintable(vistos.join(u',')));
+        QVERIFY2(vistos.contains(QStringLiteral("SETOR: 01-CORTE")), qPrintable(vistos.join(u',')));
+        QVERIFY2(a->erros.isEmpty(), qPrintable(a->erros.join(u'\n')));
+    }
+
+    void resizeBetweenTwoTicksLaysTheScreenOut()
+    {
+        TBancoDeTeste banco({}, { muitosSolados() });
+        auto a = ambiente(ini(banco.arquivo()).replace("TEMPO_ATUALIZACAO=1\n", "TEMPO_ATUALIZACAO=3600\n"));
+        auto janela = janelaDeTamanho(*a, QSize(1600, 900));
+        QVERIFY(janela);
+        QSignalSpy paginas(janela.get(), &TfrmPrincipal::paginaExibida);
+        janela->show();
+        QVERIFY(paginas.wait(10000));
+        QLabel* topo = janela->visaoPagina().pnTopo();
+        QCOMPARE(topo->text(), QStringLiteral("SETOR: 01-CORTE"));
+        QTableView* grade = janela->visaoPagina().grDados();
+        const int fontePequena = grade->font().pixelSize();
+
+        janela->resize(3840, 2160);
+        const TDisposicaoPagina esperada = DisporPagina(janela->visaoPagina().modelo()->pagina(), QSize(3840, 2160));
+        QTRY_COMPARE_WITH_TIMEOUT(grade->font().pixelSize(), esperada.Grade.PixelsFonteCelula, 5000);
+        QVERIFY(grade->font().pixelSize() > fontePequena);
+        QCOMPARE(grade->verticalHeader()->defaultSectionSize(), esperada.Grade.AlturaLinha);
+        QCOMPARE(grade->columnWidth(0), esperada.Larguras[0]);
+        QCOMPARE(topo->text(), QStringLiteral("SETOR: 01-CORTE"));
+        QCOMPARE(janela->visaoPagina().pnTopo()->font().pixelSize(), MedirJanela(QSize(3840, 2160)).PixelsFonteFaixa);
+        QCOMPARE(janela->statusBar()->height(), MedirJanela(QSize(3840, 2160)).AlturaStatus);
+        QCOMPARE(paginas.size(), 1); // laid out again without a tick
+        verificarQueTudoCabe(*janela);
+    }
+
+    void passwordChosenByChaveOverTheNetwork_data()
+    {
+        QTest::addColumn<int>("chave");
+        QTest::addColumn<bool>("aceita");
+        QTest::newRow("right entry") << 2 << true;
+        QTest::newRow("wrong entry") << 1 << false;
+        QTest::newRow("no password") << -1 << false;
+    }
+
+    void passwordChosenByChaveOverTheNetwork()
+    {
+        QFETCH(int, chave);
+        QFETCH(bool, aceita);
+        const QString servidor = ServidorDeTeste::endereco();
+        if (servidor.isEmpty())
+            QSKIP("no test server (./test starts one)");
+        const QByteArray senha = ServidorDeTeste::senha();
+        QVERIFY(!senha.isEmpty());
+
+        const QString banco = ServidorDeTeste::caminhoNoServidor(QStringLiteral("janela-%1.fdb").arg(chave));
+        const QString erro = ServidorDeTeste::criarBanco(banco, dadosTeste());
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+
+        auto a = ambiente(ini(servidor + u':' + banco, "[BANCO_DADOS]\nCHAVE=" + QByteArray::number(chave) + "\n"));
+        QTemporaryDir programa;
+        a->opcoes.pastaPrograma = programa.path();
+        QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/libfbclient.so.2"),
+            programa.filePath(QStringLiteral("libfbclient.so.2")));
+        escrever(programa.filePath(QStringLiteral("Varquelin.senhas")), "1=nao-e-esta\n2=" + senha + "\n");
+
+        TfrmPrincipal janela(a->opcoes);
+        interceptar(janela, *a);
+        QCOMPARE(janela.FormCreate(), aceita);
+        if (aceita) {
+            QVERIFY(a->erros.isEmpty());
+            QCOMPARE(janela.DataReferencia().data(), QDate::currentDate());
+        } else {
+            QCOMPARE(a->erros.size(), 1);
+            QVERIFY2(a->erros.first().contains(QStringLiteral("password"), Qt::CaseInsensitive),
+                qPrintable(a->erros.first()));
+            QVERIFY(!a->erros.first().contains(QString::fromUtf8(senha)));
+        }
+    }
+
+private:
+    static QString caminhoInexistente() { return QStringLiteral("/nao-existe/nao-existe.fdb"); }
+};
+
+QTEST_MAIN(tst_TfrmPrincipal)
+#include "tst_TfrmPrincipal.moc"

@@ -1,0 +1,407 @@
+#include "TBancoDeTeste.h"
+#include "main/TExportacao.h"
+#include "engine/TResultadoDistribuicao.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <unistd.h>
+
+/// The headless export on a known fixture: files, their texts, and the colours of the pictures.
+class tst_TExportacao : public QObject
+{
+    Q_OBJECT
+
+    static QString dadosTeste() { return QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/common/dados/dois-setores.sql"); }
+
+    static TOpcoesPrograma opcoes(const QTemporaryDir& pasta, const QString& banco, const QByteArray& extra = {})
+    {
+        TOpcoesPrograma o;
+        o.arquivoConfiguracao = pasta.filePath(QStringLiteral("Varquelin.ini"));
+        o.pastaPrograma = QCoreApplication::applicationDirPath();
+        o.pastaTrace = pasta.path();
+        o.pastaExportacao = pasta.filePath(QStringLiteral("saida"));
+        QFile ini(o.arquivoConfiguracao);
+        if (!ini.open(QIODevice::WriteOnly))
+            return o;
+        ini.write("[BANCO_DADOS]\nPATH=" + banco.toUtf8()
+            + "\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=5\nNUM_DIAS_APOS_DATABASE=5\nTEMPO_ATUALIZACAO=10\n"
+              "GRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\n"
+            + extra);
+        return o;
+    }
+
+    static bool escrever(const QString& caminho, const QByteArray& conteudo)
+    {
+        QFile f(caminho);
+        return f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size();
+    }
+
+    static QByteArray ler(const QString& caminho)
+    {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    /// A small tmpfs mounted on a folder for as long as it lives (the tests run as root).
+    struct TDiscoPequeno
+    {
+        QString pasta;
+        bool montado = false;
+        TDiscoPequeno(const QString& p, qint64 bytes)
+            : pasta(p)
+        {
+            QProcess mount;
+            mount.start(QStringLiteral("mount"),
+                { QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                    QStringLiteral("size=%1").arg(bytes), QStringLiteral("tmpfs"), pasta });
+            montado
+                = mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+        }
+        ~TDiscoPequeno()
+        {
+            if (montado)
+                QProcess::execute(QStringLiteral("umount"), { pasta });
+        }
+    };
+
+    static QString dia(int deslocamento)
+    {
+        return QDate::currentDate().addDays(deslocamento).toString(QStringLiteral("dd/MM/yyyy"));
+    }
+
+    /// The background colours met going down the picture at column x, each run once, from y on.
+    static QList<QRgb> faixas(const QImage& imagem, int x, int y)
+    {
+        QList<QRgb> cores;
+        for (; y < imagem.height(); ++y) {
+            const QRgb c = imagem.pixel(x, y) & 0xFFFFFF;
+            if (cores.isEmpty() || cores.back() != c)
+                cores << c;
+        }
+        return cores;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        TBancoDeTeste::carregarCliente();
+    }
+
+    void writesEverySectorPage()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        QTemporaryDir pasta;
+        const TOpcoesPrograma o = opcoes(pasta, banco.arquivo());
+        QCOMPARE(TExportacao::executar(o), 0);
+
+        const QDir saida(o.pastaExportacao);
+        QCOMPARE(saida.entryList(QDir::Files, QDir::Name),
+            QStringList({ "01-01.csv", "01-01.png", "02-02.csv", "02-02.png" }));
+
+        QFile csv(saida.filePath(QStringLiteral("01-01.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QStringList linhas = QString::fromUtf8(csv.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(linhas,
+            QStringList({
+                "DATA;PROG;TOT. MAPA;TOT. PEND;TOT. PROD.;EVA BRANCO;PVC PRETO",
+                dia(-1) + ";1001;1.500;1.500;0;;1.500",
+                dia(-1) + ";TOTAL;;1.500;;;1.500",
+                dia(0) + ";1002;40;40;0;40;",
+            }));
+        QFile csv2(saida.filePath(QStringLiteral("02-02.csv")));
+        QVERIFY(csv2.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(csv2.readAll()).split(u'\n', Qt::SkipEmptyParts),
+            QStringList({ "DATA;PROG;TOT. MAPA;TOT. PEND;TOT. PROD.;PVC PRETO", dia(2) + ";1003;25;25;0;25" }));
+    }
+
+    void picturesShowTheRowColours()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        QTemporaryDir pasta;
+        const TOpcoesPrograma o = opcoes(pasta, banco.arquivo());
+        QCOMPARE(TExportacao::executar(o), 0);
+        const QImage corte(QDir(o.pastaExportacao).filePath(QStringLiteral("01-01.png")));
+        QCOMPARE(corte.width(), 1600);
+        QVERIFY(corte.height() > 800 && corte.height() <= 900);
+        QCOMPARE(corte.pixel(20, 20) & 0xFFFFFF, qRgb(0, 35, 70) & 0xFFFFFF);
+
+        // Column TOT. PROD. left of its right-aligned numbers: title, overdue, TOTAL, today, then empty grid.
+        const QList<QRgb> cores = faixas(corte, 610, 80);
+        const QList<QRgb> esperadas
+            = { qRgb(255, 0, 0) & 0xFFFFFF, qRgb(0, 35, 70) & 0xFFFFFF, qRgb(255, 255, 0) & 0xFFFFFF };
+        const qsizetype inicio = cores.indexOf(esperadas.first());
+        QVERIFY2(inicio > 0, "no overdue row in the picture");
+        // Grid lines may sit between the rows; the three row colours come in this order.
+        QList<QRgb> linhasColoridas;
+        for (qsizetype i = inicio; i < cores.size(); ++i)
+            if (esperadas.contains(cores[i]) && (linhasColoridas.isEmpty() || linhasColoridas.back() != cores[i]))
+                linhasColoridas << cores[i];
+        QCOMPARE(linhasColoridas, esperadas);
+
+        // A future row: red text on the grid's own background, no coloured band.
+        const QImage costura(QDir(o.pastaExportacao).filePath(QStringLiteral("02-02.png")));
+        const QList<QRgb> coresCostura = faixas(costura, 610, 80);
+        for (QRgb c : esperadas)
+            QVERIFY(!coresCostura.contains(c));
+        bool textoVermelho = false;
+        for (int y = 100; y < 200 && !textoVermelho; ++y)
+            for (int x = 0; x < 180 && !textoVermelho; ++x)
+                textoVermelho = (costura.pixel(x, y) & 0xFFFFFF) == (qRgb(255, 0, 0) & 0xFFFFFF);
+        QVERIFY(textoVermelho);
+    }
+
+    /// Each picture shows the refresh time of its numbers, in the band's right corner and in its PNG text;
+    /// the CSV files stay as they are.
+    void picturesCarryTheRefreshTime()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        QTemporaryDir pasta;
+        const TOpcoesPrograma o = opcoes(pasta, banco.arquivo());
+        const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+        QCOMPARE(TExportacao::executar(o), 0);
+        const QDateTime depois = QDateTime::currentDateTime().addSecs(1);
+        for (const char* nome : { "01-01.png", "02-02.png" }) {
+            const QImage imagem(QDir(o.pastaExportacao).filePath(QLatin1String(nome)));
+            QVERIFY(!imagem.isNull());
+            const QDateTime carimbo = QDateTime::fromString(imagem.text(QStringLiteral("Atualizacao")), Qt::ISODate);
+            QVERIFY2(carimbo >= antes && carimbo <= depois, qPrintable(imagem.text(QStringLiteral("Atualizacao"))));
+            // Text in the band's right corner, which the centred header leaves empty.
+            const QRgb faixa = imagem.pixel(20, 20) & 0xFFFFFF;
+            int claros = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = imagem.width() - 200; x < imagem.width(); ++x)
+                    claros += qGray(imagem.pixel(x, y)) > 160 && (imagem.pixel(x, y) & 0xFFFFFF) != faixa;
+            QVERIFY2(claros > 30, nome);
+        }
+        QVERIFY(!ler(QDir(o.pastaExportacao).filePath(QStringLiteral("01-01.csv"))).contains("Atualizado"));
+    }
+
+    void warningsDoNotFailTheExport_data()
+    {
+        QTest::addColumn<QByteArray>("extra");
+        QTest::newRow("empty CHAVE") << QByteArray("[BANCO_DADOS]\nCHAVE=\n");
+        QTest::newRow("comment after a number") << QByteArray("TEMPO_ATUALIZACAO_CONSULTA=5 ; segundos\n");
+        QTest::newRow("stray line") << QByteArray("isto nao e uma linha INI\n");
+        QTest::newRow("days clamped") << QByteArray("NUM_DIAS_ANTES_DATABASE=2147483647\n");
+    }
+
+    void warningsDoNotFailTheExport()
+    {
+        QFETCH(QByteArray, extra);
+        TBancoDeTeste banco({}, { dadosTeste() });
+        QTemporaryDir pasta;
+        const TOpcoesPrograma o = opcoes(pasta, banco.arquivo(), extra);
+        QCOMPARE(TExportacao::executar(o), 0);
+        QCOMPARE(QDir(o.pastaExportacao).entryList(QDir::Files, QDir::Name),
+            QStringList({ "01-01.csv", "01-01.png", "02-02.csv", "02-02.png" }));
+    }
+
+    void earlierFilesGoOnlyAfterACompleteExport_data()
+    {
+        QTest::addColumn<QByteArray>("extra");
+        QTest::addColumn<bool>("banco");
+        QTest::addColumn<QByteArray>("manifesto"); // the last export's list of names; null: none
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("arquivos");
+        // The user's files named like the export's, and files an earlier export wrote.
+        const QStringList alheios = { "10-fotos.png", "2025-relatorio-anual.csv", "notas.txt" };
+        const QByteArray ultima = "01-01.csv\n03-ANTIGO.csv\n03-ANTIGO.png\n";
+        const QStringList escritos = { "01-01.csv", "01-01.png", "02-02.csv", "02-02.png" };
+        QTest::newRow("no list: the user's files survive")
+            << QByteArray() << true << QByteArray() << 0
+            << QStringList(escritos + alheios + QStringList { "03-ANTIGO.csv", "03-ANTIGO.png" });
+        QTest::newRow("the last export's files go, the user's stay")
+            << QByteArray() << true << ultima << 0 << QStringList(escritos + alheios);
+        QTest::newRow("nothing pending: the last export's files go")
+            << QByteArray("SETORES=99\n") << true << ultima << 0 << alheios;
+        QTest::newRow("failed export: everything kept")
+            << QByteArray() << false << ultima << 1
+            << QStringList(alheios + QStringList { "01-01.csv", "03-ANTIGO.csv", "03-ANTIGO.png" });
+        QTest::newRow("a list naming paths or the user's files removes nothing of them")
+            << QByteArray() << true << QByteArray("../fora.csv\n/tmp/x.csv\nsub/01-x.csv\nnotas.txt\n\n03-ANTIGO.csv")
+            << 0 << QStringList(escritos + alheios + QStringList { "03-ANTIGO.png" });
+    }
+
+    void earlierFilesGoOnlyAfterACompleteExport()
+    {
+        QFETCH(QByteArray, extra);
+        QFETCH(bool, banco);
+        QFETCH(QByteArray, manifesto);
+        QFETCH(int, status);
+        QFETCH(QStringList, arquivos);
+        TBancoDeTeste fixture({}, { dadosTeste() });
+        QTemporaryDir pasta;
+        const TOpcoesPrograma o
+            = opcoes(pasta, banco ? fixture.arquivo() : QStringLiteral("/nao-existe/banco.fdb"), extra);
+        QVERIFY(QDir().mkpath(o.pastaExportacao + QStringLiteral("/sub")));
+        const QDir saida(o.pastaExportacao);
+        QVERIFY(escrever(pasta.filePath(QStringLiteral("fora.csv")), "fora\n"));
+        QVERIFY(escrever(saida.filePath(QStringLiteral("sub/01-x.csv")), "sub\n"));
+        for (const char* nome :
+            { "01-01.csv", "03-ANTIGO.csv", "03-ANTIGO.png", "10-fotos.png", "2025-relatorio-anual.csv", "notas.txt" })
+            QVERIFY(escrever(saida.filePath(QLatin1String(nome)), "antigo\n"));
+        if (!manifesto.isNull())
+            QVERIFY(escrever(saida.filePath(QStringLiteral(".varquelin-exportacao")), manifesto));
+        QCOMPARE(TExportacao::executar(o), status);
+        arquivos.sort();
+        QCOMPARE(saida.entryList(QDir::Files, QDir::Name), arquivos);
+        QVERIFY(QFile::exists(pasta.filePath(QStringLiteral("fora.csv"))));
+        QVERIFY(QFile::exists(saida.filePath(QStringLiteral("sub/01-x.csv"))));
+        if (status == 0 && arquivos.contains(QStringLiteral("01-01.csv")))
+            QVERIFY(ler(saida.filePath(QStringLiteral("01-01.csv"))).startsWith("DATA;PROG;"));
+        // A second export removes exactly what the first one wrote and this one did not.
+        if (status == 0 && extra.isEmpty()) {
+            QCOMPARE(TExportacao::executar(opcoes(pasta, fixture.arquivo(), "SETORES=99\n")), 0);
+            QCOMPARE(saida.entryList(QDir::Files, QDir::Name), arquivos.filter(QRegularExpression("^(?!0[12]-0[12])")));
+        }
+    }
+
+    void aLinkAtAnExportNameIsReplacedNotFollowed()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        QTemporaryDir pasta;
+        const TOpcoesPrograma o = opcoes(pasta, banco.arquivo());
+        QVERIFY(QDir().mkpath(o.pastaExportacao));
+        const QString alheio = pasta.filePath(QStringLiteral("alheio.txt"));
+        QVERIFY(escrever(alheio, "intacto"));
+        const QString csv = QDir(o.pastaExportacao).filePath(QStringLiteral("01-01.csv"));
+        QVERIFY(QFile::link(alheio, csv));
+        QCOMPARE(TExportacao::executar(o), 0);
+        QCOMPARE(ler(alheio), QByteArray("intacto"));
+        QVERIFY(!QFileInfo(csv).isSymLink());
+        QVERIFY(ler(csv).startsWith("DATA;PROG;"));
+    }
+
+    void fullDiskLeavesNoTruncatedFile()
+    {
+        if (::geteuid() != 0)
+            QSKIP("mounting a small tmpfs needs root");
+        TBancoDeTeste banco({}, { dadosTeste() });
+        // The sizes of a complete export, to make a disk that holds all but half of the last picture.
+        QTemporaryDir referencia;
+        const TOpcoesPrograma r = opcoes(referencia, banco.arquivo());
+        QCOMPARE(TExportacao::executar(r), 0);
+        const QStringList nomes = { "01-01.csv", "01-01.png", "02-02.csv", "02-02.png" };
+        const auto paginas = [](qint64 bytes) { return (bytes + 4095) / 4096; };
+        qint64 paginasDoDisco = 0;
+        for (int i = 0; i < 3; ++i)
+            paginasDoDisco += paginas(QFileInfo(QDir(r.pastaExportacao).filePath(nomes[i])).size());
+        const qint64 ultima = paginas(QFileInfo(QDir(r.pastaExportacao).filePath(nomes[3])).size());
+        QVERIFY2(ultima >= 2, "the last picture is too small to be cut in half");
+        paginasDoDisco += ultima / 2;
+
+        QTemporaryDir pasta;
+        TOpcoesPrograma o = opcoes(pasta, banco.arquivo());
+        QVERIFY(QDir().mkpath(o.pastaExportacao));
+        TDiscoPequeno disco(o.pastaExportacao, paginasDoDisco * 4096);
+        if (!disco.montado)
+            QSKIP("mounting a tmpfs is not permitted here");
+        QCOMPARE(TExportacao::executar(o), 1);
+        // Every file under a final name is complete; the one that did not fit is not there at all,
+        // nor is its temporary file.
+        const QDir saida(o.pastaExportacao);
+        QCOMPARE(saida.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), nomes.mid(0, 3));
+        QCOMPARE(ler(saida.filePath(nomes[0])), ler(QDir(r.pastaExportacao).filePath(nomes[0])));
+        QCOMPARE(ler(saida.filePath(nomes[2])), ler(QDir(r.pastaExportacao).filePath(nomes[2])));
+        const QImage imagem(saida.filePath(nomes[1]));
+        QVERIFY(!imagem.isNull());
+        QCOMPARE(imagem, QImage(QDir(r.pastaExportacao).filePath(nomes[1])));
+    }
+
+    void hugeQuantityKeepsItsSector()
+    {
+        // A typo of 1,500,000,000 pairs beside 1,000,000,000 more in sector 01: its sum passes 2^31,
+        // and the sector must still be exported with every digit.
+        TBancoDeTeste banco({}, { dadosTeste() });
+        banco.executar(QStringLiteral(
+            "INSERT INTO ITENSPV (PEDIDO_IT, ITEM_IT, PROG_IT, FICHA_IT, PROD_IT, PADRON_IT) "
+            "VALUES (1, 4, '1004', 'F4', 'P1', 'A');"
+            "INSERT INTO ITENSPVGRADE (PEDIDO_IT, ITEM_IT, TAMANHO_IT, QTPED_IT) VALUES (1, 4, 37, 1500000000);"
+            "INSERT INTO ITENSPVGRADE (PEDIDO_IT, ITEM_IT, TAMANHO_IT, QTPED_IT) VALUES (1, 4, 38, 1000000000);"
+            "INSERT INTO PRODUCAO_SETOR_PREV (PROG_PS, SETOR_PS, DTSAIDA_PS) VALUES ('1004', '01', CURRENT_DATE);"));
+        QTemporaryDir pasta;
+        const TOpcoesPrograma o = opcoes(pasta, banco.arquivo());
+        QCOMPARE(TExportacao::executar(o), 0);
+        const QDir saida(o.pastaExportacao);
+        QCOMPARE(saida.entryList({ "*.csv" }, QDir::Files, QDir::Name), QStringList({ "01-01.csv", "02-02.csv" }));
+        const QStringList linhas
+            = QString::fromUtf8(ler(saida.filePath(QStringLiteral("01-01.csv")))).split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(linhas.contains(dia(0) + ";1004;2.500.000.000;2.500.000.000;0;;2.500.000.000"),
+            qPrintable(linhas.join(u'\n')));
+    }
+
+    void everyScreenfulOfAWidePageIsWritten()
+    {
+        // 37 soles over 45 programs: row and column screenfuls, each a picture, as the window would show them.
+        TBancoDeTeste banco({}, { QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/common/dados/muitos-solados.sql") });
+        QTemporaryDir pasta;
+        const TOpcoesPrograma o = opcoes(pasta, banco.arquivo());
+        QCOMPARE(TExportacao::executar(o), 0);
+        const QDir saida(o.pastaExportacao);
+        const QStringList pesponto = saida.entryList({ QStringLiteral("02-10*.png") }, QDir::Files, QDir::Name);
+        QVERIFY2(pesponto.size() > 3, qPrintable(pesponto.join(u',')));
+        QVERIFY(pesponto.contains(QStringLiteral("02-10.png")));
+        for (int n = 2; n <= pesponto.size(); ++n)
+            QVERIFY2(pesponto.contains(QStringLiteral("02-10-%1.png").arg(n)), qPrintable(pesponto.join(u',')));
+        for (const QString& arquivo : pesponto) {
+            const QImage imagem(saida.filePath(arquivo));
+            QCOMPARE(imagem.width(), 1600);
+        }
+        // The CSV stays the whole page: all rows, all 37 sole columns.
+        QFile csv(saida.filePath(QStringLiteral("02-10.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QStringList linhas = QString::fromUtf8(csv.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(linhas.first().count(u';'), 4 + 37);
+        QVERIFY(linhas.size() >= 46);
+    }
+
+    void sameScreenfulsWhateverTheDpi_data()
+    {
+        QTest::addColumn<QByteArray>("variavel");
+        QTest::addColumn<QByteArray>("valor");
+        QTest::newRow("QT_FONT_DPI=144") << QByteArray("QT_FONT_DPI") << QByteArray("144");
+        QTest::newRow("QT_SCALE_FACTOR=2") << QByteArray("QT_SCALE_FACTOR") << QByteArray("2");
+    }
+
+    void sameScreenfulsWhateverTheDpi()
+    {
+        QFETCH(QByteArray, variavel);
+        QFETCH(QByteArray, valor);
+        TBancoDeTeste banco({}, { QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/common/dados/muitos-solados.sql") });
+        auto exportar = [&](const QByteArray& nome, const QByteArray& conteudo, QTemporaryDir& pasta) {
+            const TOpcoesPrograma o = opcoes(pasta, banco.arquivo());
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            if (!nome.isEmpty())
+                env.insert(QString::fromLatin1(nome), QString::fromLatin1(conteudo));
+            p.setProcessEnvironment(env);
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/varquelin"),
+                { QStringLiteral("--export"), o.pastaExportacao, QStringLiteral("--config"), o.arquivoConfiguracao });
+            if (!p.waitForFinished(120000) || p.exitCode() != 0)
+                qWarning("%s", p.readAll().constData());
+            return QDir(o.pastaExportacao).entryList({ QStringLiteral("*.png") }, QDir::Files, QDir::Name);
+        };
+        QTemporaryDir normal;
+        QTemporaryDir outra;
+        const QStringList esperadas = exportar({}, {}, normal);
+        QVERIFY(esperadas.size() > 3);
+        QCOMPARE(exportar(variavel, valor, outra), esperadas);
+    }
+
+    void failureExitsNonZero()
+    {
+        QTemporaryDir pasta;
+        const TOpcoesPrograma o = opcoes(pasta, QStringLiteral("/nao-existe/banco.fdb"));
+        QCOMPARE(TExportacao::executar(o), 1);
+        QVERIFY(QDir(o.pastaExportacao).entryList(QDir::Files).isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_TExportacao)
+#include "tst_TExportacao.moc"

@@ -1,0 +1,211 @@
+#include "TBancoDeTeste.h"
+#include "main/TVerificacao.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+/// `--check` against real databases: the demo passes; each broken deployment fails at its step and says
+/// what to do; the password never appears; a running screen's trace file is left alone.
+class tst_TVerificacao : public QObject
+{
+    Q_OBJECT
+
+    static inline const QByteArray senha = "s3nh@-Secreta-42";
+
+    struct Implantacao
+    {
+        QTemporaryDir pasta;
+        TOpcoesPrograma opcoes;
+        QStringList linhas;
+        QStringList falhas;
+
+        bool verificar()
+        {
+            TVerificacao v(opcoes);
+            return v.executar([this](TVerificacao::Resultado r, const QString& linha) {
+                linhas << linha;
+                if (r == TVerificacao::Resultado::Falhou)
+                    falhas << linha;
+            });
+        }
+        QString saida() const { return linhas.join(u'\n'); }
+    };
+
+    static void escrever(const QString& caminho, const QByteArray& conteudo, QFileDevice::Permissions permissoes)
+    {
+        QFile f(caminho);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(conteudo);
+        f.close();
+        QVERIFY(f.setPermissions(permissoes));
+    }
+
+    /// A deployment folder: settings for `caminho`, CHAVE=2 with a password list, the client library.
+    static std::unique_ptr<Implantacao> implantacao(const QString& caminho,
+        QFileDevice::Permissions permissoesSenhas = QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+    {
+        auto i = std::make_unique<Implantacao>();
+        i->opcoes.pastaPrograma = i->pasta.path();
+        i->opcoes.arquivoConfiguracao = i->pasta.filePath(QStringLiteral("Varquelin.ini"));
+        i->opcoes.pastaTrace = i->pasta.path();
+        escrever(i->opcoes.arquivoConfiguracao,
+            "[BANCO_DADOS]\nPATH=" + caminho.toUtf8()
+                + "\nCHAVE=2\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=5\nNUM_DIAS_APOS_DATABASE=5\nTEMPO_ATUALIZACAO=10\n"
+                  "TEMPO_ATUALIZACAO_CONSULTA=60\nGRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\n",
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        escrever(i->pasta.filePath(QStringLiteral("Varquelin.senhas")), "1=outra\n2=" + senha + "\n", permissoesSenhas);
+        QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/libfbclient.so.2"),
+            i->pasta.filePath(QStringLiteral("libfbclient.so.2")));
+        return i;
+    }
+
+    static QString dados() { return QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/common/dados/dois-setores.sql"); }
+
+private slots:
+    void initTestCase() { TBancoDeTeste::carregarCliente(); }
+
+    void aGoodDeploymentPassesEveryCheck()
+    {
+        TBancoDeTeste banco({}, { dados() });
+        auto i = implantacao(banco.arquivo());
+        // A screen runs on these settings: its trace must survive the check.
+        QVERIFY(QDir(i->pasta.path()).mkpath(QStringLiteral("SQL")));
+        const QString trace = i->pasta.filePath(QStringLiteral("SQL/sqlConsulta.sql"));
+        escrever(trace, "a tela em uso escreveu isto", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+        QVERIFY2(i->verificar(), qPrintable(i->saida()));
+        QVERIFY2(i->falhas.isEmpty(), qPrintable(i->saida()));
+        const QString saida = i->saida();
+        for (const char* trecho :
+            { "settings: ", "client library: ", "password list: ", "connection: ", "database engine: Firebird ",
+                "table SETOR", "table PRODUTO_SETOR", "procedure CONSUMO_MPRIMA_WHERE", "sample-order types: AM" })
+            QVERIFY2(saida.contains(QLatin1String(trecho)), trecho);
+        static const QRegularExpression refresh(
+            QStringLiteral("refresh: [0-9.]+ s, 3 rows, ([0-9]+) statements, 2 sectors"));
+        const auto m = refresh.match(saida);
+        QVERIFY2(m.hasMatch(), qPrintable(saida));
+        QVERIFY(m.captured(1).toInt() >= 3);
+        QVERIFY(!saida.contains(QString::fromUtf8(senha)));
+        QFile t(trace);
+        QVERIFY(t.open(QIODevice::ReadOnly));
+        QCOMPARE(t.readAll(), QByteArray("a tela em uso escreveu isto"));
+    }
+
+    void brokenDeploymentsSayWhatToDo_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("passo");
+        QTest::addColumn<QString>("conselho");
+        QTest::newRow("wrong PATH") << "path"
+                                    << "connection: /nao/existe/fabrica.fdb"
+                                    << "Check PATH";
+        QTest::newRow("missing table") << "tabela"
+                                       << "table PRODUTO_SETOR: missing"
+                                       << "PATH must name the factory's production database";
+        QTest::newRow("missing columns") << "coluna"
+                                         << "table MPRIMA: column DESC_ABREVIADA_MP, SUBGRUPO_MP missing"
+                                         << "PATH must name the factory's production database";
+        QTest::newRow("procedure without its output") << "parametro"
+                                                      << "procedure CONSUMO_MPRIMA_WHERE: output parameter PMPRIMA "
+                                                         "missing"
+                                                      << "PATH must name";
+        QTest::newRow("CONFIG without a row") << "config"
+                                              << "server date: "
+                                              << "must hold one row";
+        QTest::newRow("unsafe password file") << "senhas"
+                                              << "password list: "
+                                              << "chmod 600";
+        QTest::newRow("no sample-order row") << "amostra"
+                                             << "sample-order types: the PARAM row"
+                                             << "Insert it";
+        QTest::newRow("no settings file") << "sem-ini"
+                                          << "settings: "
+                                          << "--config FILE";
+        QTest::newRow("no client library") << "sem-cliente"
+                                           << "client library: "
+                                           << "beside the executable";
+    }
+
+    void brokenDeploymentsSayWhatToDo()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, passo);
+        QFETCH(QString, conselho);
+        TBancoDeTeste banco({}, { dados() });
+        auto i = implantacao(
+            caso == QLatin1String("path") ? QStringLiteral("/nao/existe/fabrica.fdb") : banco.arquivo(),
+            caso == QLatin1String("senhas") ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (caso == QLatin1String("tabela"))
+            banco.executar(QStringLiteral("DROP TABLE PRODUTO_SETOR;"));
+        if (caso == QLatin1String("coluna"))
+            banco.executar(
+                QStringLiteral("ALTER TABLE MPRIMA DROP SUBGRUPO_MP; ALTER TABLE MPRIMA DROP DESC_ABREVIADA_MP;"));
+        if (caso == QLatin1String("parametro"))
+            banco.executar(QStringLiteral("SET TERM ^ ;\nALTER PROCEDURE CONSUMO_MPRIMA_WHERE (CONDICAO VARCHAR(4000), "
+                                          "AGRUPAR CHAR(1)) RETURNS (OUTRO VARCHAR(10)) AS BEGIN SUSPEND; END^\n"
+                                          "SET TERM ; ^"));
+        if (caso == QLatin1String("config"))
+            banco.executar(QStringLiteral("DELETE FROM CONFIG;"));
+        if (caso == QLatin1String("amostra"))
+            banco.executar(QStringLiteral("DELETE FROM PARAM;"));
+        if (caso == QLatin1String("sem-ini"))
+            QVERIFY(QFile::remove(i->opcoes.arquivoConfiguracao));
+        if (caso == QLatin1String("sem-cliente"))
+            QVERIFY(QFile::remove(i->pasta.filePath(QStringLiteral("libfbclient.so.2"))));
+
+        QVERIFY(!i->verificar());
+        QCOMPARE(i->falhas.size(), 1);
+        QVERIFY2(i->falhas.front().contains(passo), qPrintable(i->falhas.front()));
+        QVERIFY2(i->falhas.front().contains(conselho), qPrintable(i->falhas.front()));
+        QVERIFY(!i->saida().contains(QString::fromUtf8(senha)));
+    }
+
+    /// An empty database: the connection holds, and every table and the procedure say they are missing.
+    void anEmptyDatabaseNamesEachMissingItem()
+    {
+        TBancoDeTeste vazio;
+        vazio.executar(QStringLiteral("DROP PROCEDURE CONSUMO_MPRIMA_WHERE;"));
+        for (const char* t : { "CONFIG", "SETOR", "PEDVENDA", "ITENSPV", "ITENSPVGRADE", "PRODUCAO_SETOR_PREV",
+                 "PRODUCAO_SETOR", "PRODUTO_SETOR", "PARAM", "MPRIMA", "PRODUTO_MPRIMA" })
+            vazio.executar(QStringLiteral("DROP TABLE %1;").arg(QLatin1String(t)));
+        auto i = implantacao(vazio.arquivo());
+        QVERIFY(!i->verificar());
+        const QString saida = i->saida();
+        QVERIFY2(saida.contains(QStringLiteral("connection: ") + vazio.arquivo()), qPrintable(saida));
+        QVERIFY2(!i->falhas.join(u'\n').contains(QLatin1String("connection")), qPrintable(saida));
+        QCOMPARE(i->falhas.size(), 11);
+        for (const char* nome :
+            { "table CONFIG: missing", "table MPRIMA: missing", "procedure CONSUMO_MPRIMA_WHERE: missing" })
+            QVERIFY2(saida.contains(QLatin1String(nome)), nome);
+    }
+
+    void theCommandExitsByTheResult()
+    {
+        TBancoDeTeste banco({}, { dados() });
+        for (const bool bom : { true, false }) {
+            auto i = implantacao(bom ? banco.arquivo() : QStringLiteral("/nao/existe/fabrica.fdb"));
+            // The program reads the password list beside itself, not beside these settings: no entry here.
+            QFile ini(i->opcoes.arquivoConfiguracao);
+            QVERIFY(ini.open(QIODevice::ReadOnly));
+            const QByteArray conteudo = ini.readAll().replace("CHAVE=2", "CHAVE=-1");
+            ini.close();
+            escrever(i->opcoes.arquivoConfiguracao, conteudo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("DISPLAY"));
+            p.setProcessEnvironment(env);
+            p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/varquelin"),
+                { QStringLiteral("--check"), QStringLiteral("--config"), i->opcoes.arquivoConfiguracao });
+            QVERIFY(p.waitForFinished(60000));
+            const QByteArray saida = p.readAll();
+            QCOMPARE(p.exitCode(), bom ? 0 : 1);
+            QVERIFY2(saida.contains(bom ? "checks, 0 failed" : "checks, 1 failed"), saida.constData());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_TVerificacao)
+#include "tst_TVerificacao.moc"
