@@ -13,13 +13,14 @@
 // To say where the window's thread spends a long gap, every event the application delivers at the top
 // level is timed; those that took at least --slow-ms (default 20) during a refresh are listed by the kind
 // of receiver and event. Exit status 0 when every refresh succeeded and every gap was under 100 ms.
-#include "pages/TConstrutorPagina.h"
-#include "pages/TDisposicaoPagina.h"
 #include "dashboard/TOpcoesPrograma.h"
+#include "dashboard/TPainel.h"
 #include "dashboard/TRelatorErros.h"
 #include "gui/TVisaoPagina.h"
 #include "gui/TfrmPrincipal.h"
-#include "web/TEspelhoJanela.h"
+#include "pages/TConstrutorPagina.h"
+#include "pages/TDisposicaoPagina.h"
+#include "web/TEspelhoPainel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -238,7 +239,7 @@ template<typename Preparar, typename Passo> void cronometrar(const char* nome, P
 /// built, each on its own, with the snapshot the refreshes left.
 void decompor(TfrmPrincipal& janela)
 {
-    const TRotacaoSetores& snapshot = janela.cdsProducao();
+    const TRotacaoSetores& snapshot = janela.painel().cdsProducao();
     TResultadoDistribuicao resultado;
     resultado.DataServidor = snapshot.DataReferencia();
     resultado.setores = snapshot.setores();
@@ -434,7 +435,7 @@ int main(int argc, char* argv[])
     std::vector<Refresh> refreshes;
     long erros = 0;
     TfrmPrincipal janela(opcoes);
-    janela.Erros().setInterceptador([&erros](const QString& texto, TRelatorErros::Tipo) {
+    janela.painel().Erros().setInterceptador([&erros](const QString& texto, TRelatorErros::Tipo) {
         ++erros;
         std::fprintf(stderr, "reported: %s\n", qPrintable(texto));
     });
@@ -449,17 +450,17 @@ int main(int argc, char* argv[])
     QTimer pintor;
     pintor.setInterval(16);
     QObject::connect(&pintor, &QTimer::timeout, &janela, [&janela] { janela.update(); });
-    QObject::connect(&janela, &TfrmPrincipal::refreshTerminado, [&](bool sucesso) {
+    QObject::connect(&janela.painel(), &TPainel::refreshTerminado, [&](bool sucesso) {
         if (refreshes.empty() || refreshes.back().fim.paredeMs >= 0)
             return; // a refresh refused before it started has no panel to time
         Refresh& r = refreshes.back();
         r.fim = { agoraMs(), cpuMs() };
         r.sucesso = sucesso;
-        for (const TSetor& setor : janela.cdsProducao().setores())
+        for (const TSetor& setor : janela.painel().cdsProducao().setores())
             r.linhasDetalhe += static_cast<long>(setor.CDS_DETALHES.size());
         std::fprintf(stderr, "refresh %zu ended after %.0f ms\n", refreshes.size(), r.fim.paredeMs - r.inicio.paredeMs);
     });
-    QObject::connect(&janela, &TfrmPrincipal::paginaExibida, [&] {
+    QObject::connect(&janela.painel(), &TPainel::paginaExibida, [&] {
         if (refreshes.empty() || refreshes.back().fim.paredeMs < 0 || refreshes.back().paginaMs >= 0)
             return;
         refreshes.back().paginaMs = agoraMs();
@@ -467,9 +468,9 @@ int main(int argc, char* argv[])
         if (static_cast<int>(refreshes.size()) >= args.refreshes)
             QTimer::singleShot(300, [] { QCoreApplication::exit(0); });
     });
-    std::unique_ptr<TEspelhoJanela> espelho;
+    std::unique_ptr<TEspelhoPainel> espelho;
     if (args.portaWeb > 0) {
-        espelho = std::make_unique<TEspelhoJanela>(janela, QStringLiteral("janela"), 1000);
+        espelho = std::make_unique<TEspelhoPainel>(janela.painel(), QStringLiteral("janela"), 1000);
         TServidorHttp::Limites limites;
         limites.conexoes = 128; // the benchmark's clients, all at once
         if (const auto erro = espelho->iniciar(QHostAddress::LocalHost, quint16(args.portaWeb), limites)) {

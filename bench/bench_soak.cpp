@@ -15,18 +15,19 @@
 // checkpoint, and database attachments at the end equal those after the first refresh and at the
 // checkpoint. What the first refreshes start for good (Qt's painting helper threads with their event
 // descriptors) is listed by name when the end differs from the first refresh.
+#include "core/TErro.h"
 #include "dashboard/TOpcoesPrograma.h"
+#include "dashboard/TPainel.h"
 #include "dashboard/TRelatorErros.h"
-#include "gui/TfrmPrincipal.h"
 #include "engine/TParametrosConexao.h"
 #include "firebird/TClienteFb.h"
 #include "firebird/TComandoFb.h"
 #include "firebird/TConexaoFb.h"
 #include "firebird/TCursorFb.h"
 #include "firebird/TTransacaoFb.h"
-#include "core/TErro.h"
+#include "gui/TfrmPrincipal.h"
 #include "settings/TParametros.h"
-#include "web/TEspelhoJanela.h"
+#include "web/TEspelhoPainel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -299,13 +300,13 @@ int main(int argc, char* argv[])
     {
         TfrmPrincipal janela(opcoes);
         // Every report is counted and printed; no message box waits for a click.
-        janela.Erros().setInterceptador([&erros](const QString& texto, TRelatorErros::Tipo) {
+        janela.painel().Erros().setInterceptador([&erros](const QString& texto, TRelatorErros::Tipo) {
             if (erros.size() < 20)
                 std::fprintf(stderr, "reported: %s\n", qPrintable(texto));
             erros << texto;
         });
-        QObject::connect(&janela, &TfrmPrincipal::paginaExibida, [&paginas] { ++paginas; });
-        QObject::connect(&janela, &TfrmPrincipal::refreshTerminado, [&](bool sucesso) {
+        QObject::connect(&janela.painel(), &TPainel::paginaExibida, [&paginas] { ++paginas; });
+        QObject::connect(&janela.painel(), &TPainel::refreshTerminado, [&](bool sucesso) {
             ++refreshes;
             if (!sucesso)
                 ++falhas;
@@ -338,10 +339,10 @@ int main(int argc, char* argv[])
             }
         });
         vigia.start();
-        std::unique_ptr<TEspelhoJanela> espelho;
+        std::unique_ptr<TEspelhoPainel> espelho;
         semSockets = args.portaWeb > 0;
         if (args.portaWeb > 0) {
-            espelho = std::make_unique<TEspelhoJanela>(janela, QStringLiteral("janela"), args.msPorSegundo);
+            espelho = std::make_unique<TEspelhoPainel>(janela.painel(), QStringLiteral("janela"), args.msPorSegundo);
             if (const auto erro = espelho->iniciar(QHostAddress::LocalHost, quint16(args.portaWeb))) {
                 std::fprintf(stderr, "bench_soak: %s\n", qPrintable(*erro));
                 return 2;

@@ -2,43 +2,45 @@
 
 #include <QDateTime>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <functional>
 
-class QMessageBox;
-class QWidget;
-
-/// The one place errors and warnings reach the user. It never stacks boxes: one report at a
-/// time, shown without blocking the timers; a repeated message updates the box shown and says
-/// how often and since when; `limpar()` closes it when the trouble is over. Without a window
-/// (the headless export) reports go to standard error. Tests can intercept every report.
+/// The one place errors and warnings go. It keeps one report at a time: a repeated message counts how
+/// often and since when, another one replaces it, `limpar()` ends it when the trouble is over. A face that
+/// shows reports (the window's box) asks for them with `apresentarNaTela()` and follows `exibir`/`fechar`;
+/// without one, reports go to standard error. Headless modes and tests can intercept every report.
 class TRelatorErros : public QObject
 {
     Q_OBJECT
 public:
-    enum class Tipo { Erro, Aviso };
+    enum class Tipo
+    {
+        Erro,
+        Aviso
+    };
     using Interceptador = std::function<void(const QString& texto, Tipo tipo)>;
-
-    explicit TRelatorErros(QWidget* janela);
-    ~TRelatorErros() override;
 
     void reportar(const QString& texto, Tipo tipo = Tipo::Erro);
     void limpar();
+    /// The report shown was dismissed by hand: the count starts afresh.
+    void dispensado();
 
-    bool exibindo() const;
+    /// A face shows the reports from now on (signals `exibir` and `fechar`).
+    void apresentarNaTela() { m_naTela = true; }
+    bool exibindo() const { return !m_texto.isEmpty(); }
     QString textoAtual() const { return m_texto; }
     int repeticoes() const { return m_repeticoes; }
-    /// The box shown, if any (for tests and screenshots).
-    QMessageBox* caixa() const;
+    QDateTime desde() const { return m_desde; }
     void setInterceptador(Interceptador interceptador) { m_interceptador = std::move(interceptador); }
 
-private:
-    void atualizarCaixa(Tipo tipo);
+signals:
+    /// Show the current report (text, count and since when are read from this object).
+    void exibir(TRelatorErros::Tipo tipo);
+    void fechar();
 
-    QWidget* m_janela = nullptr;
-    QPointer<QMessageBox> m_caixa;
+private:
     Interceptador m_interceptador;
+    bool m_naTela = false;
     QString m_texto;
     int m_repeticoes = 0;
     QDateTime m_desde;

@@ -1,12 +1,13 @@
 #include "TExportacao.h"
 
-#include "pages/TConstrutorPagina.h"
-#include "pages/TExportacaoPagina.h"
+#include "dashboard/TPainel.h"
 #include "dashboard/TRelatorErros.h"
-#include "main/TSinaisParada.h"
 #include "dashboard/TTemporizador.h"
 #include "gui/TVisaoPagina.h"
-#include "gui/TfrmPrincipal.h"
+#include "main/TSinaisParada.h"
+#include "pages/TAparencia.h"
+#include "pages/TConstrutorPagina.h"
+#include "pages/TExportacaoPagina.h"
 #include "settings/GravarPorTroca.h"
 
 #include <QBuffer>
@@ -64,6 +65,24 @@ bool substituirAntigos(const QDir& pasta, const QStringList& escritos)
     return gravar(pasta.filePath(nomeManifesto), escritos.join(QLatin1Char('\n')).toUtf8() + '\n') && ok;
 }
 
+/// Pictures are drawn for a screen of the design's size.
+constexpr QSize tamanhoTela(1600, 900);
+
+/// The grid inside a screen-sized frame, sized and lettered as it is in the window above the status bar.
+/// As a child it draws (and is grabbed) exactly as in the window.
+TVisaoPagina& desenharComoNaJanela(QWidget& moldura)
+{
+    const TMedidasJanela medidas = MedirJanela(tamanhoTela);
+    moldura.setAttribute(Qt::WA_DontShowOnScreen);
+    moldura.setFont(TAparencia::fonte(11));
+    moldura.setGeometry(QRect(QPoint(0, 0), tamanhoTela));
+    auto* visao = new TVisaoPagina(&moldura);
+    visao->setGeometry(0, 0, tamanhoTela.width(), tamanhoTela.height() - medidas.AlturaStatus);
+    visao->aplicarJanela(medidas);
+    moldura.show();
+    return *visao;
+}
+
 int interrompido(int sinal)
 {
     std::fprintf(stderr, "export interrupted by signal %d: not every page was written\n", sinal);
@@ -79,25 +98,24 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
         return 1;
     }
 
-    TfrmPrincipal janela(opcoes);
+    TPainel painel(opcoes, QStringLiteral("export"));
     bool falhou = false;
-    janela.Erros().setInterceptador([&falhou](const QString& texto, TRelatorErros::Tipo tipo) {
+    painel.Erros().setInterceptador([&falhou](const QString& texto, TRelatorErros::Tipo tipo) {
         std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
         // A warning says which value was used instead; only errors fail the export.
         falhou = falhou || tipo == TRelatorErros::Tipo::Erro;
     });
-    janela.setAttribute(Qt::WA_DontShowOnScreen);
-    janela.setGeometry(0, 0, 1600, 900);
-    if (!janela.FormCreate())
+    painel.definirArea(tamanhoTela);
+    if (!painel.FormCreate())
         return 1;
 
-    // Showing the window runs its first refresh; stop at its end, before the rotation turns.
+    // The first refresh; stop at its end, before the rotation turns.
     QEventLoop espera;
     bool sucesso = false;
     int sinal = 0;
-    QObject::connect(&janela, &TfrmPrincipal::refreshTerminado, &espera, [&](bool ok) {
-        janela.tmConsultaDados().setEnabled(false);
-        janela.tmTempo().setEnabled(false);
+    QObject::connect(&painel, &TPainel::refreshTerminado, &espera, [&](bool ok) {
+        painel.tmConsultaDados().setEnabled(false);
+        painel.tmTempo().setEnabled(false);
         sucesso = ok;
         espera.quit();
     });
@@ -106,15 +124,16 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
             sinal = s;
             espera.quit();
         });
-    janela.show();
+    painel.comecar();
     espera.exec();
     if (sinal != 0)
         return interrompido(sinal);
     if (!sucesso || falhou)
         return 1;
 
-    const TRotacaoSetores& instantaneo = janela.cdsProducao();
-    TVisaoPagina& visao = janela.visaoPagina();
+    const TRotacaoSetores& instantaneo = painel.cdsProducao();
+    QWidget moldura;
+    TVisaoPagina& visao = desenharComoNaJanela(moldura);
     const int quantidade = int(instantaneo.setores().size());
     TConstrutorPagina construtor;
     QStringList escritos;
@@ -131,13 +150,13 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
             return 1;
         escritos << csv;
         // Every screenful, cut by the same rules as the window's at the window's size.
-        tela.Disposicao = std::make_shared<const TDisposicaoPagina>(DisporPagina(*tela.Pagina, janela.size()));
+        tela.Disposicao = std::make_shared<const TDisposicaoPagina>(DisporPagina(*tela.Pagina, tamanhoTela));
         tela.Telas = tela.Disposicao->quantidadeTelas();
         for (tela.Tela = 1; tela.Tela <= tela.Telas; ++tela.Tela) {
             visao.exibir(tela);
             const QString png = TExportacaoPagina::NomePng(posicao, quantidade, setor.SETOR, tela.Tela);
             const QImage imagem = TExportacaoPagina::CarimbarAtualizacao(
-                visao.grab().toImage(), visao.faixa()->geometry(), janela.ultimaAtualizacao());
+                visao.grab().toImage(), visao.faixa()->geometry(), painel.ultimaAtualizacao());
             if (sinais && TSinaisParada::recebido())
                 return interrompido(TSinaisParada::recebido());
             // Encoded in memory first: a PNG writer that meets a full disk half-way loses its copy of the

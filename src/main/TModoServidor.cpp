@@ -1,16 +1,20 @@
 #include "TModoServidor.h"
 
+#include "dashboard/TPainel.h"
 #include "dashboard/TRelatorErros.h"
-#include "gui/TfrmPrincipal.h"
 #include "settings/TConfiguracaoWeb.h"
-#include "web/TEspelhoJanela.h"
+#include "web/TEspelhoPainel.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <cstdio>
 
 int TModoServidor::executar(const TOpcoesPrograma& opcoes)
 {
-    const TConfiguracaoWeb web = TConfiguracaoWeb::ler(opcoes.arquivoConfiguracao);
+    // The same start-up, refresh and rotation as on a screen, with no window: screenfuls are cut for a
+    // screen of the design's size.
+    TPainel painel(opcoes, QStringLiteral("serve"));
+    painel.definirArea(QSize(1600, 900));
+    const TConfiguracaoWeb& web = painel.ConfiguracaoWeb();
     for (const QString& aviso : web.Avisos)
         std::fprintf(stderr, "%s\n", aviso.toLocal8Bit().constData());
     if (!web.ligado()) {
@@ -21,21 +25,16 @@ int TModoServidor::executar(const TOpcoesPrograma& opcoes)
         return 2;
     }
 
-    // The window does the work, never shown: the same start-up, refresh and rotation as on a screen.
-    TfrmPrincipal janela(opcoes);
     QString ultimo;
-    janela.Erros().setInterceptador([&ultimo](const QString& texto, TRelatorErros::Tipo) {
+    painel.Erros().setInterceptador([&ultimo](const QString& texto, TRelatorErros::Tipo) {
         // A repeated error is written once, not once per retry.
         if (texto == ultimo)
             return;
         ultimo = texto;
         std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
     });
-    janela.setAttribute(Qt::WA_DontShowOnScreen);
-    janela.setGeometry(0, 0, 1600, 900);
-
-    TEspelhoJanela espelho(janela, QStringLiteral("servidor"), opcoes.msPorSegundo);
-    QObject::connect(&janela, &TfrmPrincipal::refreshTerminado, &janela, [&ultimo](bool sucesso) {
+    TEspelhoPainel espelho(painel, QStringLiteral("servidor"), opcoes.msPorSegundo);
+    QObject::connect(&painel, &TPainel::refreshTerminado, &painel, [&ultimo](bool sucesso) {
         if (sucesso)
             ultimo.clear();
     });
@@ -48,7 +47,7 @@ int TModoServidor::executar(const TOpcoesPrograma& opcoes)
                                                                               : web.ENDERECO),
         unsigned(espelho.servidor().porta()));
     std::fflush(stdout);
-    janela.FormCreate();
-    janela.show();
-    return QApplication::exec();
+    painel.FormCreate();
+    painel.comecar();
+    return QCoreApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "TVerificacao.h"
 
+#include "core/TErro.h"
 #include "engine/DataServidor.h"
 #include "engine/TParametrosConexao.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
@@ -8,10 +9,9 @@
 #include "firebird/TConexaoFb.h"
 #include "firebird/TCursorFb.h"
 #include "firebird/TTransacaoFb.h"
-#include "core/TErro.h"
+#include "settings/TConfiguracaoWeb.h"
 #include "settings/TListaSenhas.h"
 #include "settings/TParametros.h"
-#include "settings/TConfiguracaoWeb.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -119,7 +119,7 @@ bool TVerificacao::executar(const Saida& saida)
     passou(QStringLiteral("settings: %1 read (PATH=%2, CHAVE=%3)").arg(arquivo, c.PATH).arg(c.CHAVE));
     for (const QString& aviso : c.Avisos())
         saida(Resultado::Aviso, QStringLiteral("settings: %1").arg(aviso));
-    const TConfiguracaoWeb web = TConfiguracaoWeb::ler(arquivo);
+    const TConfiguracaoWeb& web = c.WEB;
     for (const QString& aviso : web.Avisos)
         saida(Resultado::Aviso, QStringLiteral("web server: %1").arg(aviso));
     if (web.Avisos.isEmpty())

@@ -1,14 +1,16 @@
-#include "pages/TAparencia.h"
-#include "main/TExportacao.h"
-#include "dashboard/TOpcoesPrograma.h"
-#include "dashboard/TRelatorErros.h"
-#include "main/TSinaisParada.h"
-#include "gui/TfrmPrincipal.h"
 #include "core/Registro.h"
-#include "settings/TConfiguracaoWeb.h"
-#include "web/TEspelhoJanela.h"
+#include "dashboard/TOpcoesPrograma.h"
+#include "dashboard/TPainel.h"
+#include "dashboard/TRelatorErros.h"
+#include "gui/TfrmPrincipal.h"
+#include "main/TExportacao.h"
 #include "main/TModoServidor.h"
+#include "main/TSinaisParada.h"
 #include "main/TVerificacao.h"
+#include "pages/TAparencia.h"
+#include "settings/TConfiguracaoWeb.h"
+#include "settings/TParametros.h"
+#include "web/TEspelhoPainel.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 QString pastaDoExecutavel(const char* argv0)
@@ -59,9 +62,15 @@ int main(int argc, char* argv[])
     if ((exportando || opcoes.servir || opcoes.verificar) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Varquelin"));
-    QApplication::setFont(TAparencia::fonte(8));
+    // The window and the export draw with widgets; --serve and --check have none, and fonts only need a
+    // Gui application (on the offscreen platform chosen above).
+    std::unique_ptr<QGuiApplication> app;
+    if (opcoes.servir || opcoes.verificar)
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Varquelin"));
+    QGuiApplication::setFont(TAparencia::fonte(8));
     escolherLocalidade();
 
     // The window's close waits at most a few seconds for a run in progress (TExecutorDistribuicao).
@@ -76,19 +85,20 @@ int main(int argc, char* argv[])
     // Window and serving modes: a stop signal ends the program as closing the window does, status 0.
     TSinaisParada sinais([](int) { return 0; }, prazoParada);
     if (opcoes.servir) {
-        QObject::connect(&sinais, &TSinaisParada::pedidoParada, &app, [] { QCoreApplication::exit(0); });
+        QObject::connect(&sinais, &TSinaisParada::pedidoParada, app.get(), [] { QCoreApplication::exit(0); });
         return TModoServidor::executar(opcoes);
     }
     TfrmPrincipal janela(opcoes);
-    TEspelhoJanela espelho(janela, QStringLiteral("janela"), opcoes.msPorSegundo);
-    const TConfiguracaoWeb web = TConfiguracaoWeb::ler(opcoes.arquivoConfiguracao);
+    TPainel& painel = janela.painel();
+    TEspelhoPainel espelho(painel, QStringLiteral("janela"), opcoes.msPorSegundo);
+    const TConfiguracaoWeb& web = painel.ConfiguracaoWeb();
     for (const QString& aviso : web.Avisos)
-        janela.Erros().reportar(aviso, TRelatorErros::Tipo::Aviso);
+        painel.Erros().reportar(aviso, TRelatorErros::Tipo::Aviso);
     if (web.ligado()) {
         // The dashboard runs on without its web mirror; the box says why.
         if (const auto erro = espelho.iniciar(web.endereco(), web.PORTA)) {
             qCWarning(lcApp).noquote() << Registro::umaLinha(*erro);
-            janela.Erros().reportar(*erro);
+            painel.Erros().reportar(*erro);
         }
     }
     QObject::connect(&sinais, &TSinaisParada::pedidoParada, &janela, [&janela] {

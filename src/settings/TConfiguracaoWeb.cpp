@@ -24,10 +24,9 @@ std::optional<QString> enderecoEscrito(QString texto)
 }
 } // namespace
 
-TConfiguracaoWeb TConfiguracaoWeb::ler(const QString& arquivoIni)
+TConfiguracaoWeb TConfiguracaoWeb::ler(const TLeitorIni& ini, const QString& arquivoIni)
 {
     TConfiguracaoWeb c;
-    const TLeitorIni ini = TLeitorIni::doArquivo(arquivoIni);
     const QString secao = QStringLiteral("WEB");
     const QString endereco = ini.lerTexto(secao, QStringLiteral("ENDERECO"), {}).trimmed();
     if (!endereco.isEmpty())

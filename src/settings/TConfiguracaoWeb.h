@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class TLeitorIni;
+
 /// The `[WEB]` section of the settings file: whether the built-in web server runs, and where.
 /// Off unless `PORTA` names a port; it listens on loopback unless `ENDERECO` opens it to a network,
 /// so that exposing the dashboard is a choice written in the file.
@@ -20,6 +22,7 @@ struct TConfiguracaoWeb
     bool ligado() const { return PORTA != 0; }
     QHostAddress endereco() const { return QHostAddress(ENDERECO); }
 
-    /// Reads the section from the settings file; a missing file or section leaves the server off.
-    static TConfiguracaoWeb ler(const QString& arquivoIni);
+    /// Reads the section from the settings file `arquivoIni` read into `ini`; a missing file or section
+    /// leaves the server off.
+    static TConfiguracaoWeb ler(const TLeitorIni& ini, const QString& arquivoIni);
 };

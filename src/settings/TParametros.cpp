@@ -29,6 +29,7 @@ TParametros::TParametros(const QString& arquivoIni)
     TERCEIROS = ini.lerTexto(config, QStringLiteral("TERCEIROS"), TERCEIROS);
     SETORES = ini.lerTexto(config, QStringLiteral("SETORES"), SETORES);
     APENAS_PEDIDOS_AMOSTRA = ini.lerTexto(config, QStringLiteral("APENAS_PEDIDOS_AMOSTRA"), APENAS_PEDIDOS_AMOSTRA);
+    WEB = TConfiguracaoWeb::ler(ini, m_arquivo);
     verificar(ini);
 }
 

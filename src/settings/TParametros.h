@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TDataHora.h"
+#include "settings/TConfiguracaoWeb.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,8 @@ public:
     QString TERCEIROS;
     QString SETORES;
     QString APENAS_PEDIDOS_AMOSTRA = QStringLiteral("N");
+    // [WEB]
+    TConfiguracaoWeb WEB;
 
     /// Moves `dias` business days (Monday to Friday) from `data`; 0 or fewer days return `data`.
     /// The time of day is kept.

@@ -1,8 +1,8 @@
 #include "ServidorDeTeste.h"
 #include "TBancoDeTeste.h"
-#include "dashboard/TRelatorErros.h"
-#include "gui/TfrmPrincipal.h"
 #include "core/Registro.h"
+#include "dashboard/TPainel.h"
+#include "dashboard/TRelatorErros.h"
 
 #include <QMutex>
 #include <QProcess>
@@ -195,10 +195,10 @@ private slots:
         const QString cfg = QStringLiteral("varquelin.settings");
         QStringList erros;
         {
-            TfrmPrincipal janela(opcoes);
-            janela.Erros().setInterceptador([&erros](const QString& t, TRelatorErros::Tipo) { erros << t; });
-            QVERIFY2(janela.FormCreate(), qPrintable(erros.join(u'\n')));
-            janela.show();
+            TPainel painel(opcoes, QStringLiteral("window"));
+            painel.Erros().setInterceptador([&erros](const QString& t, TRelatorErros::Tipo) { erros << t; });
+            QVERIFY2(painel.FormCreate(), qPrintable(erros.join(u'\n')));
+            painel.comecar();
             QTRY_VERIFY_WITH_TIMEOUT(
                 achar(app, QtInfoMsg, QStringLiteral("^first good refresh: 2 sectors$")) >= 0, 15000);
             QTRY_VERIFY(
@@ -226,7 +226,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(
                 achar(motor, QtInfoMsg, QStringLiteral("^reconnected to the database$")) >= 0, 15000);
             QTRY_VERIFY_WITH_TIMEOUT(contar(app, QtInfoMsg, QStringLiteral("^refresh good again: ")) == 2, 15000);
-            janela.close();
+            painel.parar();
         }
 
         // Start-up: version, mode and settings file; database and password entry, never the password;

@@ -1,9 +1,6 @@
 #include "dashboard/TRelatorErros.h"
 
-#include <QAbstractButton>
-#include <QMainWindow>
-#include <QMessageBox>
-#include <QTimer>
+#include <QSignalSpy>
 #include <QtTest>
 
 class tst_TRelatorErros : public QObject
@@ -11,87 +8,44 @@ class tst_TRelatorErros : public QObject
     Q_OBJECT
 
 private slots:
-    void oneBoxAtATimeCountingRepeats()
-    {
-        QMainWindow janela;
-        janela.show();
-        TRelatorErros erros(&janela);
-        erros.reportar(QStringLiteral("Falha A"));
-        QMessageBox* caixa = erros.caixa();
-        QVERIFY(caixa);
-        QVERIFY(caixa->isVisible());
-        QCOMPARE(caixa->text(), QStringLiteral("Falha A"));
-        QCOMPARE(caixa->informativeText(), QString());
-
-        erros.reportar(QStringLiteral("Falha A"));
-        erros.reportar(QStringLiteral("Falha A"));
-        QCOMPARE(erros.caixa(), caixa);
-        QCOMPARE(erros.repeticoes(), 3);
-        QVERIFY2(caixa->informativeText().startsWith(QStringLiteral("Ocorreu 3 vezes desde ")),
-                 qPrintable(caixa->informativeText()));
-        QCOMPARE(janela.findChildren<QMessageBox*>().size(), 1);
-
-        erros.reportar(QStringLiteral("Falha B"), TRelatorErros::Tipo::Aviso);
-        QCOMPARE(erros.caixa(), caixa);
-        QCOMPARE(caixa->text(), QStringLiteral("Falha B"));
-        QCOMPARE(caixa->icon(), QMessageBox::Warning);
-        QCOMPARE(erros.repeticoes(), 1);
-        QCOMPARE(janela.findChildren<QMessageBox*>().size(), 1);
-    }
-
-    void limparClosesTheBoxAndStartsAfresh()
-    {
-        QMainWindow janela;
-        janela.show();
-        TRelatorErros erros(&janela);
-        erros.reportar(QStringLiteral("Falha A"));
-        erros.reportar(QStringLiteral("Falha A"));
-        erros.limpar();
-        QVERIFY(!erros.exibindo());
-        erros.reportar(QStringLiteral("Falha A"));
-        QCOMPARE(erros.repeticoes(), 1);
-        QVERIFY(erros.exibindo());
-    }
-
-    void closingTheBoxByHandForgetsTheCount()
-    {
-        QMainWindow janela;
-        janela.show();
-        TRelatorErros erros(&janela);
-        erros.reportar(QStringLiteral("Falha A"));
-        erros.reportar(QStringLiteral("Falha A"));
-        erros.caixa()->button(QMessageBox::Ok)->click();
-        QTRY_VERIFY(!erros.exibindo());
-        erros.reportar(QStringLiteral("Falha A"));
-        QCOMPARE(erros.repeticoes(), 1);
-    }
-
-    void boxDoesNotBlockTimers()
-    {
-        QMainWindow janela;
-        janela.show();
-        TRelatorErros erros(&janela);
-        int disparos = 0;
-        QTimer timer;
-        connect(&timer, &QTimer::timeout, this, [&] { ++disparos; });
-        timer.start(5);
-        erros.reportar(QStringLiteral("Falha A"));
-        QTRY_VERIFY(disparos >= 3);
-        QVERIFY(erros.exibindo());
-    }
-
     void interceptorReceivesReports()
     {
-        TRelatorErros erros(nullptr);
+        TRelatorErros erros;
+        erros.apresentarNaTela();
+        QSignalSpy exibidos(&erros, &TRelatorErros::exibir);
         QStringList vistos;
         erros.setInterceptador([&](const QString& t, TRelatorErros::Tipo) { vistos << t; });
         erros.reportar(QStringLiteral("x"));
         erros.reportar(QStringLiteral("x"));
-        QCOMPARE(vistos, QStringList({QStringLiteral("x"), QStringLiteral("x")}));
+        QCOMPARE(vistos, QStringList({ QStringLiteral("x"), QStringLiteral("x") }));
         QCOMPARE(erros.repeticoes(), 2);
-        QVERIFY(!erros.caixa());
+        // Intercepted reports are not shown on a screen as well.
+        QCOMPARE(exibidos.count(), 0);
+    }
+
+    void countsRepeatsUntilClearedOrDismissed()
+    {
+        TRelatorErros erros;
+        erros.apresentarNaTela();
+        QSignalSpy exibidos(&erros, &TRelatorErros::exibir);
+        QSignalSpy fechados(&erros, &TRelatorErros::fechar);
+        erros.reportar(QStringLiteral("Falha A"));
+        erros.reportar(QStringLiteral("Falha A"));
+        QCOMPARE(erros.repeticoes(), 2);
+        QCOMPARE(exibidos.count(), 2);
+        erros.reportar(QStringLiteral("Falha B"), TRelatorErros::Tipo::Aviso);
+        QCOMPARE(erros.repeticoes(), 1);
+        QCOMPARE(exibidos.last().first().value<TRelatorErros::Tipo>(), TRelatorErros::Tipo::Aviso);
+        erros.limpar();
+        QCOMPARE(fechados.count(), 1);
+        QVERIFY(!erros.exibindo());
+        erros.reportar(QStringLiteral("Falha B"));
+        erros.dispensado();
+        QVERIFY(!erros.exibindo());
+        erros.reportar(QStringLiteral("Falha B"));
+        QCOMPARE(erros.repeticoes(), 1);
     }
 };
 
-QTEST_MAIN(tst_TRelatorErros)
+QTEST_GUILESS_MAIN(tst_TRelatorErros)
 #include "tst_TRelatorErros.moc"

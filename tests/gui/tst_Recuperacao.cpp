@@ -1,12 +1,14 @@
 #include "TBancoDeTeste.h"
-#include "pages/TAparencia.h"
+#include "core/TErro.h"
+#include "dashboard/TPainel.h"
 #include "dashboard/TRelatorErros.h"
 #include "dashboard/TTemporizador.h"
-#include "gui/TVisaoPagina.h"
-#include "gui/TfrmPrincipal.h"
 #include "engine/TParametrosConexao.h"
 #include "firebird/TConexaoFb.h"
-#include "core/TErro.h"
+#include "gui/TCaixaErros.h"
+#include "gui/TVisaoPagina.h"
+#include "gui/TfrmPrincipal.h"
+#include "pages/TAparencia.h"
 
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
@@ -151,7 +153,7 @@ std::unique_ptr<tst_Recuperacao::Ambiente> tst_Recuperacao::ambiente(int msPorSe
 
 void tst_Recuperacao::interceptar(TfrmPrincipal& janela, Ambiente& a)
 {
-    janela.Erros().setInterceptador([&a](const QString& t, TRelatorErros::Tipo) { a.erros << t; });
+    janela.painel().Erros().setInterceptador([&a](const QString& t, TRelatorErros::Tipo) { a.erros << t; });
 }
 
 /// A sector's page is on screen: its header and its rows.
@@ -272,19 +274,19 @@ void tst_Recuperacao::startupWithoutServerShowsTheFirstPageOnceItIsUp()
     janela.show();
     // Retried on the refresh interval while the server stays away.
     QTRY_VERIFY_WITH_TIMEOUT(a->erros.size() >= 3, 10000);
-    QVERIFY(!janela.iniciado());
+    QVERIFY(!janela.painel().iniciado());
     QVERIFY(!mostraSetor(janela));
 
-    QSignalSpy refreshes(&janela, &TfrmPrincipal::refreshTerminado);
+    QSignalSpy refreshes(&janela.painel(), &TPainel::refreshTerminado);
     iniciarServidorAoFundo();
     QTRY_VERIFY_WITH_TIMEOUT(servidorIniciado(), 30000);
     // Nobody touches anything: the retry starts up, refreshes and shows the first sector.
-    QTRY_VERIFY_WITH_TIMEOUT(janela.iniciado(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(janela.painel().iniciado(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(janela.visaoPagina().pnTopo()->text(), QStringLiteral("SETOR: 01-CORTE"), 15000);
     QVERIFY(!refreshes.isEmpty());
     QVERIFY(refreshes.last().first().toBool());
     QVERIFY(!janela.textoStatus()->text().isEmpty());
-    QVERIFY2(!janela.Erros().exibindo(), qPrintable(janela.Erros().textoAtual()));
+    QVERIFY2(!janela.painel().Erros().exibindo(), qPrintable(janela.painel().Erros().textoAtual()));
 }
 
 void tst_Recuperacao::restartedServerCostsAtMostOneRefresh()
@@ -295,11 +297,11 @@ void tst_Recuperacao::restartedServerCostsAtMostOneRefresh()
     QVERIFY(a);
     const int conexoesAntes = TConexaoFb::abertas();
     TfrmPrincipal janela(a->opcoes);
-    QVERIFY2(janela.FormCreate(), qPrintable(janela.Erros().textoAtual()));
-    QSignalSpy refreshes(&janela, &TfrmPrincipal::refreshTerminado);
+    QVERIFY2(janela.FormCreate(), qPrintable(janela.painel().Erros().textoAtual()));
+    QSignalSpy refreshes(&janela.painel(), &TPainel::refreshTerminado);
     janela.show();
     QVERIFY(refreshes.wait(20000));
-    QVERIFY2(refreshes.first().first().toBool(), qPrintable(janela.Erros().textoAtual()));
+    QVERIFY2(refreshes.first().first().toBool(), qPrintable(janela.painel().Erros().textoAtual()));
     QTRY_VERIFY_WITH_TIMEOUT(mostraSetor(janela), 5000);
     // One connection of the engine's; the window's own is closed once it has started.
     const int conexoesDepois = TConexaoFb::abertas();
@@ -310,15 +312,15 @@ void tst_Recuperacao::restartedServerCostsAtMostOneRefresh()
     QStringList telas;
     int paginas = 0;
     QStringList caixasVistas;
-    connect(&janela, &TfrmPrincipal::paginaExibida, this, [&] {
+    connect(&janela.painel(), &TPainel::paginaExibida, this, [&] {
         ++paginas;
         telas << janela.visaoPagina().pnTopo()->text();
         // Pages that turn while the box is up: it does not hold the timers.
-        if (janela.Erros().caixa() && janela.Erros().caixa()->isVisible())
-            caixasVistas << janela.Erros().caixa()->text();
+        if (janela.caixaErros().caixa() && janela.caixaErros().caixa()->isVisible())
+            caixasVistas << janela.caixaErros().caixa()->text();
     });
     QStringList telasNaFalha;
-    connect(&janela, &TfrmPrincipal::refreshTerminado, this, [&](bool sucesso) {
+    connect(&janela.painel(), &TPainel::refreshTerminado, this, [&](bool sucesso) {
         if (!sucesso)
             telasNaFalha << (mostraSetor(janela) ? QStringLiteral("setor") : janela.visaoPagina().pnTopo()->text());
     });
@@ -347,8 +349,8 @@ void tst_Recuperacao::restartedServerCostsAtMostOneRefresh()
     // The worker's connection was made again under the same name: none left behind, none added.
     QCOMPARE(TConexaoFb::abertas(), conexoesDepois);
     QCOMPARE(anexosDestePrograma(), 1);
-    QVERIFY2(!janela.Erros().exibindo(), qPrintable(janela.Erros().textoAtual()));
-    QVERIFY(!janela.Erros().caixa() || !janela.Erros().caixa()->isVisible());
+    QVERIFY2(!janela.painel().Erros().exibindo(), qPrintable(janela.painel().Erros().textoAtual()));
+    QVERIFY(!janela.caixaErros().caixa() || !janela.caixaErros().caixa()->isVisible());
     QCOMPARE(telasNaFalha, QStringList(falhas, QStringLiteral("setor")));
     QVERIFY(paginas >= 3);
     QVERIFY(telas.contains(QStringLiteral("SETOR: 01-CORTE")));
@@ -362,15 +364,15 @@ void tst_Recuperacao::longOutageTurnsTheBandAmberWhileThePageTurns()
     auto a = ambiente(50, "TEMPO_ATUALIZACAO=2\nTEMPO_ATUALIZACAO_CONSULTA=4\n");
     QVERIFY(a);
     TfrmPrincipal janela(a->opcoes);
-    QVERIFY2(janela.FormCreate(), qPrintable(janela.Erros().textoAtual()));
-    QSignalSpy refreshes(&janela, &TfrmPrincipal::refreshTerminado);
+    QVERIFY2(janela.FormCreate(), qPrintable(janela.painel().Erros().textoAtual()));
+    QSignalSpy refreshes(&janela.painel(), &TPainel::refreshTerminado);
     janela.show();
     QVERIFY(refreshes.wait(20000));
-    QVERIFY2(refreshes.first().first().toBool(), qPrintable(janela.Erros().textoAtual()));
+    QVERIFY2(refreshes.first().first().toBool(), qPrintable(janela.painel().Erros().textoAtual()));
     QTRY_VERIFY_WITH_TIMEOUT(mostraSetor(janela), 5000);
     QVERIFY(!janela.visaoPagina().dadosAntigos());
     QCOMPARE(janela.visaoPagina().pnTopo()->palette().color(QPalette::Window), TAparencia::azulEscuro);
-    const QDateTime ultimaBoa = janela.ultimaAtualizacao();
+    const QDateTime ultimaBoa = janela.painel().ultimaAtualizacao();
     const QString atualizado = janela.textoAtualizacao()->text();
     QVERIFY2(atualizado.startsWith(QStringLiteral("Atualizado às ")), qPrintable(atualizado));
 
@@ -379,10 +381,10 @@ void tst_Recuperacao::longOutageTurnsTheBandAmberWhileThePageTurns()
     // Not before three intervals without a good refresh.
     QVERIFY2(ultimaBoa.msecsTo(QDateTime::currentDateTime()) >= 3 * 4 * 50,
         qPrintable(QString::number(ultimaBoa.msecsTo(QDateTime::currentDateTime()))));
-    QCOMPARE(janela.ultimaAtualizacao(), ultimaBoa);
+    QCOMPARE(janela.painel().ultimaAtualizacao(), ultimaBoa);
     QCOMPARE(janela.visaoPagina().pnTopo()->palette().color(QPalette::Window), TAparencia::ambar);
     QCOMPARE(janela.textoAtualizacao()->text(), atualizado);
-    QVERIFY(janela.Erros().exibindo());
+    QVERIFY(janela.painel().Erros().exibindo());
     const QString prefixoIdade = QStringLiteral("DADOS DE ");
     bool idadeVisivel = false;
     for (QLabel* rotulo : janela.visaoPagina().findChildren<QLabel*>())
@@ -391,7 +393,7 @@ void tst_Recuperacao::longOutageTurnsTheBandAmberWhileThePageTurns()
 
     // Stale, and still turning through both sectors of the last good snapshot.
     QStringList telas;
-    connect(&janela, &TfrmPrincipal::paginaExibida, this, [&] {
+    connect(&janela.painel(), &TPainel::paginaExibida, this, [&] {
         if (janela.visaoPagina().dadosAntigos() && mostraSetor(janela))
             telas << janela.visaoPagina().pnTopo()->text();
     });
@@ -399,10 +401,10 @@ void tst_Recuperacao::longOutageTurnsTheBandAmberWhileThePageTurns()
         telas.contains(QStringLiteral("SETOR: 01-CORTE")) && telas.contains(QStringLiteral("SETOR: 02-COSTURA MÃO")),
         10000);
     QVERIFY(janela.visaoPagina().dadosAntigos());
-    QVERIFY(janela.tmConsultaDados().ativo() || janela.refreshEmCurso());
+    QVERIFY(janela.painel().tmConsultaDados().ativo() || janela.painel().refreshEmCurso());
     // The failures pile up in one box that counts them, not in a stack of boxes.
-    QTRY_VERIFY_WITH_TIMEOUT(janela.Erros().repeticoes() >= 3, 10000);
-    QMessageBox* caixa = janela.Erros().caixa();
+    QTRY_VERIFY_WITH_TIMEOUT(janela.painel().Erros().repeticoes() >= 3, 10000);
+    QMessageBox* caixa = janela.caixaErros().caixa();
     QVERIFY(caixa && caixa->isVisible());
     QVERIFY2(caixa->informativeText().startsWith(QStringLiteral("Ocorreu ")), qPrintable(caixa->informativeText()));
     QCOMPARE(janela.findChildren<QMessageBox*>().size(), 1);
@@ -414,8 +416,8 @@ void tst_Recuperacao::longOutageTurnsTheBandAmberWhileThePageTurns()
     QTRY_VERIFY_WITH_TIMEOUT(!refreshes.isEmpty() && refreshes.last().first().toBool(), 20000);
     QVERIFY(!janela.visaoPagina().dadosAntigos());
     QCOMPARE(janela.visaoPagina().pnTopo()->palette().color(QPalette::Window), TAparencia::azulEscuro);
-    QVERIFY(janela.ultimaAtualizacao() > ultimaBoa);
-    QVERIFY2(!janela.Erros().exibindo(), qPrintable(janela.Erros().textoAtual()));
+    QVERIFY(janela.painel().ultimaAtualizacao() > ultimaBoa);
+    QVERIFY2(!janela.painel().Erros().exibindo(), qPrintable(janela.painel().Erros().textoAtual()));
     QVERIFY(!caixa->isVisible());
     QVERIFY(mostraSetor(janela));
 }
@@ -436,7 +438,7 @@ void tst_Recuperacao::closeWhileTheServerHangsReturnsInTime()
     auto janela = std::make_unique<TfrmPrincipal>(a->opcoes);
     interceptar(*janela, *a);
     QVERIFY2(janela->FormCreate(), qPrintable(a->erros.join(u'\n')));
-    QSignalSpy refreshes(janela.get(), &TfrmPrincipal::refreshTerminado);
+    QSignalSpy refreshes(&janela->painel(), &TPainel::refreshTerminado);
     janela->show();
     QVERIFY(refreshes.wait(20000));
     QVERIFY2(refreshes.first().first().toBool(), qPrintable(a->erros.join(u'\n')));
@@ -444,7 +446,7 @@ void tst_Recuperacao::closeWhileTheServerHangsReturnsInTime()
     // The server stops answering; the next refresh starts and waits on it.
     QVERIFY(sinalizar(SIGSTOP));
     const int terminados = static_cast<int>(refreshes.size());
-    QTRY_VERIFY_WITH_TIMEOUT(janela->refreshEmCurso(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(janela->painel().refreshEmCurso(), 5000);
     QCOMPARE(refreshes.size(), terminados);
 
     QElapsedTimer relogio;

@@ -1,14 +1,16 @@
 #include "ServidorDeTeste.h"
 #include "TBancoDeTeste.h"
-#include "pages/TAparencia.h"
-#include "gui/TDelegadoCelula.h"
-#include "pages/TDisposicaoPagina.h"
-#include "pages/TModeloPagina.h"
+#include "dashboard/TPainel.h"
 #include "dashboard/TRelatorErros.h"
 #include "dashboard/TTemporizador.h"
+#include "firebird/TTransacaoFb.h"
+#include "gui/TCaixaErros.h"
+#include "gui/TDelegadoCelula.h"
 #include "gui/TVisaoPagina.h"
 #include "gui/TfrmPrincipal.h"
-#include "firebird/TTransacaoFb.h"
+#include "pages/TAparencia.h"
+#include "pages/TDisposicaoPagina.h"
+#include "pages/TModeloPagina.h"
 #include "settings/TParametros.h"
 
 #include <QElapsedTimer>
@@ -70,7 +72,7 @@ class tst_TfrmPrincipal : public QObject
 
     static void interceptar(TfrmPrincipal& janela, Ambiente& a)
     {
-        janela.Erros().setInterceptador([&a](const QString& t, TRelatorErros::Tipo) { a.erros << t; });
+        janela.painel().Erros().setInterceptador([&a](const QString& t, TRelatorErros::Tipo) { a.erros << t; });
     }
 
     /// Starts the window, shows it and waits for its first refresh: whether that refresh succeeded,
@@ -80,7 +82,7 @@ class tst_TfrmPrincipal : public QObject
         interceptar(janela, a);
         if (!janela.FormCreate())
             return std::nullopt;
-        QSignalSpy refreshes(&janela, &TfrmPrincipal::refreshTerminado);
+        QSignalSpy refreshes(&janela.painel(), &TPainel::refreshTerminado);
         janela.show();
         if (!refreshes.wait(10000))
             return std::nullopt;
@@ -200,8 +202,8 @@ private slots:
         interceptar(janela, *a);
         QVERIFY2(janela.FormCreate(), qPrintable(a->erros.join(u'\n')));
         const TDataHora hoje = TDataHora::deData(QDate::currentDate());
-        QCOMPARE(janela.DataReferencia(), hoje);
-        const TParametros& p = *janela.Configuracao();
+        QCOMPARE(janela.painel().DataReferencia(), hoje);
+        const TParametros& p = *janela.painel().Configuracao();
         QCOMPARE(janela.textoStatus()->text(),
             QStringLiteral("Periodo %1 até %2")
                 .arg(p.DataInicial(hoje).data().toString(QStringLiteral("dd/MM/yyyy")),
@@ -228,7 +230,7 @@ private slots:
         const QLocale antes;
         QLocale::setDefault(local);
         const QString texto
-            = TfrmPrincipal::TextoPeriodo(TDataHora::deData(QDate(2025, 2, 3)), TDataHora::deData(QDate(2025, 2, 7)));
+            = TPainel::TextoPeriodo(TDataHora::deData(QDate(2025, 2, 3)), TDataHora::deData(QDate(2025, 2, 7)));
         QLocale::setDefault(antes);
         QCOMPARE(texto, esperado);
     }
@@ -289,7 +291,7 @@ private slots:
         TfrmPrincipal janela(a->opcoes);
         interceptar(janela, *a);
         QVERIFY(!janela.FormCreate());
-        QVERIFY(!janela.iniciado());
+        QVERIFY(!janela.painel().iniciado());
         QCOMPARE(a->erros.size(), 1);
         QVERIFY2(a->erros.first().contains(trecho), qPrintable(a->erros.first()));
         QVERIFY(!a->erros.first().contains(QStringLiteral("segredo")));
@@ -308,9 +310,9 @@ private slots:
         janela.show();
         // The refresh timer tries the start-up again, settings included.
         QTRY_VERIFY(a->erros.size() >= 2);
-        QVERIFY(!janela.iniciado());
+        QVERIFY(!janela.painel().iniciado());
         escrever(a->opcoes.arquivoConfiguracao, ini(banco.arquivo()));
-        QTRY_VERIFY_WITH_TIMEOUT(janela.iniciado(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(janela.painel().iniciado(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(
             janela.visaoPagina().pnTopo()->text().startsWith(QStringLiteral("SETOR: 01-CORTE")), 10000);
     }
@@ -322,8 +324,8 @@ private slots:
         TfrmPrincipal janela(a->opcoes);
         QCOMPARE(primeiroRefresh(janela, *a), std::optional<bool>(true));
         QVERIFY(!janela.pnProgresso()->isVisible());
-        QVERIFY(janela.ultimaAtualizacao().isValid());
-        QCOMPARE(janela.cdsProducao().setores().size(), size_t(2));
+        QVERIFY(janela.painel().ultimaAtualizacao().isValid());
+        QCOMPARE(janela.painel().cdsProducao().setores().size(), size_t(2));
         QLabel* topo = janela.visaoPagina().pnTopo();
         QTRY_VERIFY_WITH_TIMEOUT(topo->text() == QStringLiteral("SETOR: 01-CORTE"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(topo->text() == QStringLiteral("SETOR: 02-COSTURA MÃO"), 5000);
@@ -339,9 +341,9 @@ private slots:
         TfrmPrincipal janela(a->opcoes);
         QCOMPARE(primeiroRefresh(janela, *a), std::optional<bool>(false));
         QCOMPARE(a->erros, QStringList { QStringLiteral("O campo Tipo de Serviço deve ser preenchido!") });
-        QVERIFY(janela.cdsProducao().vazia());
+        QVERIFY(janela.painel().cdsProducao().vazia());
         QVERIFY(!janela.pnProgresso()->isVisible());
-        QVERIFY(janela.tmConsultaDados().ativo());
+        QVERIFY(janela.painel().tmConsultaDados().ativo());
     }
 
     void schemaWithoutProcedureFailsTheRefreshClearly()
@@ -356,7 +358,7 @@ private slots:
         QVERIFY2(a->erros.first().contains(QStringLiteral("não tem uma tabela, coluna ou procedimento")),
             qPrintable(a->erros.first()));
         QVERIFY(!janela.pnProgresso()->isVisible());
-        QVERIFY(janela.tmConsultaDados().ativo());
+        QVERIFY(janela.painel().tmConsultaDados().ativo());
     }
 
     void settingsWarningStaysAcrossGoodRefreshes()
@@ -366,16 +368,16 @@ private slots:
                               .replace("TEMPO_ATUALIZACAO_CONSULTA=2", "TEMPO_ATUALIZACAO_CONSULTA=1"));
         TfrmPrincipal janela(a->opcoes);
         QVERIFY(janela.FormCreate());
-        QVERIFY(janela.Erros().exibindo());
-        const QString aviso = janela.Erros().textoAtual();
+        QVERIFY(janela.painel().Erros().exibindo());
+        const QString aviso = janela.painel().Erros().textoAtual();
         QVERIFY2(aviso.contains(QStringLiteral("CHAVE=um")), qPrintable(aviso));
-        QSignalSpy refreshes(&janela, &TfrmPrincipal::refreshTerminado);
+        QSignalSpy refreshes(&janela.painel(), &TPainel::refreshTerminado);
         janela.show();
         QTRY_VERIFY_WITH_TIMEOUT(refreshes.size() >= 2, 10000);
         QVERIFY(refreshes.at(0).first().toBool() && refreshes.at(1).first().toBool());
-        QVERIFY(janela.Erros().exibindo());
-        QCOMPARE(janela.Erros().textoAtual(), aviso);
-        QCOMPARE(janela.Erros().repeticoes(), 1);
+        QVERIFY(janela.painel().Erros().exibindo());
+        QCOMPARE(janela.painel().Erros().textoAtual(), aviso);
+        QCOMPARE(janela.painel().Erros().repeticoes(), 1);
     }
 
     void dismissedWarningStaysAwayWhileRefusalsReturn_data()
@@ -407,18 +409,20 @@ private slots:
         // The real box, answered with OK as the operator would.
         TfrmPrincipal janela(a->opcoes);
         QVERIFY(janela.FormCreate());
-        QSignalSpy refreshes(&janela, &TfrmPrincipal::refreshTerminado);
+        QSignalSpy refreshes(&janela.painel(), &TPainel::refreshTerminado);
         janela.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!refreshes.isEmpty() && janela.Erros().exibindo(), 10000);
-        QVERIFY2(janela.Erros().textoAtual().contains(trecho), qPrintable(janela.Erros().textoAtual()));
-        janela.Erros().caixa()->button(QMessageBox::Ok)->click();
-        QVERIFY(!janela.Erros().exibindo());
+        QTRY_VERIFY_WITH_TIMEOUT(!refreshes.isEmpty() && janela.painel().Erros().exibindo(), 10000);
+        QVERIFY2(
+            janela.painel().Erros().textoAtual().contains(trecho), qPrintable(janela.painel().Erros().textoAtual()));
+        janela.caixaErros().caixa()->button(QMessageBox::Ok)->click();
+        QVERIFY(!janela.painel().Erros().exibindo());
 
         const qsizetype vistos = refreshes.size();
         QTRY_VERIFY_WITH_TIMEOUT(refreshes.size() >= vistos + 3, 10000);
-        QCOMPARE(janela.Erros().exibindo(), volta);
+        QCOMPARE(janela.painel().Erros().exibindo(), volta);
         if (volta)
-            QVERIFY2(janela.Erros().textoAtual().contains(trecho), qPrintable(janela.Erros().textoAtual()));
+            QVERIFY2(janela.painel().Erros().textoAtual().contains(trecho),
+                qPrintable(janela.painel().Erros().textoAtual()));
     }
 
     void hundredsOfRefreshesThenCloseInTheMiddleOfARun()
@@ -433,13 +437,13 @@ private slots:
         QVERIFY(janela->FormCreate());
         int bons = 0;
         int paginas = 0;
-        connect(janela.get(), &TfrmPrincipal::refreshTerminado, this, [&](bool ok) { bons += ok ? 1 : 0; });
-        connect(janela.get(), &TfrmPrincipal::paginaExibida, this, [&] { ++paginas; });
+        connect(&janela->painel(), &TPainel::refreshTerminado, this, [&](bool ok) { bons += ok ? 1 : 0; });
+        connect(&janela->painel(), &TPainel::paginaExibida, this, [&] { ++paginas; });
         janela->show();
         QTRY_VERIFY_WITH_TIMEOUT(bons >= 300, 300000);
         QVERIFY2(a->erros.isEmpty(), qPrintable(a->erros.join(u'\n')));
         QVERIFY(paginas >= bons);
-        QTRY_VERIFY_WITH_TIMEOUT(janela->refreshEmCurso(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(janela->painel().refreshEmCurso(), 10000);
         QElapsedTimer relogio;
         relogio.start();
         janela->close();
@@ -456,7 +460,7 @@ private slots:
         QCOMPARE(primeiroRefresh(janela, *a), std::optional<bool>(true));
         QTRY_COMPARE_WITH_TIMEOUT(
             celula(janela, QStringLiteral("1001"), QStringLiteral("PVC PRETO")), QStringLiteral("1.500"), 5000);
-        QSignalSpy refreshes(&janela, &TfrmPrincipal::refreshTerminado);
+        QSignalSpy refreshes(&janela.painel(), &TPainel::refreshTerminado);
         alterar(banco,
             { QStringLiteral(
                 "UPDATE ITENSPVGRADE SET QTPED_IT = 700 WHERE PEDIDO_IT = 1 AND ITEM_IT = 1 AND TAMANHO_IT = 37") });
@@ -479,21 +483,21 @@ private slots:
         QElapsedTimer relogio;
         relogio.start();
         qint64 adiantamento = 0;
-        janela.definirRelogio([&] { return relogio.elapsed() + adiantamento; });
+        janela.painel().definirRelogio([&] { return relogio.elapsed() + adiantamento; });
         QCOMPARE(primeiroRefresh(janela, *a), std::optional<bool>(true));
         QTRY_COMPARE_WITH_TIMEOUT(
             celula(janela, QStringLiteral("TOTAL"), QStringLiteral("TOT. PEND")), QStringLiteral("1.500"), 5000);
         QCOMPARE(corDeFundo(janela, QStringLiteral("1002")), TAparencia::amarelo);
         QCOMPARE(corDeFundo(janela, QStringLiteral("1001")), TAparencia::vermelho);
-        const TDataHora hoje = janela.DataReferencia();
+        const TDataHora hoje = janela.painel().DataReferencia();
 
         // A day later on the monotonic clock, no refresh: the page is built again with the new day.
         adiantamento = TDataHora::msPorDia;
         QTRY_COMPARE_WITH_TIMEOUT(
             celula(janela, QStringLiteral("TOTAL"), QStringLiteral("TOT. PEND")), QStringLiteral("1.540"), 5000);
         QCOMPARE(corDeFundo(janela, QStringLiteral("1002")), TAparencia::vermelho);
-        QCOMPARE(janela.DataReferencia(), hoje.somarDias(1));
-        QCOMPARE(janela.cdsProducao().DataReferencia(), hoje.somarDias(1));
+        QCOMPARE(janela.painel().DataReferencia(), hoje.somarDias(1));
+        QCOMPARE(janela.painel().cdsProducao().DataReferencia(), hoje.somarDias(1));
         QCOMPARE(celula(janela, QStringLiteral("TOTAL"), QStringLiteral("DATA")),
             QLocale().toString(hoje.data(), QLocale::ShortFormat));
     }
@@ -547,7 +551,7 @@ private slots:
         auto janela = janelaDeTamanho(*a, tamanho);
         QVERIFY2(janela, qPrintable(a->erros.join(u'\n')));
         QCOMPARE(janela->size(), tamanho);
-        QSignalSpy paginas(janela.get(), &TfrmPrincipal::paginaExibida);
+        QSignalSpy paginas(&janela->painel(), &TPainel::paginaExibida);
         janela->show();
         // Every screenful of both sectors, once round.
         QStringList vistos;
@@ -574,7 +578,7 @@ private slots:
         auto a = ambiente(ini(banco.arquivo()).replace("TEMPO_ATUALIZACAO=1\n", "TEMPO_ATUALIZACAO=3600\n"));
         auto janela = janelaDeTamanho(*a, QSize(1600, 900));
         QVERIFY(janela);
-        QSignalSpy paginas(janela.get(), &TfrmPrincipal::paginaExibida);
+        QSignalSpy paginas(&janela->painel(), &TPainel::paginaExibida);
         janela->show();
         QVERIFY(paginas.wait(10000));
         QLabel* topo = janela->visaoPagina().pnTopo();
@@ -630,7 +634,7 @@ private slots:
         QCOMPARE(janela.FormCreate(), aceita);
         if (aceita) {
             QVERIFY(a->erros.isEmpty());
-            QCOMPARE(janela.DataReferencia().data(), QDate::currentDate());
+            QCOMPARE(janela.painel().DataReferencia().data(), QDate::currentDate());
         } else {
             QCOMPARE(a->erros.size(), 1);
             QVERIFY2(a->erros.first().contains(QStringLiteral("password"), Qt::CaseInsensitive),

@@ -219,6 +219,49 @@ private slots:
             QStringList({ "01-01.csv", "01-01.png", "02-02.csv", "02-02.png" }));
     }
 
+    /// --serve on a machine without a display and without QT_QPA_PLATFORM: no window and no widget (the mode
+    /// runs on a Gui application without widgets, where making one would end the program), the log names the
+    /// mode, and the pages come from the database.
+    void serveNeedsNoDisplayAndNoWidget()
+    {
+        QTemporaryDir pasta;
+        QTcpServer livre;
+        QVERIFY(livre.listen(QHostAddress::LocalHost));
+        const quint16 numeroPorta = livre.serverPort();
+        livre.close();
+        const QString ini = configuracao(pasta, nullptr);
+        QFile arquivo(ini);
+        QVERIFY(arquivo.open(QIODevice::Append));
+        arquivo.write("[WEB]\nPORTA=" + QByteArray::number(numeroPorta) + "\n");
+        arquivo.close();
+        auto p = iniciar({ QStringLiteral("--serve"), QStringLiteral("--config"), ini });
+        QVERIFY2(p->waitForStarted(), qPrintable(p->errorString()));
+        QByteArray corpo;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            p->state() != QProcess::Running ||
+                [&] {
+                    QTcpSocket s;
+                    s.connectToHost(QHostAddress::LocalHost, numeroPorta);
+                    if (!s.waitForConnected(2000))
+                        return false;
+                    s.write("GET /api/saude.json HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+                    corpo.clear();
+                    while (s.waitForReadyRead(2000))
+                        corpo += s.readAll();
+                    return corpo.contains("\"situacao\":\"ok\"");
+                }(),
+            30000);
+        QByteArray erros = p->readAllStandardError();
+        QVERIFY2(p->state() == QProcess::Running, erros.constData());
+        parar(*p, SIGTERM);
+        erros += p->readAllStandardError();
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
+        QVERIFY2(erros.contains("starting (serve)"), erros.constData());
+        QVERIFY2(erros.contains("first good refresh: 2 sectors"), erros.constData());
+        QVERIFY2(!erros.contains("propagateSizeHints") && !erros.contains("QWidget"), erros.constData());
+    }
+
     /// Standard error a pipe nobody reads any more (the log reader gone): the server goes on serving.
     void aClosedStandardErrorDoesNotEndTheServer()
     {

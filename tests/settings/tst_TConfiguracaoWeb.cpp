@@ -1,4 +1,4 @@
-#include "settings/TConfiguracaoWeb.h"
+#include "settings/TParametros.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -56,7 +56,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(conteudo);
         f.close();
-        const TConfiguracaoWeb c = TConfiguracaoWeb::ler(f.fileName());
+        const TConfiguracaoWeb c = TParametros(f.fileName()).WEB;
         QCOMPARE(int(c.PORTA), porta);
         QCOMPARE(c.ligado(), porta != 0);
         QCOMPARE(c.ENDERECO, endereco);
@@ -67,7 +67,7 @@ private slots:
 
     void missingFileIsOff()
     {
-        const TConfiguracaoWeb c = TConfiguracaoWeb::ler(QStringLiteral("/nao/existe/Varquelin.ini"));
+        const TConfiguracaoWeb c = TParametros(QStringLiteral("/nao/existe/Varquelin.ini")).WEB;
         QVERIFY(!c.ligado());
         QCOMPARE(c.ENDERECO, QStringLiteral("127.0.0.1"));
     }

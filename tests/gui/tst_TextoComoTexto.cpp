@@ -1,8 +1,9 @@
 #include "SetorDeTeste.h"
+#include "dashboard/TRelatorErros.h"
+#include "gui/TCaixaErros.h"
+#include "gui/TVisaoPagina.h"
 #include "pages/TConstrutorPagina.h"
 #include "pages/TModeloPagina.h"
-#include "dashboard/TRelatorErros.h"
-#include "gui/TVisaoPagina.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -72,9 +73,10 @@ private slots:
         verificarComoTexto(visao->mensagem(), QStringLiteral("Nada pendente nos setores ") + texto);
 
         // An error box whose message quotes a database text.
-        TRelatorErros erros(&janela);
+        TRelatorErros erros;
+        TCaixaErros caixaErros(erros, &janela);
         erros.reportar(QStringLiteral("Falha: ") + texto);
-        QMessageBox* caixa = erros.caixa();
+        QMessageBox* caixa = caixaErros.caixa();
         QVERIFY(caixa);
         verificarComoTexto(
             caixa->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")), QStringLiteral("Falha: ") + texto);

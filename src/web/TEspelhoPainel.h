@@ -5,17 +5,17 @@
 #include <QObject>
 #include <QTimer>
 
-class TfrmPrincipal;
+class TPainel;
 
-/// Mirrors the window on the web server: after each good refresh it hands the snapshot's sectors over, and
-/// it keeps the published state (refreshes, errors, the sector and screenful on screen) current. It only
-/// reads the window, on the window's thread, through the window's signals and getters.
-class TEspelhoJanela : public QObject
+/// Mirrors the dashboard's core on the web server: after each good refresh it hands the snapshot's sectors
+/// over, and it keeps the published state (refreshes, errors, the sector and screenful on screen) current. It
+/// only reads the core, on the core's thread, through its signals and getters.
+class TEspelhoPainel : public QObject
 {
     Q_OBJECT
 public:
     /// `modo`: "janela" or "servidor"; `msPorSegundo` as the window runs its timers.
-    TEspelhoJanela(TfrmPrincipal& janela, QString modo, int msPorSegundo);
+    TEspelhoPainel(TPainel& painel, QString modo, int msPorSegundo);
 
     /// Starts the server on `endereco`:`porta`; the error text, naming both, when it cannot.
     std::optional<QString> iniciar(
@@ -27,7 +27,7 @@ public:
 private:
     void aoTerminarRefresh(bool sucesso);
 
-    TfrmPrincipal& m_janela;
+    TPainel& m_painel;
     int m_msPorSegundo;
     TServidorWeb m_servidor;
     TEstadoWeb m_estado;

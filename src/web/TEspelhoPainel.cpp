@@ -1,31 +1,30 @@
-#include "TEspelhoJanela.h"
+#include "TEspelhoPainel.h"
 
+#include "dashboard/TPainel.h"
 #include "dashboard/TRelatorErros.h"
-#include "gui/TfrmPrincipal.h"
 #include "settings/TParametros.h"
 #include "web/RelogioWeb.h"
 
-#include <QLabel>
 #include <algorithm>
 
-TEspelhoJanela::TEspelhoJanela(TfrmPrincipal& janela, QString modo, int msPorSegundo)
-    : m_janela(janela)
+TEspelhoPainel::TEspelhoPainel(TPainel& painel, QString modo, int msPorSegundo)
+    : m_painel(painel)
     , m_msPorSegundo(msPorSegundo)
 {
     m_estado.modo = std::move(modo);
     m_estado.inicioMs = RelogioWeb::agoraMs();
-    connect(&janela, &TfrmPrincipal::refreshTerminado, this, &TEspelhoJanela::aoTerminarRefresh);
+    connect(&painel, &TPainel::refreshTerminado, this, &TEspelhoPainel::aoTerminarRefresh);
     // A start-up that fails (the database down at boot) is a failed refresh to whoever watches the counters.
-    connect(&janela, &TfrmPrincipal::inicioFalhou, this, [this] { aoTerminarRefresh(false); });
-    connect(&janela, &TfrmPrincipal::paginaExibida, this, [this] {
+    connect(&painel, &TPainel::inicioFalhou, this, [this] { aoTerminarRefresh(false); });
+    connect(&painel, &TPainel::paginaExibida, this, [this] {
         m_estado.trocaPaginaMs = RelogioWeb::agoraMs();
         publicarEstado();
     });
-    connect(&m_relogio, &QTimer::timeout, this, &TEspelhoJanela::publicarEstado);
+    connect(&m_relogio, &QTimer::timeout, this, &TEspelhoPainel::publicarEstado);
     m_relogio.setInterval(1000);
 }
 
-std::optional<QString> TEspelhoJanela::iniciar(
+std::optional<QString> TEspelhoPainel::iniciar(
     const QHostAddress& endereco, quint16 porta, TServidorHttp::Limites limites)
 {
     publicarEstado();
@@ -35,19 +34,19 @@ std::optional<QString> TEspelhoJanela::iniciar(
     return erro;
 }
 
-void TEspelhoJanela::aoTerminarRefresh(bool sucesso)
+void TEspelhoPainel::aoTerminarRefresh(bool sucesso)
 {
     if (sucesso) {
         ++m_estado.atualizacoesBoas;
         m_estado.ultimaBoaMs = RelogioWeb::agoraMs();
-        m_estado.ultimaBoa = m_janela.ultimaAtualizacao();
-        m_estado.duracaoUltimaMs = m_janela.duracaoUltimaMs();
-        m_estado.comandosUltima = m_janela.comandosUltima();
+        m_estado.ultimaBoa = m_painel.ultimaAtualizacao();
+        m_estado.duracaoUltimaMs = m_painel.duracaoUltimaMs();
+        m_estado.comandosUltima = m_painel.comandosUltima();
         if (m_servidor.ativo()) {
             // A copy of the vector only: the texts inside are shared, not duplicated.
-            const TRotacaoSetores& instantaneo = m_janela.cdsProducao();
-            m_servidor.publicarSetores(instantaneo.setores(), instantaneo.DataReferencia(), m_estado.ultimaBoa,
-                m_janela.textoStatus()->text());
+            const TRotacaoSetores& instantaneo = m_painel.cdsProducao();
+            m_servidor.publicarSetores(
+                instantaneo.setores(), instantaneo.DataReferencia(), m_estado.ultimaBoa, m_painel.textoPeriodo());
         }
     } else {
         ++m_estado.atualizacoesFalhas;
@@ -55,20 +54,20 @@ void TEspelhoJanela::aoTerminarRefresh(bool sucesso)
     publicarEstado();
 }
 
-void TEspelhoJanela::publicarEstado()
+void TEspelhoPainel::publicarEstado()
 {
-    if (const TParametros* c = m_janela.Configuracao()) {
+    if (const TParametros* c = m_painel.Configuracao()) {
         const auto ms = [this](int segundos) {
             return std::clamp<qint64>(segundos, 0, TParametros::segundosMaximos) * m_msPorSegundo;
         };
         m_estado.intervaloConsultaMs = ms(c->TEMPO_ATUALIZACAO_CONSULTA);
         m_estado.intervaloPaginaMs = ms(c->TEMPO_ATUALIZACAO);
     }
-    m_estado.ultimoErro = m_janela.Erros().textoAtual();
-    m_estado.repeticoesErro = m_janela.Erros().repeticoes();
-    m_estado.refreshEmCurso = m_janela.refreshEmCurso();
-    const TfrmPrincipal::PosicaoExibida p = m_janela.posicaoExibida();
-    const auto& setores = m_janela.cdsProducao().setores();
+    m_estado.ultimoErro = m_painel.Erros().textoAtual();
+    m_estado.repeticoesErro = m_painel.Erros().repeticoes();
+    m_estado.refreshEmCurso = m_painel.refreshEmCurso();
+    const TPainel::PosicaoExibida p = m_painel.posicaoExibida();
+    const auto& setores = m_painel.cdsProducao().setores();
     m_estado.setor = p.setor;
     m_estado.codigoSetor = p.setor >= 0 && p.setor < int(setores.size()) ? setores[size_t(p.setor)].SETOR : QString();
     m_estado.tela = p.tela;

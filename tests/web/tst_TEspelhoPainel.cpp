@@ -1,22 +1,20 @@
 #include "ClienteHttp.h"
 #include "TBancoDeTeste.h"
-#include "pages/TModeloPagina.h"
+#include "dashboard/TPainel.h"
 #include "dashboard/TRelatorErros.h"
-#include "gui/TVisaoPagina.h"
-#include "gui/TfrmPrincipal.h"
-#include "web/TEspelhoJanela.h"
+#include "pages/TModeloPagina.h"
+#include "web/TEspelhoPainel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
-/// The window mirrored on the web server, against a real database: the pages the browser gets are the
-/// window's pages, and the state follows the window's refreshes and rotation.
-class tst_TEspelhoJanela : public QObject
+/// The dashboard mirrored on the web server, against a real database: the pages the browser gets are the
+/// screen's pages, and the state follows the refreshes and the rotation.
+class tst_TEspelhoPainel : public QObject
 {
     Q_OBJECT
 
@@ -47,28 +45,36 @@ private slots:
               "TEMPO_ATUALIZACAO_CONSULTA=100\nGRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\n");
         ini.close();
 
-        TfrmPrincipal janela(opcoes);
+        TPainel painel(opcoes, QStringLiteral("window"));
+        painel.definirArea(QSize(1600, 900));
         QStringList erros;
-        janela.Erros().setInterceptador([&erros](const QString& t, TRelatorErros::Tipo) { erros << t; });
-        TEspelhoJanela espelho(janela, QStringLiteral("janela"), msPorSegundo);
+        painel.Erros().setInterceptador([&erros](const QString& t, TRelatorErros::Tipo) { erros << t; });
+        std::optional<TTelaSetor> primeiraTela;
+        connect(&painel, &TPainel::telaExibida, this, [&primeiraTela](const TTelaSetor& tela) {
+            if (!primeiraTela)
+                primeiraTela = tela;
+        });
+        TEspelhoPainel espelho(painel, QStringLiteral("janela"), msPorSegundo);
         QVERIFY(!espelho.iniciar(QHostAddress::LocalHost, 0));
         const quint16 porta = espelho.servidor().porta();
 
-        QVERIFY2(janela.FormCreate(), qPrintable(erros.join(u'\n')));
-        QSignalSpy paginas(&janela, &TfrmPrincipal::paginaExibida);
-        janela.show();
+        QVERIFY2(painel.FormCreate(), qPrintable(erros.join(u'\n')));
+        QSignalSpy paginas(&painel, &TPainel::paginaExibida);
+        painel.comecar();
         QVERIFY(paginas.wait(10000));
         QTRY_VERIFY(espelho.servidor().publicacao().instantaneo()->numero() >= 1);
 
-        // The pages: the window's model texts, cell for cell.
+        // The pages: the texts of the grid's model for the screen's first page, cell for cell.
         const auto r = ClienteHttp::pedir(porta, "GET", "/api/paginas.json");
         QCOMPARE(r.status, 200);
         const QJsonArray setores = json(r.corpo).value(QStringLiteral("setores")).toArray();
-        QCOMPARE(setores.size(), qsizetype(janela.cdsProducao().setores().size()));
+        QCOMPARE(setores.size(), qsizetype(painel.cdsProducao().setores().size()));
         QCOMPARE(setores.size(), 2);
-        const TModeloPagina& modelo = *janela.visaoPagina().modelo();
+        QVERIFY(primeiraTela && primeiraTela->Setor == 0);
+        TModeloPagina modelo;
+        modelo.definirPagina(*primeiraTela->Pagina);
         const QJsonObject primeiro = setores[0].toObject();
-        QCOMPARE(primeiro.value(QStringLiteral("cabecalho")).toString(), janela.visaoPagina().pnTopo()->text());
+        QCOMPARE(primeiro.value(QStringLiteral("cabecalho")).toString(), primeiraTela->Pagina->Cabecalho);
         const QJsonArray linhas = primeiro.value(QStringLiteral("linhas")).toArray();
         QCOMPARE(linhas.size(), modelo.rowCount());
         for (int l = 0; l < modelo.rowCount(); ++l) {
@@ -77,13 +83,13 @@ private slots:
             for (int c = 0; c < modelo.columnCount(); ++c)
                 QCOMPARE(textos[c].toString(), modelo.data(modelo.index(l, c)).toString());
         }
-        QCOMPARE(json(r.corpo).value(QStringLiteral("periodo")).toString(), janela.textoStatus()->text());
+        QCOMPARE(json(r.corpo).value(QStringLiteral("periodo")).toString(), painel.textoPeriodo());
         QCOMPARE(setores[1].toObject().value(QStringLiteral("descricao")).toString(), QStringLiteral("COSTURA MÃO"));
 
         // The state follows the rotation; the health answer counts the refresh and its statements.
         espelho.publicarEstado();
         auto estado = json(ClienteHttp::pedir(porta, "GET", "/api/estado.json").corpo);
-        QCOMPARE(estado.value(QStringLiteral("setor")).toInt(), janela.posicaoExibida().setor);
+        QCOMPARE(estado.value(QStringLiteral("setor")).toInt(), painel.posicaoExibida().setor);
         QCOMPARE(estado.value(QStringLiteral("codigoSetor")).toString(), QStringLiteral("01"));
         QVERIFY(paginas.wait(10000));
         espelho.publicarEstado();
@@ -105,7 +111,7 @@ private slots:
             QVERIFY2(!corpo.contains("SYSDBA"), alvo.constData());
             QVERIFY2(!corpo.contains(pasta.path().toUtf8()), alvo.constData());
         }
-        janela.close();
+        painel.parar();
     }
 
     /// The database down at boot: each failed start-up counts as a failed refresh.
@@ -122,13 +128,13 @@ private slots:
         ini.write("[BANCO_DADOS]\nPATH=" + pasta.filePath(QStringLiteral("nao-existe.fdb")).toUtf8()
             + "\n[CONFIG]\nTEMPO_ATUALIZACAO=10\nTEMPO_ATUALIZACAO_CONSULTA=100\n");
         ini.close();
-        TfrmPrincipal janela(opcoes);
-        janela.Erros().setInterceptador([](const QString&, TRelatorErros::Tipo) {});
-        TEspelhoJanela espelho(janela, QStringLiteral("janela"), msPorSegundo);
+        TPainel painel(opcoes, QStringLiteral("window"));
+        painel.Erros().setInterceptador([](const QString&, TRelatorErros::Tipo) {});
+        TEspelhoPainel espelho(painel, QStringLiteral("janela"), msPorSegundo);
         QVERIFY(!espelho.iniciar(QHostAddress::LocalHost, 0));
         const quint16 porta = espelho.servidor().porta();
         for (int i = 0; i < 3; ++i)
-            QVERIFY(!janela.FormCreate());
+            QVERIFY(!painel.FormCreate());
         const QJsonObject s = json(ClienteHttp::pedir(porta, "GET", "/api/saude.json").corpo);
         QCOMPARE(s.value(QStringLiteral("atualizacoesFalhas")).toInt(), 3);
         QCOMPARE(s.value(QStringLiteral("atualizacoesBoas")).toInt(), 0);
@@ -137,5 +143,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_TEspelhoJanela)
-#include "tst_TEspelhoJanela.moc"
+QTEST_MAIN(tst_TEspelhoPainel)
+#include "tst_TEspelhoPainel.moc"
