@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The engine benchmark at three sizes of the main statement (about 1,000, 10,000 and 100,000 rows).
 #   bench/bench-distribuicao.sh BUILD_DIR [DATA_DIR] [--server] [--kind KIND] [--sizes "110 1100 11000"]
-#                               [--delays "0.05 1.15"]
+#                               [--delays "0.05 1.15"] [--no-original]
 # Databases are generated once into DATA_DIR (default /tmp/varquelin-bench, reused when present and
 # made today, since the data are dated around the day they were generated).
 #
@@ -11,7 +11,9 @@
 # ms (default 0.05 and 1.15: about 0.3 ms and about 2.5 ms of round trip, a wired LAN; another building
 # or a VPN). The round trip actually measured through the proxy is printed with each table, and so are
 # the server's version and the machine's load average. Main statement and run are the median of 5
-# runs, the first design's way is run once. VARQUELIN_BENCH_RUNS sets another number of runs (default 5).
+# runs, the first design's way is run once (--no-original skips it: over the network at 100,000 rows it
+# takes many minutes, a round trip per product and per program). VARQUELIN_BENCH_RUNS sets another
+# number of runs (default 5).
 #
 # --kind picks the server (VARQUELIN_TEST_SERVER_KIND of scripts/test-server.sh: firebird3, firebird4,
 # legacy; default the release's own). A server whose on-disk format differs from the local engine's
@@ -22,7 +24,7 @@
 # The 100,000-row run against the Firebird 4 server at about 2.5 ms of round trip (on Debian 12 it is
 # the server of the Debian 13 root, scripts/debian13-root.sh; the run needs root):
 #   VARQUELIN_TEST_SERVER_PORT=3073 nice -n 10 bench/bench-distribuicao.sh build --server \
-#       --kind firebird4 --sizes 11000 --delays 1.15
+#       --kind firebird4 --sizes 11000 --delays 1.15 --no-original
 # (from a worktree whose ../shared is not the project's shared folder, also set
 # VARQUELIN_LATENCY_PROXY=/path/to/shared/tools/latency-proxy.py)
 set -euo pipefail
@@ -33,11 +35,13 @@ dados=/tmp/varquelin-bench
 servidor=
 tamanhos="110 1100 11000"
 atrasos="0.05 1.15"
+original=1
 while [ $# -gt 0 ]; do
     case "$1" in
     --server) servidor=1; shift ;;
     --sizes) tamanhos=$2; shift 2 ;;
     --delays) atrasos=$2; shift 2 ;;
+    --no-original) original=; shift ;;
     --kind) export VARQUELIN_TEST_SERVER_KIND=$2; shift 2 ;;
     *) dados=$1; shift ;;
     esac
@@ -85,11 +89,13 @@ tabela() {
         "$exe" "$banco" consulta > /dev/null
         read -r _ _ m mp < <(medir "$banco" consulta "$vezes")
         read -r rows es e ep < <(medir "$banco" motor "$vezes")
-        read -r _ os o op < <(medir "$banco" original 1)
+        local os=0 o=0 op=0
+        [ -n "$original" ] && read -r _ os o op < <(medir "$banco" original 1)
         awk -v p="$programas" -v rows="$rows" -v m="$m" -v mp="$mp" -v e="$e" -v es="$es" -v ep="$ep" \
-            -v o="$o" -v os="$os" -v op="$op" 'BEGIN {
-            printf "%-8s %8d | %8d %9.1f | %8d %6.2f %6d %9.1f | %8d %9.2f %6d %9.1f\n",
-                   p, rows, m, mp / 1024, e, e / m, es, ep / 1024, o, o / m, os, op / 1024 }'
+            -v o="$o" -v os="$os" -v op="$op" -v com_original="$original" 'BEGIN {
+            printf "%-8s %8d | %8d %9.1f | %8d %6.2f %6d %9.1f |", p, rows, m, mp / 1024, e, e / m, es, ep / 1024
+            if (com_original) printf " %8d %9.2f %6d %9.1f\n", o, o / m, os, op / 1024
+            else printf " %8s %9s %6s %9s\n", "-", "-", "-", "-" }'
     done
 }
 
@@ -97,7 +103,7 @@ for programas in $tamanhos; do gerar "$programas"; done
 
 if [ -z "$servidor" ]; then
     embutido() { echo "$dados/large-$1.fdb"; }
-    echo "embedded engine (median of $vezes runs; the first design once)"
+    echo "embedded engine (median of $vezes runs${original:+; the first design once})"
     tabela embutido "$vezes"
     exit 0
 fi
