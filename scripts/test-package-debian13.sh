@@ -21,6 +21,7 @@ git clone -q --no-checkout "$fontes" "$pasta"
 git -C "$pasta" checkout -q --detach "$commit"
 
 "$fontes/scripts/debian13-root.sh" run "$pasta" bash -c '
+    set -e
     scripts/install-deps.sh --package
     command -v ccache > /dev/null || {
         export DEBIAN_FRONTEND=noninteractive
