@@ -1,15 +1,32 @@
 #!/usr/bin/env bash
 # The engine benchmark at three sizes of the main statement (about 1,000, 10,000 and 100,000 rows).
-#   bench/bench-distribuicao.sh BUILD_DIR [DATA_DIR] [--server] [--sizes "110 1100 11000"]
+#   bench/bench-distribuicao.sh BUILD_DIR [DATA_DIR] [--server] [--kind KIND] [--sizes "110 1100 11000"]
+#                               [--delays "0.05 1.15"] [--no-original]
 # Databases are generated once into DATA_DIR (default /tmp/varquelin-bench, reused when present and
 # made today, since the data are dated around the day they were generated).
 #
 # Without --server the runs use the embedded engine. With --server they go over TCP to the private
 # test server (scripts/test-server.sh, port VARQUELIN_TEST_SERVER_PORT, default 3059) through
-# ../shared/tools/latency-proxy.py (or VARQUELIN_LATENCY_PROXY) at two delays: about 0.3 ms and about
-# 2.5 ms of round trip (a wired LAN; another building or a VPN). The round trip actually measured
-# through the proxy is printed with each table. Main statement and run are the median of 5 runs, the
-# first design's way is run once. VARQUELIN_BENCH_RUNS sets another number of runs (default 5).
+# ../shared/tools/latency-proxy.py (or VARQUELIN_LATENCY_PROXY) at each one-way delay of --delays, in
+# ms (default 0.05 and 1.15: about 0.3 ms and about 2.5 ms of round trip, a wired LAN; another building
+# or a VPN). The round trip actually measured through the proxy is printed with each table, and so are
+# the server's version and the machine's load average. Main statement and run are the median of 5
+# runs, the first design's way is run once (--no-original skips it: over the network at 100,000 rows it
+# takes many minutes, a round trip per product and per program). VARQUELIN_BENCH_RUNS sets another
+# number of runs (default 5).
+#
+# --kind picks the server (VARQUELIN_TEST_SERVER_KIND of scripts/test-server.sh: firebird3, firebird4,
+# legacy; default the release's own). A server whose on-disk format differs from the local engine's
+# (a Firebird 4 server on Debian 12) gets the databases by backup and restore through the server;
+# the restored copies are kept in the server's folder and reused while newer than the generated files.
+# A server of that kind and port that already ran before is left running.
+#
+# The 100,000-row run against the Firebird 4 server at about 2.5 ms of round trip (on Debian 12 it is
+# the server of the Debian 13 root, scripts/debian13-root.sh; the run needs root):
+#   VARQUELIN_TEST_SERVER_PORT=3073 nice -n 10 bench/bench-distribuicao.sh build --server \
+#       --kind firebird4 --sizes 11000 --delays 1.15 --no-original
+# (from a worktree whose ../shared is not the project's shared folder, also set
+# VARQUELIN_LATENCY_PROXY=/path/to/shared/tools/latency-proxy.py)
 set -euo pipefail
 fontes=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: $0 BUILD_DIR [DATA_DIR] [--server] [--sizes LIST]}" && pwd)
@@ -17,10 +34,15 @@ shift
 dados=/tmp/varquelin-bench
 servidor=
 tamanhos="110 1100 11000"
+atrasos="0.05 1.15"
+original=1
 while [ $# -gt 0 ]; do
     case "$1" in
     --server) servidor=1; shift ;;
     --sizes) tamanhos=$2; shift 2 ;;
+    --delays) atrasos=$2; shift 2 ;;
+    --no-original) original=; shift ;;
+    --kind) export VARQUELIN_TEST_SERVER_KIND=$2; shift 2 ;;
     *) dados=$1; shift ;;
     esac
 done
@@ -67,11 +89,13 @@ tabela() {
         "$exe" "$banco" consulta > /dev/null
         read -r _ _ m mp < <(medir "$banco" consulta "$vezes")
         read -r rows es e ep < <(medir "$banco" motor "$vezes")
-        read -r _ os o op < <(medir "$banco" original 1)
+        local os=0 o=0 op=0
+        [ -n "$original" ] && read -r _ os o op < <(medir "$banco" original 1)
         awk -v p="$programas" -v rows="$rows" -v m="$m" -v mp="$mp" -v e="$e" -v es="$es" -v ep="$ep" \
-            -v o="$o" -v os="$os" -v op="$op" 'BEGIN {
-            printf "%-8s %8d | %8d %9.1f | %8d %6.2f %6d %9.1f | %8d %9.2f %6d %9.1f\n",
-                   p, rows, m, mp / 1024, e, e / m, es, ep / 1024, o, o / m, os, op / 1024 }'
+            -v o="$o" -v os="$os" -v op="$op" -v com_original="$original" 'BEGIN {
+            printf "%-8s %8d | %8d %9.1f | %8d %6.2f %6d %9.1f |", p, rows, m, mp / 1024, e, e / m, es, ep / 1024
+            if (com_original) printf " %8d %9.2f %6d %9.1f\n", o, o / m, os, op / 1024
+            else printf " %8s %9s %6s %9s\n", "-", "-", "-", "-" }'
     done
 }
 
@@ -79,39 +103,75 @@ for programas in $tamanhos; do gerar "$programas"; done
 
 if [ -z "$servidor" ]; then
     embutido() { echo "$dados/large-$1.fdb"; }
-    echo "embedded engine (median of $vezes runs; the first design once)"
+    echo "embedded engine (median of $vezes runs${original:+; the first design once})"
     tabela embutido "$vezes"
     exit 0
 fi
 
 # Server mode: the test server with copies of the databases it may serve, a proxy in front of it.
+[ -f "$proxy" ] || { echo "no latency proxy at $proxy: set VARQUELIN_LATENCY_PROXY" >&2; exit 2; }
 export VARQUELIN_TEST_SERVER_DIR=${VARQUELIN_TEST_SERVER_DIR:-$build/bench-server}
+servidor_sh=$fontes/scripts/test-server.sh
+ja_rodava=
+"$servidor_sh" status > /dev/null 2>&1 && ja_rodava=1
 pid_proxy=
 parar() {
     [ -n "$pid_proxy" ] && kill "$pid_proxy" 2> /dev/null || true
-    "$fontes/scripts/test-server.sh" stop > /dev/null 2>&1 || true
+    [ -n "$ja_rodava" ] || "$servidor_sh" stop > /dev/null 2>&1 || true
 }
 trap parar EXIT
-eval "$("$fontes/scripts/test-server.sh" start 2> /dev/null)"
-export VARQUELIN_BENCH_PASSWORD
-VARQUELIN_BENCH_PASSWORD=$(cat "$VARQUELIN_TEST_SERVER_PASSWORD_FILE")
-for programas in $tamanhos; do
-    copia="$VARQUELIN_TEST_SERVER_DATA/large-$programas.fdb"
-    cp "$dados/large-$programas.fdb" "$copia"
-    chown firebird:firebird "$copia" 2> /dev/null || true
-    chmod 0660 "$copia"
-done
+eval "$("$servidor_sh" start 2> /dev/null)"
+senha=$(head -n 1 "$VARQUELIN_TEST_SERVER_PASSWORD_FILE")
+export VARQUELIN_BENCH_PASSWORD=$senha
 porta_servidor=${VARQUELIN_TEST_SERVER#*/}
+
+# The server's version, from its service manager ("LI-V4.0.5.3140 Firebird 4.0"), and the on-disk
+# format major of the databases it makes: 12 for Firebird 3, 13 for Firebird 4 and 5.
+versao_servidor=$(fbsvcmgr "$VARQUELIN_TEST_SERVER:service_mgr" -user SYSDBA -password "$senha" \
+    info_server_version | sed -n 's/^Server version: *//p')
+case "$versao_servidor" in
+*-V3.*) ods_servidor=12 ;;
+*-V[45].*) ods_servidor=13 ;;
+*) echo "cannot tell the server's version: '$versao_servidor'" >&2; exit 1 ;;
+esac
+
+# The on-disk format (ODS major) of a file: the header page's version word, Firebird's flag bit off.
+ods_do_arquivo() { echo $(($(od -An -tu2 -j18 -N2 "$1") & 0x7fff)); }
+
+# A database the server can open: a copy when it reads the local engine's format, else a restore of
+# its backup made through the server's own service manager (kept while newer than the generated file).
+servir() {
+    local origem="$dados/large-$1.fdb" copia="$VARQUELIN_TEST_SERVER_DATA/large-$1.fdb"
+    local backup="$VARQUELIN_TEST_SERVER_DATA/large-$1.fbk"
+    if [ "$(ods_do_arquivo "$origem")" = "$ods_servidor" ]; then
+        cp "$origem" "$copia"
+        chown --reference="$VARQUELIN_TEST_SERVER_DATA" "$copia" 2> /dev/null || true
+        chmod 0660 "$copia"
+        return
+    fi
+    [ -f "$copia" ] && [ "$copia" -nt "$origem" ] && return
+    echo "restoring $(basename "$origem") through the server (its on-disk format differs from this engine's)"
+    rm -f "$copia" "$backup"
+    gbak -b -g -user SYSDBA "$origem" "$backup"
+    chown --reference="$VARQUELIN_TEST_SERVER_DATA" "$backup" 2> /dev/null || true
+    chmod 0660 "$backup"
+    gbak -se "$VARQUELIN_TEST_SERVER:service_mgr" -user SYSDBA -password "$senha" -c "$backup" "$copia"
+    rm -f "$backup"
+}
+
+for programas in $tamanhos; do servir "$programas"; done
 porta_proxy=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 pela_rede() { echo "127.0.0.1/$porta_proxy:$VARQUELIN_TEST_SERVER_DATA/large-$1.fdb"; }
+carga() { cut -d' ' -f1-3 /proc/loadavg; }
 
-# One-way delays for about 0.3 ms and about 2.5 ms of round trip on a 2-core machine.
-for atraso in 0.05 1.15; do
+for atraso in $atrasos; do
     python3 "$proxy" "$porta_proxy" "$porta_servidor" "$atraso" &
     pid_proxy=$!
     rtt=$(python3 "$fontes/bench/rtt.py" "$proxy" "$atraso")
-    echo "server on loopback through latency-proxy.py, one-way $atraso ms: measured round trip $rtt ms"
+    echo "server ${VARQUELIN_TEST_SERVER_KIND:-of this release} ($versao_servidor) on loopback through latency-proxy.py,"
+    echo "one-way $atraso ms: measured round trip $rtt ms; load average before: $(carga)"
     tabela pela_rede "$vezes"
+    echo "load average after: $(carga)"
     kill "$pid_proxy"
     wait "$pid_proxy" 2> /dev/null || true
     pid_proxy=

@@ -37,8 +37,27 @@ install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/create-db.sh ${PROJECT_SOURCE_DIR
 
 install(FILES ${VARQUELIN_PACOTE_DIR}/exemplo.ini DESTINATION etc/varquelin)
 install(FILES "${VARQUELIN_PACOTE_DIR}/varquelin@.service" DESTINATION usr/lib/systemd/user)
-# Debian 12 keeps system units in /lib (the /usr merge of dpkg's file list is not done there).
-install(FILES "${VARQUELIN_PACOTE_DIR}/varquelin-web@.service" DESTINATION lib/systemd/system)
+# System units go where the building release's systemd says (systemd.pc): /lib/systemd/system on
+# Debian 12, whose dpkg file lists are not merged into /usr yet, /usr/lib/systemd/system from Debian 13
+# on, where /lib is only a link and lintian refuses files shipped through it. Without systemd.pc
+# (Debian 13 keeps it in systemd-dev), the release decides.
+find_program(VARQUELIN_PKG_CONFIG pkg-config)
+set(VARQUELIN_UNIDADES_SISTEMA "")
+if(VARQUELIN_PKG_CONFIG)
+    execute_process(COMMAND ${VARQUELIN_PKG_CONFIG} --variable=systemdsystemunitdir systemd
+        OUTPUT_VARIABLE VARQUELIN_UNIDADES_SISTEMA OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+if(VARQUELIN_UNIDADES_SISTEMA STREQUAL "")
+    file(STRINGS /etc/os-release versao_debian REGEX "^VERSION_ID=")
+    if(versao_debian MATCHES "\"?([0-9]+)" AND CMAKE_MATCH_1 LESS_EQUAL 12)
+        set(VARQUELIN_UNIDADES_SISTEMA /lib/systemd/system)
+    else()
+        set(VARQUELIN_UNIDADES_SISTEMA /usr/lib/systemd/system)
+    endif()
+endif()
+string(REGEX REPLACE "^/" "" VARQUELIN_UNIDADES_SISTEMA "${VARQUELIN_UNIDADES_SISTEMA}")
+message(STATUS "Package: system units in /${VARQUELIN_UNIDADES_SISTEMA}")
+install(FILES "${VARQUELIN_PACOTE_DIR}/varquelin-web@.service" DESTINATION ${VARQUELIN_UNIDADES_SISTEMA})
 install(FILES ${VARQUELIN_PACOTE_DIR}/sysusers.conf DESTINATION usr/lib/sysusers.d RENAME varquelin.conf)
 install(FILES ${VARQUELIN_PACOTE_DIR}/varquelin-autostart.desktop DESTINATION usr/share/doc/varquelin/examples)
 install(FILES ${VARQUELIN_PACOTE_DIR}/copyright DESTINATION usr/share/doc/varquelin)

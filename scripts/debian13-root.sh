@@ -4,6 +4,10 @@
 # Firebird 4 server.
 #   scripts/debian13-root.sh path              prints the root's folder (made if missing)
 #   scripts/debian13-root.sh run DIR CMD...    binds DIR at /src inside the root and runs CMD there
+#   scripts/debian13-root.sh run --throwaway DIR CMD...
+#                                              the same on a layer over the root (overlayfs) that is
+#                                              dropped when CMD ends: what CMD installs, purges or writes
+#                                              outside DIR never reaches the root (the package's check)
 #   scripts/debian13-root.sh shell DIR         the same with an interactive shell
 # The root lives in $VARQUELIN_CACHE/debian13 (default /var/cache/varquelin). The command runs in a
 # mount namespace of its own (unshare -m): its mounts exist for it alone and end with its last process,
@@ -42,12 +46,17 @@ EOF
 }
 
 montados=()
+camada=
 desmontar() {
     local i
     for ((i = ${#montados[@]} - 1; i >= 0; i--)); do
         umount -l "${montados[$i]}" 2> /dev/null || true
     done
     montados=()
+    if [ -n "$camada" ]; then
+        rm -rf "$camada"
+        camada=
+    fi
 }
 
 montar() { # montar ORIGEM DESTINO [opções de mount]
@@ -58,10 +67,22 @@ montar() { # montar ORIGEM DESTINO [opções de mount]
     montados+=("$destino")
 }
 
-entrar() { # entrar DIR CMD...
+# A layer of its own over the root for one command; $root becomes the merged view.
+sobrepor() {
+    camada=$(mktemp -d "$cache/debian13-layer.XXXXXX")
+    mkdir -p "$camada/upper" "$camada/work" "$camada/root"
+    montar overlay "$camada/root" -t overlay -o "lowerdir=$root,upperdir=$camada/upper,workdir=$camada/work"
+    root=$camada/root
+}
+
+entrar() { # entrar [--throwaway] DIR CMD...
+    trap desmontar EXIT INT TERM
+    if [ "$1" = --throwaway ]; then
+        shift
+        sobrepor
+    fi
     local fonte=$1
     shift
-    trap desmontar EXIT INT TERM
     montar "$root" "$root" --bind
     montar /proc "$root/proc" --bind
     montar /sys "$root/sys" --bind
@@ -94,7 +115,8 @@ path)
     echo "$root"
     ;;
 run)
-    [ $# -ge 3 ] || { echo "usage: $0 run DIR CMD..." >&2; exit 2; }
+    [ $# -ge 3 ] && { [ "$2" != --throwaway ] || [ $# -ge 4 ]; } ||
+        { echo "usage: $0 run [--throwaway] DIR CMD..." >&2; exit 2; }
     criar_raiz
     shift
     entrar "$@"

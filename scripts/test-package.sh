@@ -115,7 +115,12 @@ passo "systemd-analyze verify"
 unidades=$trabalho/unidades
 mkdir -p "$unidades" && chmod 700 "$unidades"
 ln -s /usr/lib/systemd/user/varquelin@.service "$unidades/varquelin@demo.service"
-ln -s /lib/systemd/system/varquelin-web@.service "$unidades/varquelin-web@demo.service"
+# The system unit lies where this release's systemd looks for units, under a name dpkg knows as shipped.
+unidade_web=$(dpkg -L varquelin | grep '/systemd/system/varquelin-web@\.service$') || falha "no system unit in the package"
+grep -qxF "$(dirname "$unidade_web")" <<< "$(systemd-analyze --system unit-paths)" \
+    || falha "$unidade_web: systemd does not look for units in $(dirname "$unidade_web")"
+echo "system unit: $unidade_web"
+ln -s "$unidade_web" "$unidades/varquelin-web@demo.service"
 # The back-off keys are known from systemd 254 on; older versions ignore them with this warning.
 tolerado="Unknown key '(RestartSteps|RestartMaxDelaySec)' in section \[Service\], ignoring\."
 [ "$(systemctl --version | awk 'NR == 1 { print $2 }')" -ge 254 ] && tolerado='^$'

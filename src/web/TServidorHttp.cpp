@@ -10,7 +10,7 @@
 #include <QHttpServerResponder>
 #include <QTcpSocket>
 #include <QUrlQuery>
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 #include <QHttpHeaders>
 #endif
 
@@ -37,6 +37,23 @@ QByteArray lerRecurso(const char* nome)
 }
 
 const QByteArray tipoJson = "application/json; charset=utf-8";
+
+/// The whole answer through the responder. Before Qt 6.8 the responder takes a header list made at run
+/// time only field by field (Qt 6.4 to 6.7 have the same calls for it).
+void escrever(QHttpServerResponder& saida, const RespostaHttp& resposta)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QHttpHeaders cabecalhos;
+    for (const auto& [nome, valor] : resposta.cabecalhos)
+        cabecalhos.append(nome, valor);
+    saida.write(resposta.corpo, cabecalhos, static_cast<QHttpServerResponder::StatusCode>(resposta.status));
+#else
+    saida.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(resposta.status));
+    for (const auto& [nome, valor] : resposta.cabecalhosCompletos())
+        saida.writeHeader(nome, valor);
+    saida.writeBody(resposta.comCorpo ? resposta.corpo : QByteArray());
+#endif
+}
 } // namespace
 
 TServidorHttp::TServidorHttp(std::shared_ptr<TPublicacaoWeb> publicacao, Limites limites, QObject* parent)
@@ -184,10 +201,7 @@ void TServidorHttp::missingHandler(const QHttpServerRequest& request, QHttpServe
 void TServidorHttp::enviar(const QHttpServerRequest& request, const RespostaHttp& resposta, QHttpServerResponder& saida)
 {
     if (resposta.comCorpo && !resposta.fechar) {
-        QHttpHeaders cabecalhos;
-        for (const auto& [nome, valor] : resposta.cabecalhos)
-            cabecalhos.append(nome, valor);
-        saida.write(resposta.corpo, cabecalhos, static_cast<QHttpServerResponder::StatusCode>(resposta.status));
+        escrever(saida, resposta);
         return;
     }
     // HEAD, 304 and Connection: close are answered on the socket itself (see EscritaHttp).
@@ -226,10 +240,7 @@ void TServidorHttp::enviar(const QHttpServerRequest& request, const RespostaHttp
 {
     // Before Qt 6.5 the responder writes the fields as given, so HEAD and 304 need nothing by hand.
     QHttpServerResponder responder = makeResponder(request, socket);
-    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(resposta.status));
-    for (const auto& [nome, valor] : resposta.cabecalhosCompletos())
-        responder.writeHeader(nome, valor);
-    responder.writeBody(resposta.comCorpo ? resposta.corpo : QByteArray());
+    escrever(responder, resposta);
     if (resposta.fechar) {
         socket->flush();
         socket->disconnectFromHost();

@@ -17,8 +17,10 @@ class QTcpSocket;
 /// and named by that table, never by the request. Everything else is 404 (unknown paths) or 405 (other
 /// methods). HEAD gets the same headers as GET without the body.
 ///
-/// The Qt versions differ only in how an answer leaves (the handler's signature changed in Qt 6.5, and
-/// Qt 6.8 no longer hands out the connection's socket): that is the `enviar` at the end of the .cpp.
+/// The Qt versions differ only in how an answer leaves: from Qt 6.5 the handler gets a responder instead
+/// of the connection's socket, and from Qt 6.8 the responder takes its header fields as a QHttpHeaders (Qt
+/// 6.7 brought that class, but its responder still writes field by field). That is `escrever` and the
+/// `enviar` at the end of the .cpp.
 class TServidorHttp : public QAbstractHttpServer
 {
     Q_OBJECT
