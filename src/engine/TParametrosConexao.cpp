@@ -62,6 +62,5 @@ std::unique_ptr<TConexaoFb> TParametrosConexao::abrir() const
     dados.banco = valor(QStringLiteral("Database")).value_or(QString());
     dados.usuario = valor(QStringLiteral("User_Name")).value_or(QString());
     dados.senha = valor(QStringLiteral("Password")).value_or(QString());
-    dados.papel = valor(QStringLiteral("RoleName")).value_or(QString());
     return std::make_unique<TConexaoFb>(dados);
 }

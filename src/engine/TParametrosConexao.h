@@ -23,7 +23,7 @@ public:
     /// "Name=Value" lines in order, for display and tests. Never log these: they may hold the password.
     QStringList linhas() const;
 
-    /// Attaches (Database, User_Name, Password, RoleName; a connect timeout of 15 s) for the calling
+    /// Attaches (Database, User_Name, Password; a connect timeout of 15 s) for the calling
     /// thread. Throws TErroFb with the server's text when it cannot.
     std::unique_ptr<TConexaoFb> abrir() const;
 
