@@ -103,7 +103,6 @@ private:
     void criarLayout();
     void maximizar();
     void ConectarBanco();
-    QString SenhaDaChave() const;
     QString avisosConfiguracao() const;
     QString explicarErroBanco(const QString& erro) const;
     TDataHora DataServidor() const;
