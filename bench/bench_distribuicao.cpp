@@ -106,10 +106,10 @@ int main(int argc, char** argv)
     }
     try {
         TClienteFb::carregar(QCoreApplication::applicationDirPath());
-        TParametrosConexao p = TParametrosConexao::padrao();
-        p.definir(QStringLiteral("Database"), args[1]);
+        TParametrosConexao p;
+        p.banco = args[1];
         // A server's password comes from the environment, never from the command line.
-        p.definir(QStringLiteral("Password"), qEnvironmentVariable("VARQUELIN_BENCH_PASSWORD"));
+        p.senha = qEnvironmentVariable("VARQUELIN_BENCH_PASSWORD");
         auto db = p.abrir();
         QTemporaryDir trace;
         const QString modo = args[2];

@@ -275,8 +275,8 @@ int main(int argc, char* argv[])
         // The monitor's attachment stays open all along: it is one constant attachment in every sample.
         TClienteFb::carregar(opcoes.pastaPrograma);
         const TParametros configuracao(args.ini);
-        TParametrosConexao conexao = TParametrosConexao::padrao();
-        conexao.definir(QStringLiteral("Database"), configuracao.PATH);
+        TParametrosConexao conexao;
+        conexao.banco = configuracao.PATH;
         g_monitor = conexao.abrir();
     } catch (const TErro& e) {
         std::fprintf(stderr, "bench_soak: %s\n", qPrintable(e.texto()));

@@ -3,9 +3,9 @@
 #include "core/TErro.h"
 #include "dashboard/TTemporizador.h"
 #include "engine/DataServidor.h"
+#include "engine/TAberturaConexao.h"
 #include "engine/TExecutorDistribuicao.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
-#include "firebird/TClienteFb.h"
 #include "firebird/TConexaoFb.h"
 #include "settings/TListaSenhas.h"
 
@@ -68,7 +68,7 @@ bool TPainel::FormCreate()
             m_configuracao = std::make_unique<TParametros>(m_opcoes.arquivoConfiguracao);
         if (!m_configuracao->ErroDoArquivo().isEmpty())
             throw TErro(m_configuracao->ErroDoArquivo());
-        m_registro.configuracao(*m_configuracao, m_opcoes.pastaPrograma + QStringLiteral("/Varquelin.senhas"));
+        m_registro.configuracao(*m_configuracao, TListaSenhas::arquivoPadrao(m_opcoes.pastaPrograma));
         ConectarBanco();
         m_distribuicao = std::make_unique<TExecutorDistribuicao>(*m_parametrosConexao, m_opcoes.pastaTrace);
         connect(m_distribuicao.get(), &TExecutorDistribuicao::concluido, this,
@@ -116,22 +116,13 @@ void TPainel::descartarInicio()
 void TPainel::ConectarBanco()
 {
     m_sqlCon.reset();
-    TParametrosConexao parametros = TParametrosConexao::padrao();
-    parametros.definir(QStringLiteral("Password"),
-        TListaSenhas::SenhaDaChave(
-            m_configuracao->CHAVE, m_opcoes.pastaPrograma + QStringLiteral("/Varquelin.senhas")));
-    parametros.definir(QStringLiteral("Database"), m_configuracao->PATH);
-    TClienteFb::carregar(m_opcoes.pastaPrograma);
-    m_registro.bibliotecaCliente(m_opcoes.pastaPrograma + u'/' + TClienteFb::nomeArquivo());
-    try {
-        m_sqlCon = parametros.abrir();
-        m_registro.motorBanco(m_sqlCon->servidor().descricao());
-    } catch (const TErro& e) {
-        throw TErro(QStringLiteral("Não foi possível conectar ao banco de dados %1:\n%2\n"
-                                   "Verifique PATH e CHAVE na seção [BANCO_DADOS] do arquivo %3.")
-                        .arg(m_configuracao->PATH, e.texto(), m_configuracao->arquivo()));
-    }
-    m_parametrosConexao = std::move(parametros);
+    TAberturaConexao::TAberta aberta
+        = TAberturaConexao(*m_configuracao, m_opcoes.pastaPrograma).abrir([this](const QString& arquivo) {
+              m_registro.bibliotecaCliente(arquivo);
+          });
+    m_sqlCon = std::move(aberta.conexao);
+    m_registro.motorBanco(m_sqlCon->servidor().descricao());
+    m_parametrosConexao = std::move(aberta.parametros);
 }
 
 QString TPainel::explicarErroBanco(const QString& erro) const

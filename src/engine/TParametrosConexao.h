@@ -1,32 +1,9 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-#include <memory>
-#include <optional>
-#include <utility>
-#include <vector>
+#include "firebird/TConexaoFb.h"
 
-class TConexaoFb;
-
-/// The database connection's parameter list (name=value lines). One value serves to open any
-/// number of connections, each on the thread that will use it. Names are matched without regard
-/// to case; setting a parameter to the empty text removes its line.
-class TParametrosConexao
-{
-public:
-    /// The stored list: no password, a placeholder database.
-    static TParametrosConexao padrao();
-
-    void definir(const QString& nome, const QString& valor);
-    std::optional<QString> valor(const QString& nome) const;
-    /// "Name=Value" lines in order, for display and tests. Never log these: they may hold the password.
-    QStringList linhas() const;
-
-    /// Attaches (Database, User_Name, Password, RoleName; a connect timeout of 15 s) for the calling
-    /// thread. Throws TErroFb with the server's text when it cannot.
-    std::unique_ptr<TConexaoFb> abrir() const;
-
-private:
-    std::vector<std::pair<QString, QString>> m_linhas;
-};
+/// The connection settings as one typed record, from the settings file to the attachment: the
+/// database path, the user, the password and the connect timeout, the only things an attachment is
+/// given. There is no driver parameter list: reads run in a read-only snapshot transaction whatever
+/// a list would say. One value opens any number of connections (abrir()), each on its own thread.
+using TParametrosConexao = TDadosConexaoFb;

@@ -1,89 +1,9 @@
 #include "TAnexoFb.h"
 
-#include "TClienteFb.h"
-#include "TErroFb.h"
-
-#include <vector>
-
-namespace {
-std::vector<long> codigosDoVetor(const intptr_t* vetor)
-{
-    std::vector<long> codigos;
-    if (!vetor)
-        return codigos;
-    for (const intptr_t* p = vetor; *p != isc_arg_end;) {
-        const intptr_t tipo = *p++;
-        if (tipo == isc_arg_gds) {
-            if (*p != 0)
-                codigos.push_back(static_cast<long>(*p));
-            ++p;
-        } else if (tipo == isc_arg_cstring) {
-            p += 2;
-        } else {
-            ++p;
-        }
-    }
-    return codigos;
-}
-
-QString textoDoStatus(Firebird::IStatus* status)
-{
-    char texto[2048] = {};
-    TClienteFb::util()->formatStatus(texto, sizeof texto - 1, status);
-    const QByteArray bytes(texto);
-    // The server's own messages are ASCII; an exception's text may come in any set: UTF-8 when it
-    // reads as UTF-8, else the factory's code page.
-    QString utf8 = QString::fromUtf8(bytes);
-    if (!utf8.contains(QChar::ReplacementCharacter))
-        return utf8.trimmed();
-    return TCodificacaoFb::doNome(QStringLiteral("WIN1252")).decodificar(bytes.constData(), bytes.size()).trimmed();
-}
-
-TErroFb erroDoStatus(Firebird::IStatus* status)
-{
-    return TErroFb(textoDoStatus(status), codigosDoVetor(status->getErrors()));
-}
-} // namespace
-
 TCodificacaoFb TAnexoFb::codificacao(unsigned conjunto) const
 {
     const auto achado = conjuntos.find(conjunto);
     if (achado == conjuntos.end())
         return TCodificacaoFb::doConjunto(conjunto);
     return TCodificacaoFb::doConjunto(conjunto, achado->second.first, achado->second.second);
-}
-
-void TAnexoFb::falhar(Firebird::IStatus* status)
-{
-    TErroFb erro = erroDoStatus(status);
-    if (erro.conexaoPerdida())
-        perdida.store(true);
-    throw erro;
-}
-
-TStatusFb::TStatusFb()
-    : m_status(TClienteFb::mestre()->getStatus())
-    , m_envoltorio(m_status)
-{
-}
-
-TStatusFb::~TStatusFb()
-{
-    m_status->dispose();
-}
-
-bool TStatusFb::falhou() const
-{
-    return (m_status->getState() & Firebird::IStatus::STATE_ERRORS) != 0;
-}
-
-void TStatusFb::verificar(TAnexoFb& anexo) const
-{
-    if (falhou())
-        anexo.falhar(m_status);
-}
-
-void TStatusFb::falhar() const
-{
-    throw erroDoStatus(m_status);
 }

@@ -1,6 +1,6 @@
 #include "TCancelamentoFb.h"
 
-#include "TAnexoFb.h"
+#include "TStatusFb.h"
 
 #include <ibase.h>
 
@@ -29,8 +29,8 @@ bool TCancelamentoFb::cancelar(int tipo) noexcept
 {
     try {
         TStatusFb st;
-        m_anexo->cancelOperation(st.w(), tipo);
-        return !st.falhou();
+        m_anexo->cancelOperation(&st, tipo);
+        return true;
     } catch (...) {
         return false;
     }

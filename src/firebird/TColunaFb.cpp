@@ -2,6 +2,7 @@
 
 #include "TAnexoFb.h"
 #include "TErroFb.h"
+#include "TStatusFb.h"
 
 #include <cmath>
 #include <cstring>
@@ -115,22 +116,20 @@ qint64 numeroNaEscala(const TValorFb& valor, int escala, const QString& campo)
 std::vector<TColunaFb> TColunaFb::doMetadado(Firebird::IMessageMetadata* metadados, TAnexoFb& anexo)
 {
     std::vector<TColunaFb> colunas;
-    TStatusFb st;
-    const unsigned total = metadados->getCount(st.w());
-    st.verificar(anexo);
+    TStatusFb st(&anexo);
+    const unsigned total = metadados->getCount(&st);
     colunas.reserve(total);
     for (unsigned i = 0; i < total; ++i) {
         TColunaFb c;
-        c.nome = QString::fromUtf8(metadados->getAlias(st.w(), i));
+        c.nome = QString::fromUtf8(metadados->getAlias(&st, i));
         if (c.nome.isEmpty())
-            c.nome = QString::fromUtf8(metadados->getField(st.w(), i));
-        c.deslocamento = metadados->getOffset(st.w(), i);
-        c.deslocamentoNulo = metadados->getNullOffset(st.w(), i);
-        c.tipo = metadados->getType(st.w(), i) & ~1u;
-        c.tamanho = metadados->getLength(st.w(), i);
-        c.escala = metadados->getScale(st.w(), i);
-        const unsigned conjunto = metadados->getCharSet(st.w(), i) & 0xFFu;
-        st.verificar(anexo);
+            c.nome = QString::fromUtf8(metadados->getField(&st, i));
+        c.deslocamento = metadados->getOffset(&st, i);
+        c.deslocamentoNulo = metadados->getNullOffset(&st, i);
+        c.tipo = metadados->getType(&st, i) & ~1u;
+        c.tamanho = metadados->getLength(&st, i);
+        c.escala = metadados->getScale(&st, i);
+        const unsigned conjunto = metadados->getCharSet(&st, i) & 0xFFu;
         c.codificacao = anexo.codificacao(conjunto);
         colunas.push_back(std::move(c));
     }

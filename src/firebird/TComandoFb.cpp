@@ -4,6 +4,7 @@
 #include "TColunaFb.h"
 #include "TCursorFb.h"
 #include "TErroFb.h"
+#include "TStatusFb.h"
 #include "TTransacaoFb.h"
 
 namespace {
@@ -14,74 +15,23 @@ bool letraDeNome(QChar c)
 } // namespace
 
 TComandoFb::TComandoFb(std::shared_ptr<TAnexoFb> anexo, Firebird::IStatement* comando, QStringList nomes)
-    : m_anexo(std::move(anexo))
-    , m_comando(comando)
+    : m_comando(std::move(anexo), comando)
     , m_nomes(std::move(nomes))
 {
-    try {
-        TStatusFb st;
-        m_entrada = m_comando->getInputMetadata(st.w());
-        st.verificar(*m_anexo);
-        m_saida = m_comando->getOutputMetadata(st.w());
-        st.verificar(*m_anexo);
-        std::vector<TColunaFb> entrada = TColunaFb::doMetadado(m_entrada, *m_anexo);
-        for (qsizetype i = 0; i < m_nomes.size() && i < static_cast<qsizetype>(entrada.size()); ++i)
-            entrada[static_cast<size_t>(i)].nome = m_nomes.at(i);
-        m_colunasEntrada = std::make_shared<const std::vector<TColunaFb>>(std::move(entrada));
-        m_colunasSaida = std::make_shared<const std::vector<TColunaFb>>(TColunaFb::doMetadado(m_saida, *m_anexo));
-        m_bufferEntrada.assign(m_entrada->getMessageLength(st.w()), 0);
-        st.verificar(*m_anexo);
-        // Every parameter starts as NULL.
-        for (const TColunaFb& c : *m_colunasEntrada)
-            c.escrever(m_bufferEntrada.data(), std::monostate {});
-    } catch (...) {
-        largar();
-        throw;
-    }
-}
-
-TComandoFb::TComandoFb(TComandoFb&& outro) noexcept
-    : m_anexo(std::move(outro.m_anexo))
-    , m_comando(std::exchange(outro.m_comando, nullptr))
-    , m_entrada(std::exchange(outro.m_entrada, nullptr))
-    , m_saida(std::exchange(outro.m_saida, nullptr))
-    , m_colunasEntrada(std::move(outro.m_colunasEntrada))
-    , m_colunasSaida(std::move(outro.m_colunasSaida))
-    , m_bufferEntrada(std::move(outro.m_bufferEntrada))
-    , m_nomes(std::move(outro.m_nomes))
-{
-}
-
-TComandoFb& TComandoFb::operator=(TComandoFb&& outro) noexcept
-{
-    if (this != &outro) {
-        largar();
-        m_anexo = std::move(outro.m_anexo);
-        m_comando = std::exchange(outro.m_comando, nullptr);
-        m_entrada = std::exchange(outro.m_entrada, nullptr);
-        m_saida = std::exchange(outro.m_saida, nullptr);
-        m_colunasEntrada = std::move(outro.m_colunasEntrada);
-        m_colunasSaida = std::move(outro.m_colunasSaida);
-        m_bufferEntrada = std::move(outro.m_bufferEntrada);
-        m_nomes = std::move(outro.m_nomes);
-    }
-    return *this;
-}
-
-TComandoFb::~TComandoFb()
-{
-    largar();
-}
-
-void TComandoFb::largar() noexcept
-{
-    if (m_entrada)
-        m_entrada->release();
-    if (m_saida)
-        m_saida->release();
-    m_entrada = m_saida = nullptr;
-    if (m_anexo)
-        LargarHandle(*m_anexo, m_comando, [](Firebird::IStatement* c, TStatusFb& st) { c->free(st.w()); });
+    // Should anything here fail, the members let go of what was already taken.
+    TAnexoFb& dono = m_comando.anexo();
+    TStatusFb st(&dono);
+    m_entrada.reset(m_comando->getInputMetadata(&st));
+    m_saida.reset(m_comando->getOutputMetadata(&st));
+    std::vector<TColunaFb> entrada = TColunaFb::doMetadado(m_entrada.get(), dono);
+    for (qsizetype i = 0; i < m_nomes.size() && i < static_cast<qsizetype>(entrada.size()); ++i)
+        entrada[static_cast<size_t>(i)].nome = m_nomes.at(i);
+    m_colunasEntrada = std::make_shared<const std::vector<TColunaFb>>(std::move(entrada));
+    m_colunasSaida = std::make_shared<const std::vector<TColunaFb>>(TColunaFb::doMetadado(m_saida.get(), dono));
+    m_bufferEntrada.assign(m_entrada->getMessageLength(&st), 0);
+    // Every parameter starts as NULL.
+    for (const TColunaFb& c : *m_colunasEntrada)
+        c.escrever(m_bufferEntrada.data(), std::monostate {});
 }
 
 int TComandoFb::parametros() const
@@ -117,22 +67,20 @@ void TComandoFb::definir(const QString& nome, const TValorFb& valor)
 
 TCursorFb TComandoFb::abrir(TTransacaoFb& transacao)
 {
-    TStatusFb st;
-    ++m_anexo->comandos;
+    TStatusFb st(&m_comando.anexo());
+    ++m_comando.anexo().comandos;
     Firebird::IResultSet* cursor
-        = m_comando->openCursor(st.w(), transacao.interface(), m_entrada, m_bufferEntrada.data(), m_saida, 0);
-    st.verificar(*m_anexo);
-    return TCursorFb(m_anexo, cursor, m_saida, m_colunasSaida);
+        = m_comando->openCursor(&st, transacao.interface(), m_entrada.get(), m_bufferEntrada.data(), m_saida.get(), 0);
+    return TCursorFb(m_comando.anexoCompartilhado(), cursor, m_saida.get(), m_colunasSaida);
 }
 
 void TComandoFb::executar(TTransacaoFb& transacao)
 {
-    TStatusFb st;
-    ++m_anexo->comandos;
-    std::vector<unsigned char> saida(m_saida->getMessageLength(st.w()));
-    st.verificar(*m_anexo);
-    m_comando->execute(st.w(), transacao.interface(), m_entrada, m_bufferEntrada.data(), m_saida, saida.data());
-    st.verificar(*m_anexo);
+    TStatusFb st(&m_comando.anexo());
+    ++m_comando.anexo().comandos;
+    std::vector<unsigned char> saida(m_saida->getMessageLength(&st));
+    m_comando->execute(
+        &st, transacao.interface(), m_entrada.get(), m_bufferEntrada.data(), m_saida.get(), saida.data());
 }
 
 std::pair<QString, QStringList> TComandoFb::SemNomes(const QString& sql)

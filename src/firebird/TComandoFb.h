@@ -1,5 +1,6 @@
 #pragma once
 
+#include "THandleFb.h"
 #include "TValorFb.h"
 
 #include <QString>
@@ -11,10 +12,6 @@ struct TAnexoFb;
 struct TColunaFb;
 class TCursorFb;
 class TTransacaoFb;
-namespace Firebird {
-class IMessageMetadata;
-class IStatement;
-} // namespace Firebird
 
 /// A prepared statement. Parameters keep their values between executions, so a statement prepared
 /// once runs many times with only the values that change set again. Each execute and each cursor
@@ -24,11 +21,6 @@ class TComandoFb
 {
 public:
     TComandoFb(std::shared_ptr<TAnexoFb> anexo, Firebird::IStatement* comando, QStringList nomes);
-    TComandoFb(TComandoFb&& outro) noexcept;
-    TComandoFb& operator=(TComandoFb&& outro) noexcept;
-    TComandoFb(const TComandoFb&) = delete;
-    TComandoFb& operator=(const TComandoFb&) = delete;
-    ~TComandoFb();
 
     int parametros() const;
     /// Bytes of the message that carries the parameters (their lengths in their character sets).
@@ -47,12 +39,9 @@ public:
     static std::pair<QString, QStringList> SemNomes(const QString& sql);
 
 private:
-    void largar() noexcept;
-
-    std::shared_ptr<TAnexoFb> m_anexo;
-    Firebird::IStatement* m_comando = nullptr;
-    Firebird::IMessageMetadata* m_entrada = nullptr;
-    Firebird::IMessageMetadata* m_saida = nullptr;
+    THandleFb<Firebird::IStatement> m_comando;
+    TMetadadosFb m_entrada;
+    TMetadadosFb m_saida;
     std::shared_ptr<const std::vector<TColunaFb>> m_colunasEntrada;
     std::shared_ptr<const std::vector<TColunaFb>> m_colunasSaida;
     std::vector<unsigned char> m_bufferEntrada;

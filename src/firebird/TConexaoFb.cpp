@@ -6,6 +6,8 @@
 #include "TComandoFb.h"
 #include "TCursorFb.h"
 #include "TErroFb.h"
+#include "THandleFb.h"
+#include "TStatusFb.h"
 #include "TTransacaoFb.h"
 
 #include <ibase.h>
@@ -18,54 +20,46 @@ TTransacaoFb iniciar(const std::shared_ptr<TAnexoFb>& anexo, bool leitura)
 {
     const unsigned char tpbLeitura[] = { isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait };
     const unsigned char tpbEscrita[] = { isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait };
-    TStatusFb st;
-    Firebird::ITransaction* t = leitura ? anexo->anexo->startTransaction(st.w(), sizeof tpbLeitura, tpbLeitura)
-                                        : anexo->anexo->startTransaction(st.w(), sizeof tpbEscrita, tpbEscrita);
-    st.verificar(*anexo);
+    TStatusFb st(anexo.get());
+    Firebird::ITransaction* t = leitura ? anexo->anexo->startTransaction(&st, sizeof tpbLeitura, tpbLeitura)
+                                        : anexo->anexo->startTransaction(&st, sizeof tpbEscrita, tpbEscrita);
     return TTransacaoFb(anexo, t);
 }
 } // namespace
 
+std::unique_ptr<TConexaoFb> TDadosConexaoFb::abrir() const
+{
+    return std::make_unique<TConexaoFb>(*this);
+}
+
 TConexaoFb::TConexaoFb(const TDadosConexaoFb& dados)
     : m_anexo(std::make_shared<TAnexoFb>())
 {
+    // No attachment yet: a failure here has no connection to mark lost.
     TStatusFb st;
-    Firebird::IXpbBuilder* dpb = TClienteFb::util()->getXpbBuilder(st.w(), Firebird::IXpbBuilder::DPB, nullptr, 0);
-    if (st.falhou())
-        st.falhar();
-    struct TLiberarDpb
+    struct TDescartarDpb
     {
-        Firebird::IXpbBuilder* dpb;
-        ~TLiberarDpb() { dpb->dispose(); }
-    } liberar { dpb };
+        void operator()(Firebird::IXpbBuilder* dpb) const { dpb->dispose(); }
+    };
+    const std::unique_ptr<Firebird::IXpbBuilder, TDescartarDpb> dpb(
+        TClienteFb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0));
     // No isc_dpb_lc_ctype: the server converts nothing, each text keeps its column's own set.
     if (!dados.usuario.isEmpty())
-        dpb->insertString(st.w(), isc_dpb_user_name, dados.usuario.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_user_name, dados.usuario.toUtf8().constData());
     if (!dados.senha.isEmpty())
-        dpb->insertString(st.w(), isc_dpb_password, dados.senha.toUtf8().constData());
-    if (!dados.papel.isEmpty())
-        dpb->insertString(st.w(), isc_dpb_sql_role_name, dados.papel.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_password, dados.senha.toUtf8().constData());
     if (dados.segundosLimite > 0)
-        dpb->insertInt(st.w(), isc_dpb_connect_timeout, dados.segundosLimite);
-    if (st.falhou())
-        st.falhar();
+        dpb->insertInt(&st, isc_dpb_connect_timeout, dados.segundosLimite);
     const QByteArray banco = dados.banco.toUtf8();
     m_anexo->anexo = TClienteFb::provedor()->attachDatabase(
-        st.w(), banco.constData(), dpb->getBufferLength(st.w()), dpb->getBuffer(st.w()));
-    if (st.falhou()) {
-        m_anexo->anexo = nullptr;
-        st.falhar();
-    }
+        &st, banco.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     m_cancelamento = std::make_shared<TCancelamentoFb>(m_anexo->anexo);
     try {
         lerBanco();
         pedirConversoes();
     } catch (...) {
         m_cancelamento.reset();
-        TStatusFb fim;
-        m_anexo->anexo->detach(fim.w());
-        if (fim.falhou())
-            m_anexo->anexo->release();
+        LargarAnexo(*m_anexo);
         throw;
     }
     m_anexo->comandos.store(0);
@@ -78,16 +72,7 @@ TConexaoFb::~TConexaoFb()
     if (!m_anexo->anexo)
         return;
     --g_abertas;
-    if (!m_anexo->perdida.load()) {
-        TStatusFb st;
-        m_anexo->anexo->detach(st.w());
-        if (!st.falhou()) {
-            m_anexo->anexo = nullptr;
-            return;
-        }
-    }
-    m_anexo->anexo->release();
-    m_anexo->anexo = nullptr;
+    LargarAnexo(*m_anexo);
 }
 
 void TConexaoFb::lerBanco()
@@ -154,11 +139,10 @@ TComandoFb TConexaoFb::prepararTexto(TTransacaoFb& transacao, const QString& sql
                                      "dados não tem.")
                           .arg(m_anexo->codificacaoBanco.primeiroSemCodigo(sql), m_anexo->codificacaoBanco.nome()),
             {});
-    TStatusFb st;
+    TStatusFb st(m_anexo.get());
     Firebird::IStatement* comando
-        = m_anexo->anexo->prepare(st.w(), transacao.interface(), static_cast<unsigned>(texto->size()),
-            texto->constData(), dialeto, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-    st.verificar(*m_anexo);
+        = m_anexo->anexo->prepare(&st, transacao.interface(), static_cast<unsigned>(texto->size()), texto->constData(),
+            dialeto, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     return TComandoFb(m_anexo, comando, std::move(nomes));
 }
 

@@ -11,18 +11,25 @@
 struct TAnexoFb;
 class TCancelamentoFb;
 class TComandoFb;
+class TConexaoFb;
 class TTransacaoFb;
 
-/// Where and as whom to attach.
+/// Where and as whom to attach: everything an attachment is given, one record from the settings
+/// to the server. There is no character set to ask for (see TConexaoFb) and no isolation to choose
+/// (reads run in a read-only snapshot, see iniciarLeitura).
 struct TDadosConexaoFb
 {
     /// `host:/path/file.fdb`, `host/port:/path`, or a local file for the embedded engine.
     QString banco;
-    QString usuario;
+    QString usuario = QStringLiteral("SYSDBA");
+    /// Empty: none is sent (the embedded engine asks for none).
     QString senha;
-    QString papel;
     /// isc_dpb_connect_timeout: an unreachable or silent server gives up after this.
     int segundosLimite = 15;
+
+    /// Attaches for the calling thread (one record serves any number of connections, each on the
+    /// thread that uses it). Throws TErroFb with the server's text when it cannot.
+    std::unique_ptr<TConexaoFb> abrir() const;
 };
 
 /// One attachment to a Firebird database through the client library's own interface (TClienteFb

@@ -3,109 +3,55 @@
 #include "TAnexoFb.h"
 #include "TColunaFb.h"
 #include "TErroFb.h"
+#include "TStatusFb.h"
 
 #include <cmath>
 #include <ibase.h>
 
 TCursorFb::TCursorFb(std::shared_ptr<TAnexoFb> anexo, Firebird::IResultSet* cursor, Firebird::IMessageMetadata* saida,
     std::shared_ptr<const std::vector<TColunaFb>> colunas)
-    : m_anexo(std::move(anexo))
-    , m_cursor(cursor)
-    , m_saida(saida)
+    : m_cursor(std::move(anexo), cursor)
     , m_colunas(std::move(colunas))
 {
-    m_saida->addRef();
-    TStatusFb st;
-    m_buffer.assign(m_saida->getMessageLength(st.w()), 0);
-    if (st.falhou()) {
-        largar();
-        st.verificar(*m_anexo);
-    }
-}
-
-TCursorFb::TCursorFb(TCursorFb&& outro) noexcept
-    : m_anexo(std::move(outro.m_anexo))
-    , m_cursor(std::exchange(outro.m_cursor, nullptr))
-    , m_saida(std::exchange(outro.m_saida, nullptr))
-    , m_colunas(std::move(outro.m_colunas))
-    , m_buffer(std::move(outro.m_buffer))
-{
-}
-
-TCursorFb& TCursorFb::operator=(TCursorFb&& outro) noexcept
-{
-    if (this != &outro) {
-        largar();
-        m_anexo = std::move(outro.m_anexo);
-        m_cursor = std::exchange(outro.m_cursor, nullptr);
-        m_saida = std::exchange(outro.m_saida, nullptr);
-        m_colunas = std::move(outro.m_colunas);
-        m_buffer = std::move(outro.m_buffer);
-    }
-    return *this;
-}
-
-TCursorFb::~TCursorFb()
-{
-    largar();
-}
-
-void TCursorFb::largar() noexcept
-{
-    if (m_saida)
-        m_saida->release();
-    m_saida = nullptr;
-    if (m_anexo)
-        LargarHandle(*m_anexo, m_cursor, [](Firebird::IResultSet* c, TStatusFb& st) { c->close(st.w()); });
+    saida->addRef();
+    m_saida.reset(saida);
+    TStatusFb st(&m_cursor.anexo());
+    m_buffer.assign(m_saida->getMessageLength(&st), 0);
 }
 
 bool TCursorFb::proxima()
 {
     if (!m_cursor)
         return false;
-    TStatusFb st;
-    const int resultado = m_cursor->fetchNext(st.w(), m_buffer.data());
-    if (st.falhou())
-        falharNaLeitura(st);
-    return resultado == Firebird::IStatus::RESULT_OK;
+    try {
+        TStatusFb st(&m_cursor.anexo());
+        return m_cursor->fetchNext(&st, m_buffer.data()) == Firebird::IStatus::RESULT_OK;
+    } catch (const TErroFb& erro) {
+        falharNaLeitura(erro);
+    }
 }
 
-void TCursorFb::falharNaLeitura(TStatusFb& status) const
+void TCursorFb::falharNaLeitura(const TErroFb& erro) const
 {
-    try {
-        status.verificar(*m_anexo);
-    } catch (const TErroFb& erro) {
-        // The bound types (BIGINT for INT128, DOUBLE PRECISION for DECFLOAT) are where a conversion
-        // overflows; the server's text names no column.
-        const QStringList& conversoes = m_anexo->servidor.conversoes;
-        QStringList candidatas;
-        for (const TColunaFb& c : *m_colunas)
-            if (c.tipo == SQL_INT64 || c.tipo == SQL_DOUBLE)
-                candidatas << c.nome;
-        if (conversoes.isEmpty() || candidatas.isEmpty() || !erro.contem(isc_arith_except))
-            throw;
-        throw TErroFb(
-            QStringLiteral("Um valor %1 %2 não cabe no tipo para o qual o servidor o converte (SET BIND OF "
-                           "%3): %4")
-                .arg(candidatas.size() == 1 ? QStringLiteral("da coluna") : QStringLiteral("de uma das colunas"),
-                    candidatas.join(QStringLiteral(", ")), conversoes.join(QStringLiteral(", ")), erro.texto()),
-            erro.codigos());
-    }
-    throw TErroFb(QStringLiteral("Falha ao ler uma linha."), {});
+    // The bound types (BIGINT for INT128, DOUBLE PRECISION for DECFLOAT) are where a conversion
+    // overflows; the server's text names no column.
+    const QStringList& conversoes = m_cursor.anexo().servidor.conversoes;
+    QStringList candidatas;
+    for (const TColunaFb& c : *m_colunas)
+        if (c.tipo == SQL_INT64 || c.tipo == SQL_DOUBLE)
+            candidatas << c.nome;
+    if (conversoes.isEmpty() || candidatas.isEmpty() || !erro.contem(isc_arith_except))
+        throw erro;
+    throw TErroFb(QStringLiteral("Um valor %1 %2 não cabe no tipo para o qual o servidor o converte (SET BIND OF "
+                                 "%3): %4")
+                      .arg(candidatas.size() == 1 ? QStringLiteral("da coluna") : QStringLiteral("de uma das colunas"),
+                          candidatas.join(QStringLiteral(", ")), conversoes.join(QStringLiteral(", ")), erro.texto()),
+        erro.codigos());
 }
 
 void TCursorFb::fechar()
 {
-    if (!m_cursor)
-        return;
-    TStatusFb st;
-    m_cursor->close(st.w());
-    if (st.falhou()) {
-        m_cursor->release();
-        m_cursor = nullptr;
-        st.verificar(*m_anexo);
-    }
-    m_cursor = nullptr;
+    m_cursor.encerrar();
 }
 
 int TCursorFb::colunas() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "THandleFb.h"
 #include "TValorFb.h"
 
 #include <QString>
@@ -9,11 +10,7 @@
 struct TAnexoFb;
 struct TColunaFb;
 class TCodificacaoFb;
-class TStatusFb;
-namespace Firebird {
-class IMessageMetadata;
-class IResultSet;
-} // namespace Firebird
+class TErroFb;
 
 /// The rows of an open statement, one at a time, forward only. Values are read by column number
 /// (from 0) in the types of TValorFb; texts are decoded by each column's own character set.
@@ -23,11 +20,6 @@ class TCursorFb
 public:
     TCursorFb(std::shared_ptr<TAnexoFb> anexo, Firebird::IResultSet* cursor, Firebird::IMessageMetadata* saida,
         std::shared_ptr<const std::vector<TColunaFb>> colunas);
-    TCursorFb(TCursorFb&& outro) noexcept;
-    TCursorFb& operator=(TCursorFb&& outro) noexcept;
-    TCursorFb(const TCursorFb&) = delete;
-    TCursorFb& operator=(const TCursorFb&) = delete;
-    ~TCursorFb();
 
     /// The next row; false at the end. Errors of the server (a procedure's exception) throw here; a
     /// value that the server could not convert to a bound type names the columns it may be in.
@@ -55,12 +47,10 @@ public:
     TDataHora dataHora(int coluna) const;
 
 private:
-    void largar() noexcept;
-    [[noreturn]] void falharNaLeitura(TStatusFb& status) const;
+    [[noreturn]] void falharNaLeitura(const TErroFb& erro) const;
 
-    std::shared_ptr<TAnexoFb> m_anexo;
-    Firebird::IResultSet* m_cursor = nullptr;
-    Firebird::IMessageMetadata* m_saida = nullptr;
+    THandleFb<Firebird::IResultSet> m_cursor;
+    TMetadadosFb m_saida;
     std::shared_ptr<const std::vector<TColunaFb>> m_colunas;
     std::vector<unsigned char> m_buffer;
 };

@@ -2,9 +2,8 @@
 
 #include "core/TErro.h"
 #include "engine/DataServidor.h"
-#include "engine/TParametrosConexao.h"
+#include "engine/TAberturaConexao.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
-#include "firebird/TClienteFb.h"
 #include "firebird/TComandoFb.h"
 #include "firebird/TConexaoFb.h"
 #include "firebird/TCursorFb.h"
@@ -127,9 +126,10 @@ bool TVerificacao::executar(const Saida& saida)
                             : QStringLiteral("web server: off ([WEB] PORTA not set)"));
 
     // Client library.
+    const TAberturaConexao abertura(c, m_opcoes.pastaPrograma);
     try {
-        TClienteFb::carregar(m_opcoes.pastaPrograma);
-        passou(QStringLiteral("client library: %1/%2 loaded").arg(m_opcoes.pastaPrograma, TClienteFb::nomeArquivo()));
+        abertura.carregarCliente();
+        passou(QStringLiteral("client library: %1 loaded").arg(abertura.arquivoCliente()));
     } catch (const TErro& e) {
         falha(QStringLiteral("client library: %1 Copy libfbclient.so.2 from the firebird client package "
                              "(libfbclient2) beside the executable.")
@@ -138,40 +138,36 @@ bool TVerificacao::executar(const Saida& saida)
     }
 
     // Password list.
-    QString senha;
-    const QString arquivoSenhas = m_opcoes.pastaPrograma + QStringLiteral("/Varquelin.senhas");
-    if (c.CHAVE >= 1 && c.CHAVE <= 4) {
-        try {
-            senha = TListaSenhas::SenhaDaChave(c.CHAVE, arquivoSenhas);
+    TParametrosConexao parametros;
+    const QString arquivoSenhas = abertura.arquivoSenhas();
+    try {
+        parametros = abertura.parametros();
+        if (c.CHAVE >= 1 && c.CHAVE <= 4)
             passou(QStringLiteral("password list: %1 readable by its owner only, entry %2 used")
                        .arg(arquivoSenhas)
                        .arg(c.CHAVE));
-        } catch (const TErro& e) {
-            falha(QStringLiteral("password list: %1 (the file holds lines N=password, N from 1 to 4, and must be "
-                                 "readable by its owner only: chmod 600 %2)")
-                      .arg(e.texto(), arquivoSenhas));
-            return false;
-        }
-    } else {
-        saida(Resultado::Pulado,
-            QStringLiteral("password list: not read (CHAVE=%1 chooses no entry: connecting without a password)")
-                .arg(c.CHAVE));
+        else
+            saida(Resultado::Pulado,
+                QStringLiteral("password list: not read (CHAVE=%1 chooses no entry: connecting without a password)")
+                    .arg(c.CHAVE));
+    } catch (const TErro& e) {
+        falha(QStringLiteral("password list: %1 (the file holds lines N=password, N from 1 to 4, and must be "
+                             "readable by its owner only: chmod 600 %2)")
+                  .arg(e.texto(), arquivoSenhas));
+        return false;
     }
 
     // Connection.
     std::unique_ptr<TConexaoFb> conexao;
-    TParametrosConexao parametros = TParametrosConexao::padrao();
-    parametros.definir(QStringLiteral("Password"), senha);
-    parametros.definir(QStringLiteral("Database"), c.PATH);
     TDataHora dataServidor;
     try {
-        conexao = parametros.abrir();
+        conexao = abertura.conectar(parametros);
         passou(QStringLiteral("connection: %1").arg(c.PATH));
         passou(QStringLiteral("database engine: %1").arg(conexao->servidor().descricao()));
-    } catch (const TErro& e) {
+    } catch (const TErroConexao& e) {
         falha(QStringLiteral("connection: %1: %2 Check PATH (host:/path/file.fdb, or a file for the embedded "
                              "engine) and CHAVE in [BANCO_DADOS] of %3, and that the database server runs.")
-                  .arg(c.PATH, e.texto().simplified(), arquivo));
+                  .arg(c.PATH, e.causa().simplified(), arquivo));
         return false;
     }
 

@@ -4,13 +4,12 @@
 #include "core/TErro.h"
 #include "TLeitorIni.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
-QString TListaSenhas::arquivoPadrao()
+QString TListaSenhas::arquivoPadrao(const QString& pastaPrograma)
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Varquelin.senhas");
+    return pastaPrograma + QStringLiteral("/Varquelin.senhas");
 }
 
 QString TListaSenhas::SenhaDaChave(int chave, const QString& arquivo)

@@ -8,8 +8,8 @@
 class TListaSenhas
 {
 public:
-    /// The default file: "Varquelin.senhas" in the executable's folder.
-    static QString arquivoPadrao();
+    /// The list every mode reads: "Varquelin.senhas" in the program's folder.
+    static QString arquivoPadrao(const QString& pastaPrograma);
     /// A password list is a regular file of at most this size.
     static constexpr qint64 tamanhoMaximo = 64 * 1024;
 

@@ -116,8 +116,8 @@ void TBancoDeTeste::executar(const QString& sql) const
 std::unique_ptr<TConexaoFb> TBancoDeTeste::abrir() const
 {
     carregarCliente();
-    TParametrosConexao p = TParametrosConexao::padrao();
-    p.definir(QStringLiteral("Database"), m_arquivo);
+    TParametrosConexao p;
+    p.banco = m_arquivo;
     return p.abrir();
 }
 

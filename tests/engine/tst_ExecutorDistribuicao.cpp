@@ -14,8 +14,8 @@
 namespace {
 TParametrosConexao parametros(const QString& arquivo)
 {
-    TParametrosConexao p = TParametrosConexao::padrao();
-    p.definir(QStringLiteral("Database"), arquivo);
+    TParametrosConexao p;
+    p.banco = arquivo;
     return p;
 }
 

@@ -86,9 +86,9 @@ void tst_ExecutorReconexao::initTestCase()
 
 void tst_ExecutorReconexao::reabreDepoisDePerderAConexao()
 {
-    TParametrosConexao p = TParametrosConexao::padrao();
-    p.definir(QStringLiteral("Database"), QStringLiteral("127.0.0.1/%1:%2").arg(m_porta).arg(m_banco));
-    p.definir(QStringLiteral("Password"), m_senha);
+    TParametrosConexao p;
+    p.banco = QStringLiteral("127.0.0.1/%1:%2").arg(m_porta).arg(m_banco);
+    p.senha = m_senha;
     TExecutorDistribuicao executor(p, m_trace.path());
     QStringList fins;
     QString erro;
@@ -130,9 +130,9 @@ void tst_ExecutorReconexao::destruirComOServidorParado()
     };
     const int antes = TConexaoFb::abertas();
 
-    TParametrosConexao p = TParametrosConexao::padrao();
-    p.definir(QStringLiteral("Database"), QStringLiteral("127.0.0.1/%1:%2").arg(m_porta).arg(m_banco));
-    p.definir(QStringLiteral("Password"), m_senha);
+    TParametrosConexao p;
+    p.banco = QStringLiteral("127.0.0.1/%1:%2").arg(m_porta).arg(m_banco);
+    p.senha = m_senha;
     auto executor = std::make_unique<TExecutorDistribuicao>(p, m_trace.path());
     int fins = 0;
     int consultando = 0;
@@ -202,9 +202,9 @@ void tst_ExecutorReconexao::falhasDaConexao()
     });
 
     const QString caminho = QStringLiteral("127.0.0.1/%1:%2");
-    TParametrosConexao p = TParametrosConexao::padrao();
-    p.definir(QStringLiteral("Database"), caminho.arg(portaProxy).arg(m_banco));
-    p.definir(QStringLiteral("Password"), m_senha);
+    TParametrosConexao p;
+    p.banco = caminho.arg(portaProxy).arg(m_banco);
+    p.senha = m_senha;
     TExecutorDistribuicao executor(p, m_trace.path());
     executor.definirVigia(3000, 1000);
     QStringList fins;
@@ -250,7 +250,7 @@ void tst_ExecutorReconexao::falhasDaConexao()
             0);
     } else if (falha == QLatin1String("monitor")) {
         TParametrosConexao direto = p;
-        direto.definir(QStringLiteral("Database"), caminho.arg(m_porta).arg(m_banco));
+        direto.banco = caminho.arg(m_porta).arg(m_banco);
         auto monitor = direto.abrir();
         TBancoDeTeste::executar(*monitor,
             QStringLiteral("delete from MON$ATTACHMENTS where MON$REMOTE_PID = %1 and MON$ATTACHMENT_ID <> "

@@ -10,39 +10,21 @@ class tst_TParametrosConexao : public QObject
     Q_OBJECT
 
 private slots:
-    void storedListHoldsNoPassword()
+    void defaultRecordHoldsNoPassword()
     {
-        const TParametrosConexao p = TParametrosConexao::padrao();
-        QVERIFY(!p.valor(QStringLiteral("Password")));
-        QCOMPARE(p.valor(QStringLiteral("user_name")), QStringLiteral("SYSDBA"));
-        QCOMPARE(p.linhas().first(), QStringLiteral("DriverName=DevartInterBase"));
-    }
-
-    void namesIgnoreCaseAndEmptyRemoves()
-    {
-        TParametrosConexao p = TParametrosConexao::padrao();
-        const qsizetype linhas = p.linhas().size();
-        p.definir(QStringLiteral("Database"), QStringLiteral("/dados/fabrica.fdb"));
-        QCOMPARE(p.linhas().size(), linhas);
-        QVERIFY(p.linhas().contains(QStringLiteral("DataBase=/dados/fabrica.fdb")));
-        QVERIFY(!p.linhas().join(u'\n').contains(QStringLiteral("Database Name")));
-
-        p.definir(QStringLiteral("Password"), QStringLiteral("x"));
-        QCOMPARE(p.linhas().size(), linhas + 1);
-        p.definir(QStringLiteral("PASSWORD"), QString());
-        QCOMPARE(p.linhas().size(), linhas);
-        QVERIFY(!p.valor(QStringLiteral("Password")));
-
-        p.definir(QStringLiteral("Database"), QString());
-        QVERIFY(!p.valor(QStringLiteral("DataBase")));
+        const TParametrosConexao p;
+        QVERIFY(p.senha.isEmpty());
+        QCOMPARE(p.usuario, QStringLiteral("SYSDBA"));
+        QVERIFY(p.banco.isEmpty());
+        QCOMPARE(p.segundosLimite, 15);
     }
 
     void opensSeveralConnectionsFromOneValue()
     {
         TBancoDeTeste banco(QStringLiteral("INSERT INTO CONFIG (ID_CONFIG) VALUES (1);"));
         TBancoDeTeste::carregarCliente();
-        TParametrosConexao p = TParametrosConexao::padrao();
-        p.definir(QStringLiteral("Database"), banco.arquivo());
+        TParametrosConexao p;
+        p.banco = banco.arquivo();
         {
             auto a = p.abrir();
             auto b = p.abrir();
@@ -51,11 +33,11 @@ private slots:
         }
     }
 
-    void openFailureCarriesTheDriversText()
+    void openFailureCarriesTheServersText()
     {
         TBancoDeTeste::carregarCliente();
-        TParametrosConexao p = TParametrosConexao::padrao();
-        p.definir(QStringLiteral("Database"), QStringLiteral("/nao-existe/banco.fdb"));
+        TParametrosConexao p;
+        p.banco = QStringLiteral("/nao-existe/banco.fdb");
         try {
             p.abrir();
             QFAIL("opened a file that does not exist");

@@ -28,6 +28,7 @@ private slots:
     void codificacao();
     void erroComCodigos();
     void contaComandos();
+    void handlesEndWhenLetGo();
     void conversoes_data();
     void conversoes();
     void servidorDoAnexo();
@@ -201,6 +202,56 @@ void tst_CamadaFirebird::contaComandos()
     QVERIFY_THROWS_EXCEPTION(TErroFb, c.definir(QStringLiteral("NOME_ERRADO"), qint64(1)));
     m_conexao->executar(t, QStringLiteral("select 1 from RDB$DATABASE"));
     QCOMPARE(m_conexao->comandos() - antes, 4);
+}
+
+void tst_CamadaFirebird::handlesEndWhenLetGo()
+{
+    auto conexao = m_banco->abrir();
+    const auto linhas = [&] { return TBancoDeTeste::inteiro(*conexao, QStringLiteral("select count(*) from CONFIG")); };
+    // Uncommitted rows are invisible either way: what tells an ended transaction from a forgotten one
+    // is the server's list of this attachment's transactions (the query's own included).
+    const auto transacoes = [&] {
+        return TBancoDeTeste::inteiro(*conexao,
+            QStringLiteral("select count(*) from MON$TRANSACTIONS where MON$ATTACHMENT_ID = current_connection"));
+    };
+    const qint64 antes = linhas();
+    QCOMPARE(transacoes(), 1);
+    {
+        TTransacaoFb t = conexao->iniciarEscrita();
+        conexao->executar(t, QStringLiteral("insert into CONFIG (ID_CONFIG) values (2)"));
+        // Replaced while active: the first one is rolled back.
+        t = conexao->iniciarEscrita();
+        conexao->executar(t, QStringLiteral("insert into CONFIG (ID_CONFIG) values (3)"));
+        TTransacaoFb movida = std::move(t);
+        QVERIFY(!t.ativa());
+        QVERIFY(movida.ativa());
+        QCOMPARE(transacoes(), 2);
+        TComandoFb comando = conexao->preparar(movida, QStringLiteral("select ID_CONFIG from CONFIG"));
+        TCursorFb cursor = comando.abrir(movida);
+        QVERIFY(cursor.proxima());
+        // Let go at scope end, cursor first: closed, freed, rolled back.
+    }
+    QCOMPARE(transacoes(), 1);
+    QCOMPARE(linhas(), antes);
+    {
+        TTransacaoFb t = conexao->iniciarEscrita();
+        conexao->executar(t, QStringLiteral("insert into CONFIG (ID_CONFIG) values (4)"));
+        t.commit();
+        QVERIFY(!t.ativa());
+        t.rollback(); // nothing left to end
+    }
+    QCOMPARE(transacoes(), 1);
+    QCOMPARE(linhas(), antes + 1);
+    TTransacaoFb t = conexao->iniciarEscrita();
+    conexao->executar(t, QStringLiteral("delete from CONFIG where ID_CONFIG = 4"));
+    t.rollback();
+    QVERIFY(!t.ativa());
+    QCOMPARE(linhas(), antes + 1);
+    t = conexao->iniciarEscrita();
+    conexao->executar(t, QStringLiteral("delete from CONFIG where ID_CONFIG = 4"));
+    t.commit();
+    QCOMPARE(linhas(), antes);
+    QVERIFY(!conexao->perdida());
 }
 
 void tst_CamadaFirebird::conversoes_data()

@@ -177,9 +177,9 @@ bool tst_Recuperacao::acabou(qint64 pid)
 /// The server's own count of this process's attachments, besides the one that asks.
 int tst_Recuperacao::anexosDestePrograma() const
 {
-    TParametrosConexao p = TParametrosConexao::padrao();
-    p.definir(QStringLiteral("Database"), QStringLiteral("127.0.0.1/%1:%2").arg(m_porta).arg(m_banco));
-    p.definir(QStringLiteral("Password"), m_senha);
+    TParametrosConexao p;
+    p.banco = QStringLiteral("127.0.0.1/%1:%2").arg(m_porta).arg(m_banco);
+    p.senha = m_senha;
     try {
         auto db = p.abrir();
         return static_cast<int>(TBancoDeTeste::inteiro(*db,
