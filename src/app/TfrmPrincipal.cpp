@@ -6,7 +6,7 @@
 #include "app/TVisaoPagina.h"
 #include "engine/DataServidor.h"
 #include "engine/TExecutorDistribuicao.h"
-#include "engine/TdmDistribuicaoPorSetorTercSolado.h"
+#include "engine/TValidacaoFiltros.h"
 #include "firebird/TClienteFb.h"
 #include "firebird/TConexaoFb.h"
 #include "progress/TProgresso.h"
@@ -373,7 +373,7 @@ void TfrmPrincipal::AtualizarConsulta()
         m_pnProgresso->raise();
         m_pnProgresso->show();
         const TFiltros filtros = preencherFiltros();
-        const bool valido = TdmDistribuicaoPorSetorTercSolado::ValidarFiltros(filtros, [this](const QString& aviso) {
+        const bool valido = TValidacaoFiltros::ValidarFiltros(filtros, [this](const QString& aviso) {
             m_registro.refreshFalhou(aviso);
             m_erros->reportar(aviso, TRelatorErros::Tipo::Aviso);
         });

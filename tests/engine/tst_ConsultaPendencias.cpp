@@ -2,6 +2,8 @@
 #include "TBancoDeTeste.h"
 #include "TDiscoPequeno.h"
 #include "TRelatorGravador.h"
+#include "engine/TComandosDistribuicao.h"
+#include "engine/TRastroConsulta.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "settings/TErro.h"
 
@@ -137,7 +139,7 @@ void tst_ConsultaPendencias::listaEntreAspas()
 {
     QFETCH(QString, lista);
     QFETCH(QString, sql);
-    QCOMPARE(TdmDistribuicaoPorSetorTercSolado::ListaEntreAspas(lista), sql);
+    QCOMPARE(TComandosDistribuicao::ListaEntreAspas(lista), sql);
 }
 
 void tst_ConsultaPendencias::linhasDaConsulta_data()
@@ -181,7 +183,7 @@ void tst_ConsultaPendencias::tiposDeAmostraGuardamItensVazios()
 {
     QFETCH(QString, tipos);
     QFETCH(QString, linha14);
-    const QStringList linhas = TdmDistribuicaoPorSetorTercSolado::LinhasConsulta(DadosDeTeste::filtros(), tipos);
+    const QStringList linhas = TComandosDistribuicao::LinhasConsulta(DadosDeTeste::filtros(), tipos);
     QCOMPARE(linhas.at(12), linha14);
 }
 
@@ -193,7 +195,7 @@ void tst_ConsultaPendencias::linhasDaConsulta()
     TFiltros f = DadosDeTeste::filtros();
     f.Setores = setores;
     f.ApenasPedidosAmostra = apenasAmostra;
-    QCOMPARE(TdmDistribuicaoPorSetorTercSolado::LinhasConsulta(f, QStringLiteral("A,B")), esperado);
+    QCOMPARE(TComandosDistribuicao::LinhasConsulta(f, QStringLiteral("A,B")), esperado);
 }
 
 void tst_ConsultaPendencias::semTiposDeAmostra_data()
@@ -308,7 +310,7 @@ void tst_ConsultaPendencias::rastreamentoEmWindows1252()
 {
     TConsultaSql consulta(QString(), { QStringLiteral("select 'AÇÃO' from CONFIG") });
     QTemporaryDir trace;
-    TdmDistribuicaoPorSetorTercSolado::GravarSqlConsulta(consulta, trace.path());
+    TRastroConsulta::Gravar(consulta, trace.path());
     // No name: "temp.sql"; no parameter: no parameter block, just the empty line.
     QCOMPARE(lerArquivo(trace.filePath(QStringLiteral("SQL/temp.sql"))),
         QByteArray("select 'A\xC7\xC3O' from CONFIG\r\n\r\n"));
@@ -317,7 +319,7 @@ void tst_ConsultaPendencias::rastreamentoEmWindows1252()
         QStringLiteral("DATA"), TDataHora::deDataHora(QDateTime(QDate(2026, 12, 10), QTime(8, 30), QTimeZone::utc())));
     consulta.definirParametro(QStringLiteral("NADA"), TValorFb());
     consulta.definirParametro(QStringLiteral("TEXTO"), QStringLiteral("PG1"));
-    TdmDistribuicaoPorSetorTercSolado::GravarSqlConsulta(consulta, trace.path());
+    TRastroConsulta::Gravar(consulta, trace.path());
     QCOMPARE(lerArquivo(trace.filePath(QStringLiteral("SQL/temp.sql"))),
         QByteArray("select 'A\xC7\xC3O' from CONFIG\r\n\r\n\r\n\r\nParametros usados na consulta: \r\n"
                    "DATA: 10/12/2026 08:30:00\r\nNADA: \r\nTEXTO: PG1\r\n"));
@@ -367,7 +369,7 @@ void tst_ConsultaPendencias::rastreamentoNaoSegueLinks()
     const TConsultaSql consulta(QString(), { QStringLiteral("select 1 from CONFIG") });
     QString aviso;
     try {
-        TdmDistribuicaoPorSetorTercSolado::GravarSqlConsulta(consulta, trace.path());
+        TRastroConsulta::Gravar(consulta, trace.path());
     } catch (const TErro& erro) {
         aviso = erro.texto();
     }
@@ -397,7 +399,7 @@ void tst_ConsultaPendencias::dataCurta()
 {
     QFETCH(QDateTime, valor);
     QFETCH(QString, texto);
-    QCOMPARE(TdmDistribuicaoPorSetorTercSolado::DataCurta(TDataHora::deDataHora(valor)), texto);
+    QCOMPARE(TRastroConsulta::DataCurta(TDataHora::deDataHora(valor)), texto);
 }
 
 void tst_ConsultaPendencias::pastaDeRastreamentoImpossivel()

@@ -1,6 +1,7 @@
 #include "ComparaResultado.h"
 #include "DadosDeTeste.h"
 #include "TBancoDeTeste.h"
+#include "TDistribuicaoUmPorUm.h"
 #include "TRelatorGravador.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "firebird/TConexaoFb.h"
@@ -119,10 +120,10 @@ INSERT INTO ITENSPVGRADE VALUES (100, 5, 36, 3);
 
     // The first design: the main statement twice, a program total for every new detail row
     // (01/PG1, 02/PG1 twice, 02/PG2, 03/PG3). Same result.
-    dm.definirUmPorUm(true, true);
+    TDistribuicaoUmPorUm primeiroDesenho(*db, m_trace.path(), true);
     TRelatorGravador relatorOriginal;
-    const TResultadoDistribuicao original = dm.GerarDados(DadosDeTeste::filtros(), relatorOriginal);
-    QCOMPARE(dm.comandosNaExecucao(), 3 + 1 + 4 + 5);
+    const TResultadoDistribuicao original = primeiroDesenho.GerarDados(DadosDeTeste::filtros(), relatorOriginal);
+    QCOMPARE(primeiroDesenho.comandosNaExecucao(), 3 + 1 + 4 + 5);
     QCOMPARE(linhasDoResultado(original), linhasDoResultado(r));
 }
 

@@ -1,5 +1,5 @@
+#include "engine/TComandosDistribuicao.h"
 #include "engine/TFiltros.h"
-#include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "settings/TErro.h"
 #include "settings/TParametros.h"
 
@@ -45,7 +45,7 @@ private slots:
         TFiltros filtros;
         filtros.Setores = p.SETORES;
         try {
-            const QStringList linhas = TdmDistribuicaoPorSetorTercSolado::LinhasConsulta(filtros, QStringLiteral("A"));
+            const QStringList linhas = TComandosDistribuicao::LinhasConsulta(filtros, QStringLiteral("A"));
             QVERIFY2(!condicao.isEmpty(), qPrintable(linhas.join(u'\n')));
             QVERIFY2(linhas.contains(condicao), qPrintable(linhas.join(u'\n')));
         } catch (const TErro& erro) {

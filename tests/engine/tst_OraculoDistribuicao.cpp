@@ -1,5 +1,6 @@
 #include "ComparaResultado.h"
 #include "TBancoDeTeste.h"
+#include "TDistribuicaoUmPorUm.h"
 #include "TRelatorGravador.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "firebird/TConexaoFb.h"
@@ -199,9 +200,9 @@ void tst_OraculoDistribuicao::comparar()
     dm.definirLotes(3, 3);
     TRelatorGravador relatorLotes;
     QCOMPARE(linhasDoResultado(dm.GerarDados(f, relatorLotes)), linhasDoResultado(r));
-    dm.definirUmPorUm(true);
+    TDistribuicaoUmPorUm umPorUm(*db, m_trace.path());
     TRelatorGravador relatorUmPorUm;
-    QCOMPARE(linhasDoResultado(dm.GerarDados(f, relatorUmPorUm)), linhasDoResultado(r));
+    QCOMPARE(linhasDoResultado(umPorUm.GerarDados(f, relatorUmPorUm)), linhasDoResultado(r));
 }
 
 void tst_OraculoDistribuicao::cleanupTestCase()

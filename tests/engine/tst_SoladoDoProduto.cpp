@@ -1,4 +1,6 @@
 #include "TBancoDeTeste.h"
+#include "TDistribuicaoUmPorUm.h"
+#include "engine/TComandosDistribuicao.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "settings/TErro.h"
 
@@ -98,7 +100,7 @@ void tst_SoladoDoProduto::linhasDaConsulta()
     QFETCH(QString, grupo);
     QFETCH(QString, subGrupo);
     QFETCH(QStringList, linhas);
-    QCOMPARE(TdmDistribuicaoPorSetorTercSolado::LinhasSolado(produto, grupo, subGrupo), linhas);
+    QCOMPARE(TComandosDistribuicao::LinhasSolado(produto, grupo, subGrupo), linhas);
 }
 
 void tst_SoladoDoProduto::solado_data()
@@ -167,8 +169,8 @@ void tst_SoladoDoProduto::solado()
         QStringLiteral("P1X"), produto, QStringLiteral("P6") };
     dm.definirLotes(3, 3);
     const auto emLotes = dm.SoladosDosProdutos(produtos, grupo, subGrupo);
-    dm.definirUmPorUm(true);
-    const auto umPorUm = dm.SoladosDosProdutos(produtos, grupo, subGrupo);
+    TDistribuicaoUmPorUm dmUmPorUm(*conexao, m_trace.path());
+    const auto umPorUm = dmUmPorUm.SoladosDosProdutos(produtos, grupo, subGrupo);
     QCOMPARE(emLotes.at(produto.left(8)), esperado);
     QVERIFY(emLotes == umPorUm);
 }
@@ -191,9 +193,9 @@ void tst_SoladoDoProduto::blocosDeProdutos()
     QCOMPARE(solados.at(QStringLiteral("P'Q")), QStringLiteral("PALMILHA AÇÃO"));
     // Several soles: the first row's.
     QCOMPARE(solados.at(QStringLiteral("P9")), QStringLiteral("SOLADO BORRACHA"));
-    dm.definirUmPorUm(true);
-    QVERIFY(dm.SoladosDosProdutos(produtos, QStringLiteral("SOL"), {}) == solados);
-    QCOMPARE(dm.comandosNaExecucao(), 7);
+    TDistribuicaoUmPorUm umPorUm(*conexao, m_trace.path());
+    QVERIFY(umPorUm.SoladosDosProdutos(produtos, QStringLiteral("SOL"), {}) == solados);
+    QCOMPARE(umPorUm.comandosNaExecucao(), 7);
 }
 
 void tst_SoladoDoProduto::cleanupTestCase()

@@ -1,5 +1,5 @@
 #include "DadosDeTeste.h"
-#include "engine/TdmDistribuicaoPorSetorTercSolado.h"
+#include "engine/TValidacaoFiltros.h"
 
 #include <QtTest>
 
@@ -67,8 +67,7 @@ void tst_ValidarFiltros::validar()
     QFETCH(TFiltros, filtros);
     QFETCH(QStringList, avisos);
     QStringList recebidos;
-    const bool valido
-        = TdmDistribuicaoPorSetorTercSolado::ValidarFiltros(filtros, [&](const QString& m) { recebidos << m; });
+    const bool valido = TValidacaoFiltros::ValidarFiltros(filtros, [&](const QString& m) { recebidos << m; });
     QCOMPARE(recebidos, avisos);
     QCOMPARE(valido, avisos.isEmpty());
 }
