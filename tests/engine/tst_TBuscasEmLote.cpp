@@ -9,7 +9,7 @@
 
 /// A product's sole: the short description of the material of the configured group (or subgroup)
 /// that the product consumes, asked of the server once per product and run.
-class tst_SoladoDoProduto : public QObject
+class tst_TBuscasEmLote : public QObject
 {
     Q_OBJECT
 
@@ -27,7 +27,7 @@ private:
     QTemporaryDir m_trace;
 };
 
-void tst_SoladoDoProduto::initTestCase()
+void tst_TBuscasEmLote::initTestCase()
 {
     // Product codes longer than the 8 characters that key the cache.
     m_banco = std::make_unique<TBancoDeTeste>(QStringLiteral(R"(
@@ -59,7 +59,7 @@ INSERT INTO PRODUTO_MPRIMA VALUES ('P9', 'S1', 1);
 )"));
 }
 
-void tst_SoladoDoProduto::linhasDaConsulta_data()
+void tst_TBuscasEmLote::linhasDaConsulta_data()
 {
     QTest::addColumn<QString>("produto");
     QTest::addColumn<QString>("grupo");
@@ -94,7 +94,7 @@ void tst_SoladoDoProduto::linhasDaConsulta_data()
            };
 }
 
-void tst_SoladoDoProduto::linhasDaConsulta()
+void tst_TBuscasEmLote::linhasDaConsulta()
 {
     QFETCH(QString, produto);
     QFETCH(QString, grupo);
@@ -103,7 +103,7 @@ void tst_SoladoDoProduto::linhasDaConsulta()
     QCOMPARE(TComandosDistribuicao::LinhasSolado(produto, grupo, subGrupo), linhas);
 }
 
-void tst_SoladoDoProduto::solado_data()
+void tst_TBuscasEmLote::solado_data()
 {
     QTest::addColumn<QString>("produto");
     QTest::addColumn<QString>("grupo");
@@ -156,7 +156,7 @@ void tst_SoladoDoProduto::solado_data()
                                                << "PALMILHA AÇÃO";
 }
 
-void tst_SoladoDoProduto::solado()
+void tst_TBuscasEmLote::solado()
 {
     QFETCH(QString, produto);
     QFETCH(QString, grupo);
@@ -175,7 +175,7 @@ void tst_SoladoDoProduto::solado()
     QVERIFY(emLotes == umPorUm);
 }
 
-void tst_SoladoDoProduto::blocosDeProdutos()
+void tst_TBuscasEmLote::blocosDeProdutos()
 {
     auto conexao = m_banco->abrir();
     TdmDistribuicaoPorSetorTercSolado dm(*conexao, m_trace.path());
@@ -198,10 +198,10 @@ void tst_SoladoDoProduto::blocosDeProdutos()
     QCOMPARE(umPorUm.comandosNaExecucao(), 7);
 }
 
-void tst_SoladoDoProduto::cleanupTestCase()
+void tst_TBuscasEmLote::cleanupTestCase()
 {
     m_banco.reset();
 }
 
-QTEST_GUILESS_MAIN(tst_SoladoDoProduto)
-#include "tst_SoladoDoProduto.moc"
+QTEST_GUILESS_MAIN(tst_TBuscasEmLote)
+#include "tst_TBuscasEmLote.moc"

@@ -8,7 +8,7 @@
 
 /// A sector list from the settings file's line to the condition the statement sends: the file's
 /// enclosing quotes, the items, the empty ones, and a list of nothing but empty items.
-class tst_ListaSetores : public QObject
+class tst_TComandosDistribuicao_Setores : public QObject
 {
     Q_OBJECT
 
@@ -55,5 +55,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ListaSetores)
-#include "tst_ListaSetores.moc"
+QTEST_GUILESS_MAIN(tst_TComandosDistribuicao_Setores)
+#include "tst_TComandosDistribuicao_Setores.moc"
