@@ -11,7 +11,6 @@
 #include "firebird/TComandoFb.h"
 #include "firebird/TConexaoFb.h"
 #include "firebird/TCursorFb.h"
-#include "firebird/TErroFb.h"
 #include "firebird/TTransacaoFb.h"
 #include "settings/TErro.h"
 #include "settings/TParametros.h"
