@@ -9,6 +9,9 @@
 // Prints one line: mode, rows, statements sent, wall time (ms) and the process's peak resident
 // memory (KiB, getrusage). Each mode runs in a process of its own so that the peaks do not mix;
 // bench/bench-distribuicao.sh runs the three sizes and prints the table.
+#include "TDistribuicaoUmPorUm.h"
+#include "engine/TComandosDistribuicao.h"
+#include "engine/TConsultaSql.h"
 #include "engine/TParametrosConexao.h"
 #include "core/TRelatorProgresso.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
@@ -25,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 #include <sys/resource.h>
 
 namespace {
@@ -68,16 +72,15 @@ int consultaSozinha(TConexaoFb& db, int* comandos)
     TTransacaoFb t = db.iniciarLeitura();
     QString tipos;
     {
-        TComandoFb c = db.preparar(t,
-            QStringLiteral("select VALOR_PA from PARAM where GRUPO_PA = 'GERAR_FICHA_PRODUCAO' and "
-                           "PARAM_PA = 'TIPO_PEDIDO_AMOSTRA'"));
+        TComandoFb c = db.preparar(
+            t, TConsultaSql(QStringLiteral("sqlParamAmostra"), TComandosDistribuicao::LinhasTiposAmostra()).texto());
         TCursorFb cursor = c.abrir(t);
         if (!cursor.proxima())
             throw TErro(QStringLiteral("sem tipos de amostra"));
         tipos = cursor.texto(0).trimmed();
     }
     const TFiltros f = filtros();
-    TConsultaSql sql(QStringLiteral("sqlConsulta"), TdmDistribuicaoPorSetorTercSolado::LinhasConsulta(f, tipos));
+    TConsultaSql sql(QStringLiteral("sqlConsulta"), TComandosDistribuicao::LinhasConsulta(f, tipos));
     TComandoFb c = db.prepararComNomes(t, sql.texto());
     c.definir(QStringLiteral("DATA_SAIDA_INI"), f.DataSaidaInicial);
     c.definir(QStringLiteral("DATA_SAIDA_FINAL"), f.DataSaidaFinal);
@@ -120,13 +123,16 @@ int main(int argc, char** argv)
         if (modo == QLatin1String("consulta")) {
             linhas = consultaSozinha(*db, &comandos);
         } else {
-            TdmDistribuicaoPorSetorTercSolado dm(*db, trace.path());
+            // The first design: one statement per product and per program (the test-support library's).
+            std::unique_ptr<TdmDistribuicaoPorSetorTercSolado> dm;
             if (modo == QLatin1String("original"))
-                dm.definirUmPorUm(true, true);
+                dm = std::make_unique<TDistribuicaoUmPorUm>(*db, trace.path(), true);
+            else
+                dm = std::make_unique<TdmDistribuicaoPorSetorTercSolado>(*db, trace.path());
             TRelatorContador relator;
-            const TResultadoDistribuicao r = dm.GerarDados(filtros(), relator);
+            const TResultadoDistribuicao r = dm->GerarDados(filtros(), relator);
             linhas = relator.total();
-            comandos = dm.comandosNaExecucao();
+            comandos = dm->comandosNaExecucao();
         }
         const qint64 ms = relogio.elapsed();
         std::printf("%s rows=%d statements=%d wall_ms=%lld peak_kib=%ld\n", qPrintable(modo), linhas, comandos,

@@ -4,8 +4,8 @@
 // can close its literal early. What keeps the filter right: the literals hold exactly the items of
 // the list, split here by an independent reading of the list rules. No database is opened.
 
+#include "engine/TComandosDistribuicao.h"
 #include "engine/TFiltros.h"
-#include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "core/TErro.h"
 
 #include <QStringList>
@@ -150,7 +150,7 @@ QString mostrar(const QStringList& itens)
 
 void verificarLista(const QString& lista)
 {
-    const QString sql = TdmDistribuicaoPorSetorTercSolado::ListaEntreAspas(lista);
+    const QString sql = TComandosDistribuicao::ListaEntreAspas(lista);
     const std::optional<QStringList> literais = lerLiterais(sql);
     exigir(literais.has_value(), "a saída é só de literais SQL separados por \", \"", lista, [&] { return sql; });
     const QStringList esperados = itensEsperados(lista);
@@ -167,7 +167,7 @@ void verificarLista(const QString& lista)
     filtros.Setores = lista;
     filtros.ApenasPedidosAmostra = lista.size() % 2 == 0;
     try {
-        const QStringList linhas = TdmDistribuicaoPorSetorTercSolado::LinhasConsulta(filtros, lista);
+        const QStringList linhas = TComandosDistribuicao::LinhasConsulta(filtros, lista);
         exigir(!sql.isEmpty(), "uma lista sem itens não chega ao comando", lista);
         exigir(linhas.contains(QStringLiteral(" AND S.COD_SE in (") + sql + u')'), "a condição dos setores", lista);
         const QString tipos = (filtros.ApenasPedidosAmostra ? QStringLiteral("AND P.TIPO_PV IN (")

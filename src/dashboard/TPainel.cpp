@@ -5,7 +5,7 @@
 #include "engine/DataServidor.h"
 #include "engine/TAberturaConexao.h"
 #include "engine/TExecutorDistribuicao.h"
-#include "engine/TdmDistribuicaoPorSetorTercSolado.h"
+#include "engine/TValidacaoFiltros.h"
 #include "firebird/TConexaoFb.h"
 #include "settings/TListaSenhas.h"
 
@@ -253,7 +253,7 @@ void TPainel::AtualizarConsulta()
     m_tmConsultaDados->setInterval(intervaloMs(m_configuracao->TEMPO_ATUALIZACAO_CONSULTA));
     try {
         const TFiltros filtros = TFiltros::daConfiguracao(*m_configuracao, m_dataReferencia);
-        const bool valido = TdmDistribuicaoPorSetorTercSolado::ValidarFiltros(filtros, [this](const QString& aviso) {
+        const bool valido = TValidacaoFiltros::ValidarFiltros(filtros, [this](const QString& aviso) {
             m_registro.refreshFalhou(aviso);
             m_erros.reportar(aviso, TRelatorErros::Tipo::Aviso);
         });

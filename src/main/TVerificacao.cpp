@@ -3,6 +3,10 @@
 #include "core/TErro.h"
 #include "engine/DataServidor.h"
 #include "engine/TAberturaConexao.h"
+#include "engine/TComandosDistribuicao.h"
+#include "engine/TConsultaSql.h"
+#include "engine/TParametrosConexao.h"
+#include "engine/TValidacaoFiltros.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "firebird/TComandoFb.h"
 #include "firebird/TConexaoFb.h"
@@ -81,8 +85,7 @@ QString tiposAmostra(TConexaoFb& conexao)
 {
     TTransacaoFb transacao = conexao.iniciarLeitura();
     TComandoFb comando = conexao.preparar(transacao,
-        QStringLiteral("select VALOR_PA from PARAM where GRUPO_PA = 'GERAR_FICHA_PRODUCAO' and "
-                       "PARAM_PA = 'TIPO_PEDIDO_AMOSTRA'"));
+        TConsultaSql(QStringLiteral("sqlParamAmostra"), TComandosDistribuicao::LinhasTiposAmostra()).texto());
     TCursorFb cursor = comando.abrir(transacao);
     return cursor.proxima() ? cursor.texto(0).trimmed() : QString();
 }
@@ -237,7 +240,7 @@ bool TVerificacao::executar(const Saida& saida)
     // One full refresh, with its trace in a folder of its own.
     const TFiltros f = TFiltros::daConfiguracao(c, dataServidor);
     QString recusa;
-    if (!TdmDistribuicaoPorSetorTercSolado::ValidarFiltros(f, [&](const QString& a) { recusa = a; })) {
+    if (!TValidacaoFiltros::ValidarFiltros(f, [&](const QString& a) { recusa = a; })) {
         falha(QStringLiteral("filters: %1 Fix [CONFIG] in %2.").arg(recusa, arquivo));
         return false;
     }

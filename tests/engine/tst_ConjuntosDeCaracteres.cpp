@@ -1,6 +1,7 @@
 #include "ComparaResultado.h"
 #include "DadosDeTeste.h"
 #include "TBancoDeTeste.h"
+#include "TDistribuicaoUmPorUm.h"
 #include "TRelatorGravador.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "core/TErro.h"
@@ -141,8 +142,8 @@ void tst_ConjuntosDeCaracteres::codigosAcentuados()
     auto db = banco->abrir();
     TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
     COMPARAR_EXECUCAO(dm, esperado);
-    dm.definirUmPorUm(true);
-    COMPARAR_EXECUCAO(dm, esperado);
+    TDistribuicaoUmPorUm umPorUm(*db, m_trace.path());
+    COMPARAR_EXECUCAO(umPorUm, esperado);
 }
 
 void tst_ConjuntosDeCaracteres::colunasLargasEmUtf8()

@@ -1,4 +1,6 @@
 #include "TBancoDeTeste.h"
+#include "TDistribuicaoUmPorUm.h"
+#include "engine/TComandosDistribuicao.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "core/TErro.h"
 
@@ -7,7 +9,7 @@
 
 /// A product's sole: the short description of the material of the configured group (or subgroup)
 /// that the product consumes, asked of the server once per product and run.
-class tst_SoladoDoProduto : public QObject
+class tst_TBuscasEmLote : public QObject
 {
     Q_OBJECT
 
@@ -25,7 +27,7 @@ private:
     QTemporaryDir m_trace;
 };
 
-void tst_SoladoDoProduto::initTestCase()
+void tst_TBuscasEmLote::initTestCase()
 {
     // Product codes longer than the 8 characters that key the cache.
     m_banco = std::make_unique<TBancoDeTeste>(QStringLiteral(R"(
@@ -57,7 +59,7 @@ INSERT INTO PRODUTO_MPRIMA VALUES ('P9', 'S1', 1);
 )"));
 }
 
-void tst_SoladoDoProduto::linhasDaConsulta_data()
+void tst_TBuscasEmLote::linhasDaConsulta_data()
 {
     QTest::addColumn<QString>("produto");
     QTest::addColumn<QString>("grupo");
@@ -92,16 +94,16 @@ void tst_SoladoDoProduto::linhasDaConsulta_data()
            };
 }
 
-void tst_SoladoDoProduto::linhasDaConsulta()
+void tst_TBuscasEmLote::linhasDaConsulta()
 {
     QFETCH(QString, produto);
     QFETCH(QString, grupo);
     QFETCH(QString, subGrupo);
     QFETCH(QStringList, linhas);
-    QCOMPARE(TdmDistribuicaoPorSetorTercSolado::LinhasSolado(produto, grupo, subGrupo), linhas);
+    QCOMPARE(TComandosDistribuicao::LinhasSolado(produto, grupo, subGrupo), linhas);
 }
 
-void tst_SoladoDoProduto::solado_data()
+void tst_TBuscasEmLote::solado_data()
 {
     QTest::addColumn<QString>("produto");
     QTest::addColumn<QString>("grupo");
@@ -154,7 +156,7 @@ void tst_SoladoDoProduto::solado_data()
                                                << "PALMILHA AÇÃO";
 }
 
-void tst_SoladoDoProduto::solado()
+void tst_TBuscasEmLote::solado()
 {
     QFETCH(QString, produto);
     QFETCH(QString, grupo);
@@ -167,13 +169,13 @@ void tst_SoladoDoProduto::solado()
         QStringLiteral("P1X"), produto, QStringLiteral("P6") };
     dm.definirLotes(3, 3);
     const auto emLotes = dm.SoladosDosProdutos(produtos, grupo, subGrupo);
-    dm.definirUmPorUm(true);
-    const auto umPorUm = dm.SoladosDosProdutos(produtos, grupo, subGrupo);
+    TDistribuicaoUmPorUm dmUmPorUm(*conexao, m_trace.path());
+    const auto umPorUm = dmUmPorUm.SoladosDosProdutos(produtos, grupo, subGrupo);
     QCOMPARE(emLotes.at(produto.left(8)), esperado);
     QVERIFY(emLotes == umPorUm);
 }
 
-void tst_SoladoDoProduto::blocosDeProdutos()
+void tst_TBuscasEmLote::blocosDeProdutos()
 {
     auto conexao = m_banco->abrir();
     TdmDistribuicaoPorSetorTercSolado dm(*conexao, m_trace.path());
@@ -191,15 +193,15 @@ void tst_SoladoDoProduto::blocosDeProdutos()
     QCOMPARE(solados.at(QStringLiteral("P'Q")), QStringLiteral("PALMILHA AÇÃO"));
     // Several soles: the first row's.
     QCOMPARE(solados.at(QStringLiteral("P9")), QStringLiteral("SOLADO BORRACHA"));
-    dm.definirUmPorUm(true);
-    QVERIFY(dm.SoladosDosProdutos(produtos, QStringLiteral("SOL"), {}) == solados);
-    QCOMPARE(dm.comandosNaExecucao(), 7);
+    TDistribuicaoUmPorUm umPorUm(*conexao, m_trace.path());
+    QVERIFY(umPorUm.SoladosDosProdutos(produtos, QStringLiteral("SOL"), {}) == solados);
+    QCOMPARE(umPorUm.comandosNaExecucao(), 7);
 }
 
-void tst_SoladoDoProduto::cleanupTestCase()
+void tst_TBuscasEmLote::cleanupTestCase()
 {
     m_banco.reset();
 }
 
-QTEST_GUILESS_MAIN(tst_SoladoDoProduto)
-#include "tst_SoladoDoProduto.moc"
+QTEST_GUILESS_MAIN(tst_TBuscasEmLote)
+#include "tst_TBuscasEmLote.moc"

@@ -1,10 +1,10 @@
 #include "DadosDeTeste.h"
-#include "engine/TdmDistribuicaoPorSetorTercSolado.h"
+#include "engine/TValidacaoFiltros.h"
 
 #include <QtTest>
 
 /// The checks of a filter record, their messages and their order: only the first failure warns.
-class tst_ValidarFiltros : public QObject
+class tst_TValidacaoFiltros : public QObject
 {
     Q_OBJECT
 
@@ -13,7 +13,7 @@ private slots:
     void validar();
 };
 
-void tst_ValidarFiltros::validar_data()
+void tst_TValidacaoFiltros::validar_data()
 {
     QTest::addColumn<TFiltros>("filtros");
     QTest::addColumn<QStringList>("avisos");
@@ -62,16 +62,15 @@ void tst_ValidarFiltros::validar_data()
     QTest::newRow("sector list and sample switch are not checked") << f << QStringList {};
 }
 
-void tst_ValidarFiltros::validar()
+void tst_TValidacaoFiltros::validar()
 {
     QFETCH(TFiltros, filtros);
     QFETCH(QStringList, avisos);
     QStringList recebidos;
-    const bool valido
-        = TdmDistribuicaoPorSetorTercSolado::ValidarFiltros(filtros, [&](const QString& m) { recebidos << m; });
+    const bool valido = TValidacaoFiltros::ValidarFiltros(filtros, [&](const QString& m) { recebidos << m; });
     QCOMPARE(recebidos, avisos);
     QCOMPARE(valido, avisos.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(tst_ValidarFiltros)
-#include "tst_ValidarFiltros.moc"
+QTEST_GUILESS_MAIN(tst_TValidacaoFiltros)
+#include "tst_TValidacaoFiltros.moc"

@@ -1,5 +1,6 @@
 #include "ComparaResultado.h"
 #include "TBancoDeTeste.h"
+#include "TDistribuicaoUmPorUm.h"
 #include "TRelatorGravador.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "firebird/TConexaoFb.h"
@@ -115,7 +116,7 @@ where ps.DTSAIDA_PS between ? and ?
 } // namespace
 
 /// The engine against an independent computation on the demo data set.
-class tst_OraculoDistribuicao : public QObject
+class tst_TdmDistribuicaoPorSetorTercSolado_Oraculo : public QObject
 {
     Q_OBJECT
 
@@ -130,14 +131,14 @@ private:
     QTemporaryDir m_trace;
 };
 
-void tst_OraculoDistribuicao::initTestCase()
+void tst_TdmDistribuicaoPorSetorTercSolado_Oraculo::initTestCase()
 {
     const QString demo = TBancoDeTeste::pastaFontes() + QStringLiteral("/db/demo.sql");
     QVERIFY2(QFile::exists(demo), "db/demo.sql is missing");
     m_banco = std::make_unique<TBancoDeTeste>(QString(), QStringList { demo });
 }
 
-void tst_OraculoDistribuicao::comparar_data()
+void tst_TdmDistribuicaoPorSetorTercSolado_Oraculo::comparar_data()
 {
     QTest::addColumn<QString>("setores");
     QTest::addColumn<bool>("apenasAmostra");
@@ -149,7 +150,7 @@ void tst_OraculoDistribuicao::comparar_data()
     QTest::newRow("today only") << "" << false << 0 << 0;
 }
 
-void tst_OraculoDistribuicao::comparar()
+void tst_TdmDistribuicaoPorSetorTercSolado_Oraculo::comparar()
 {
     QFETCH(QString, setores);
     QFETCH(bool, apenasAmostra);
@@ -199,15 +200,15 @@ void tst_OraculoDistribuicao::comparar()
     dm.definirLotes(3, 3);
     TRelatorGravador relatorLotes;
     QCOMPARE(linhasDoResultado(dm.GerarDados(f, relatorLotes)), linhasDoResultado(r));
-    dm.definirUmPorUm(true);
+    TDistribuicaoUmPorUm umPorUm(*db, m_trace.path());
     TRelatorGravador relatorUmPorUm;
-    QCOMPARE(linhasDoResultado(dm.GerarDados(f, relatorUmPorUm)), linhasDoResultado(r));
+    QCOMPARE(linhasDoResultado(umPorUm.GerarDados(f, relatorUmPorUm)), linhasDoResultado(r));
 }
 
-void tst_OraculoDistribuicao::cleanupTestCase()
+void tst_TdmDistribuicaoPorSetorTercSolado_Oraculo::cleanupTestCase()
 {
     m_banco.reset();
 }
 
-QTEST_GUILESS_MAIN(tst_OraculoDistribuicao)
-#include "tst_OraculoDistribuicao.moc"
+QTEST_GUILESS_MAIN(tst_TdmDistribuicaoPorSetorTercSolado_Oraculo)
+#include "tst_TdmDistribuicaoPorSetorTercSolado_Oraculo.moc"

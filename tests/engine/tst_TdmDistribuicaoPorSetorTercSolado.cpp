@@ -1,6 +1,7 @@
 #include "ComparaResultado.h"
 #include "DadosDeTeste.h"
 #include "TBancoDeTeste.h"
+#include "TDistribuicaoUmPorUm.h"
 #include "TRelatorGravador.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "firebird/TConexaoFb.h"
@@ -35,7 +36,7 @@ QStringList solados(const TSetor& s)
 } // namespace
 
 /// The run: the main statement's rows distributed per sector, date, program and sole.
-class tst_DistribuicaoPorSetor : public QObject
+class tst_TdmDistribuicaoPorSetorTercSolado : public QObject
 {
     Q_OBJECT
 
@@ -66,7 +67,7 @@ private:
     QTemporaryDir m_trace;
 };
 
-void tst_DistribuicaoPorSetor::fabricaPequena()
+void tst_TdmDistribuicaoPorSetorTercSolado::fabricaPequena()
 {
     TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
     auto db = banco.abrir();
@@ -89,7 +90,7 @@ void tst_DistribuicaoPorSetor::fabricaPequena()
     QCOMPARE(dm.comandosNaExecucao(), 5);
 }
 
-void tst_DistribuicaoPorSetor::totaisDePrograma()
+void tst_TdmDistribuicaoPorSetorTercSolado::totaisDePrograma()
 {
     // PG1 makes three detail rows; with P5 (same sole as P1) a fourth row would merge into 01's.
     TBancoDeTeste banco(DadosDeTeste::fabricaPequena() + QStringLiteral(R"(
@@ -119,14 +120,14 @@ INSERT INTO ITENSPVGRADE VALUES (100, 5, 36, 3);
 
     // The first design: the main statement twice, a program total for every new detail row
     // (01/PG1, 02/PG1 twice, 02/PG2, 03/PG3). Same result.
-    dm.definirUmPorUm(true, true);
+    TDistribuicaoUmPorUm primeiroDesenho(*db, m_trace.path(), true);
     TRelatorGravador relatorOriginal;
-    const TResultadoDistribuicao original = dm.GerarDados(DadosDeTeste::filtros(), relatorOriginal);
-    QCOMPARE(dm.comandosNaExecucao(), 3 + 1 + 4 + 5);
+    const TResultadoDistribuicao original = primeiroDesenho.GerarDados(DadosDeTeste::filtros(), relatorOriginal);
+    QCOMPARE(primeiroDesenho.comandosNaExecucao(), 3 + 1 + 4 + 5);
     QCOMPARE(linhasDoResultado(original), linhasDoResultado(r));
 }
 
-void tst_DistribuicaoPorSetor::apenasPedidosAmostra()
+void tst_TdmDistribuicaoPorSetorTercSolado::apenasPedidosAmostra()
 {
     TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
     auto db = banco.abrir();
@@ -147,7 +148,7 @@ void tst_DistribuicaoPorSetor::apenasPedidosAmostra()
         }));
 }
 
-void tst_DistribuicaoPorSetor::programaEmBrancoTemTotal_data()
+void tst_TdmDistribuicaoPorSetorTercSolado::programaEmBrancoTemTotal_data()
 {
     QTest::addColumn<QString>("codigo");
     QTest::addColumn<int>("programasPorLote");
@@ -159,7 +160,7 @@ void tst_DistribuicaoPorSetor::programaEmBrancoTemTotal_data()
     QTest::newRow("spaces only, one chunk") << "   " << 1500;
 }
 
-void tst_DistribuicaoPorSetor::programaEmBrancoTemTotal()
+void tst_TdmDistribuicaoPorSetorTercSolado::programaEmBrancoTemTotal()
 {
     QFETCH(QString, codigo);
     QFETCH(int, programasPorLote);
@@ -185,7 +186,7 @@ INSERT INTO PRODUCAO_SETOR_PREV VALUES ('%1', '01', '2026-12-14');
             { QStringLiteral("|PALMILHA AÇÃO|pend=7|prog=7"), QStringLiteral("PG1|SOLADO BORRACHA|pend=15|prog=24") }));
 }
 
-void tst_DistribuicaoPorSetor::tipoDePedidoEmBrancoEntreAsAmostras_data()
+void tst_TdmDistribuicaoPorSetorTercSolado::tipoDePedidoEmBrancoEntreAsAmostras_data()
 {
     QTest::addColumn<QString>("tipos");
     QTest::addColumn<bool>("apenasAmostra");
@@ -196,7 +197,7 @@ void tst_DistribuicaoPorSetor::tipoDePedidoEmBrancoEntreAsAmostras_data()
     QTest::newRow("AM, with samples only: both samples") << "AM," << true << qint64(7);
 }
 
-void tst_DistribuicaoPorSetor::tipoDePedidoEmBrancoEntreAsAmostras()
+void tst_TdmDistribuicaoPorSetorTercSolado::tipoDePedidoEmBrancoEntreAsAmostras()
 {
     QFETCH(QString, tipos);
     QFETCH(bool, apenasAmostra);
@@ -220,7 +221,7 @@ INSERT INTO ITENSPVGRADE VALUES (300, 1, 34, 5);
     QCOMPARE(corte->TOTAL_PEND, pendentesCorte);
 }
 
-void tst_DistribuicaoPorSetor::listaDeSolados_data()
+void tst_TdmDistribuicaoPorSetorTercSolado::listaDeSolados_data()
 {
     QTest::addColumn<QString>("setores");
     QTest::addColumn<QStringList>("soladosCostura");
@@ -236,7 +237,7 @@ void tst_DistribuicaoPorSetor::listaDeSolados_data()
         << QStringList { QStringLiteral("PALMILHA AÇÃO") };
 }
 
-void tst_DistribuicaoPorSetor::listaDeSolados()
+void tst_TdmDistribuicaoPorSetorTercSolado::listaDeSolados()
 {
     QFETCH(QString, setores);
     QFETCH(QStringList, soladosCostura);
@@ -266,7 +267,7 @@ INSERT INTO ITENSPVGRADE VALUES (100, 7, 34, 1);
     QCOMPARE(setor(r, QStringLiteral("01")) != nullptr, setores.isEmpty());
 }
 
-void tst_DistribuicaoPorSetor::semLinhas()
+void tst_TdmDistribuicaoPorSetorTercSolado::semLinhas()
 {
     TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
     auto db = banco.abrir();
@@ -282,7 +283,7 @@ void tst_DistribuicaoPorSetor::semLinhas()
     QCOMPARE(dm.comandosNaExecucao(), 3);
 }
 
-void tst_DistribuicaoPorSetor::filtroRecusadoDepoisDeUmaBoa()
+void tst_TdmDistribuicaoPorSetorTercSolado::filtroRecusadoDepoisDeUmaBoa()
 {
     TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
     auto db = banco.abrir();
@@ -305,7 +306,7 @@ void tst_DistribuicaoPorSetor::filtroRecusadoDepoisDeUmaBoa()
     QCOMPARE(relator.chamadas, QStringList { QStringLiteral("finalizar") });
 }
 
-void tst_DistribuicaoPorSetor::duasExecucoesSeguidas()
+void tst_TdmDistribuicaoPorSetorTercSolado::duasExecucoesSeguidas()
 {
     TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
     auto db = banco.abrir();
@@ -334,7 +335,7 @@ void tst_DistribuicaoPorSetor::duasExecucoesSeguidas()
         }));
 }
 
-void tst_DistribuicaoPorSetor::falhaNoServidorDepoisDeUmaBoa()
+void tst_TdmDistribuicaoPorSetorTercSolado::falhaNoServidorDepoisDeUmaBoa()
 {
     TBancoDeTeste banco(DadosDeTeste::fabricaPequena());
     auto db = banco.abrir();
@@ -365,7 +366,7 @@ void tst_DistribuicaoPorSetor::falhaNoServidorDepoisDeUmaBoa()
     t.commit();
 }
 
-void tst_DistribuicaoPorSetor::erroDoProcedimentoNaBusca()
+void tst_TdmDistribuicaoPorSetorTercSolado::erroDoProcedimentoNaBusca()
 {
     // The procedure fails only when its rows are fetched: exec() succeeds, next() carries the error.
     TBancoDeTeste banco(DadosDeTeste::fabricaPequena() + QStringLiteral(R"(
@@ -392,7 +393,7 @@ SET TERM ; ^
     QCOMPARE(relator.finalizacoes, 1);
 }
 
-void tst_DistribuicaoPorSetor::tiposDeColuna_data()
+void tst_TdmDistribuicaoPorSetorTercSolado::tiposDeColuna_data()
 {
     QTest::addColumn<QString>("tipoQuantidade");
     QTest::addColumn<QString>("tipoData");
@@ -427,7 +428,7 @@ void tst_DistribuicaoPorSetor::tiposDeColuna_data()
                                       << "10.5, 4.25" << 15 << 14.75;
 }
 
-void tst_DistribuicaoPorSetor::tiposDeColuna()
+void tst_TdmDistribuicaoPorSetorTercSolado::tiposDeColuna()
 {
     QFETCH(QString, tipoQuantidade);
     QFETCH(QString, tipoData);
@@ -477,7 +478,7 @@ INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', '01', '2026-12-14');
     QCOMPARE(d.TOTAL_PROG, totalDetalhe);
 }
 
-void tst_DistribuicaoPorSetor::larguras()
+void tst_TdmDistribuicaoPorSetorTercSolado::larguras()
 {
     // Longer values are cut to the result's widths: sector code 10, name 50, sole 50 (from the cache).
     TBancoDeTeste banco(QStringLiteral(R"(
@@ -507,7 +508,7 @@ INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', 'SETOR-LONGO-0123', '2026-12-14')
     QCOMPARE(r.setores[0].CDS_SOLADOS[0].DESCRICAO, r.setores[0].CDS_DETALHES[0].SOLADO);
 }
 
-void tst_DistribuicaoPorSetor::nenhumaTransacaoSobrevive()
+void tst_TdmDistribuicaoPorSetorTercSolado::nenhumaTransacaoSobrevive()
 {
     // A transaction left open on the factory's server holds back its garbage collection and makes
     // the next run read old data: after a good run and after one that fails half-way (at the sole
@@ -534,7 +535,7 @@ void tst_DistribuicaoPorSetor::nenhumaTransacaoSobrevive()
     QCOMPARE(transacoesAbertas(), 0);
 }
 
-void tst_DistribuicaoPorSetor::setorMantido_data()
+void tst_TdmDistribuicaoPorSetorTercSolado::setorMantido_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("codigo");
@@ -556,7 +557,7 @@ void tst_DistribuicaoPorSetor::setorMantido_data()
         << "03" << false << qint64(0);
 }
 
-void tst_DistribuicaoPorSetor::setorMantido()
+void tst_TdmDistribuicaoPorSetorTercSolado::setorMantido()
 {
     QFETCH(QString, sql);
     QFETCH(QString, codigo);
@@ -580,7 +581,7 @@ void tst_DistribuicaoPorSetor::setorMantido()
     QCOMPARE(detalhes, double(totalPend));
 }
 
-void tst_DistribuicaoPorSetor::janelaDaDataDoServidor()
+void tst_TdmDistribuicaoPorSetorTercSolado::janelaDaDataDoServidor()
 {
     // Each run reads the server's date first and computes its window from it: day counts given,
     // the dates the caller filled in from an earlier run (yesterday's) are not used.
@@ -602,5 +603,5 @@ void tst_DistribuicaoPorSetor::janelaDaDataDoServidor()
     QCOMPARE(std::get<TDataHora>(dm.sqlConsulta().parametros().at(0).second), r.DataSaidaInicial);
 }
 
-QTEST_GUILESS_MAIN(tst_DistribuicaoPorSetor)
-#include "tst_DistribuicaoPorSetor.moc"
+QTEST_GUILESS_MAIN(tst_TdmDistribuicaoPorSetorTercSolado)
+#include "tst_TdmDistribuicaoPorSetorTercSolado.moc"

@@ -1,5 +1,5 @@
+#include "engine/TComandosDistribuicao.h"
 #include "engine/TFiltros.h"
-#include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "core/TErro.h"
 #include "settings/TParametros.h"
 
@@ -8,7 +8,7 @@
 
 /// A sector list from the settings file's line to the condition the statement sends: the file's
 /// enclosing quotes, the items, the empty ones, and a list of nothing but empty items.
-class tst_ListaSetores : public QObject
+class tst_TComandosDistribuicao_Setores : public QObject
 {
     Q_OBJECT
 
@@ -45,7 +45,7 @@ private slots:
         TFiltros filtros;
         filtros.Setores = p.SETORES;
         try {
-            const QStringList linhas = TdmDistribuicaoPorSetorTercSolado::LinhasConsulta(filtros, QStringLiteral("A"));
+            const QStringList linhas = TComandosDistribuicao::LinhasConsulta(filtros, QStringLiteral("A"));
             QVERIFY2(!condicao.isEmpty(), qPrintable(linhas.join(u'\n')));
             QVERIFY2(linhas.contains(condicao), qPrintable(linhas.join(u'\n')));
         } catch (const TErro& erro) {
@@ -55,5 +55,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ListaSetores)
-#include "tst_ListaSetores.moc"
+QTEST_GUILESS_MAIN(tst_TComandosDistribuicao_Setores)
+#include "tst_TComandosDistribuicao_Setores.moc"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "firebird/TCodificacaoFb.h"
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <vector>
+
+class TComandoFb;
+class TConexaoFb;
+class TTransacaoFb;
+
+/// The soles of many products and the totals of many programs, read in chunks: one block statement
+/// per chunk, prepared once and executed per chunk, in the caller's transaction.
+class TBuscasEmLote
+{
+public:
+    /// `conexao` outlives this object; `produtosPorLote` and `programasPorLote` (at least 1): the
+    /// largest chunks, cut further where the server's limits ask for it.
+    TBuscasEmLote(TConexaoFb& conexao, int produtosPorLote, int programasPorLote);
+
+    /// The first product met of each sole key, in the order met: the ones a lookup asks for.
+    static std::vector<QString> PrimeiroDeCadaChave(const QStringList& produtos);
+
+    /// The soles of `produtos` (the first of each key), keyed by their sole key. The materials are
+    /// chosen by group or subgroup; a code the database's set cannot hold is refused (TErro).
+    std::map<QString, QString> Solados(
+        TTransacaoFb& transacao, const QString& grupo, const QString& subGrupo, const std::vector<QString>& produtos);
+
+    /// The totals of `programas` (repeats are asked once); a program with no grid row totals 0. The
+    /// list travels in `conjunto`, the set of ITENSPV.PROG_IT.
+    std::map<QString, double> TotaisProg(
+        TTransacaoFb& transacao, const TCodificacaoFb& conjunto, const QStringList& programas);
+
+private:
+    TComandoFb PrepararBlocoSolados(TTransacaoFb& transacao, const QString& grupo, const QString& subGrupo, int& lote);
+
+    TConexaoFb& m_conexao;
+    int m_produtosPorLote;
+    int m_programasPorLote;
+};

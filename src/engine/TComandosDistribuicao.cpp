@@ -1,0 +1,172 @@
+#include "TComandosDistribuicao.h"
+
+#include "core/TErro.h"
+#include "settings/TListaItens.h"
+
+namespace {
+const QString crlf = QStringLiteral("\r\n");
+// Firebird refuses a VARCHAR longer than 32,765 bytes.
+constexpr int varcharMaximo = 32'765;
+
+QString duplicarAspas(QString texto)
+{
+    return texto.replace(u'\'', QStringLiteral("''"));
+}
+
+QString literalSql(const QString& texto)
+{
+    return u'\'' + duplicarAspas(texto) + u'\'';
+}
+
+// The last line of a sole lookup: the materials it selects.
+QString condicaoMaterial(const QString& grupo, const QString& subGrupo)
+{
+    const TComandosDistribuicao::TSelecaoMaterial material = TComandosDistribuicao::SelecaoMaterial(grupo, subGrupo);
+    return QStringLiteral("  WHERE M.") + material.coluna + QStringLiteral(" = '") + duplicarAspas(material.codigo)
+        + u'\'';
+}
+} // namespace
+
+TComandosDistribuicao::TSelecaoMaterial TComandosDistribuicao::SelecaoMaterial(
+    const QString& grupo, const QString& subGrupo)
+{
+    if (!grupo.isEmpty())
+        return { QStringLiteral("GRUPO_MP"), grupo, QStringLiteral("GRUPO_MPRIMA") };
+    return { QStringLiteral("SUBGRUPO_MP"), subGrupo, QStringLiteral("SUBGRUPO_MPRIMA") };
+}
+
+QString TComandosDistribuicao::ListaEntreAspas(const QString& lista)
+{
+    // An empty item would select nothing ("in ('')") or hide a typo: it is left out, and a list of
+    // nothing but empty items renders as no list at all, which the statement refuses clearly.
+    QStringList literais;
+    for (const QString& item : TListaItens::Itens(lista))
+        if (!item.isEmpty())
+            literais << literalSql(item);
+    return literais.join(QStringLiteral(", "));
+}
+
+QString TComandosDistribuicao::ListaEntreAspasComVazios(const QString& lista)
+{
+    QStringList literais;
+    for (const QString& item : TListaItens::Itens(lista))
+        literais << literalSql(item);
+    return literais.join(QStringLiteral(", "));
+}
+
+QStringList TComandosDistribuicao::LinhasTiposAmostra()
+{
+    return { QStringLiteral("select P.VALOR_PA"), QStringLiteral("from PARAM P"),
+        QStringLiteral("where P.GRUPO_PA = 'GERAR_FICHA_PRODUCAO' and"),
+        QStringLiteral("      P.PARAM_PA = 'TIPO_PEDIDO_AMOSTRA'") };
+}
+QStringList TComandosDistribuicao::LinhasConsulta(const TFiltros& filtros, const QString& tiposAmostra)
+{
+    QStringList linhas {
+        QStringLiteral("SELECT i.* FROM ("),
+        QStringLiteral("select I.PROG_IT, I.FICHA_IT, I.PROD_IT, I.PADRON_IT, PS.DTSAIDA_PS, sum(G.QTPED_IT) QTDE, "
+                       "S.COD_SE SETOR, S.NOME_SE DESC_SETOR,"),
+        QStringLiteral("(select FIRST 1 PD.dtsaida_ps FROM PRODUCAO_SETOR PD WHERE PD.prog_ps = I.prog_it AND "
+                       "PD.ficha_ps = I.ficha_it AND PD.setor_ps = PS.setor_ps) DATA_BAIXA"),
+        QStringLiteral("from PRODUCAO_SETOR_PREV PS"),
+        QStringLiteral("inner join SETOR S on PS.SETOR_PS = S.COD_SE"),
+        QStringLiteral("inner join ITENSPV I on I.PROG_IT = PS.PROG_PS"),
+        QStringLiteral("inner join PEDVENDA P on P.NUM_PV = I.PEDIDO_IT"),
+        QStringLiteral("inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT"),
+        QStringLiteral("where PS.DTSAIDA_PS >= :DATA_SAIDA_INI and  PS.DTSAIDA_PS <= :DATA_SAIDA_FINAL and"),
+        QStringLiteral(
+            "      (((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) > 0 and"),
+        QStringLiteral("      (select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT and "
+                       "PS2.CODIGO_SETOR_PS = S.COD_SE) > 0)"),
+        QStringLiteral(
+            "      or ((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) = 0))"),
+    };
+    if (!filtros.Setores.isEmpty()) {
+        const QString setores = ListaEntreAspas(filtros.Setores);
+        // "in ()" is a syntax error on the server; say what is wrong instead.
+        if (setores.isEmpty())
+            throw TErro(QStringLiteral("A lista de setores (SETORES) não contém nenhum código de setor."));
+        linhas << QStringLiteral(" AND S.COD_SE in (") + setores + u')';
+    }
+    // Unlike the sector list, an empty item is kept: "AM," makes a blank order type a sample type too.
+    const QString tipos = ListaEntreAspasComVazios(tiposAmostra);
+    if (tipos.isEmpty())
+        throw TErro(QStringLiteral("Os tipos de pedido de amostra não estão cadastrados: preencha VALOR_PA na tabela "
+                                   "PARAM, linha GRUPO_PA = 'GERAR_FICHA_PRODUCAO' e PARAM_PA = "
+                                   "'TIPO_PEDIDO_AMOSTRA', com os tipos separados por vírgula."));
+    linhas << (filtros.ApenasPedidosAmostra ? QStringLiteral("AND P.TIPO_PV IN (")
+                                            : QStringLiteral("AND P.TIPO_PV NOT IN ("))
+            + tipos + u')';
+    linhas << QStringLiteral("group by I.PROG_IT, I.FICHA_IT, I.PROD_IT, I.PADRON_IT, PS.DTSAIDA_PS, PS.SETOR_PS, "
+                             "S.COD_SE, S.NOME_SE")
+           << QStringLiteral(") I")
+           << QStringLiteral("where (((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) "
+                             "> 0 and")
+           << QStringLiteral("(select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT and "
+                             "PS2.CODIGO_SETOR_PS = I.SETOR) > 0)")
+           << QStringLiteral(
+                  "or ((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) = 0))")
+           << QStringLiteral("AND I.DATA_BAIXA IS NULL");
+    return linhas;
+}
+
+QStringList TComandosDistribuicao::LinhasSolado(const QString& produto, const QString& grupo, const QString& subGrupo)
+{
+    // The condition travels as a text literal that the procedure runs as SQL: quotes doubled twice.
+    const QString condicao = QStringLiteral("prod_ftp = '") + duplicarAspas(produto) + u'\'';
+    return {
+        QStringLiteral("SELECT M.DESC_MP, M.DESC_ABREVIADA_MP FROM CONSUMO_MPRIMA_WHERE(") + literalSql(condicao)
+            + QStringLiteral(",'S') CONS"),
+        QStringLiteral("  LEFT JOIN MPRIMA M ON M.COD_MP = CONS.PMPRIMA"),
+        condicaoMaterial(grupo, subGrupo),
+    };
+}
+
+QString TComandosDistribuicao::BlocoSolados(int quantidade, const QString& grupo, const QString& subGrupo)
+{
+    // Each product's own lookup (the statement of LinhasSolado, its condition built from the
+    // parameter with the quotes doubled as there) gives its first row's abbreviation, or NULL.
+    QStringList entradas;
+    for (int i = 0; i < quantidade; ++i)
+        entradas << QStringLiteral("P%1 TYPE OF COLUMN PRODUTO_MPRIMA.PROD_FTP = ?").arg(i);
+    QString bloco = QStringLiteral("EXECUTE BLOCK (") + entradas.join(QStringLiteral(", ")) + u')' + crlf
+        + QStringLiteral("RETURNS (N INTEGER, SOLADO TYPE OF COLUMN MPRIMA.DESC_ABREVIADA_MP)") + crlf
+        + QStringLiteral("AS") + crlf + QStringLiteral("DECLARE VARIABLE DESCRICAO TYPE OF COLUMN MPRIMA.DESC_MP;")
+        + crlf + QStringLiteral("BEGIN") + crlf;
+    const QString condicao = condicaoMaterial(grupo, subGrupo);
+    for (int i = 0; i < quantidade; ++i) {
+        const QString p = QStringLiteral("P%1").arg(i);
+        bloco += QStringLiteral("IF (:%1 IS NOT NULL) THEN BEGIN N = %2; SOLADO = NULL;").arg(p).arg(i) + crlf
+            + QStringLiteral("FOR SELECT M.DESC_MP, M.DESC_ABREVIADA_MP FROM CONSUMO_MPRIMA_WHERE('prod_ftp = ''' || "
+                             "REPLACE(:%1, '''', '''''') || '''','S') CONS")
+                  .arg(p)
+            + crlf + QStringLiteral("  LEFT JOIN MPRIMA M ON M.COD_MP = CONS.PMPRIMA") + crlf + condicao + crlf
+            + QStringLiteral("INTO :DESCRICAO, :SOLADO DO LEAVE;") + crlf + QStringLiteral("SUSPEND; END") + crlf;
+    }
+    return bloco + QStringLiteral("END");
+}
+
+int TComandosDistribuicao::CaracteresDaLista(const TCodificacaoFb& conjunto)
+{
+    return varcharMaximo / conjunto.bytesPorCaractere();
+}
+
+QString TComandosDistribuicao::ComandoTotaisProg(const TCodificacaoFb& conjunto)
+{
+    // Each program's total by its own indexed lookup, all in one exchange. An IN list of hundreds
+    // of values is compared row by row on the server and costs minutes at 10,000 programs.
+    return QStringLiteral("EXECUTE BLOCK (LISTA VARCHAR(%1) CHARACTER SET %2 = ?)")
+               .arg(CaracteresDaLista(conjunto))
+               .arg(conjunto.nome())
+        + crlf + QStringLiteral("RETURNS (PROG TYPE OF COLUMN ITENSPV.PROG_IT, TOTAL_PROG NUMERIC(18, 4))") + crlf
+        + QStringLiteral("AS") + crlf + QStringLiteral("DECLARE VARIABLE INICIO INTEGER = 1;") + crlf
+        + QStringLiteral("DECLARE VARIABLE FIM INTEGER;") + crlf + QStringLiteral("BEGIN") + crlf
+        + QStringLiteral("  WHILE (INICIO <= CHAR_LENGTH(LISTA)) DO BEGIN") + crlf
+        + QStringLiteral("    FIM = POSITION(ASCII_CHAR(10), LISTA, INICIO);") + crlf
+        + QStringLiteral("    IF (FIM = 0) THEN FIM = CHAR_LENGTH(LISTA) + 1;") + crlf
+        + QStringLiteral("    PROG = SUBSTRING(LISTA FROM INICIO FOR FIM - INICIO);") + crlf
+        + QStringLiteral("    select sum(G.QTPED_IT) from ITENSPV I") + crlf
+        + QStringLiteral("    inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT") + crlf
+        + QStringLiteral("    where I.PROG_IT = :PROG into :TOTAL_PROG;") + crlf + QStringLiteral("    SUSPEND;") + crlf
+        + QStringLiteral("    INICIO = FIM + 1;") + crlf + QStringLiteral("  END") + crlf + QStringLiteral("END");
+}

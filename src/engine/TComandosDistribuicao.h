@@ -1,0 +1,48 @@
+#pragma once
+
+#include "TFiltros.h"
+#include "firebird/TCodificacaoFb.h"
+
+#include <QString>
+#include <QStringList>
+
+/// The texts of the engine's statements, built from the filters: pure functions, no database.
+class TComandosDistribuicao
+{
+public:
+    TComandosDistribuicao() = delete;
+
+    /// Which sole materials a lookup selects: by group when it is set, else by subgroup. `chave`
+    /// names the setting the code comes from.
+    struct TSelecaoMaterial
+    {
+        QString coluna;
+        QString codigo;
+        QString chave;
+    };
+    static TSelecaoMaterial SelecaoMaterial(const QString& grupo, const QString& subGrupo);
+
+    /// A comma (or space) list as SQL string literals: `01,02` -> `'01', '02'`.
+    /// Empty items are left out (the sector list: `01,,02` -> `'01', '02'`).
+    static QString ListaEntreAspas(const QString& lista);
+    /// The same with the empty items kept (the sample-order types: `AM,` -> `'AM', ''`).
+    static QString ListaEntreAspasComVazios(const QString& lista);
+
+    /// The lines of the statement that reads the sample-order types from PARAM.
+    static QStringList LinhasTiposAmostra();
+    /// The lines of the pending-production statement for `filtros`, with the sample-order types as
+    /// read from PARAM. Throws TErro when there is no type: "IN ()" is a syntax error on the server.
+    static QStringList LinhasConsulta(const TFiltros& filtros, const QString& tiposAmostra);
+    /// The three lines of the sole lookup of one product.
+    static QStringList LinhasSolado(const QString& produto, const QString& grupo, const QString& subGrupo);
+    /// One block that runs the sole lookup of `quantidade` products given as parameters (NULL: no
+    /// product) and returns each product's position and its first row's abbreviation. The parameters
+    /// are of the type of the column the codes are compared with, PRODUTO_MPRIMA.PROD_FTP, so they go
+    /// in its character set.
+    static QString BlocoSolados(int quantidade, const QString& grupo, const QString& subGrupo);
+    /// The program totals of the programs given as one parameter, each program ended by a line feed. The list is
+    /// in `conjunto`, the set of ITENSPV.PROG_IT, as long as a VARCHAR of that set may be.
+    static QString ComandoTotaisProg(const TCodificacaoFb& conjunto);
+    /// Characters of program codes (with their line ends) that the list of a totals block holds.
+    static int CaracteresDaLista(const TCodificacaoFb& conjunto);
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/TDataHora.h"
+
+#include <QString>
+
+/// One row of the pending-production statement, texts without their padding.
+struct TLinhaPendencia
+{
+    QString PROG_IT;
+    QString PROD_IT;
+    QString SETOR;
+    QString DESC_SETOR;
+    TDataHora DTSAIDA_PS;
+    TDataHora DATA_BAIXA;
+    double QTDE = 0;
+    /// QTDE as the sector totals add it: rounded half away from zero.
+    qint64 QTDE_INTEIRA = 0;
+};
