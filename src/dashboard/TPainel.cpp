@@ -17,16 +17,6 @@ namespace {
 /// A failed start-up is tried again after the refresh interval, or this when that is 0.
 constexpr int segundosNovaTentativa = 30;
 
-template<typename F> void protegido(TRelatorErros& erros, F&& passo)
-{
-    try {
-        passo();
-    } catch (const TErro& e) {
-        erros.reportar(e.texto());
-    } catch (const std::exception& e) {
-        erros.reportar(QString::fromLocal8Bit(e.what()));
-    }
-}
 } // namespace
 
 TPainel::TPainel(TOpcoesPrograma opcoes, QString modo, QObject* parent)
@@ -40,13 +30,13 @@ TPainel::TPainel(TOpcoesPrograma opcoes, QString modo, QObject* parent)
     m_tmConsultaDados = new TTemporizador(this);
     m_tmConsultaDados->setInterval(10'000);
     connect(m_tmConsultaDados, &TTemporizador::timeout, this,
-        [this] { protegido(m_erros, [this] { AtualizarConsulta(); }); });
+        [this] { m_erros.protegido([this] { AtualizarConsulta(); }); });
     m_tmTempo = new TTemporizador(this);
     m_tmTempo->setInterval(1);
     connect(m_tmTempo, &TTemporizador::timeout, this, &TPainel::tmTempoTimer);
     m_tmIdade = new TTemporizador(this);
     m_tmIdade->setInterval(qMax(1, m_opcoes.msPorSegundo * 15));
-    connect(m_tmIdade, &TTemporizador::timeout, this, [this] { protegido(m_erros, [this] { atualizarIdade(); }); });
+    connect(m_tmIdade, &TTemporizador::timeout, this, [this] { m_erros.protegido([this] { atualizarIdade(); }); });
 }
 
 TPainel::~TPainel()
@@ -72,9 +62,9 @@ bool TPainel::FormCreate()
         ConectarBanco();
         m_distribuicao = std::make_unique<TExecutorDistribuicao>(*m_parametrosConexao, m_opcoes.pastaTrace);
         connect(m_distribuicao.get(), &TExecutorDistribuicao::concluido, this,
-            [this](TResultadoDistribuicao& r) { protegido(m_erros, [&] { aoConcluir(std::move(r)); }); });
+            [this](TResultadoDistribuicao& r) { m_erros.protegido([&] { aoConcluir(std::move(r)); }); });
         connect(m_distribuicao.get(), &TExecutorDistribuicao::falhou, this,
-            [this](const QString& erro) { protegido(m_erros, [&] { aoFalhar(erro); }); });
+            [this](const QString& erro) { m_erros.protegido([&] { aoFalhar(erro); }); });
         connect(m_distribuicao.get(), &TExecutorDistribuicao::mensagem, this, &TPainel::progressoMensagem);
         connect(m_distribuicao.get(), &TExecutorDistribuicao::contagemIniciada, this, &TPainel::progressoContagem);
         connect(m_distribuicao.get(), &TExecutorDistribuicao::percentual, this, &TPainel::progressoPercentual);
@@ -330,7 +320,7 @@ void TPainel::CarregarResultado(TResultadoDistribuicao resultado)
     // The screen shows the new numbers at once: the same place rebuilt from the new snapshot, or the word
     // that nothing is pending. The rotation goes on from there at its own pace.
     // A page that cannot be built is reported; the data are loaded all the same.
-    protegido(m_erros, [this] {
+    m_erros.protegido([this] {
         if (m_cdsProducao.vazia())
             exibirVazio();
         else
@@ -344,7 +334,7 @@ void TPainel::CarregarResultado(TResultadoDistribuicao resultado)
 
 void TPainel::tmTempoTimer()
 {
-    protegido(m_erros, [this] {
+    m_erros.protegido([this] {
         m_tmTempo->setInterval(intervaloMs(m_configuracao->TEMPO_ATUALIZACAO));
         m_tmTempo->setEnabled(false);
         acompanharDia();

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/TErro.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <functional>
 
 /// The one place errors and warnings go. It keeps one report at a time: a repeated message counts how
@@ -22,6 +25,17 @@ public:
 
     void reportar(const QString& texto, Tipo tipo = Tipo::Erro);
     void limpar();
+    /// Runs `passo`, a handler's work: what it throws is reported here, and never crosses the event loop.
+    template<typename F> void protegido(F&& passo)
+    {
+        try {
+            passo();
+        } catch (const TErro& e) {
+            reportar(e.texto());
+        } catch (const std::exception& e) {
+            reportar(QString::fromLocal8Bit(e.what()));
+        }
+    }
     /// The report shown was dismissed by hand: the count starts afresh.
     void dispensado();
 

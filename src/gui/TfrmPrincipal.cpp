@@ -18,19 +18,6 @@
 #include <cmath>
 #include <utility>
 
-namespace {
-template<typename F> void protegido(TRelatorErros& erros, F&& passo)
-{
-    try {
-        passo();
-    } catch (const TErro& e) {
-        erros.reportar(e.texto());
-    } catch (const std::exception& e) {
-        erros.reportar(QString::fromLocal8Bit(e.what()));
-    }
-}
-} // namespace
-
 TfrmPrincipal::TfrmPrincipal(TOpcoesPrograma opcoes, QWidget* parent)
     : QMainWindow(parent)
     , m_painel(std::make_unique<TPainel>(std::move(opcoes), QStringLiteral("window")))
@@ -85,7 +72,7 @@ void TfrmPrincipal::ligarPainel()
     connect(m_painel.get(), &TPainel::statusMudou, this, &TfrmPrincipal::mostrarStatus);
     connect(m_painel.get(), &TPainel::refreshIniciado, this, [this] {
         // An overlay that cannot be built is reported; the refresh runs on without it.
-        protegido(m_painel->Erros(), [this] { iniciarProgresso(); });
+        m_painel->Erros().protegido([this] { iniciarProgresso(); });
     });
     connect(m_painel.get(), &TPainel::progressoEncerrado, this, &TfrmPrincipal::encerrarProgresso);
     connect(m_painel.get(), &TPainel::refreshTerminado, this, [this] { m_pnProgresso->hide(); });
@@ -141,9 +128,9 @@ void TfrmPrincipal::iniciarProgresso()
     TRelatorErros& erros = m_painel->Erros();
     // A frame that fails to decode throws here, inside the event loop: it is reported, the run goes on.
     connect(m_painel.get(), &TPainel::progressoMensagem, progresso,
-        [&erros, progresso](const QString& texto) { protegido(erros, [&] { progresso->ExibirMensagem(texto); }); });
+        [&erros, progresso](const QString& texto) { erros.protegido([&] { progresso->ExibirMensagem(texto); }); });
     connect(m_painel.get(), &TPainel::progressoContagem, progresso,
-        [&erros, progresso](int total) { protegido(erros, [&] { progresso->IniciarContagem(total); }); });
+        [&erros, progresso](int total) { erros.protegido([&] { progresso->IniciarContagem(total); }); });
     // At the end of a large run the engine organises 100,000 rows in a fraction of a second and its hundred
     // percentages arrive together; drawing each frame would hold the window's paints back for that long.
     // Only the latest one queued is drawn, once those already in the queue are through.
@@ -157,7 +144,7 @@ void TfrmPrincipal::iniciarProgresso()
             progresso,
             [this, &erros, progresso] {
                 const int ultimo = std::exchange(m_percentualPendente, -1);
-                protegido(erros, [&] { progresso->ExibirPercentual(ultimo); });
+                erros.protegido([&] { progresso->ExibirPercentual(ultimo); });
             },
             Qt::QueuedConnection);
     });
@@ -207,7 +194,7 @@ void TfrmPrincipal::resizeEvent(QResizeEvent* evento)
         m_reexibicaoPendente = true;
         QTimer::singleShot(0, this, [this] {
             m_reexibicaoPendente = false;
-            protegido(m_painel->Erros(), [this] { m_painel->reexibir(); });
+            m_painel->Erros().protegido([this] { m_painel->reexibir(); });
         });
     }
 }
