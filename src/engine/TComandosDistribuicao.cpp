@@ -35,22 +35,14 @@ TComandosDistribuicao::TSelecaoMaterial TComandosDistribuicao::SelecaoMaterial(
     return { QStringLiteral("SUBGRUPO_MP"), subGrupo, QStringLiteral("SUBGRUPO_MPRIMA") };
 }
 
-QString TComandosDistribuicao::ListaEntreAspas(const QString& lista)
+QString TComandosDistribuicao::ListaEntreAspas(const QString& lista, Vazios vazios)
 {
-    // An empty item would select nothing ("in ('')") or hide a typo: it is left out, and a list of
-    // nothing but empty items renders as no list at all, which the statement refuses clearly.
+    // In the sector list an empty item would select nothing ("in ('')") or hide a typo: it is left out,
+    // and a list of nothing but empty items renders as no list at all, which the statement refuses clearly.
     QStringList literais;
     for (const QString& item : TListaItens::Itens(lista))
-        if (!item.isEmpty())
+        if (!item.isEmpty() || vazios == Vazios::Manter)
             literais << literalSql(item);
-    return literais.join(QStringLiteral(", "));
-}
-
-QString TComandosDistribuicao::ListaEntreAspasComVazios(const QString& lista)
-{
-    QStringList literais;
-    for (const QString& item : TListaItens::Itens(lista))
-        literais << literalSql(item);
     return literais.join(QStringLiteral(", "));
 }
 
@@ -89,7 +81,7 @@ QStringList TComandosDistribuicao::LinhasConsulta(const TFiltros& filtros, const
         linhas << QStringLiteral(" AND S.COD_SE in (") + setores + u')';
     }
     // Unlike the sector list, an empty item is kept: "AM," makes a blank order type a sample type too.
-    const QString tipos = ListaEntreAspasComVazios(tiposAmostra);
+    const QString tipos = ListaEntreAspas(tiposAmostra, Vazios::Manter);
     if (tipos.isEmpty())
         throw TErro(QStringLiteral("Os tipos de pedido de amostra não estão cadastrados: preencha VALOR_PA na tabela "
                                    "PARAM, linha GRUPO_PA = 'GERAR_FICHA_PRODUCAO' e PARAM_PA = "

@@ -22,11 +22,14 @@ public:
     };
     static TSelecaoMaterial SelecaoMaterial(const QString& grupo, const QString& subGrupo);
 
-    /// A comma (or space) list as SQL string literals: `01,02` -> `'01', '02'`.
-    /// Empty items are left out (the sector list: `01,,02` -> `'01', '02'`).
-    static QString ListaEntreAspas(const QString& lista);
-    /// The same with the empty items kept (the sample-order types: `AM,` -> `'AM', ''`).
-    static QString ListaEntreAspasComVazios(const QString& lista);
+    enum class Vazios
+    {
+        Omitir,
+        Manter
+    };
+    /// A comma (or space) list as SQL string literals: `01,02` -> `'01', '02'`. Empty items are left out
+    /// (the sector list: `01,,02` -> `'01', '02'`) or kept (the sample-order types: `AM,` -> `'AM', ''`).
+    static QString ListaEntreAspas(const QString& lista, Vazios vazios = Vazios::Omitir);
 
     /// The lines of the statement that reads the sample-order types from PARAM.
     static QStringList LinhasTiposAmostra();

@@ -1,9 +1,9 @@
 #include "DadosDeTeste.h"
 #include "TBancoDeTeste.h"
 #include "TRelatorGravador.h"
+#include "core/TErro.h"
 #include "engine/TComandosDistribuicao.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
-#include "core/TErro.h"
 
 #include <QFile>
 #include <QLocale>
@@ -49,6 +49,8 @@ private slots:
     void initTestCase();
     void listaEntreAspas_data();
     void listaEntreAspas();
+    void listaEntreAspasKeepingEmpties_data();
+    void listaEntreAspasKeepingEmpties();
     void linhasDaConsulta_data();
     void linhasDaConsulta();
     void tiposDeAmostraGuardamItensVazios_data();
@@ -126,6 +128,25 @@ void tst_TComandosDistribuicao::listaEntreAspas()
     QFETCH(QString, lista);
     QFETCH(QString, sql);
     QCOMPARE(TComandosDistribuicao::ListaEntreAspas(lista), sql);
+}
+
+void tst_TComandosDistribuicao::listaEntreAspasKeepingEmpties_data()
+{
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("trailing empty item") << "AM,"
+                                         << "'AM', ''";
+    QTest::newRow("empty quoted item") << "\"\",01"
+                                       << "'', '01'";
+    QTest::newRow("no empty item") << "AM,AMO"
+                                   << "'AM', 'AMO'";
+}
+
+void tst_TComandosDistribuicao::listaEntreAspasKeepingEmpties()
+{
+    QFETCH(QString, lista);
+    QFETCH(QString, sql);
+    QCOMPARE(TComandosDistribuicao::ListaEntreAspas(lista, TComandosDistribuicao::Vazios::Manter), sql);
 }
 
 void tst_TComandosDistribuicao::linhasDaConsulta_data()
