@@ -77,22 +77,7 @@ servidor() { # servidor KIND ARGS...
 
 # Settings of one cell: the demo's, on database $1 with password entry $2.
 ini() {
-    cat << EOF
-[BANCO_DADOS]
-PATH=$1
-CHAVE=$2
-
-[CONFIG]
-NUM_DIAS_ANTES_DATABASE=5
-NUM_DIAS_APOS_DATABASE=5
-TEMPO_ATUALIZACAO=10
-TEMPO_ATUALIZACAO_CONSULTA=60
-GRUPO_MPRIMA=05
-TIPO_SERVICO=P
-TERCEIROS=N
-SETORES=
-APENAS_PEDIDOS_AMOSTRA=N
-EOF
+    "$fontes/scripts/demo-db.sh" --settings "$1" "$2"
 }
 
 # The program with its client library and the servers' passwords beside it.
