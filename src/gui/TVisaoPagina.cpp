@@ -1,8 +1,8 @@
 #include "TVisaoPagina.h"
 
-#include "pages/TAparencia.h"
 #include "gui/TCabecalhoGrade.h"
 #include "gui/TDelegadoCelula.h"
+#include "pages/TAparencia.h"
 #include "pages/TModeloPagina.h"
 
 #include <QHBoxLayout>
@@ -75,7 +75,7 @@ TVisaoPagina::TVisaoPagina(QWidget* parent)
     layout->addWidget(m_faixa);
     layout->addWidget(m_grDados, 1);
     layout->addWidget(m_mensagem, 1);
-    aplicarJanela(MedirJanela(QSize(1600, 900)));
+    aplicarJanela(MedirJanela(TelaProjeto));
 }
 
 void TVisaoPagina::aplicarJanela(const TMedidasJanela& medidas)

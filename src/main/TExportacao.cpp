@@ -65,19 +65,16 @@ bool substituirAntigos(const QDir& pasta, const QStringList& escritos)
     return gravar(pasta.filePath(nomeManifesto), escritos.join(QLatin1Char('\n')).toUtf8() + '\n') && ok;
 }
 
-/// Pictures are drawn for a screen of the design's size.
-constexpr QSize tamanhoTela(1600, 900);
-
 /// The grid inside a screen-sized frame, sized and lettered as it is in the window above the status bar.
 /// As a child it draws (and is grabbed) exactly as in the window.
 TVisaoPagina& desenharComoNaJanela(QWidget& moldura)
 {
-    const TMedidasJanela medidas = MedirJanela(tamanhoTela);
+    const TMedidasJanela medidas = MedirJanela(TelaProjeto);
     moldura.setAttribute(Qt::WA_DontShowOnScreen);
     moldura.setFont(TAparencia::fonte(11));
-    moldura.setGeometry(QRect(QPoint(0, 0), tamanhoTela));
+    moldura.setGeometry(QRect(QPoint(0, 0), TelaProjeto));
     auto* visao = new TVisaoPagina(&moldura);
-    visao->setGeometry(0, 0, tamanhoTela.width(), tamanhoTela.height() - medidas.AlturaStatus);
+    visao->setGeometry(0, 0, TelaProjeto.width(), TelaProjeto.height() - medidas.AlturaStatus);
     visao->aplicarJanela(medidas);
     moldura.show();
     return *visao;
@@ -105,7 +102,7 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
         // A warning says which value was used instead; only errors fail the export.
         falhou = falhou || tipo == TRelatorErros::Tipo::Erro;
     });
-    painel.definirArea(tamanhoTela);
+    painel.definirArea(TelaProjeto);
     if (!painel.FormCreate())
         return 1;
 
@@ -150,7 +147,7 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
             return 1;
         escritos << csv;
         // Every screenful, cut by the same rules as the window's at the window's size.
-        tela.Disposicao = std::make_shared<const TDisposicaoPagina>(DisporPagina(*tela.Pagina, tamanhoTela));
+        tela.Disposicao = std::make_shared<const TDisposicaoPagina>(DisporPagina(*tela.Pagina, TelaProjeto));
         tela.Telas = tela.Disposicao->quantidadeTelas();
         for (tela.Tela = 1; tela.Tela <= tela.Telas; ++tela.Tela) {
             visao.exibir(tela);

@@ -2,6 +2,7 @@
 
 #include "dashboard/TPainel.h"
 #include "dashboard/TRelatorErros.h"
+#include "pages/TDisposicaoPagina.h"
 #include "settings/TConfiguracaoWeb.h"
 #include "web/TEspelhoPainel.h"
 
@@ -13,7 +14,7 @@ int TModoServidor::executar(const TOpcoesPrograma& opcoes)
     // The same start-up, refresh and rotation as on a screen, with no window: screenfuls are cut for a
     // screen of the design's size.
     TPainel painel(opcoes, QStringLiteral("serve"));
-    painel.definirArea(QSize(1600, 900));
+    painel.definirArea(TelaProjeto);
     const TConfiguracaoWeb& web = painel.ConfiguracaoWeb();
     for (const QString& aviso : web.Avisos)
         std::fprintf(stderr, "%s\n", aviso.toLocal8Bit().constData());

@@ -28,6 +28,10 @@
 /// Pure functions of the page and the size: no widget, no state. They need a QGuiApplication (fonts).
 /// The window, the headless export and the web mirror all call them, so a page looks the same everywhere.
 
+/// The screen the design is drawn for; the faces without a screen (--serve, --export) cut their
+/// screenfuls for it.
+inline constexpr QSize TelaProjeto { 1600, 900 };
+
 /// The window's frame at its scale: everything but the grid.
 struct TMedidasJanela
 {
