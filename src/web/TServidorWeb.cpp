@@ -37,7 +37,8 @@ std::optional<QString> TServidorWeb::iniciar(
     m_thread = std::make_unique<QThread>();
     m_thread->setObjectName(QStringLiteral("servidor web"));
     m_thread->start();
-    // Made here, then moved: the sockets are opened on the server's thread; the window waits only for the bind.
+    // Made here, then moved: the sockets are opened on the server's thread; the dashboard's thread waits
+    // only for the bind.
     auto* http = new TServidorHttp(m_publicacao, limites);
     http->moveToThread(m_thread.get());
     m_http = http;

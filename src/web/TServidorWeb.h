@@ -11,10 +11,10 @@
 #include <memory>
 #include <optional>
 
-/// The built-in web server as the window's thread sees it: it owns the server's thread, starts the server
+/// The built-in web server as the dashboard's thread sees it: it owns the server's thread, starts the server
 /// there, and publishes the program's state and snapshots to it. Nothing the server does runs on the
-/// window's thread; the window only copies its snapshot's sectors (shared texts, no deep copy of them) and
-/// hands them over. The pages, their JSON and the screenful layouts for the sizes browsers asked for are
+/// dashboard's thread; the dashboard only copies its snapshot's sectors (shared texts, no deep copy of them)
+/// and hands them over. The pages, their JSON and the screenful layouts for the sizes browsers asked for are
 /// built on a thread of their own, so that a large snapshot never holds up the answers of the server's
 /// thread: until it is ready, requests get the previous one.
 class TServidorWeb : public QObject
@@ -33,7 +33,7 @@ public:
     quint16 porta() const { return m_porta; }
 
     void publicarEstado(const TEstadoWeb& estado) { m_publicacao->definirEstado(estado); }
-    /// A good refresh's sectors: built into a snapshot off the window's and the server's threads, then
+    /// A good refresh's sectors: built into a snapshot off the dashboard's and the server's threads, then
     /// published. A snapshot superseded before its building starts is skipped.
     void publicarSetores(
         std::vector<TSetor> setores, TDataHora referencia, const QDateTime& atualizadoEm, const QString& periodo);
