@@ -1,8 +1,11 @@
 #pragma once
 
+#include "TBancoDeTeste.h"
 #include "engine/TFiltros.h"
 
+#include <QByteArray>
 #include <QDate>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -102,4 +105,18 @@ SET TERM ; ^
 )");
 }
 
+/// A file's bytes (empty when it cannot be read).
+inline QByteArray lerArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+/// A file of expected output under tests/engine/dados.
+inline QString golden(const QString& nome)
+{
+    return TBancoDeTeste::pastaFontes() + QStringLiteral("/tests/engine/dados/") + nome;
+}
 } // namespace DadosDeTeste

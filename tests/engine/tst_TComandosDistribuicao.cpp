@@ -11,18 +11,8 @@
 #include <QtTest>
 
 namespace {
-QByteArray lerArquivo(const QString& caminho)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-QString golden(const QString& nome)
-{
-    return TBancoDeTeste::pastaFontes() + QStringLiteral("/tests/engine/dados/") + nome;
-}
+using DadosDeTeste::golden;
+using DadosDeTeste::lerArquivo;
 
 QStringList linhasDoGolden()
 {

@@ -2,9 +2,9 @@
 #include "TBancoDeTeste.h"
 #include "TDiscoPequeno.h"
 #include "TRelatorGravador.h"
+#include "core/TErro.h"
 #include "engine/TRastroConsulta.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
-#include "core/TErro.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,20 +14,8 @@
 #include <QTimeZone>
 #include <QtTest>
 
-namespace {
-QByteArray lerArquivo(const QString& caminho)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-QString golden(const QString& nome)
-{
-    return TBancoDeTeste::pastaFontes() + QStringLiteral("/tests/engine/dados/") + nome;
-}
-} // namespace
+using DadosDeTeste::golden;
+using DadosDeTeste::lerArquivo;
 
 /// The trace file of the pending-production statement, written by a run and on its own.
 class tst_TRastroConsulta : public QObject
