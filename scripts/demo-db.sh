@@ -30,6 +30,7 @@ TIPO_SERVICO=P
 TERCEIROS=N
 SETORES=
 APENAS_PEDIDOS_AMOSTRA=N
+RESUMO=S
 EOF
 }
 if [ "${1:-}" = --settings ]; then

@@ -31,6 +31,7 @@ TParametros::TParametros(const QString& arquivoIni)
     APENAS_PEDIDOS_AMOSTRA = ini.lerTexto(config, QStringLiteral("APENAS_PEDIDOS_AMOSTRA"), APENAS_PEDIDOS_AMOSTRA);
     WEB = TConfiguracaoWeb::ler(ini, m_arquivo);
     verificar(ini);
+    lerTela(ini);
 }
 
 TLeitorIni TParametros::lerArquivo()
@@ -133,6 +134,53 @@ void TParametros::limitarDias(const char* chave, int& dias)
                     .arg(limitado)
                     .arg(m_arquivo);
     dias = limitado;
+}
+
+void TParametros::lerTela(const TLeitorIni& ini)
+{
+    const QString config = QStringLiteral("CONFIG");
+    const struct
+    {
+        const char* chave;
+        int& valor;
+    } minutos[] = { { "MINUTOS_PAUSA", MINUTOS_PAUSA }, { "MINUTOS_DESLOCAMENTO", MINUTOS_DESLOCAMENTO } };
+    for (const auto& m : minutos) {
+        const int padrao = m.valor;
+        m.valor = ini.lerInteiro(config, QLatin1String(m.chave), padrao);
+        const auto texto = ini.ler(config, QLatin1String(m.chave));
+        if (texto && !TLeitorIni::inteiroDoTexto(*texto))
+            m_avisos << QStringLiteral("%1=%2 em [CONFIG] não é um número inteiro: usando %3. Corrija o arquivo %4.")
+                            .arg(QLatin1String(m.chave), texto->left(40))
+                            .arg(padrao)
+                            .arg(m_arquivo);
+        limitarMinutos(m.chave, m.valor, padrao);
+    }
+    const QString resumo = ini.lerTexto(config, QStringLiteral("RESUMO"), QStringLiteral("N")).trimmed();
+    RESUMO = resumo.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
+    if (!RESUMO && !resumo.isEmpty() && resumo.compare(QLatin1String("N"), Qt::CaseInsensitive) != 0)
+        m_avisos << QStringLiteral("RESUMO=%1 não é S nem N: usando N (sem página de resumo). Corrija o arquivo %2.")
+                        .arg(resumo.left(40), m_arquivo);
+    const QString horario = ini.lerTexto(config, QStringLiteral("HORARIO"), QString()).trimmed();
+    HORARIO = TFaixaHorario::ler(horario);
+    if (!HORARIO && !horario.isEmpty())
+        m_avisos << QStringLiteral("HORARIO=%1 não é um horário como 06:00-22:00: a tela fica sempre ligada. "
+                                   "Corrija o arquivo %2.")
+                        .arg(horario.left(40), m_arquivo);
+}
+
+void TParametros::limitarMinutos(const char* chave, int& minutos, int padrao)
+{
+    // A negative value would be read as "never" by no one: the default is the safe reading.
+    const int limitado = minutos < 0 ? padrao : std::min(minutos, minutosMaximos);
+    if (limitado == minutos)
+        return;
+    m_avisos << QStringLiteral("%1=%2 está fora de 0 a %3 minutos: usando %4. Corrija o arquivo %5.")
+                    .arg(QLatin1String(chave))
+                    .arg(minutos)
+                    .arg(minutosMaximos)
+                    .arg(limitado)
+                    .arg(m_arquivo);
+    minutos = limitado;
 }
 
 QString TParametros::arquivoPadrao()

@@ -2,6 +2,7 @@
 
 #include "core/TDataHora.h"
 #include "settings/TConfiguracaoWeb.h"
+#include "settings/TFaixaHorario.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,14 @@ public:
     QString TERCEIROS;
     QString SETORES;
     QString APENAS_PEDIDOS_AMOSTRA = QStringLiteral("N");
+    /// A held page goes back to the rotation this many minutes after the last key (0: only by a key).
+    int MINUTOS_PAUSA = 5;
+    /// "S": every rotation cycle starts with the factory's summary page.
+    bool RESUMO = false;
+    /// Every this many minutes the picture moves a step along its burn-in path (0: it stands still).
+    int MINUTOS_DESLOCAMENTO = 10;
+    /// The hours the screen is on; none: always on.
+    std::optional<TFaixaHorario> HORARIO;
     // [WEB]
     TConfiguracaoWeb WEB;
 
@@ -57,6 +66,8 @@ public:
 
     /// Longest interval a timer key may give, in seconds (24 days).
     static constexpr int segundosMaximos = 24 * 24 * 3600;
+    /// Minute keys are kept within 0 to this (a day), with a warning.
+    static constexpr int minutosMaximos = 24 * 60;
     /// Business-day counts are kept within 0 to this (a year), with a warning.
     static constexpr int diasMaximos = 366;
 
@@ -64,6 +75,8 @@ private:
     TLeitorIni lerArquivo();
     void verificar(const TLeitorIni& ini);
     void limitarDias(const char* chave, int& dias);
+    void limitarMinutos(const char* chave, int& minutos, int padrao);
+    void lerTela(const TLeitorIni& ini);
 
     QString m_arquivo;
     QString m_erroDoArquivo;

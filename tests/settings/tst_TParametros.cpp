@@ -344,6 +344,89 @@ private slots:
         QCOMPARE(p.TEMPO_ATUALIZACAO, rotacao);
     }
 
+    void screenKeys_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<int>("pausa");
+        QTest::addColumn<int>("deslocamento");
+        QTest::addColumn<bool>("resumo");
+        QTest::addColumn<QString>("horario");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("absent: defaults") << QByteArray("[CONFIG]\n") << 5 << 10 << false << QString() << QString();
+        QTest::newRow("all set") << QByteArray("[CONFIG]\nMINUTOS_PAUSA=2\nMINUTOS_DESLOCAMENTO=0\nRESUMO=s\n"
+                                               "HORARIO= 6:00 - 22:30\n")
+                                 << 2 << 0 << true << "06:00-22:30" << QString();
+        QTest::newRow("never resumes") << QByteArray("[CONFIG]\nMINUTOS_PAUSA=0\nRESUMO=N\n") << 0 << 10 << false
+                                       << QString() << QString();
+        QTest::newRow("night shift") << QByteArray("[CONFIG]\nHORARIO=22:00-06:00\n") << 5 << 10 << false
+                                     << "22:00-06:00" << QString();
+        QTest::newRow("pause not a number")
+            << QByteArray("[CONFIG]\nMINUTOS_PAUSA=cinco\n") << 5 << 10 << false << QString()
+            << "MINUTOS_PAUSA=cinco em [CONFIG] não é um número inteiro: usando 5";
+        QTest::newRow("negative pause keeps the default")
+            << QByteArray("[CONFIG]\nMINUTOS_PAUSA=-1\n") << 5 << 10 << false << QString()
+            << "MINUTOS_PAUSA=-1 está fora de 0 a 1440 minutos: usando 5";
+        QTest::newRow("shift past a day") << QByteArray("[CONFIG]\nMINUTOS_DESLOCAMENTO=99999\n") << 5 << 1440 << false
+                                          << QString() << "MINUTOS_DESLOCAMENTO=99999 está fora de 0 a 1440 minutos";
+        QTest::newRow("summary neither S nor N")
+            << QByteArray("[CONFIG]\nRESUMO=sim\n") << 5 << 10 << false << QString() << "RESUMO=sim não é S nem N";
+        QTest::newRow("hours not a range") << QByteArray("[CONFIG]\nHORARIO=6h-22h\n") << 5 << 10 << false << QString()
+                                           << "HORARIO=6h-22h não é um horário como 06:00-22:00";
+        QTest::newRow("hour that does not exist") << QByteArray("[CONFIG]\nHORARIO=06:00-24:00\n") << 5 << 10 << false
+                                                  << QString() << "HORARIO=06:00-24:00 não é um horário";
+        QTest::newRow("empty range") << QByteArray("[CONFIG]\nHORARIO=06:00-06:00\n") << 5 << 10 << false << QString()
+                                     << "HORARIO=06:00-06:00 não é um horário";
+    }
+
+    void screenKeys()
+    {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(int, pausa);
+        QFETCH(int, deslocamento);
+        QFETCH(bool, resumo);
+        QFETCH(QString, horario);
+        QFETCH(QString, aviso);
+        const TParametros p = ler(conteudo);
+        QCOMPARE(p.MINUTOS_PAUSA, pausa);
+        QCOMPARE(p.MINUTOS_DESLOCAMENTO, deslocamento);
+        QCOMPARE(p.RESUMO, resumo);
+        QCOMPARE(p.HORARIO ? p.HORARIO->texto() : QString(), horario);
+        if (aviso.isEmpty()) {
+            QCOMPARE(p.Avisos(), QStringList());
+        } else {
+            QCOMPARE(p.Avisos().size(), 1);
+            QVERIFY2(p.Avisos().first().startsWith(aviso), qPrintable(p.Avisos().first()));
+        }
+    }
+
+    void hoursOfTheScreen_data()
+    {
+        QTest::addColumn<QString>("faixa");
+        QTest::addColumn<QTime>("agora");
+        QTest::addColumn<bool>("ligada");
+        QTest::addColumn<qint64>("msAteMudanca");
+        const qint64 minuto = 60'000;
+        QTest::newRow("day: at the start") << "06:00-22:00" << QTime(6, 0) << true << 16 * 60 * minuto;
+        QTest::newRow("day: a minute before the end") << "06:00-22:00" << QTime(21, 59) << true << minuto;
+        QTest::newRow("day: at the end") << "06:00-22:00" << QTime(22, 0) << false << 8 * 60 * minuto;
+        QTest::newRow("day: after midnight") << "06:00-22:00" << QTime(0, 30) << false << 330 * minuto;
+        QTest::newRow("night: late") << "22:00-06:00" << QTime(23, 0) << true << 7 * 60 * minuto;
+        QTest::newRow("night: early") << "22:00-06:00" << QTime(5, 59, 30) << true << minuto / 2;
+        QTest::newRow("night: noon") << "22:00-06:00" << QTime(12, 0) << false << 10 * 60 * minuto;
+    }
+
+    void hoursOfTheScreen()
+    {
+        QFETCH(QString, faixa);
+        QFETCH(QTime, agora);
+        QFETCH(bool, ligada);
+        QFETCH(qint64, msAteMudanca);
+        const std::optional<TFaixaHorario> f = TFaixaHorario::ler(faixa);
+        QVERIFY(f);
+        QCOMPARE(f->dentro(agora), ligada);
+        QCOMPARE(f->msAteMudanca(agora), msAteMudanca);
+    }
+
     void emptyTextKeyGivesEmptyText()
     {
         const TParametros p = ler("[BANCO_DADOS]\nPATH=\n[CONFIG]\nAPENAS_PEDIDOS_AMOSTRA=\n");
