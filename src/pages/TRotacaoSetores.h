@@ -1,19 +1,22 @@
 #pragma once
 
-#include "pages/TConstrutorPagina.h"
-#include "pages/TTelaSetor.h"
 #include "engine/TResultadoDistribuicao.h"
+#include "pages/TConstrutorPagina.h"
+#include "pages/TResumoFabrica.h"
+#include "pages/TTelaSetor.h"
 
 #include <optional>
 
 /// The turn through the sectors of the snapshot, one screenful per rotation tick: every screenful of a
 /// sector's page in turn (as DisporPagina cuts it for the window's size), then the next sector in the
-/// snapshot's order, the first again after the last.
+/// snapshot's order, the first again after the last. With the summary on, every cycle starts with the
+/// screenfuls of the factory's summary.
 ///
-/// It remembers the place on screen (sector code and screenful number), and a new snapshot keeps it: the
-/// same sector at the same screenful number (fewer screenfuls: the last), or, when that sector is gone,
-/// the first screenful of the next sector after it in the new snapshot's order. Only the first snapshot
-/// starts at the first sector. Pure logic: the window asks it what to show and shows it.
+/// It remembers the place on screen (the summary, or a sector code, and a screenful number), and a new
+/// snapshot keeps it: the same sector at the same screenful number (fewer screenfuls: the last), or, when
+/// that sector is gone, the first screenful of the next sector after it in the new snapshot's order. Only the
+/// first snapshot starts at the beginning. A person can step through it (screenful and sector, forwards and
+/// backwards) and jump to a sector by its code. Pure logic: the window asks it what to show and shows it.
 class TRotacaoSetores
 {
 public:
@@ -22,11 +25,23 @@ public:
     void Carregar(std::vector<TSetor> setores, TDataHora dataReferencia);
     /// The same for an engine result: its sectors, dated by the server date the run read.
     void Carregar(TResultadoDistribuicao resultado);
+    /// Whether every cycle starts with the factory's summary (off at first).
+    void definirResumo(bool ligado);
+    bool comResumo() const { return m_comResumo; }
 
     /// One tick: the screenful after the one on screen, laid out for a client area of `areaCliente`; it
     /// becomes the one on screen. An empty snapshot gives nothing. A build that fails (TErro) leaves the
     /// place where it was, so the next tick tries the same sector again.
     std::optional<TTelaSetor> Avancar(QSize areaCliente);
+    /// The screenful before the one on screen (the last screenful of the page before, at a page's first).
+    std::optional<TTelaSetor> Recuar(QSize areaCliente);
+    /// The first screenful of the next or the previous page (the summary counts as a page).
+    std::optional<TTelaSetor> SetorSeguinte(QSize areaCliente);
+    std::optional<TTelaSetor> SetorAnterior(QSize areaCliente);
+    /// The first screenful of the sector with code `codigo`: the code as the header shows it, or, when no
+    /// sector has it, the one whose numeric code has the same value ("2" finds "02"). Nothing (and the place
+    /// stays) when there is none.
+    std::optional<TTelaSetor> IrPara(const QString& codigo, QSize areaCliente);
     /// The screenful on screen, built again from the snapshot and laid out for `areaCliente`: after a
     /// reload, or when the window's size changed. Nothing before the first tick or with an empty snapshot.
     std::optional<TTelaSetor> Atual(QSize areaCliente);
@@ -39,20 +54,34 @@ public:
     TDataHora DataReferencia() const { return m_dataReferencia; }
     bool vazia() const { return m_setores.empty(); }
     /// Whether a screenful has been shown (there is a place to keep).
-    bool temLugar() const { return !m_codigo.isEmpty(); }
+    bool temLugar() const { return m_naResumo || !m_codigo.isEmpty(); }
+    /// The summary of the snapshot (built once per snapshot and base date).
+    std::shared_ptr<const TResumoFabrica> resumo();
 
 private:
+    /// Pages in the cycle's order: the summary first when on, then the sectors.
+    int quantidadePaginas() const { return int(m_setores.size()) + (m_comResumo ? 1 : 0); }
+    int paginaDoSetor(int indice) const { return indice + (m_comResumo ? 1 : 0); }
+    bool ehResumo(int pagina) const { return m_comResumo && pagina == 0; }
+    /// The page of the place on screen (after a reload, where the place's sector would stand); -1: none yet.
+    int paginaAtual() const;
+    int telasDaPagina(int pagina, QSize area);
+    /// Lays out page `pagina` at screenful `tela` (clamped; -1: the last), makes it the place and returns it.
+    TTelaSetor mostrar(int pagina, int tela, QSize area);
+
     /// The page of sector `indice` laid out for `area`, built or laid out again only when needed.
     void prepararPagina(int indice, QSize area);
-    TTelaSetor telaDe(int indice, int tela) const;
-    int indiceDoCodigo() const;
+    void prepararResumo(QSize area);
+    void esquecerPaginas();
 
     std::vector<TSetor> m_setores;
     TDataHora m_dataReferencia;
-    /// The place on screen: sector code (empty before the first screenful) and screenful number.
+    bool m_comResumo = false;
+    /// The place on screen: the summary, or a sector code (empty before the first screenful), and a screenful.
+    bool m_naResumo = false;
     QString m_codigo;
     int m_tela = 0;
-    /// Where the place lies in the snapshot: an index, or -1 when not known yet.
+    /// Where the place's sector lies in the snapshot: an index, or -1 when not known yet.
     int m_indice = -1;
     /// A reload found the place's sector gone: the rotation goes on at m_indice's first screenful.
     bool m_setorSumiu = false;
@@ -61,5 +90,8 @@ private:
     std::shared_ptr<const TPaginaSetor> m_pagina;
     QSize m_areaDisposicao;
     std::shared_ptr<const TDisposicaoPagina> m_disposicao;
+    std::shared_ptr<const TResumoFabrica> m_resumo;
+    QSize m_areaResumo;
+    std::shared_ptr<const TDisposicaoResumo> m_disposicaoResumo;
     TConstrutorPagina m_construtor;
 };

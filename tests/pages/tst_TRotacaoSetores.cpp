@@ -1,6 +1,6 @@
 #include "SetorDeTeste.h"
-#include "pages/TRotacaoSetores.h"
 #include "core/TErro.h"
+#include "pages/TRotacaoSetores.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -39,6 +39,9 @@ std::vector<TSetor> tresSetores()
 
 QString cabecalho(const TTelaSetor& tela)
 {
+    if (tela.resumo())
+        return tela.Telas > 1 ? QStringLiteral("RESUMO (%1/%2)").arg(tela.Tela).arg(tela.Telas)
+                              : QStringLiteral("RESUMO");
     const QString base = QStringLiteral("SETOR: %1-%2").arg(tela.Pagina->CodigoSetor, tela.Pagina->DescricaoSetor);
     return tela.Telas > 1 ? QStringLiteral("%1 (%2/%3)").arg(base).arg(tela.Tela).arg(tela.Telas) : base;
 }
@@ -80,7 +83,109 @@ private slots:
     void dataDaNovaCarga();
     void janelaQueCresceNoMeioDoSetor();
     void falhaDeMontagemFicaNoSetor();
+    void passosDeUmaPessoa_data();
+    void passosDeUmaPessoa();
+    void resumoComecaCadaCiclo();
+    void recargaNoResumoFicaNoResumo();
 };
+
+void tst_TRotacaoSetores::passosDeUmaPessoa_data()
+{
+    // Sectors 01 (two screenfuls), 02 and 10 (one each). Moves: A a tick, R back a screenful, S next page,
+    // P previous page, and any other text a jump to that code.
+    QTest::addColumn<bool>("comResumo");
+    QTest::addColumn<QStringList>("movimentos");
+    QTest::addColumn<QStringList>("esperado");
+    const QString um1 = QStringLiteral("SETOR: 01-CORTE (1/2)");
+    const QString um2 = QStringLiteral("SETOR: 01-CORTE (2/2)");
+    const QString dois = QStringLiteral("SETOR: 02-PESPONTO");
+    const QString dez = QStringLiteral("SETOR: 10-MONTAGEM");
+    const QString resumo = QStringLiteral("RESUMO");
+    QTest::newRow("back from the first screenful wraps to the last page's last")
+        << false << QStringList { "A", "R", "R", "R" } << QStringList { um1, dez, dois, um2 };
+    QTest::newRow("next and previous sector start at the first screenful")
+        << false << QStringList { "A", "A", "S", "P", "P", "P" } << QStringList { um1, um2, dois, um1, dez, dois };
+    QTest::newRow("a move before any tick starts at the beginning")
+        << false << QStringList { "R", "A" } << QStringList { um1, um2 };
+    QTest::newRow("jump by code, then the rotation goes on from there")
+        << false << QStringList { "A", "10", "A", "02", "A" } << QStringList { um1, dez, um1, dois, dez };
+    QTest::newRow("a code's number finds it without its zeros")
+        << false << QStringList { "A", "2", "0010", "1" } << QStringList { um1, dois, dez, um1 };
+    QTest::newRow("an unknown code keeps the place")
+        << false << QStringList { "A", "A", "99", "3", "A" } << QStringList { um1, um2, "-", "-", dois };
+    QTest::newRow("the summary is a page of its own") << true << QStringList { "A", "S", "P", "P", "R", "A", "A" }
+                                                      << QStringList { resumo, um1, resumo, dez, dois, dez, resumo };
+}
+
+void tst_TRotacaoSetores::passosDeUmaPessoa()
+{
+    QFETCH(bool, comResumo);
+    QFETCH(QStringList, movimentos);
+    QFETCH(QStringList, esperado);
+    const int porTela = linhasPorTela();
+    TRotacaoSetores rotacao;
+    rotacao.definirResumo(comResumo);
+    rotacao.Carregar({ setorComLinhas(QStringLiteral("01"), QStringLiteral("CORTE"), porTela + 1),
+                         setorComLinhas(QStringLiteral("02"), QStringLiteral("PESPONTO"), 1),
+                         setorComLinhas(QStringLiteral("10"), QStringLiteral("MONTAGEM"), 2) },
+        referencia());
+    QStringList vistos;
+    for (const QString& m : movimentos) {
+        std::optional<TTelaSetor> tela;
+        if (m == QLatin1String("A"))
+            tela = rotacao.Avancar(area);
+        else if (m == QLatin1String("R"))
+            tela = rotacao.Recuar(area);
+        else if (m == QLatin1String("S"))
+            tela = rotacao.SetorSeguinte(area);
+        else if (m == QLatin1String("P"))
+            tela = rotacao.SetorAnterior(area);
+        else
+            tela = rotacao.IrPara(m, area);
+        vistos << (tela ? cabecalho(*tela) : QStringLiteral("-"));
+    }
+    QCOMPARE(vistos, esperado);
+}
+
+void tst_TRotacaoSetores::resumoComecaCadaCiclo()
+{
+    TRotacaoSetores rotacao;
+    rotacao.definirResumo(true);
+    rotacao.Carregar(tresSetores(), referencia());
+    QCOMPARE(cabecalhos(rotacao, 5),
+        QStringList({ QStringLiteral("RESUMO"), QStringLiteral("SETOR: 01-CORTE"), QStringLiteral("SETOR: 02-PESPONTO"),
+            QStringLiteral("SETOR: 03-MONTAGEM"), QStringLiteral("RESUMO") }));
+    const std::optional<TTelaSetor> tela = rotacao.Atual(area);
+    QVERIFY(tela && tela->resumo());
+    QCOMPARE(tela->Setor, -1);
+    QCOMPARE(int(tela->Resumo->Setores.size()), 3);
+    QCOMPARE(tela->Resumo->Setores[1].Setor, QStringLiteral("02-PESPONTO"));
+    // 1 + 2 pairs pending on the day after the base date in sector 01, as its page shows.
+    QCOMPARE(tela->Resumo->Setores[0].Depois, 3.0);
+    QCOMPARE(tela->Resumo->Setores[0].Atrasados + tela->Resumo->Setores[0].Hoje, 0.0);
+
+    // Off: the summary leaves the cycle, and the place moves on to the first sector.
+    rotacao.definirResumo(false);
+    QCOMPARE(cabecalhos(rotacao, 2),
+        QStringList({ QStringLiteral("SETOR: 01-CORTE"), QStringLiteral("SETOR: 02-PESPONTO") }));
+}
+
+void tst_TRotacaoSetores::recargaNoResumoFicaNoResumo()
+{
+    TRotacaoSetores rotacao;
+    rotacao.definirResumo(true);
+    rotacao.Carregar(tresSetores(), referencia());
+    QVERIFY(rotacao.Avancar(area)->resumo());
+    const std::shared_ptr<const TResumoFabrica> antes = rotacao.Atual(area)->Resumo;
+    std::vector<TSetor> novos = tresSetores();
+    novos.pop_back();
+    rotacao.Carregar(novos, referencia());
+    const std::optional<TTelaSetor> depois = rotacao.Atual(area);
+    QVERIFY(depois && depois->resumo());
+    QVERIFY(depois->Resumo != antes); // summed again from the new snapshot
+    QCOMPARE(int(depois->Resumo->Setores.size()), 2);
+    QCOMPARE(cabecalhos(rotacao, 1), QStringList { QStringLiteral("SETOR: 01-CORTE") });
+}
 
 void tst_TRotacaoSetores::ordemEVolta()
 {
