@@ -37,6 +37,9 @@ TPainel::TPainel(TOpcoesPrograma opcoes, QString modo, QObject* parent)
     m_tmIdade = new TTemporizador(this);
     m_tmIdade->setInterval(qMax(1, m_opcoes.msPorSegundo * 15));
     connect(m_tmIdade, &TTemporizador::timeout, this, [this] { m_erros.protegido([this] { atualizarIdade(); }); });
+    m_tmPausa = new TTemporizador(this);
+    connect(m_tmPausa, &TTemporizador::timeout, this, [this] { m_erros.protegido([this] { acompanharPausa(); }); });
+    m_pausa.definirDuracao(qint64(minutosPausa()) * 60 * m_opcoes.msPorSegundo);
 }
 
 TPainel::~TPainel()
@@ -74,6 +77,9 @@ bool TPainel::FormCreate()
         m_sqlCon.reset();
         definirPeriodo(
             TextoPeriodo(m_configuracao->DataInicial(m_dataReferencia), m_configuracao->DataFinal(m_dataReferencia)));
+        // The summary opens every cycle of a rotation; with nothing rotating there is no cycle.
+        m_cdsProducao.definirResumo(m_configuracao->RESUMO && m_configuracao->TEMPO_ATUALIZACAO > 0);
+        m_pausa.definirDuracao(qint64(m_configuracao->MINUTOS_PAUSA) * 60 * m_opcoes.msPorSegundo);
         m_iniciado = true;
         m_registro.iniciado(m_textoPeriodo);
         if (!m_configuracao->Avisos().isEmpty())
@@ -192,6 +198,7 @@ void TPainel::comecar()
 
 void TPainel::parar()
 {
+    m_tmPausa->setEnabled(false);
     m_tmConsultaDados->setEnabled(false);
     m_tmTempo->setEnabled(false);
     m_tmIdade->setEnabled(false);
@@ -338,7 +345,8 @@ void TPainel::tmTempoTimer()
         m_tmTempo->setInterval(intervaloMs(m_configuracao->TEMPO_ATUALIZACAO));
         m_tmTempo->setEnabled(false);
         acompanharDia();
-        const std::optional<TTelaSetor> tela = m_cdsProducao.Avancar(m_area);
+        // A held page stays; the tick only keeps the pace.
+        const std::optional<TTelaSetor> tela = pausado() ? std::optional<TTelaSetor>() : m_cdsProducao.Avancar(m_area);
         if (tela)
             exibir(*tela);
         m_tmTempo->setEnabled(true);
@@ -362,4 +370,96 @@ void TPainel::atualizarIdade()
     m_antigos = m_idadeDados.antigos(relogioMs(), intervalo);
     emit statusMudou();
     m_registro.dadosAntigos(m_antigos, m_ultimaAtualizacao);
+}
+
+int TPainel::minutosPausa() const
+{
+    return m_configuracao->MINUTOS_PAUSA;
+}
+
+bool TPainel::pausado() const
+{
+    return m_pausa.segurando(relogioMs());
+}
+
+void TPainel::tecla(TTecla tecla, int digito)
+{
+    m_erros.protegido([&] {
+        const bool segurava = pausado();
+        const TPedidoRotacao pedido = m_pausa.tecla(tecla, relogioMs(), digito);
+        if (moverPorTecla(pedido) && pedido.movimento == TPedidoRotacao::Movimento::IrParaSetor)
+            m_pausa.segurar(relogioMs());
+        if (segurava && !pausado()) {
+            // Released (Space or Home): the rotation goes on from the page on screen, a whole interval on.
+            m_tmTempo->setEnabled(false);
+            m_tmTempo->setEnabled(m_iniciado && !m_cdsProducao.vazia());
+        }
+        acompanharPausa();
+    });
+}
+
+bool TPainel::moverPorTecla(const TPedidoRotacao& pedido)
+{
+    using M = TPedidoRotacao::Movimento;
+    // Nothing on screen to step from: no start-up yet, or nothing pending.
+    if (pedido.movimento == M::Nenhum || m_configuracaoNova || m_cdsProducao.vazia())
+        return false;
+    std::optional<TTelaSetor> tela;
+    switch (pedido.movimento) {
+    case M::TelaSeguinte:
+        tela = m_cdsProducao.Avancar(m_area);
+        break;
+    case M::TelaAnterior:
+        tela = m_cdsProducao.Recuar(m_area);
+        break;
+    case M::SetorSeguinte:
+        tela = m_cdsProducao.SetorSeguinte(m_area);
+        break;
+    case M::SetorAnterior:
+        tela = m_cdsProducao.SetorAnterior(m_area);
+        break;
+    case M::IrParaSetor:
+        tela = m_cdsProducao.IrPara(pedido.codigo, m_area);
+        break;
+    case M::Nenhum:
+        break;
+    }
+    if (!tela)
+        return false;
+    exibir(*tela);
+    emit paginaExibida();
+    return true;
+}
+
+void TPainel::acompanharPausa()
+{
+    const qint64 agora = relogioMs();
+    QString texto;
+    m_tmPausa->setEnabled(false);
+    if (m_pausa.segurando(agora)) {
+        const qint64 fim = m_pausa.fimMs();
+        if (fim < 0) {
+            texto = QStringLiteral("Pausado: tecle Home ou Espaço para voltar à rotação");
+        } else {
+            const QDateTime volta = QDateTime::currentDateTime().addMSecs(fim - agora);
+            texto = QStringLiteral("Pausado: a rotação volta sozinha às %1")
+                        .arg(QLocale().toString(volta.time(), QLocale::ShortFormat));
+            m_tmPausa->setInterval(std::max<qint64>(1, fim - agora));
+            m_tmPausa->setEnabled(true);
+        }
+    } else if (!m_textoPausa.isEmpty()) {
+        terminarPausa();
+    }
+    if (texto != m_textoPausa) {
+        m_textoPausa = texto;
+        emit statusMudou();
+    }
+}
+
+void TPainel::terminarPausa()
+{
+    // The time is up: the rotation goes on from the page on screen, a whole interval on.
+    m_pausa.soltar();
+    m_tmTempo->setEnabled(false);
+    m_tmTempo->setEnabled(m_iniciado && !m_cdsProducao.vazia());
 }

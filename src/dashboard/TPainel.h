@@ -4,6 +4,7 @@
 #include "dashboard/TDiaDoServidor.h"
 #include "dashboard/TIdadeDados.h"
 #include "dashboard/TOpcoesPrograma.h"
+#include "dashboard/TPausaRotacao.h"
 #include "dashboard/TRegistroEstado.h"
 #include "dashboard/TRelatorErros.h"
 #include "engine/TFiltros.h"
@@ -94,6 +95,18 @@ public:
     /// screen. Keeps the sector and the screenful number.
     void reexibir();
 
+    /// A key from a person at the board: it steps through the pages, jumps to a sector or holds the rotation
+    /// (see TPausaRotacao). Refreshes go on while held; the held page is rebuilt from new data. A hold ends
+    /// by itself `MINUTOS_PAUSA` minutes after the last key; then, or with Home, the rotation goes on from
+    /// the page on screen, a whole page interval later.
+    void tecla(TTecla tecla, int digito = -1);
+    /// Whether a person holds the page.
+    bool pausado() const;
+    /// The status bar's text while held ("" otherwise): when the rotation comes back by itself.
+    QString textoPausa() const { return m_textoPausa; }
+    /// MINUTOS_PAUSA as in effect.
+    int minutosPausa() const;
+
     /// "Periodo dd/MM/yyyy até dd/MM/yyyy" with the locale's date separator.
     static QString TextoPeriodo(TDataHora inicio, TDataHora fim);
     /// The line shown when a refresh finds nothing pending, naming the configured sector list if any.
@@ -116,7 +129,7 @@ signals:
     void refreshTerminado(bool sucesso);
     /// A start-up (settings, password, connection, the server's date) failed; it is tried again later.
     void inicioFalhou();
-    /// A rotation tick showed a page.
+    /// A rotation tick or a key showed a page.
     void paginaExibida();
 
 private:
@@ -141,6 +154,11 @@ private:
     /// with the new day: yesterday's rows turn overdue and reach the TOTAL row without a refresh.
     void acompanharDia();
     qint64 intervaloMs(int segundos) const;
+    /// Carries out the move a key asked for; whether a screenful was shown.
+    bool moverPorTecla(const TPedidoRotacao& pedido);
+    /// The hold's status text and the timer that ends it, after a key or when it ends.
+    void acompanharPausa();
+    void terminarPausa();
 
     TOpcoesPrograma m_opcoes;
     QString m_modo;
@@ -175,4 +193,8 @@ private:
     TTemporizador* m_tmConsultaDados = nullptr;
     TTemporizador* m_tmTempo = nullptr;
     TTemporizador* m_tmIdade = nullptr;
+    TPausaRotacao m_pausa;
+    QString m_textoPausa;
+    /// Ends a hold when its time is up.
+    TTemporizador* m_tmPausa = nullptr;
 };
