@@ -1,6 +1,6 @@
 // The longest gap between two paints of the dashboard window while a refresh of a large data set runs.
 //
-//   bench_pintura --database FILE [--refreshes N] [--page-seconds S] [--slow-ms MS]
+//   bench_pintura --database FILE [--refreshes N] [--page-seconds S] [--slow-ms MS] [--summary S]
 //
 // FILE is a database made by scripts/generate-large.sh (--programs 11000 gives about 100,000 rows of the
 // main statement). The window runs offscreen unless QT_QPA_PLATFORM says otherwise, with real seconds: a
@@ -335,6 +335,8 @@ struct Argumentos
     int portaWeb = 0;
     /// Written when the measurement ends, before the server closes: the clients stop on it.
     QString arquivoFimWeb;
+    /// RESUMO=S: the summary, summed from every sector's page, opens each cycle.
+    bool resumo = false;
 };
 
 bool interpretar(const QStringList& args, Argumentos& a)
@@ -355,6 +357,8 @@ bool interpretar(const QStringList& args, Argumentos& a)
             a.portaWeb = valor.toInt(&ok);
         else if (nome == QLatin1String("--web-done"))
             a.arquivoFimWeb = valor;
+        else if (nome == QLatin1String("--summary"))
+            a.resumo = valor == QLatin1String("S");
         else
             return false;
         if (!ok)
@@ -408,7 +412,7 @@ int main(int argc, char* argv[])
     if (!interpretar(QApplication::arguments().mid(1), args)) {
         std::fprintf(stderr,
             "usage: bench_pintura --database FILE [--refreshes N (3)] [--page-seconds S (1)] "
-            "[--slow-ms MS (20)] [--web-port P --web-done FILE]\n");
+            "[--slow-ms MS (20)] [--web-port P --web-done FILE] [--summary S|N (N)]\n");
         return 2;
     }
     app.setLentoMs(args.lentoMs);
@@ -420,11 +424,13 @@ int main(int argc, char* argv[])
         QFile f(ini);
         if (!f.open(QIODevice::WriteOnly))
             return 2;
-        f.write(QStringLiteral("[BANCO_DADOS]\nPATH=%1\nCHAVE=-1\n\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=5\n"
-                               "NUM_DIAS_APOS_DATABASE=5\nTEMPO_ATUALIZACAO=%2\nTEMPO_ATUALIZACAO_CONSULTA=1\n"
-                               "GRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\nSETORES=\nAPENAS_PEDIDOS_AMOSTRA=N\n")
+        f.write(QStringLiteral(
+            "[BANCO_DADOS]\nPATH=%1\nCHAVE=-1\n\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=5\n"
+            "NUM_DIAS_APOS_DATABASE=5\nTEMPO_ATUALIZACAO=%2\nTEMPO_ATUALIZACAO_CONSULTA=1\n"
+            "GRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\nSETORES=\nAPENAS_PEDIDOS_AMOSTRA=N\nRESUMO=%3\n")
                     .arg(args.banco)
                     .arg(args.segundosPagina)
+                    .arg(args.resumo ? QLatin1Char('S') : QLatin1Char('N'))
                     .toUtf8());
     }
     TOpcoesPrograma opcoes;

@@ -1,8 +1,10 @@
 #include "TResumoFabrica.h"
 
-#include "pages/TConstrutorPagina.h"
+#include "core/TErro.h"
 
+#include <QHash>
 #include <algorithm>
+#include <unordered_map>
 
 TLinhaResumo TResumoFabrica::DaPagina(const TPaginaSetor& pagina)
 {
@@ -25,14 +27,59 @@ TLinhaResumo TResumoFabrica::DaPagina(const TPaginaSetor& pagina)
     return r;
 }
 
+TLinhaResumo TResumoFabrica::DoSetor(const TSetor& setor, TDataHora dataReferencia)
+{
+    QHash<QString, int> posicaoSolado;
+    for (const TSolado& solado : setor.CDS_SOLADOS)
+        posicaoSolado.insert(solado.DESCRICAO, int(posicaoSolado.size()));
+    // The page keeps one cell per date, program (as the page cuts it) and sole: the last counted detail row's
+    // quantity, not a sum.
+    struct TChave
+    {
+        qint64 dia;
+        QString prog;
+        int solado;
+        bool operator==(const TChave&) const = default;
+    };
+    struct THashChave
+    {
+        size_t operator()(const TChave& c) const noexcept { return qHashMulti(0, c.dia, c.prog, c.solado); }
+    };
+    std::unordered_map<TChave, std::pair<TDataHora, double>, THashChave> celulas;
+    celulas.reserve(setor.CDS_DETALHES.size());
+    for (const TDetalhe& detalhe : setor.CDS_DETALHES) {
+        if (!(detalhe.QTDE_PEND > 0))
+            continue;
+        const auto solado = posicaoSolado.constFind(detalhe.SOLADO);
+        if (solado == posicaoSolado.cend())
+            throw TErro(QStringLiteral("O solado \"%1\" do setor %2 não está na lista de solados do setor.")
+                            .arg(detalhe.SOLADO, setor.SETOR));
+        celulas[{ detalhe.DATA.milissegundos(), detalhe.PROG.left(TLinhaPagina::larguraPROG), *solado }]
+            = { detalhe.DATA, detalhe.QTDE_PEND };
+    }
+    TLinhaResumo r;
+    r.Codigo = setor.SETOR;
+    r.Setor = setor.SETOR + QLatin1Char('-') + setor.DESC_SETOR;
+    const TDataHora referencia = dataReferencia.semHora();
+    for (const auto& [chave, celula] : celulas) {
+        const TDataHora dia = celula.first.semHora();
+        if (dia < referencia)
+            r.Atrasados += celula.second;
+        else if (dia == referencia)
+            r.Hoje += celula.second;
+        else
+            r.Depois += celula.second;
+    }
+    return r;
+}
+
 TResumoFabrica TResumoFabrica::Montar(const std::vector<TSetor>& setores, TDataHora dataReferencia)
 {
     TResumoFabrica resumo;
     resumo.DataReferencia = dataReferencia.semHora();
     resumo.Fabrica.Setor = QStringLiteral("TOTAL DA FÁBRICA");
-    TConstrutorPagina construtor;
     for (const TSetor& setor : setores) {
-        const TLinhaResumo linha = DaPagina(construtor.MontarSetor(setor, resumo.DataReferencia));
+        const TLinhaResumo linha = DoSetor(setor, resumo.DataReferencia);
         resumo.Fabrica.Atrasados += linha.Atrasados;
         resumo.Fabrica.Hoje += linha.Hoje;
         resumo.Fabrica.Depois += linha.Depois;

@@ -32,9 +32,13 @@ struct TResumoFabrica
     TLinhaResumo Fabrica;
     TDataHora DataReferencia;
 
-    /// One sector's line from its page.
+    /// One sector's line from its page: the definition.
     static TLinhaResumo DaPagina(const TPaginaSetor& pagina);
-    /// Builds every sector's page of the snapshot with `dataReferencia` and sums it.
+    /// The same line from the sector's detail rows without building its page (a large sector's page takes
+    /// tens of milliseconds): each cell as the page builder fills it, summed by date. Throws TErro where the
+    /// page's build would (a sole that is not in the sector's list).
+    static TLinhaResumo DoSetor(const TSetor& setor, TDataHora dataReferencia);
+    /// Every sector's line of the snapshot with `dataReferencia`, and the factory's total.
     static TResumoFabrica Montar(const std::vector<TSetor>& setores, TDataHora dataReferencia);
 };
 

@@ -1,20 +1,22 @@
 #include "TBancoDeTeste.h"
 #include "TGeradorBanco.h"
 #include "TReferenciaPaginas.h"
-#include "pages/TAparencia.h"
-#include "pages/TConstrutorPagina.h"
-#include "dashboard/TDiaDoServidor.h"
-#include "pages/TModeloPagina.h"
-#include "pages/TRotacaoSetores.h"
+#include "core/TErro.h"
 #include "core/TRelatorProgresso.h"
+#include "dashboard/TDiaDoServidor.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "firebird/TConexaoFb.h"
 #include "firebird/TTransacaoFb.h"
-#include "core/TErro.h"
+#include "pages/TAparencia.h"
+#include "pages/TConstrutorPagina.h"
+#include "pages/TModeloPagina.h"
+#include "pages/TResumoFabrica.h"
+#include "pages/TRotacaoSetores.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 using namespace Referencia;
 
@@ -104,7 +106,23 @@ QStringList linhasDoSistema(TConexaoFb& conexao, const TConfiguracao& c, int dia
     for (const TSetor& setor : rotacao.setores()) {
         TConstrutorPagina construtor;
         try {
-            linhas << linhasDoModelo(construtor.MontarSetor(setor, rotacao.DataReferencia()));
+            const TPaginaSetor& pagina = construtor.MontarSetor(setor, rotacao.DataReferencia());
+            linhas << linhasDoModelo(pagina);
+            // The summary's quick sums must be the page's: a line the reference never has marks a difference.
+            const TLinhaResumo daPagina = TResumoFabrica::DaPagina(pagina);
+            const TLinhaResumo doSetor = TResumoFabrica::DoSetor(setor, rotacao.DataReferencia());
+            // Sums of the same cells in another order: equal but for the last bits of fractional pairs.
+            const auto igual = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(a)); };
+            if (!igual(daPagina.Atrasados, doSetor.Atrasados) || !igual(daPagina.Hoje, doSetor.Hoje)
+                || !igual(daPagina.Depois, doSetor.Depois) || daPagina.Setor != doSetor.Setor)
+                linhas << QStringLiteral("RESUMO DIFERENTE DA PÁGINA %1: %2/%3/%4 em vez de %5/%6/%7")
+                              .arg(setor.SETOR)
+                              .arg(doSetor.Atrasados)
+                              .arg(doSetor.Hoje)
+                              .arg(doSetor.Depois)
+                              .arg(daPagina.Atrasados)
+                              .arg(daPagina.Hoje)
+                              .arg(daPagina.Depois);
         } catch (const TErro& erro) {
             linhas << QStringLiteral("ERRO NA PÁGINA %1: %2").arg(setor.SETOR, erro.texto());
         }
