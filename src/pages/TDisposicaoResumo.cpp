@@ -15,6 +15,8 @@ constexpr double alturaBarra = 34;
 constexpr int pixelsFonte = 32;
 constexpr int pixelsTitulo = 24;
 constexpr double margem = 8;
+/// A number column is never narrower than the grid's total columns, so that numbers stand apart.
+constexpr double larguraMinimaNumero = 150;
 /// The sector column takes at most this share of the width, the bar at least this one.
 constexpr double maximoSetor = 0.34;
 constexpr double minimoBarra = 0.22;
@@ -109,7 +111,7 @@ TDisposicaoResumo DisporResumo(const TResumoFabrica& resumo, QSize areaCliente)
             negrito.horizontalAdvance(TModeloPagina::FormatarAgrupado(valor(resumo.Fabrica, c))));
         for (const TLinhaResumo& l : resumo.Setores)
             maior = std::max(maior, comum.horizontalAdvance(TModeloPagina::FormatarAgrupado(valor(l, c))));
-        d.Larguras[size_t(c)] = int(std::ceil(maior + folga));
+        d.Larguras[size_t(c)] = int(std::ceil(std::max(maior + folga, larguraMinimaNumero * e)));
         numeros += d.Larguras[size_t(c)];
     }
     double setor = std::max(titulos.horizontalAdvance(titulo(TDisposicaoResumo::colunaSetor)),
