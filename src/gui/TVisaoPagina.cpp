@@ -2,6 +2,7 @@
 
 #include "gui/TCabecalhoGrade.h"
 #include "gui/TDelegadoCelula.h"
+#include "gui/TVisaoResumo.h"
 #include "pages/TAparencia.h"
 #include "pages/TModeloPagina.h"
 
@@ -69,12 +70,16 @@ TVisaoPagina::TVisaoPagina(QWidget* parent)
     m_mensagem->setPalette(paletaMensagem);
     m_mensagem->hide();
 
+    m_resumo = new TVisaoResumo(this);
+    m_resumo->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_faixa);
     layout->addWidget(m_grDados, 1);
     layout->addWidget(m_mensagem, 1);
+    layout->addWidget(m_resumo, 1);
     aplicarJanela(MedirJanela(TelaProjeto));
 }
 
@@ -91,6 +96,9 @@ void TVisaoPagina::aplicarJanela(const TMedidasJanela& medidas)
 
 void TVisaoPagina::exibir(const TTelaSetor& tela)
 {
+    if (tela.resumo())
+        return exibirResumo(tela);
+    m_cabecalhoResumo = false;
     const TDisposicaoPagina& d = *tela.Disposicao;
     aplicarJanela(d.Janela);
     m_codigo = tela.Pagina->CodigoSetor;
@@ -113,17 +121,41 @@ void TVisaoPagina::exibir(const TTelaSetor& tela)
         m_grDados->setColumnWidth(coluna, d.Larguras[size_t(indice)]);
     }
     m_mensagem->hide();
+    m_resumo->hide();
     m_grDados->show();
+}
+
+void TVisaoPagina::exibirResumo(const TTelaSetor& tela)
+{
+    aplicarJanela(tela.DisposicaoResumo->Janela);
+    m_cabecalhoResumo = true;
+    m_codigo.clear();
+    m_descricao.clear();
+    m_tela = tela.Tela;
+    m_telas = tela.Telas;
+    escreverCabecalho();
+    m_modelo->esvaziar();
+    m_resumo->exibir(tela);
+    m_grDados->hide();
+    m_mensagem->hide();
+    m_resumo->show();
+}
+
+bool TVisaoPagina::exibindoResumo() const
+{
+    return !m_resumo->isHidden();
 }
 
 void TVisaoPagina::exibirVazio(const QString& mensagem)
 {
+    m_cabecalhoResumo = false;
     m_codigo.clear();
     m_descricao.clear();
     escreverCabecalho();
     m_modelo->esvaziar();
     m_mensagem->setText(mensagem);
     m_grDados->hide();
+    m_resumo->hide();
     m_mensagem->show();
 }
 
@@ -140,6 +172,10 @@ void TVisaoPagina::resizeEvent(QResizeEvent* evento)
 
 void TVisaoPagina::escreverCabecalho()
 {
+    if (m_cabecalhoResumo) {
+        m_pnTopo->setText(TextoCabecalhoResumo(m_tela, m_telas));
+        return;
+    }
     if (m_codigo.isEmpty()) {
         m_pnTopo->setText(QStringLiteral("SETOR"));
         return;

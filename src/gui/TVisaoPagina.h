@@ -11,6 +11,7 @@ class QTableView;
 class TCabecalhoGrade;
 class TDelegadoCelula;
 class TModeloPagina;
+class TVisaoResumo;
 
 /// The face of the dashboard above the status bar: the dark blue header band `pnTopo` with the
 /// sector, and the grid `grDados` with a screenful of that sector's page, sized as the layout
@@ -24,11 +25,13 @@ public:
 
     /// Sizes the band for the window's frame (a resize, before the next screenful is laid out).
     void aplicarJanela(const TMedidasJanela& medidas);
-    /// Shows a screenful: header, rows and columns, fonts and sizes of its layout.
+    /// Shows a screenful: header, rows and columns, fonts and sizes of its layout; a screenful of the
+    /// factory's summary (tela.resumo()) in place of the grid, under the header "RESUMO".
     void exibir(const TTelaSetor& tela);
     /// Nothing pending: the header "SETOR" and one line in place of the grid.
     void exibirVazio(const QString& mensagem);
     bool exibindoVazio() const;
+    bool exibindoResumo() const;
     /// Old numbers: the band turns amber and says since when the data were not refreshed ("SEM DADOS"
     /// when no refresh ever succeeded: `ultimaAtualizacao` is then invalid).
     void definirDadosAntigos(bool antigos, const QDateTime& ultimaAtualizacao);
@@ -40,6 +43,7 @@ public:
     QLabel* mensagem() const { return m_mensagem; }
     QTableView* grDados() const { return m_grDados; }
     TModeloPagina* modelo() const { return m_modelo; }
+    TVisaoResumo* resumo() const { return m_resumo; }
     TDelegadoCelula* delegado() const { return m_delegado; }
 
 protected:
@@ -48,6 +52,7 @@ protected:
 private:
     void pintarFaixa();
     void escreverCabecalho();
+    void exibirResumo(const TTelaSetor& tela);
 
     QWidget* m_faixa = nullptr;
     QLabel* m_pnTopo = nullptr;
@@ -57,11 +62,13 @@ private:
     TCabecalhoGrade* m_titulos = nullptr;
     TDelegadoCelula* m_delegado = nullptr;
     TModeloPagina* m_modelo = nullptr;
+    TVisaoResumo* m_resumo = nullptr;
     bool m_antigos = false;
     TMedidasJanela m_janela;
     /// The header of the screenful shown, written again whenever the band's room changes.
     QString m_codigo;
     QString m_descricao;
+    bool m_cabecalhoResumo = false;
     int m_tela = 1;
     int m_telas = 1;
 };

@@ -9,6 +9,7 @@
 #include "pages/TConstrutorPagina.h"
 #include "pages/TExportacaoPagina.h"
 #include "settings/GravarPorTroca.h"
+#include "settings/TParametros.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -80,6 +81,44 @@ TVisaoPagina& desenharComoNaJanela(QWidget& moldura)
     return *visao;
 }
 
+/// The screenful on view as a picture stamped with the refresh's time, encoded in memory first as the sector
+/// pages' pictures are.
+bool gravarPng(const QString& caminho, TVisaoPagina& visao, const QDateTime& atualizadoEm)
+{
+    const QImage imagem
+        = TExportacaoPagina::CarimbarAtualizacao(visao.grab().toImage(), visao.faixa()->geometry(), atualizadoEm);
+    QByteArray bytes;
+    QBuffer memoria(&bytes);
+    if (!memoria.open(QIODevice::WriteOnly) || !imagem.save(&memoria, "PNG")) {
+        std::fprintf(stderr, "cannot encode the picture %s\n", qPrintable(QFileInfo(caminho).fileName()));
+        return false;
+    }
+    return gravar(caminho, bytes);
+}
+
+/// The factory's summary: its CSV and a picture per screenful, as the window shows it first in the rotation.
+bool gravarResumo(const QDir& pasta, const TRotacaoSetores& instantaneo, TVisaoPagina& visao,
+    const QDateTime& atualizadoEm, QStringList& escritos)
+{
+    TTelaSetor tela;
+    tela.Setor = -1;
+    tela.Resumo = std::make_shared<const TResumoFabrica>(
+        TResumoFabrica::Montar(instantaneo.setores(), instantaneo.DataReferencia()));
+    if (!gravar(pasta.filePath(TExportacaoPagina::NomeCsvResumo()), TExportacaoPagina::ConteudoCsvResumo(*tela.Resumo)))
+        return false;
+    escritos << TExportacaoPagina::NomeCsvResumo();
+    tela.DisposicaoResumo = std::make_shared<const TDisposicaoResumo>(DisporResumo(*tela.Resumo, TelaProjeto));
+    tela.Telas = tela.DisposicaoResumo->quantidadeTelas();
+    for (tela.Tela = 1; tela.Tela <= tela.Telas; ++tela.Tela) {
+        visao.exibir(tela);
+        const QString png = TExportacaoPagina::NomePngResumo(tela.Tela);
+        if (!gravarPng(pasta.filePath(png), visao, atualizadoEm))
+            return false;
+        escritos << png;
+    }
+    return true;
+}
+
 int interrompido(int sinal)
 {
     std::fprintf(stderr, "export interrupted by signal %d: not every page was written\n", sinal);
@@ -134,6 +173,10 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
     const int quantidade = int(instantaneo.setores().size());
     TConstrutorPagina construtor;
     QStringList escritos;
+    const TParametros* configuracao = painel.Configuracao();
+    if (configuracao && configuracao->RESUMO && quantidade > 0
+        && !gravarResumo(pasta, instantaneo, visao, painel.ultimaAtualizacao(), escritos))
+        return 1;
     int posicao = 0;
     for (const TSetor& setor : instantaneo.setores()) {
         ++posicao;

@@ -41,6 +41,16 @@ QString TExportacaoPagina::NomePng(int posicao, int quantidade, const QString& s
     return NomeBase(posicao, quantidade, setor) + sufixo + QStringLiteral(".png");
 }
 
+QString TExportacaoPagina::NomeCsvResumo()
+{
+    return QStringLiteral("00-RESUMO.csv");
+}
+
+QString TExportacaoPagina::NomePngResumo(int tela)
+{
+    return tela > 1 ? QStringLiteral("00-RESUMO-%1.png").arg(tela) : QStringLiteral("00-RESUMO.png");
+}
+
 bool TExportacaoPagina::NomeDaExportacao(const QString& nome)
 {
     static const QRegularExpression padrao(QStringLiteral("^[0-9]{2,}-.*\\.(csv|png)$"));
@@ -59,6 +69,20 @@ QByteArray TExportacaoPagina::ConteudoCsv(const TPaginaSetor& pagina)
         campos.clear();
         for (int coluna = 0; coluna < colunas; ++coluna)
             campos.append(campoCsv(TModeloPagina::Texto(pagina, linha, coluna)));
+        texto += campos.join(QLatin1Char(';')) + QLatin1Char('\n');
+    }
+    return texto.toUtf8();
+}
+
+QByteArray TExportacaoPagina::ConteudoCsvResumo(const TResumoFabrica& resumo)
+{
+    const QStringList titulos { TResumoFabrica::tituloSetor, TResumoFabrica::tituloAtrasados,
+        TResumoFabrica::tituloHoje, TResumoFabrica::tituloDepois, TResumoFabrica::tituloTotal };
+    QString texto = titulos.join(QLatin1Char(';')) + QLatin1Char('\n');
+    for (const TLinhaResumo& l : resumo.Setores) {
+        const QStringList campos { campoCsv(l.Setor), TModeloPagina::FormatarAgrupado(l.Atrasados),
+            TModeloPagina::FormatarAgrupado(l.Hoje), TModeloPagina::FormatarAgrupado(l.Depois),
+            TModeloPagina::FormatarAgrupado(l.total()) };
         texto += campos.join(QLatin1Char(';')) + QLatin1Char('\n');
     }
     return texto.toUtf8();

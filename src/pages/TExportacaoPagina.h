@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/TPaginaSetor.h"
+#include "pages/TResumoFabrica.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -18,12 +19,19 @@ public:
     static QString NomeCsv(int posicao, int quantidade, const QString& setor);
     /// "NN-SETOR.png" for the first screenful, "NN-SETOR-2.png" and so on for the next ones.
     static QString NomePng(int posicao, int quantidade, const QString& setor, int tela);
-    /// Whether a file name is one the export writes ("NN-....csv" or "NN-....png").
+    /// The factory's summary: "00-RESUMO.csv", and "00-RESUMO.png", "00-RESUMO-2.png" and so on for its
+    /// screenfuls. They sort before every sector's files, as the summary comes first in the rotation.
+    static QString NomeCsvResumo();
+    static QString NomePngResumo(int tela);
+    /// Whether a file name is one the export writes ("NN-....csv" or "NN-....png", the summary's included).
     static bool NomeDaExportacao(const QString& nome);
 
     /// UTF-8, ';' between fields, '\n' after each line: the column titles, then one line per page row
     /// with the texts the grid shows. A field holding ';', '"' or a line break is quoted CSV-style.
     static QByteArray ConteudoCsv(const TPaginaSetor& pagina);
+    /// The summary in the same conventions: the titles SETOR, ATRASADO, HOJE, A SEGUIR, TOTAL, then per
+    /// sector its "code-description" (whole) and its pairs as the summary's screen shows them.
+    static QByteArray ConteudoCsvResumo(const TResumoFabrica& resumo);
 
     /// The PNG text key that holds the refresh time of a picture's numbers (ISO 8601, local time).
     static inline const QString chaveAtualizacao = QStringLiteral("Atualizacao");

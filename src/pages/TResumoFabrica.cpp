@@ -4,12 +4,37 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
+
+namespace {
+void somar(TLinhaResumo& total, const TLinhaResumo& linha)
+{
+    total.Atrasados += linha.Atrasados;
+    total.Hoje += linha.Hoje;
+    total.Depois += linha.Depois;
+}
+
+TResumoFabrica vazio(TDataHora dataReferencia)
+{
+    TResumoFabrica resumo;
+    resumo.DataReferencia = dataReferencia.semHora();
+    resumo.Fabrica.Setor = TResumoFabrica::legendaFabrica;
+    resumo.Fabrica.Descricao = TResumoFabrica::legendaFabrica;
+    return resumo;
+}
+
+double positivo(double valor)
+{
+    return std::max(0.0, valor);
+}
+} // namespace
 
 TLinhaResumo TResumoFabrica::DaPagina(const TPaginaSetor& pagina)
 {
     TLinhaResumo r;
     r.Codigo = pagina.CodigoSetor;
+    r.Descricao = pagina.DescricaoSetor;
     r.Setor = pagina.CodigoSetor + QLatin1Char('-') + pagina.DescricaoSetor;
     const TDataHora referencia = pagina.DataReferencia.semHora();
     for (const TLinhaPagina& linha : pagina.Linhas) {
@@ -59,6 +84,7 @@ TLinhaResumo TResumoFabrica::DoSetor(const TSetor& setor, TDataHora dataReferenc
     }
     TLinhaResumo r;
     r.Codigo = setor.SETOR;
+    r.Descricao = setor.DESC_SETOR;
     r.Setor = setor.SETOR + QLatin1Char('-') + setor.DESC_SETOR;
     const TDataHora referencia = dataReferencia.semHora();
     for (const auto& [chave, celula] : celulas) {
@@ -75,27 +101,42 @@ TLinhaResumo TResumoFabrica::DoSetor(const TSetor& setor, TDataHora dataReferenc
 
 TResumoFabrica TResumoFabrica::Montar(const std::vector<TSetor>& setores, TDataHora dataReferencia)
 {
-    TResumoFabrica resumo;
-    resumo.DataReferencia = dataReferencia.semHora();
-    resumo.Fabrica.Setor = QStringLiteral("TOTAL DA FÁBRICA");
+    TResumoFabrica resumo = vazio(dataReferencia);
     for (const TSetor& setor : setores) {
         const TLinhaResumo linha = DoSetor(setor, resumo.DataReferencia);
-        resumo.Fabrica.Atrasados += linha.Atrasados;
-        resumo.Fabrica.Hoje += linha.Hoje;
-        resumo.Fabrica.Depois += linha.Depois;
+        somar(resumo.Fabrica, linha);
         resumo.Setores.push_back(linha);
     }
     return resumo;
 }
 
-TDisposicaoResumo DisporResumo(const TResumoFabrica& resumo, QSize areaCliente)
+TResumoFabrica TResumoFabrica::DasPaginas(const std::vector<const TPaginaSetor*>& paginas, TDataHora dataReferencia)
 {
-    TDisposicaoResumo d;
-    d.Janela = MedirJanela(areaCliente);
-    d.AlturaLinha = std::max(1, int(56 * d.Janela.Escala));
-    // The titles' line above, the factory's line below every screenful.
-    d.LinhasPorTela = std::max(1, d.Janela.AreaGrade.height() / d.AlturaLinha - 2);
-    const int linhas = int(resumo.Setores.size());
-    d.Telas = std::max(1, (linhas + d.LinhasPorTela - 1) / d.LinhasPorTela);
-    return d;
+    TResumoFabrica resumo = vazio(dataReferencia);
+    for (const TPaginaSetor* pagina : paginas) {
+        const TLinhaResumo linha = DaPagina(*pagina);
+        somar(resumo.Fabrica, linha);
+        resumo.Setores.push_back(linha);
+    }
+    return resumo;
+}
+
+double TResumoFabrica::maximoBarra() const
+{
+    double maximo = 0;
+    for (const TLinhaResumo& l : Setores)
+        maximo = std::max(maximo, positivo(l.Atrasados) + positivo(l.Hoje) + positivo(l.Depois));
+    return maximo;
+}
+
+TLimitesBarra LimitesBarra(const TLinhaResumo& linha, double maximo, int comprimento)
+{
+    if (maximo <= 0 || comprimento <= 0)
+        return {};
+    const auto ate
+        = [&](double soma) { return std::clamp(int(std::lround(soma / maximo * comprimento)), 0, comprimento); };
+    const double a = positivo(linha.Atrasados);
+    const double h = a + positivo(linha.Hoje);
+    const double d = h + positivo(linha.Depois);
+    return { ate(a), ate(h), ate(d) };
 }

@@ -2,7 +2,6 @@
 
 #include "core/TDataHora.h"
 #include "engine/TResultadoDistribuicao.h"
-#include "pages/TDisposicaoPagina.h"
 #include "pages/TPaginaSetor.h"
 
 #include <QString>
@@ -15,6 +14,7 @@ struct TLinhaResumo
     /// The sector as its header shows it: "code-description".
     QString Setor;
     QString Codigo;
+    QString Descricao;
     double Atrasados = 0;
     double Hoje = 0;
     double Depois = 0;
@@ -32,6 +32,14 @@ struct TResumoFabrica
     TLinhaResumo Fabrica;
     TDataHora DataReferencia;
 
+    /// The column titles of the screen and of the exported file.
+    static inline const QString tituloSetor = QStringLiteral("SETOR");
+    static inline const QString tituloAtrasados = QStringLiteral("ATRASADO");
+    static inline const QString tituloHoje = QStringLiteral("HOJE");
+    static inline const QString tituloDepois = QStringLiteral("A SEGUIR");
+    static inline const QString tituloTotal = QStringLiteral("TOTAL");
+    static inline const QString legendaFabrica = QStringLiteral("TOTAL DA FÁBRICA");
+
     /// One sector's line from its page: the definition.
     static TLinhaResumo DaPagina(const TPaginaSetor& pagina);
     /// The same line from the sector's detail rows without building its page (a large sector's page takes
@@ -40,20 +48,24 @@ struct TResumoFabrica
     static TLinhaResumo DoSetor(const TSetor& setor, TDataHora dataReferencia);
     /// Every sector's line of the snapshot with `dataReferencia`, and the factory's total.
     static TResumoFabrica Montar(const std::vector<TSetor>& setores, TDataHora dataReferencia);
+    /// The summary of pages already built (in the snapshot's order).
+    static TResumoFabrica DasPaginas(const std::vector<const TPaginaSetor*>& paginas, TDataHora dataReferencia);
+
+    /// What a full bar stands for: the largest sector's pairs, counting only its parts above zero (a part
+    /// below zero has no length; its number still shows it). 0 when no sector has any.
+    double maximoBarra() const;
 };
 
-/// The summary laid out for a client area: the window's frame, the lines per screenful and the sizes it
-/// is drawn with.
-struct TDisposicaoResumo
+/// The ends of a sector's stacked bar for a bar `comprimento` pixels long at full scale `maximo`: where the
+/// overdue part ends, then today's, then the later one's, each measured from the bar's start. Rounded as
+/// running sums, so that the whole bar is in proportion to the sector's pairs and no part drifts by more
+/// than a pixel.
+struct TLimitesBarra
 {
-    TMedidasJanela Janela;
-    /// A sector's line, the column titles' line and the total line are this high.
-    int AlturaLinha = 56;
-    int LinhasPorTela = 1;
-    /// Screenfuls of sector lines; the factory's total line closes every screenful.
-    int Telas = 1;
-
-    int quantidadeTelas() const { return Telas; }
+    int Atrasados = 0;
+    int Hoje = 0;
+    int Depois = 0;
 };
+TLimitesBarra LimitesBarra(const TLinhaResumo& linha, double maximo, int comprimento);
 
-TDisposicaoResumo DisporResumo(const TResumoFabrica& resumo, QSize areaCliente);
+#include "pages/TDisposicaoResumo.h"

@@ -72,5 +72,7 @@ void TEspelhoPainel::publicarEstado()
     m_estado.codigoSetor = p.setor >= 0 && p.setor < int(setores.size()) ? setores[size_t(p.setor)].SETOR : QString();
     m_estado.tela = p.tela;
     m_estado.telas = p.telas;
+    // The summary is shown as a screenful of no sector.
+    m_estado.resumo = p.setor == -1 && p.tela >= 1;
     m_servidor.publicarEstado(m_estado);
 }

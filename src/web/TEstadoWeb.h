@@ -33,6 +33,8 @@ struct TEstadoWeb
     QString codigoSetor;
     int tela = 0;
     int telas = 0;
+    /// The screenful on screen is one of the factory's summary (then `setor` is -1).
+    bool resumo = false;
     /// Monotonic time of the last page turn, so that browsers turn with the program.
     qint64 trocaPaginaMs = 0;
 };

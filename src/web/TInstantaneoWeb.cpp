@@ -1,10 +1,11 @@
 #include "TInstantaneoWeb.h"
 
 #include "Json.h"
+#include "core/TErro.h"
+#include "pages/PintarResumo.h"
 #include "pages/TAparencia.h"
 #include "pages/TConstrutorPagina.h"
 #include "pages/TModeloPagina.h"
-#include "core/TErro.h"
 
 #include <QCryptographicHash>
 #include <QLocale>
@@ -51,6 +52,34 @@ QByteArray coresDosTipos(TDataHora referencia)
         + "},\"ambar\":{\"fundo\":" + cor(TAparencia::ambar) + ",\"texto\":" + cor(Qt::black) + "}}";
     return s;
 }
+
+/// The summary as the window shows it: texts, and each bar's ends in ten-thousandths of a full bar, rounded
+/// by the window's own rule.
+QByteArray resumoJson(const TResumoFabrica& r)
+{
+    constexpr int barraInteira = 10000;
+    const double maximo = r.maximoBarra();
+    const auto textos = [](const TLinhaResumo& l) {
+        return "[" + Json::texto(TModeloPagina::FormatarAgrupado(l.Atrasados)) + ','
+            + Json::texto(TModeloPagina::FormatarAgrupado(l.Hoje)) + ','
+            + Json::texto(TModeloPagina::FormatarAgrupado(l.Depois)) + ','
+            + Json::texto(TModeloPagina::FormatarAgrupado(l.total())) + ']';
+    };
+    QByteArray s = "{\"titulos\":[" + Json::texto(TResumoFabrica::tituloSetor) + ','
+        + Json::texto(TResumoFabrica::tituloAtrasados) + ',' + Json::texto(TResumoFabrica::tituloHoje) + ','
+        + Json::texto(TResumoFabrica::tituloDepois) + ',' + Json::texto(TResumoFabrica::tituloTotal)
+        + "],\"cores\":{\"atrasados\":" + cor(CoresResumo::atrasados) + ",\"hoje\":" + cor(CoresResumo::hoje)
+        + ",\"depois\":" + cor(CoresResumo::depois) + "},\"linhas\":[";
+    bool primeira = true;
+    for (const TLinhaResumo& l : r.Setores) {
+        const TLimitesBarra b = LimitesBarra(l, maximo, barraInteira);
+        s += (primeira ? "{\"setor\":" : ",{\"setor\":") + Json::texto(l.Setor) + ",\"textos\":" + textos(l)
+            + ",\"barra\":[" + Json::numero(b.Atrasados) + ',' + Json::numero(b.Hoje) + ',' + Json::numero(b.Depois)
+            + "]}";
+        primeira = false;
+    }
+    return s + "],\"total\":{\"setor\":" + Json::texto(r.Fabrica.Setor) + ",\"textos\":" + textos(r.Fabrica) + "}}";
+}
 } // namespace
 
 std::shared_ptr<const TInstantaneoWeb> TInstantaneoWeb::montar(quint64 numero, const std::vector<TSetor>& setores,
@@ -72,6 +101,12 @@ std::shared_ptr<const TInstantaneoWeb> TInstantaneoWeb::montar(quint64 numero, c
         }
         instantaneo->m_setores.push_back(std::move(s));
     }
+    std::vector<const TPaginaSetor*> paginas;
+    for (const Setor& s : instantaneo->m_setores)
+        if (s.erro.isEmpty())
+            paginas.push_back(&s.pagina);
+    if (paginas.size() == instantaneo->m_setores.size())
+        instantaneo->m_resumo = TResumoFabrica::DasPaginas(paginas, dataReferencia);
     instantaneo->serializar(dataReferencia.semHora(), atualizadoEm, periodo);
     return instantaneo;
 }
@@ -113,7 +148,7 @@ void TInstantaneoWeb::serializar(TDataHora dataReferencia, const QDateTime& atua
         }
         s += "]}";
     }
-    s += "]}";
+    s += "],\"resumo\":" + (m_resumo ? resumoJson(*m_resumo) : QByteArrayLiteral("null")) + '}';
     const QByteArray resumo = QCryptographicHash::hash(m_json, QCryptographicHash::Sha1).toHex().left(16);
     m_etag = '"' + QByteArray::number(m_numero) + '-' + resumo + '"';
 }

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "pages/TPaginaSetor.h"
 #include "engine/TResultadoDistribuicao.h"
+#include "pages/TPaginaSetor.h"
+#include "pages/TResumoFabrica.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <memory>
+#include <optional>
 #include <vector>
 
 /// One snapshot of the dashboard as the web server hands it out: every sector's whole page, built by the
@@ -30,6 +32,8 @@ public:
 
     quint64 numero() const { return m_numero; }
     const std::vector<Setor>& setores() const { return m_setores; }
+    /// The factory's summary of these pages; none when a page could not be built (its sums would be wrong).
+    const std::optional<TResumoFabrica>& resumo() const { return m_resumo; }
     const QByteArray& json() const { return m_json; }
     /// A strong entity tag, quoted as HTTP wants it.
     const QByteArray& etag() const { return m_etag; }
@@ -39,6 +43,7 @@ private:
 
     quint64 m_numero = 0;
     std::vector<Setor> m_setores;
+    std::optional<TResumoFabrica> m_resumo;
     QByteArray m_json;
     QByteArray m_etag;
 };

@@ -2,15 +2,35 @@
 
 #include "pages/TAparencia.h"
 #include "pages/TDisposicaoPagina.h"
+#include "pages/TDisposicaoResumo.h"
 #include "web/Json.h"
 
 namespace {
-QByteArray lista(const std::vector<int>& valores)
+template<typename Lista> QByteArray lista(const Lista& valores)
 {
     QByteArray s = "[";
     for (size_t i = 0; i < valores.size(); ++i)
         s += (i ? "," : "") + Json::numero(valores[i]);
     return s + ']';
+}
+
+/// The summary laid out for the browser's size as DisporResumo lays it out for the window: sizes, column
+/// widths, the sector texts as shown, and per screenful its band text and its range of sector lines.
+QByteArray resumo(const TResumoFabrica& r, QSize tamanho)
+{
+    const TDisposicaoResumo d = DisporResumo(r, tamanho);
+    QByteArray s = "{\"linha\":" + Json::numero(d.AlturaLinha) + ",\"fonte\":" + Json::numero(d.PixelsFonte)
+        + ",\"fonteTitulo\":" + Json::numero(d.PixelsFonteTitulo) + ",\"margem\":" + Json::numero(d.Margem)
+        + ",\"barra\":" + Json::numero(d.AlturaBarra) + ",\"larguras\":" + lista(d.Larguras) + ",\"setores\":[";
+    for (int i = 0; i < d.TextosSetores.size(); ++i)
+        s += (i ? "," : "") + Json::texto(d.TextosSetores.at(i));
+    s += "],\"fabrica\":" + Json::texto(d.TextoFabrica) + ",\"telas\":[";
+    const int setores = int(r.Setores.size());
+    for (int k = 1; k <= d.Telas; ++k)
+        s += (k > 1 ? ",{\"cabecalho\":" : "{\"cabecalho\":") + Json::texto(TextoCabecalhoResumo(k, d.Telas))
+            + ",\"inicio\":" + Json::numero(d.primeiraLinha(k))
+            + ",\"fim\":" + Json::numero(d.primeiraLinha(k) + d.quantidadeLinhas(k, setores)) + '}';
+    return s + "]}";
 }
 } // namespace
 
@@ -55,6 +75,6 @@ QByteArray TTelasWeb::json(const TInstantaneoWeb& instantaneo, QSize tamanho)
         }
         s += "]}";
     }
-    s += "]}";
-    return s;
+    s += "],\"resumo\":" + (instantaneo.resumo() ? resumo(*instantaneo.resumo(), tamanho) : QByteArrayLiteral("null"));
+    return s + '}';
 }

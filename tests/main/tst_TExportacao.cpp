@@ -1,6 +1,6 @@
 #include "TBancoDeTeste.h"
-#include "main/TExportacao.h"
 #include "engine/TResultadoDistribuicao.h"
+#include "main/TExportacao.h"
 
 #include <QImage>
 #include <QProcess>
@@ -116,6 +116,55 @@ private slots:
         QVERIFY(csv2.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(csv2.readAll()).split(u'\n', Qt::SkipEmptyParts),
             QStringList({ "DATA;PROG;TOT. MAPA;TOT. PEND;TOT. PROD.;PVC PRETO", dia(2) + ";1003;25;25;0;25" }));
+    }
+
+    void summaryIsWrittenWhenTheSettingsAskForIt()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        QTemporaryDir pasta;
+        const TOpcoesPrograma o = opcoes(pasta, banco.arquivo(), "RESUMO=S\n");
+        QCOMPARE(TExportacao::executar(o), 0);
+        const QDir saida(o.pastaExportacao);
+        const QStringList todos { "00-RESUMO.csv", "00-RESUMO.png", "01-01.csv", "01-01.png", "02-02.csv",
+            "02-02.png" };
+        QCOMPARE(saida.entryList(QDir::Files, QDir::Name), todos);
+        QCOMPARE(QString::fromUtf8(ler(saida.filePath(QStringLiteral("00-RESUMO.csv")))).split(u'\n'),
+            QStringList(
+                { "SETOR;ATRASADO;HOJE;A SEGUIR;TOTAL", "01-CORTE;1.500;40;0;1.540", "02-COSTURA MÃO;0;0;25;25", "" }));
+        QCOMPARE(QString::fromUtf8(ler(saida.filePath(QStringLiteral(".varquelin-exportacao"))))
+                     .split(u'\n', Qt::SkipEmptyParts),
+            todos);
+
+        // The picture: the band, and the first sector's bar red then yellow, the second's only neutral.
+        const QImage resumo(saida.filePath(QStringLiteral("00-RESUMO.png")));
+        QCOMPARE(resumo.width(), 1600);
+        QCOMPARE(resumo.pixel(20, 20) & 0xFFFFFF, qRgb(0, 35, 70) & 0xFFFFFF);
+        QVERIFY(!resumo.text(QStringLiteral("Atualizacao")).isEmpty());
+        const auto corDaBarra = [&resumo](int linha, int y0) {
+            // Along the middle of the line, the colours met from the right half of the picture's left edge on.
+            QList<QRgb> cores;
+            const int y = y0 + linha * 56 + 28;
+            for (int x = 800; x < resumo.width(); ++x) {
+                const QRgb c = resumo.pixel(x, y) & 0xFFFFFF;
+                if (c != (qRgb(255, 255, 255) & 0xFFFFFF) && (cores.isEmpty() || cores.back() != c))
+                    cores << c;
+            }
+            return cores;
+        };
+        const int topo = 72; // the band's height at 1600 x 900
+        const QList<QRgb> primeira = corDaBarra(1, topo);
+        QVERIFY2(primeira.indexOf(qRgb(255, 0, 0) & 0xFFFFFF) >= 0, "no red in the first sector's bar");
+        QVERIFY(primeira.indexOf(qRgb(255, 0, 0) & 0xFFFFFF) < primeira.indexOf(qRgb(255, 255, 0) & 0xFFFFFF));
+        const QList<QRgb> segunda = corDaBarra(2, topo);
+        QVERIFY(segunda.indexOf(qRgb(255, 0, 0) & 0xFFFFFF) < 0);
+        QVERIFY(segunda.indexOf(qRgb(255, 255, 0) & 0xFFFFFF) < 0);
+        QVERIFY(segunda.indexOf(qRgb(150, 155, 165) & 0xFFFFFF) >= 0);
+
+        // Without the setting the next export writes what it always wrote, and the summary's files go.
+        const TOpcoesPrograma sem = opcoes(pasta, banco.arquivo());
+        QCOMPARE(TExportacao::executar(sem), 0);
+        QCOMPARE(saida.entryList(QDir::Files, QDir::Name),
+            QStringList({ "01-01.csv", "01-01.png", "02-02.csv", "02-02.png" }));
     }
 
     void picturesShowTheRowColours()

@@ -1,9 +1,11 @@
-#include "SetorDeTeste.h"
 #include "ClienteHttp.h"
+#include "SetorDeTeste.h"
 #include "pages/TConstrutorPagina.h"
 #include "pages/TDisposicaoPagina.h"
 #include "pages/TModeloPagina.h"
+#include "pages/TResumoFabrica.h"
 #include "web/RelogioWeb.h"
+#include "web/RespostasWeb.h"
 #include "web/TServidorWeb.h"
 #include "web/TTelasWeb.h"
 
@@ -586,6 +588,101 @@ private slots:
         const auto outro = ClienteHttp::pedir(servidor.porta(), "GET", "/api/telas.json?largura=800&altura=600");
         QCOMPARE(outro.status, 200);
         QCOMPARE(outro.corpo, TTelasWeb::json(*instantaneo, QSize(800, 600)));
+    }
+
+    void summaryCarriesTheWindowsTextsAndBars()
+    {
+        const QJsonObject raiz = json(ClienteHttp::pedir(m_porta, "GET", "/api/paginas.json"));
+        const QJsonObject resumo = raiz.value(QStringLiteral("resumo")).toObject();
+        QCOMPARE(resumo.value(QStringLiteral("titulos")).toVariant().toStringList(),
+            QStringList({ "SETOR", "ATRASADO", "HOJE", "A SEGUIR", "TOTAL" }));
+        // The fixture's first sector: 1.500 overdue, 40 today, 25 later, the largest; the second 7 later.
+        const TResumoFabrica esperado = TResumoFabrica::Montar(fixture(), referencia());
+        const QJsonArray linhas = resumo.value(QStringLiteral("linhas")).toArray();
+        QCOMPARE(linhas.size(), 2);
+        const auto textos = [](const TLinhaResumo& l) {
+            return QStringList { TModeloPagina::FormatarAgrupado(l.Atrasados), TModeloPagina::FormatarAgrupado(l.Hoje),
+                TModeloPagina::FormatarAgrupado(l.Depois), TModeloPagina::FormatarAgrupado(l.total()) };
+        };
+        QCOMPARE(linhas[0].toObject().value(QStringLiteral("setor")).toString(), QStringLiteral("01-CORTE"));
+        QCOMPARE(linhas[0].toObject().value(QStringLiteral("textos")).toVariant().toStringList(),
+            QStringList({ "1.500", "40", "25", "1.565" }));
+        QCOMPARE(linhas[1].toObject().value(QStringLiteral("setor")).toString(), "66-" + marcacao);
+        QCOMPARE(linhas[1].toObject().value(QStringLiteral("textos")).toVariant().toStringList(),
+            textos(esperado.Setores[1]));
+        // Bars in ten-thousandths of the largest sector's: the first fills it, the second is 7/1565 of it.
+        QCOMPARE(linhas[0].toObject().value(QStringLiteral("barra")).toVariant().toList(),
+            QVariantList({ 9585, 9840, 10000 }));
+        QCOMPARE(linhas[1].toObject().value(QStringLiteral("barra")).toVariant().toList(), QVariantList({ 0, 0, 45 }));
+        const QJsonObject total = resumo.value(QStringLiteral("total")).toObject();
+        QCOMPARE(total.value(QStringLiteral("setor")).toString(), QStringLiteral("TOTAL DA FÁBRICA"));
+        QCOMPARE(total.value(QStringLiteral("textos")).toVariant().toStringList(),
+            QStringList({ "1.500", "40", "32", "1.572" }));
+        QCOMPARE(resumo.value(QStringLiteral("cores")).toObject().value(QStringLiteral("atrasados")).toString(),
+            QStringLiteral("#ff0000"));
+    }
+
+    void summaryScreenfulsUseTheWindowsLayout_data()
+    {
+        QTest::addColumn<QSize>("tamanho");
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("3840x2160") << QSize(3840, 2160);
+    }
+
+    void summaryScreenfulsUseTheWindowsLayout()
+    {
+        QFETCH(QSize, tamanho);
+        // Forty sectors: more than one screenful at every size.
+        std::vector<TSetor> setores;
+        for (int i = 1; i <= 40; ++i)
+            setores.push_back(setor(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')),
+                QStringLiteral("SETOR DE NOME BEM COMPRIDO NÚMERO %1").arg(i), { QStringLiteral("SOLA") },
+                { detalhe(i % 3 - 1, QStringLiteral("P%1").arg(i), QStringLiteral("SOLA"), 10 * i, 10 * i) }));
+        TServidorWeb servidor;
+        QVERIFY(!servidor.iniciar(QHostAddress::LocalHost, 0));
+        publicar(servidor, setores);
+        const QJsonObject j = json(ClienteHttp::pedir(servidor.porta(), "GET",
+            QStringLiteral("/api/telas.json?largura=%1&altura=%2")
+                .arg(tamanho.width())
+                .arg(tamanho.height())
+                .toUtf8()));
+        const TDisposicaoResumo d = DisporResumo(*servidor.publicacao().instantaneo()->resumo(), tamanho);
+        QVERIFY(d.Telas > 1);
+        const QJsonObject resumo = j.value(QStringLiteral("resumo")).toObject();
+        QCOMPARE(resumo.value(QStringLiteral("linha")).toInt(), d.AlturaLinha);
+        QCOMPARE(resumo.value(QStringLiteral("fonte")).toInt(), d.PixelsFonte);
+        QVariantList larguras;
+        for (int l : d.Larguras)
+            larguras << l;
+        QCOMPARE(resumo.value(QStringLiteral("larguras")).toVariant().toList(), larguras);
+        QCOMPARE(resumo.value(QStringLiteral("setores")).toVariant().toStringList(), d.TextosSetores);
+        const QJsonArray telas = resumo.value(QStringLiteral("telas")).toArray();
+        QCOMPARE(telas.size(), d.Telas);
+        int fim = 0;
+        for (int k = 0; k < telas.size(); ++k) {
+            const QJsonObject t = telas[k].toObject();
+            QCOMPARE(t.value(QStringLiteral("cabecalho")).toString(),
+                QStringLiteral("RESUMO (%1/%2)").arg(k + 1).arg(d.Telas));
+            QCOMPARE(t.value(QStringLiteral("inicio")).toInt(), fim);
+            fim = t.value(QStringLiteral("fim")).toInt();
+        }
+        QCOMPARE(fim, 40);
+    }
+
+    void stateSaysWhenTheSummaryIsOnScreen()
+    {
+        TEstadoWeb e;
+        e.setor = -1;
+        e.tela = 2;
+        e.telas = 3;
+        e.resumo = true;
+        QJsonObject j = QJsonDocument::fromJson(RespostasWeb::estado(e, 1, 0)).object();
+        QCOMPARE(j.value(QStringLiteral("resumo")).toBool(), true);
+        QCOMPARE(j.value(QStringLiteral("tela")).toInt(), 2);
+        e.resumo = false;
+        j = QJsonDocument::fromJson(RespostasWeb::estado(e, 1, 0)).object();
+        QCOMPARE(j.value(QStringLiteral("resumo")).toBool(true), false);
     }
 
     void thePageInsertsTextsAsText()

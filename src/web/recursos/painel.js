@@ -54,10 +54,27 @@
         return estado && estado.intervaloPaginaMs > 0 ? estado.intervaloPaginaMs : 0;
     }
 
+    // The factory's summary while the program shows it, in this browser's own screenfuls: they turn within the
+    // time the program stays on the summary. A hall's own list of sectors never shows it.
+    function escolherResumo() {
+        if (filtro.size > 0 || !estado || !estado.resumo || !paginas.resumo || !telas.resumo) return null;
+        const n = telas.resumo.telas.length;
+        const passo = intervaloPagina();
+        let k = 0;
+        if (passo > 0 && estado.telas > 0) {
+            const decorrido = (estado.tela - 1) * passo + Math.max(0, estado.desdeTrocaMs)
+                + (Date.now() - ultimoContato);
+            k = Math.min(n - 1, Math.floor(decorrido * n / (estado.telas * passo)));
+        }
+        return { resumo: true, tela: k };
+    }
+
     // Which sector and screenful to show now.
     function escolher() {
         const lista = visiveis();
         if (lista.length === 0 || !telas || telas.numero !== paginas.numero) return null;
+        const resumo = escolherResumo();
+        if (resumo) return resumo;
         // The program's sector, by its code: the page's snapshot may be a moment older than the program's.
         const doPrograma = estado ? paginas.setores.findIndex(function (s) { return s.codigo === estado.codigoSetor; })
             : -1;
@@ -116,10 +133,79 @@
         return c;
     }
 
+    // One line of the summary: the sector, its four numbers and its bar, at the layout's column widths.
+    function linhaResumo(d, setor, textos, barra, classe) {
+        const linha = document.createElement('div');
+        linha.className = 'linha-resumo ' + classe;
+        const celulas = [setor].concat(textos);
+        celulas.forEach(function (texto, c) {
+            const caixa = celula('div', texto, c === 0 ? 'setor' : 'numero');
+            caixa.style.width = px(d.larguras[c]);
+            linha.appendChild(caixa);
+        });
+        const coluna = celula('div', '', 'coluna-barra');
+        coluna.style.width = px(d.larguras[5]);
+        if (barra && barra[2] > 0) {
+            // Ends in ten-thousandths of the full bar, as the window rounds them.
+            const total = document.createElement('div');
+            total.className = 'barra';
+            total.style.width = px((d.larguras[5] - 2 * d.margem) * barra[2] / 10000);
+            [[0, barra[0], 'atrasados'], [barra[0], barra[1], 'hoje'], [barra[1], barra[2], 'depois']]
+                .forEach(function (parte) {
+                    const pedaco = document.createElement('div');
+                    pedaco.className = parte[2];
+                    pedaco.style.width = ((parte[1] - parte[0]) * 100 / barra[2]) + '%';
+                    total.appendChild(pedaco);
+                });
+            coluna.appendChild(total);
+        }
+        linha.appendChild(coluna);
+        return linha;
+    }
+
+    // A screenful of the factory's summary in place of the grid.
+    function desenharResumo(k) {
+        const resumo = paginas.resumo;
+        const d = telas.resumo;
+        const tela = d.telas[k];
+        const area = el('resumo');
+        area.style.setProperty('--linha-resumo', px(d.linha));
+        area.style.setProperty('--fonte-resumo', px(d.fonte));
+        area.style.setProperty('--fonte-titulos-resumo', px(d.fonteTitulo));
+        area.style.setProperty('--margem-resumo', px(d.margem));
+        area.style.setProperty('--barra-resumo', px(d.barra));
+        Object.keys(resumo.cores).forEach(function (parte) {
+            area.style.setProperty('--resumo-' + parte, resumo.cores[parte]);
+        });
+        const linhas = [];
+        const titulos = document.createElement('div');
+        titulos.className = 'linha-resumo titulos';
+        resumo.titulos.forEach(function (texto, c) {
+            const classes = ['setor', 'atrasados', 'hoje', 'depois', 'total'];
+            const titulo = celula('div', texto, classes[c]);
+            titulo.style.width = px(d.larguras[c]);
+            titulos.appendChild(titulo);
+        });
+        linhas.push(titulos);
+        for (let i = tela.inicio; i < tela.fim; ++i) {
+            const l = resumo.linhas[i];
+            linhas.push(linhaResumo(d, d.setores[i], l.textos, l.barra, 'comum'));
+        }
+        linhas.push(linhaResumo(d, d.fabrica, resumo.total.textos, null, 'fabrica'));
+        el('cabecalho').textContent = tela.cabecalho;
+        area.replaceChildren.apply(area, linhas);
+        el('grade').hidden = true;
+        area.hidden = false;
+    }
+
     function desenhar(escolha) {
-        const chave = escolha ? [paginas.numero, escolha.setor, escolha.tela, tamanhoTelas].join('/') : 'vazio';
+        const chave = !escolha ? 'vazio' : escolha.resumo ? [paginas.numero, 'resumo', escolha.tela, tamanhoTelas].join('/')
+            : [paginas.numero, escolha.setor, escolha.tela, tamanhoTelas].join('/');
         if (chave === mostrado) return;
         mostrado = chave;
+        if (escolha && escolha.resumo) return desenharResumo(escolha.tela);
+        el('resumo').hidden = true;
+        el('grade').hidden = false;
         if (!escolha) {
             el('cabecalho').textContent = 'SETOR';
             el('titulos').replaceChildren();

@@ -1,0 +1,28 @@
+#include "TVisaoResumo.h"
+
+#include "pages/PintarResumo.h"
+
+#include <QPainter>
+
+TVisaoResumo::TVisaoResumo(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("resumo"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TVisaoResumo::exibir(const TTelaSetor& tela)
+{
+    m_resumo = tela.Resumo;
+    m_disposicao = tela.DisposicaoResumo;
+    m_tela = tela.Tela;
+    update();
+}
+
+void TVisaoResumo::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    pintor.fillRect(rect(), Qt::white);
+    if (m_resumo && m_disposicao)
+        PintarResumo(pintor, *m_resumo, *m_disposicao, m_tela);
+}

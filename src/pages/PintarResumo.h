@@ -1,0 +1,25 @@
+#pragma once
+
+#include "pages/TAparencia.h"
+#include "pages/TResumoFabrica.h"
+
+#include <QColor>
+#include <QPoint>
+
+class QPainter;
+
+/// The colours of the summary's bars, which its column titles repeat as their legend.
+namespace CoresResumo {
+/// The grid's red and yellow: overdue and due today read the same on the pages and on the summary.
+inline const QColor& atrasados = TAparencia::vermelho;
+inline const QColor& hoje = TAparencia::amarelo;
+/// Neutral: work that is not due yet.
+inline const QColor depois { 150, 155, 165 };
+} // namespace CoresResumo
+
+/// Draws screenful `tela` (from 1) of the summary as `disposicao` laid it out, with its top-left corner at
+/// `origem`: the titles' line, the screenful's sector lines and the factory's total line, on a white area
+/// as large as the layout's grid area. Every sector's bar is on the same scale (the summary's
+/// maximoBarra), so that bars of different screenfuls compare. The window, the export and the tests call it.
+void PintarResumo(
+    QPainter& pintor, const TResumoFabrica& resumo, const TDisposicaoResumo& disposicao, int tela, QPoint origem = {});
