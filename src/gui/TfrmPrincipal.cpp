@@ -80,6 +80,7 @@ void TfrmPrincipal::ligarPainel()
     connect(
         m_painel.get(), &TPainel::semPendencias, this, [this](const QString& texto) { m_visao->exibirVazio(texto); });
     connect(m_painel.get(), &TPainel::statusMudou, this, &TfrmPrincipal::mostrarStatus);
+    connect(this, &TfrmPrincipal::teclaLida, m_painel.get(), &TPainel::tecla);
     connect(m_painel.get(), &TPainel::refreshIniciado, this, [this] {
         // An overlay that cannot be built is reported; the refresh runs on without it.
         m_painel->Erros().protegido([this] { iniciarProgresso(); });
@@ -125,6 +126,7 @@ void TfrmPrincipal::mostrarStatus()
     m_sbPeriodo->setText(m_painel->textoPeriodo());
     m_sbAtualizacao->setText(m_painel->textoAtualizacao());
     m_visao->definirDadosAntigos(m_painel->dadosAntigos(), m_painel->ultimaAtualizacao());
+    mostrarPausa(m_painel->pausado(), m_painel->textoPausa());
 }
 
 void TfrmPrincipal::mostrarPausa(bool pausado, const QString& texto)

@@ -20,7 +20,7 @@ class TVisaoPagina;
 /// the screenfuls, the status bar and the data's age that the core publishes, the progress overlay while a refresh
 /// runs, and the error box. It fills its screen, and follows the screen when it changes.
 ///
-/// The person's keys (TTecla) are read whatever part of the window has the focus, and handed on as `teclaLida`.
+/// The person's keys (TTecla) are read whatever part of the window has the focus, and handed to the core.
 ///
 /// Every event handler catches at its boundary and hands errors to the core's reporter.
 class TfrmPrincipal : public QMainWindow
