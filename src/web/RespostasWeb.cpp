@@ -36,7 +36,9 @@ QByteArray RespostasWeb::estado(const TEstadoWeb& e, quint64 numeroInstantaneo, 
         + ",\"intervaloPaginaMs\":" + Json::numero(e.intervaloPaginaMs) + ",\"intervaloConsultaMs\":"
         + Json::numero(e.intervaloConsultaMs) + ",\"dadosAntigos\":" + Json::logico(dadosAntigos(e, agoraMs))
         + ",\"idadeDadosMs\":" + Json::numero(e.ultimaBoaMs ? agoraMs - *e.ultimaBoaMs : -1) + ",\"ultimaAtualizacao\":"
-        + (e.ultimaBoa.isValid() ? Json::texto(e.ultimaBoa.toString(Qt::ISODate)) : QByteArrayLiteral("null")) + '}';
+        + (e.ultimaBoa.isValid() ? Json::texto(e.ultimaBoa.toString(Qt::ISODate)) : QByteArrayLiteral("null"))
+        + ",\"pausado\":" + Json::logico(e.pausado) + ",\"textoPausa\":" + Json::texto(e.textoPausa)
+        + ",\"minutosPausa\":" + Json::numero(e.minutosPausa) + ",\"pausaMs\":" + Json::numero(e.pausaMs) + '}';
 }
 
 std::pair<int, QByteArray> RespostasWeb::saude(const TEstadoWeb& e, qint64 agoraMs)

@@ -20,6 +20,8 @@ TEspelhoPainel::TEspelhoPainel(TPainel& painel, QString modo, int msPorSegundo)
         m_estado.trocaPaginaMs = RelogioWeb::agoraMs();
         publicarEstado();
     });
+    // A hold that starts or ends reaches the browsers at once, not on the next second.
+    connect(&painel, &TPainel::statusMudou, this, &TEspelhoPainel::publicarEstado);
     connect(&m_relogio, &QTimer::timeout, this, &TEspelhoPainel::publicarEstado);
     m_relogio.setInterval(1000);
 }
@@ -72,5 +74,9 @@ void TEspelhoPainel::publicarEstado()
     m_estado.codigoSetor = p.setor >= 0 && p.setor < int(setores.size()) ? setores[size_t(p.setor)].SETOR : QString();
     m_estado.tela = p.tela;
     m_estado.telas = p.telas;
+    m_estado.pausado = m_painel.pausado();
+    m_estado.textoPausa = m_painel.textoPausa();
+    m_estado.minutosPausa = m_painel.minutosPausa();
+    m_estado.pausaMs = qint64(m_estado.minutosPausa) * 60 * m_msPorSegundo;
     m_servidor.publicarEstado(m_estado);
 }

@@ -35,4 +35,11 @@ struct TEstadoWeb
     int telas = 0;
     /// Monotonic time of the last page turn, so that browsers turn with the program.
     qint64 trocaPaginaMs = 0;
+    /// A person holds the program's page, and the status bar's text that says until when ("" when not held).
+    bool pausado = false;
+    QString textoPausa;
+    /// MINUTOS_PAUSA (0: a hold never ends by itself), and the same in milliseconds as the program runs its
+    /// clock: a browser's own hold lasts as long.
+    int minutosPausa = 5;
+    qint64 pausaMs = 5 * 60 * 1000;
 };
