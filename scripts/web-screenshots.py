@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Drives headless Chromium through its DevTools pipe (no extra Python modules): loads the dashboard's page at
 the given sizes, saves screenshots, compares the texts on the page with the window's export (CSV) and the
-colours at the cells' centres with the window's pictures (PNG); loads the page through a relay that refuses
+colours at the cells' centres with the window's pictures (PNG); presses a person's keys (Right, Down, digits + Enter, Space, Home) and taps the thirds of the page, and checks the
+page's own hold and steps after each; loads the page through a relay that refuses
 /painel.js once and checks that the page recovers by itself; stops the program (SIGSTOP) under the open page
 and checks that its band turns amber within two refresh intervals and back when the program goes on
 (SIGCONT); then kills the program and checks that the page shows its own stale band. Called by
@@ -92,6 +93,26 @@ class Navegador:
         open(caminho, 'wb').write(dados)
         return dados
 
+    TECLAS = {'Space': (' ', 'Space', 32), 'ArrowRight': ('ArrowRight', 'ArrowRight', 39),
+              'ArrowLeft': ('ArrowLeft', 'ArrowLeft', 37), 'ArrowDown': ('ArrowDown', 'ArrowDown', 40),
+              'ArrowUp': ('ArrowUp', 'ArrowUp', 38), 'Enter': ('Enter', 'Enter', 13), 'Home': ('Home', 'Home', 36)}
+
+    def tecla(self, nome):
+        """A key pressed and released: 'Space', 'ArrowRight', ..., 'Enter', 'Home' or a digit '0'..'9'."""
+        if len(nome) == 1 and nome.isdigit():
+            chave, codigo, vk, texto = nome, 'Digit' + nome, ord(nome), nome
+        else:
+            (chave, codigo, vk), texto = self.TECLAS[nome], {'Space': ' ', 'Enter': '\r'}.get(nome)
+        baixo = dict(type='keyDown' if texto else 'rawKeyDown', key=chave, code=codigo, windowsVirtualKeyCode=vk)
+        if texto: baixo['text'] = texto
+        self.cmd('Input.dispatchKeyEvent', **baixo)
+        self.cmd('Input.dispatchKeyEvent', type='keyUp', key=chave, code=codigo, windowsVirtualKeyCode=vk)
+
+    def tocar(self, x, y):
+        """A finger's tap at (x, y) on a touch screen."""
+        self.cmd('Input.dispatchTouchEvent', type='touchStart', touchPoints=[{'x': x, 'y': y}])
+        self.cmd('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
+
     def fechar(self):
         try: self.p.terminate(); self.p.wait(10)
         except Exception: self.p.kill()
@@ -171,6 +192,67 @@ def linhas_janela(export, codigo):
         fundos += [c for c, a in corridas[1:] if abs(a - altura) <= 2]
     return tabela[0], tabela[1:], fundos
 
+PAUSA = '''(() => ({ cabecalho: document.getElementById('cabecalho').textContent,
+  marca: !document.getElementById('pausa').hidden,
+  texto: document.getElementById('textoPausa').textContent,
+  propria: document.body.classList.contains('pausa-propria') }))()'''
+
+def teclas_e_toques(nav, o, conferir):
+    """A person's keys and taps on an open page: its own hold and steps, each screenshotted."""
+    largura, altura = 1920, 1080
+    nav.abrir(o.url, largura, altura)
+    esperar(nav, "document.querySelectorAll('#linhas tr').length > 0 && document.fonts.status === 'loaded'")
+    estado = json.load(urllib.request.urlopen(o.url + 'api/estado.json'))
+    todas = json.load(urllib.request.urlopen(o.url + 'api/paginas.json'))
+    intervalo = max(1.0, estado['intervaloPaginaMs'] / 1000.0)
+
+    def depois(acao, arquivo):
+        acao()
+        time.sleep(0.3)
+        nav.foto(os.path.join(o.out, arquivo))
+        t = nav.js(PAUSA)
+        print('%s: "%s", mark %s, own hold %s, status "%s"' % (arquivo[:-4], t['cabecalho'], t['marca'], t['propria'], t['texto']))
+        return t
+
+    def codigo(cabecalho): return cabecalho.split(': ', 1)[1].split('-', 1)[0] if ': ' in cabecalho else ''
+
+    t0 = nav.js(PAUSA)
+    conferir(not t0['marca'] and t0['texto'] == '', 'keys: no hold mark before any key')
+    t = depois(lambda: nav.tecla('ArrowRight'), 'web-key-right-1920x1080.png')
+    conferir(t['marca'] and t['propria'] and t['texto'].startswith('Pausado: a rota\u00e7\u00e3o volta sozinha \u00e0s'),
+             'Right: held, with the mark and "%s"' % t['texto'])
+    segura = t['cabecalho']
+    time.sleep(intervalo + 1.5)
+    t = nav.js(PAUSA)
+    conferir(t['cabecalho'] == segura, 'held: the page stays for more than a page interval (%.0f s): "%s"' % (intervalo, t['cabecalho']))
+
+    t = depois(lambda: nav.tecla('ArrowDown'), 'web-key-down-1920x1080.png')
+    conferir(codigo(t['cabecalho']) != codigo(segura) and t['marca'], 'Down: the next sector, held')
+
+    alvo = todas['setores'][len(todas['setores']) // 2]['codigo'].strip()
+    def digitar():
+        for d in alvo: nav.tecla(d)
+        nav.tecla('Enter')
+    t = depois(digitar, 'web-key-digits-%s-1920x1080.png' % alvo)
+    conferir(codigo(t['cabecalho']) == alvo and t['marca'], 'digits %s + Enter: sector %s, held' % (alvo, alvo))
+
+    t = depois(lambda: nav.tecla('Space'), 'web-key-space-release-1920x1080.png')
+    conferir(not t['propria'] and not t['marca'], 'Space: the hold is released')
+    t = depois(lambda: nav.tecla('Space'), 'web-key-space-hold-1920x1080.png')
+    conferir(t['propria'] and t['marca'], 'Space again: held on the page on screen')
+    t = depois(lambda: nav.tecla('Home'), 'web-key-home-1920x1080.png')
+    conferir(not t['propria'] and not t['marca'] and t['texto'] == '', 'Home: released, no mark, no status text')
+
+    nav.cmd('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=1)
+    antes = nav.js(PAUSA)['cabecalho']
+    t = depois(lambda: nav.tocar(largura * 5 // 6, altura // 2), 'web-tap-right-1920x1080.png')
+    direita = t['cabecalho']
+    conferir(t['propria'] and direita != antes, 'tap on the right third: the next screenful, held ("%s")' % direita)
+    t = depois(lambda: nav.tocar(largura // 6, altura // 2), 'web-tap-left-1920x1080.png')
+    conferir(t['propria'] and t['cabecalho'] == antes, 'tap on the left third: back to "%s"' % antes)
+    t = depois(lambda: nav.tocar(largura // 2, altura // 2), 'web-tap-middle-1920x1080.png')
+    conferir(not t['propria'] and not t['marca'], 'tap in the middle: released')
+
 def main():
     a = argparse.ArgumentParser()
     a.add_argument('--url', required=True); a.add_argument('--export', required=True)
@@ -246,6 +328,8 @@ def main():
             t = pagina(o.url + '?setores=' + o.markup_sector, 1920, 1080, 'web-markup-1920x1080.png')
             conferir(t['cabecalho'] == 'SETOR: %s-<img src=x onerror=alert(1)>' % o.markup_sector,
                      'a sector named <img src=x onerror=alert(1)> is shown as text: "%s"' % t['cabecalho'])
+
+        teclas_e_toques(nav, o, conferir)
 
         # /painel.js refused once: the page's small loader reloads it, and the rows come.
         relay = Retransmissor(o.url, '/painel.js')

@@ -57,7 +57,8 @@ public:
 
     /// Whether the page is held at `agoraMs`: a hold past its time is over.
     bool segurando(qint64 agoraMs) const;
-    /// The moment the hold ends by itself; -1 when there is no hold or it never ends by itself.
+    /// The moment the hold ends by itself; -1 when there is no hold or it never ends by itself. A hold that ran
+    /// out with no key since still reports the moment it ended: ask `segurando()` first.
     qint64 fimMs() const;
     /// The digits typed and still waiting for Enter at `agoraMs`.
     QString digitos(qint64 agoraMs) const;

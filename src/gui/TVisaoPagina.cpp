@@ -3,6 +3,7 @@
 #include "gui/TCabecalhoGrade.h"
 #include "gui/TDelegadoCelula.h"
 #include "gui/TVisaoResumo.h"
+#include "gui/TMarcaPausa.h"
 #include "pages/TAparencia.h"
 #include "pages/TModeloPagina.h"
 
@@ -31,10 +32,13 @@ TVisaoPagina::TVisaoPagina(QWidget* parent)
     m_idade->setTextFormat(Qt::PlainText);
     m_idade->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_idade->hide();
+    m_marcaPausa = new TMarcaPausa(m_faixa);
+    m_marcaPausa->hide();
     auto* faixa = new QHBoxLayout(m_faixa);
     faixa->setSpacing(0);
     faixa->addWidget(m_pnTopo, 1);
     faixa->addWidget(m_idade);
+    faixa->addWidget(m_marcaPausa);
     pintarFaixa();
 
     m_modelo = new TModeloPagina(this);
@@ -90,6 +94,7 @@ void TVisaoPagina::aplicarJanela(const TMedidasJanela& medidas)
     m_faixa->layout()->setContentsMargins(medidas.MargemFaixaEsquerda, 0, medidas.MargemFaixaDireita, 0);
     m_pnTopo->setFont(TAparencia::fonte(medidas.PixelsFonteFaixa, true));
     m_idade->setFont(TAparencia::fonte(medidas.PixelsFonteIdade, true));
+    m_marcaPausa->definirAltura(medidas.AlturaFaixa * 3 / 5);
     m_mensagem->setFont(TAparencia::fonte(medidas.PixelsFonteMensagem));
     escreverCabecalho();
 }
@@ -183,6 +188,8 @@ void TVisaoPagina::escreverCabecalho()
     int largura = width() - m_janela.MargemFaixaEsquerda - m_janela.MargemFaixaDireita;
     if (!m_idade->isHidden())
         largura -= m_idade->sizeHint().width();
+    if (!m_marcaPausa->isHidden())
+        largura -= m_marcaPausa->width();
     m_pnTopo->setText(TextoCabecalho(m_codigo, m_descricao, m_tela, m_telas, m_pnTopo->font(), largura));
 }
 
@@ -201,6 +208,15 @@ void TVisaoPagina::definirDadosAntigos(bool antigos, const QDateTime& ultimaAtua
     escreverCabecalho();
 }
 
+void TVisaoPagina::definirPausa(bool pausado)
+{
+    if (pausado == m_pausado)
+        return;
+    m_pausado = pausado;
+    m_marcaPausa->setVisible(pausado);
+    escreverCabecalho();
+}
+
 void TVisaoPagina::pintarFaixa()
 {
     const QColor fundo = m_antigos ? TAparencia::ambar : TAparencia::azulEscuro;
@@ -211,4 +227,5 @@ void TVisaoPagina::pintarFaixa()
     m_faixa->setPalette(paleta);
     m_pnTopo->setPalette(paleta);
     m_idade->setPalette(paleta);
+    m_marcaPausa->setPalette(paleta);
 }

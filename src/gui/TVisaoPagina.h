@@ -10,6 +10,7 @@ class QLabel;
 class QTableView;
 class TCabecalhoGrade;
 class TDelegadoCelula;
+class TMarcaPausa;
 class TModeloPagina;
 class TVisaoResumo;
 
@@ -36,11 +37,15 @@ public:
     /// when no refresh ever succeeded: `ultimaAtualizacao` is then invalid).
     void definirDadosAntigos(bool antigos, const QDateTime& ultimaAtualizacao);
     bool dadosAntigos() const { return m_antigos; }
+    /// A person holds the page: the band shows the hold mark at its right.
+    void definirPausa(bool pausado);
+    bool pausado() const { return m_pausado; }
 
     /// The header band, `pnTopo` in it.
     QWidget* faixa() const { return m_faixa; }
     QLabel* pnTopo() const { return m_pnTopo; }
     QLabel* mensagem() const { return m_mensagem; }
+    TMarcaPausa* marcaPausa() const { return m_marcaPausa; }
     QTableView* grDados() const { return m_grDados; }
     TModeloPagina* modelo() const { return m_modelo; }
     TVisaoResumo* resumo() const { return m_resumo; }
@@ -57,6 +62,7 @@ private:
     QWidget* m_faixa = nullptr;
     QLabel* m_pnTopo = nullptr;
     QLabel* m_idade = nullptr;
+    TMarcaPausa* m_marcaPausa = nullptr;
     QLabel* m_mensagem = nullptr;
     QTableView* m_grDados = nullptr;
     TCabecalhoGrade* m_titulos = nullptr;
@@ -64,6 +70,7 @@ private:
     TModeloPagina* m_modelo = nullptr;
     TVisaoResumo* m_resumo = nullptr;
     bool m_antigos = false;
+    bool m_pausado = false;
     TMedidasJanela m_janela;
     /// The header of the screenful shown, written again whenever the band's room changes.
     QString m_codigo;

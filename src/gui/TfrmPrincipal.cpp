@@ -2,14 +2,17 @@
 
 #include "core/TErro.h"
 #include "dashboard/TPainel.h"
+#include "gui/LeituraTecla.h"
 #include "gui/TCaixaErros.h"
 #include "gui/TProgresso.h"
 #include "gui/TVisaoPagina.h"
 #include "gui/TdmProgresso.h"
 #include "pages/TAparencia.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
@@ -26,6 +29,8 @@ TfrmPrincipal::TfrmPrincipal(TOpcoesPrograma opcoes, QWidget* parent)
     criarLayout();
     ligarPainel();
     m_painel->definirArea(size());
+    // A key goes to the widget with the focus first; the board reads its keys before any child does.
+    qApp->installEventFilter(this);
 }
 
 TfrmPrincipal::~TfrmPrincipal()
@@ -51,8 +56,13 @@ void TfrmPrincipal::criarLayout()
     m_sbPeriodo->setTextFormat(Qt::PlainText);
     m_sbAtualizacao = new QLabel(m_sbStatus);
     m_sbAtualizacao->setTextFormat(Qt::PlainText);
+    m_sbPausa = new QLabel(m_sbStatus);
+    m_sbPausa->setObjectName(QStringLiteral("sbPausa"));
+    m_sbPausa->setTextFormat(Qt::PlainText);
+    m_sbPausa->hide();
     m_sbStatus->addWidget(m_sbPeriodo);
     m_sbStatus->addWidget(m_sbAtualizacao);
+    m_sbStatus->addWidget(m_sbPausa, 1);
     setStatusBar(m_sbStatus);
 
     m_pnProgresso = new QFrame(this);
@@ -70,6 +80,7 @@ void TfrmPrincipal::ligarPainel()
     connect(
         m_painel.get(), &TPainel::semPendencias, this, [this](const QString& texto) { m_visao->exibirVazio(texto); });
     connect(m_painel.get(), &TPainel::statusMudou, this, &TfrmPrincipal::mostrarStatus);
+    connect(this, &TfrmPrincipal::teclaLida, m_painel.get(), &TPainel::tecla);
     connect(m_painel.get(), &TPainel::refreshIniciado, this, [this] {
         // An overlay that cannot be built is reported; the refresh runs on without it.
         m_painel->Erros().protegido([this] { iniciarProgresso(); });
@@ -115,6 +126,38 @@ void TfrmPrincipal::mostrarStatus()
     m_sbPeriodo->setText(m_painel->textoPeriodo());
     m_sbAtualizacao->setText(m_painel->textoAtualizacao());
     m_visao->definirDadosAntigos(m_painel->dadosAntigos(), m_painel->ultimaAtualizacao());
+    mostrarPausa(m_painel->pausado(), m_painel->textoPausa());
+}
+
+void TfrmPrincipal::mostrarPausa(bool pausado, const QString& texto)
+{
+    m_visao->definirPausa(pausado);
+    m_sbPausa->setText(texto);
+    m_sbPausa->setVisible(!texto.isEmpty());
+}
+
+bool TfrmPrincipal::lerTecla(const QKeyEvent& evento)
+{
+    const auto lida = LerTecla(evento.key(), evento.modifiers(), evento.text(), evento.isAutoRepeat());
+    if (!lida)
+        return false;
+    m_painel->Erros().protegido([&] { emit teclaLida(lida->tecla, lida->digito); });
+    return true;
+}
+
+bool TfrmPrincipal::eventFilter(QObject* alvo, QEvent* evento)
+{
+    // Keys typed into another window (the error box) stay there; this window's own keys reach keyPressEvent.
+    if (evento->type() == QEvent::KeyPress && alvo != this && alvo->isWidgetType()
+        && static_cast<QWidget*>(alvo)->window() == this && lerTecla(*static_cast<QKeyEvent*>(evento)))
+        return true;
+    return QMainWindow::eventFilter(alvo, evento);
+}
+
+void TfrmPrincipal::keyPressEvent(QKeyEvent* evento)
+{
+    if (!lerTecla(*evento))
+        QMainWindow::keyPressEvent(evento);
 }
 
 void TfrmPrincipal::iniciarProgresso()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "dashboard/TOpcoesPrograma.h"
+#include "dashboard/TPausaRotacao.h"
 
 #include <QMainWindow>
 #include <memory>
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QScreen;
 class QStatusBar;
@@ -17,6 +19,8 @@ class TVisaoPagina;
 /// The dashboard's window: a face on the dashboard's core (TPainel), which it owns. It gives the core its size, shows
 /// the screenfuls, the status bar and the data's age that the core publishes, the progress overlay while a refresh
 /// runs, and the error box. It fills its screen, and follows the screen when it changes.
+///
+/// The person's keys (TTecla) are read whatever part of the window has the focus, and handed to the core.
 ///
 /// Every event handler catches at its boundary and hands errors to the core's reporter.
 class TfrmPrincipal : public QMainWindow
@@ -36,12 +40,22 @@ public:
     QFrame* pnProgresso() const { return m_pnProgresso; }
     QLabel* textoStatus() const { return m_sbPeriodo; }
     QLabel* textoAtualizacao() const { return m_sbAtualizacao; }
+    QLabel* textoPausa() const { return m_sbPausa; }
+    /// A person holds the page (`texto`: when the rotation comes back by itself): the band's hold mark and
+    /// the status bar's text.
+    void mostrarPausa(bool pausado, const QString& texto);
 
     /// The panel's top-left corner for a client area of the given size: 25 and 50 pixels of the design
     /// from the right and bottom edges, scaled with the window.
     static QPoint PosicaoProgresso(QSize areaCliente, QSize painel);
 
+signals:
+    /// One of the person's keys (`digito` 0 to 9 with TTecla::Digito, -1 otherwise).
+    void teclaLida(TTecla tecla, int digito);
+
 protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
@@ -53,6 +67,8 @@ private:
     /// Sizes everything but the grid for the window's size.
     void aplicarMedidas();
     void mostrarStatus();
+    /// Hands the key on when it is one of the person's keys; false for any other key.
+    bool lerTecla(const QKeyEvent& evento);
     void iniciarProgresso();
     void encerrarProgresso();
     /// A kiosk PC may boot before its TV is on: when the window lands on another screen, or its screen
@@ -68,6 +84,7 @@ private:
     TVisaoPagina* m_visao = nullptr;
     QLabel* m_sbPeriodo = nullptr;
     QLabel* m_sbAtualizacao = nullptr;
+    QLabel* m_sbPausa = nullptr;
     QStatusBar* m_sbStatus = nullptr;
     QFrame* m_pnProgresso = nullptr;
     QFrame* m_pnStatus = nullptr;

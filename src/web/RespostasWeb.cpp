@@ -32,11 +32,14 @@ QByteArray RespostasWeb::estado(const TEstadoWeb& e, quint64 numeroInstantaneo, 
     return "{\"instantaneo\":" + Json::numero(qint64(numeroInstantaneo)) + ",\"modo\":" + Json::texto(e.modo)
         + ",\"setor\":" + Json::numero(e.setor) + ",\"codigoSetor\":" + Json::texto(e.codigoSetor) + ",\"tela\":"
         + Json::numero(e.tela) + ",\"telas\":" + Json::numero(e.telas) + ",\"resumo\":" + Json::logico(e.resumo)
+        + ",\"comResumo\":" + Json::logico(e.comResumo)
         + ",\"desdeTrocaMs\":" + Json::numero(e.trocaPaginaMs ? agoraMs - e.trocaPaginaMs : -1)
         + ",\"intervaloPaginaMs\":" + Json::numero(e.intervaloPaginaMs) + ",\"intervaloConsultaMs\":"
         + Json::numero(e.intervaloConsultaMs) + ",\"dadosAntigos\":" + Json::logico(dadosAntigos(e, agoraMs))
         + ",\"idadeDadosMs\":" + Json::numero(e.ultimaBoaMs ? agoraMs - *e.ultimaBoaMs : -1) + ",\"ultimaAtualizacao\":"
-        + (e.ultimaBoa.isValid() ? Json::texto(e.ultimaBoa.toString(Qt::ISODate)) : QByteArrayLiteral("null")) + '}';
+        + (e.ultimaBoa.isValid() ? Json::texto(e.ultimaBoa.toString(Qt::ISODate)) : QByteArrayLiteral("null"))
+        + ",\"pausado\":" + Json::logico(e.pausado) + ",\"textoPausa\":" + Json::texto(e.textoPausa)
+        + ",\"minutosPausa\":" + Json::numero(e.minutosPausa) + ",\"pausaMs\":" + Json::numero(e.pausaMs) + '}';
 }
 
 std::pair<int, QByteArray> RespostasWeb::saude(const TEstadoWeb& e, qint64 agoraMs)

@@ -20,6 +20,8 @@ TEspelhoPainel::TEspelhoPainel(TPainel& painel, QString modo, int msPorSegundo)
         m_estado.trocaPaginaMs = RelogioWeb::agoraMs();
         publicarEstado();
     });
+    // A hold that starts or ends reaches the browsers at once, not on the next second.
+    connect(&painel, &TPainel::statusMudou, this, &TEspelhoPainel::publicarEstado);
     connect(&m_relogio, &QTimer::timeout, this, &TEspelhoPainel::publicarEstado);
     m_relogio.setInterval(1000);
 }
@@ -74,5 +76,10 @@ void TEspelhoPainel::publicarEstado()
     m_estado.telas = p.telas;
     // The summary is shown as a screenful of no sector.
     m_estado.resumo = p.setor == -1 && p.tela >= 1;
+    m_estado.comResumo = m_painel.cdsProducao().comResumo();
+    m_estado.pausado = m_painel.pausado();
+    m_estado.textoPausa = m_painel.textoPausa();
+    m_estado.minutosPausa = m_painel.minutosPausa();
+    m_estado.pausaMs = qint64(m_estado.minutosPausa) * 60 * m_msPorSegundo;
     m_servidor.publicarEstado(m_estado);
 }

@@ -35,6 +35,15 @@ struct TEstadoWeb
     int telas = 0;
     /// The screenful on screen is one of the factory's summary (then `setor` is -1).
     bool resumo = false;
+    /// The rotation opens every cycle with the summary (RESUMO=S while pages rotate).
+    bool comResumo = false;
     /// Monotonic time of the last page turn, so that browsers turn with the program.
     qint64 trocaPaginaMs = 0;
+    /// A person holds the program's page, and the status bar's text that says until when ("" when not held).
+    bool pausado = false;
+    QString textoPausa;
+    /// MINUTOS_PAUSA (0: a hold never ends by itself), and the same in milliseconds as the program runs its
+    /// clock: a browser's own hold lasts as long.
+    int minutosPausa = 5;
+    qint64 pausaMs = 5 * 60 * 1000;
 };

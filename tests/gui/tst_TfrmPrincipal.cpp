@@ -334,6 +334,51 @@ private slots:
         QVERIFY(QFile::exists(a->pasta.filePath(QStringLiteral("SQL/sqlConsulta.sql"))));
     }
 
+    void keysHoldTheRotationUntilItComesBackByItself()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        // A page a second and a pause of one minute, both at 20 ms a second.
+        auto a = ambiente(ini(banco.arquivo(), "MINUTOS_PAUSA=1\n"));
+        TfrmPrincipal janela(a->opcoes);
+        QCOMPARE(primeiroRefresh(janela, *a), std::optional<bool>(true));
+        QLabel* topo = janela.visaoPagina().pnTopo();
+        QTRY_VERIFY_WITH_TIMEOUT(topo->text() == QStringLiteral("SETOR: 01-CORTE"), 5000);
+
+        // The grid shows the page; the key still reaches the core.
+        QTest::keyClick(janela.visaoPagina().grDados(), Qt::Key_Down);
+        QVERIFY(janela.painel().pausado());
+        QCOMPARE(topo->text(), QStringLiteral("SETOR: 02-COSTURA MÃO"));
+        QVERIFY(janela.visaoPagina().pausado());
+        QVERIFY(janela.textoPausa()->isVisible());
+        QVERIFY2(janela.textoPausa()->text().startsWith(QStringLiteral("Pausado: a rotação volta sozinha às")),
+            qPrintable(janela.textoPausa()->text()));
+        // Held: a dozen page intervals go by on the same page.
+        QTest::qWait(240);
+        QCOMPARE(topo->text(), QStringLiteral("SETOR: 02-COSTURA MÃO"));
+
+        // Digits and Enter jump to a sector by its code, and hold there.
+        QTest::keyClick(&janela, Qt::Key_0);
+        QTest::keyClick(&janela, Qt::Key_1, Qt::KeypadModifier);
+        QTest::keyClick(&janela, Qt::Key_Return);
+        QCOMPARE(topo->text(), QStringLiteral("SETOR: 01-CORTE"));
+        QVERIFY(janela.painel().pausado());
+
+        // A minute (1.2 s here) after the last key the rotation comes back, and the mark and text go.
+        QTRY_VERIFY_WITH_TIMEOUT(!janela.painel().pausado(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!janela.textoPausa()->isVisible(), 1000);
+        QVERIFY(!janela.visaoPagina().pausado());
+        QTRY_VERIFY_WITH_TIMEOUT(topo->text() == QStringLiteral("SETOR: 02-COSTURA MÃO"), 5000);
+
+        // Space holds, Home releases at once.
+        QTest::keyClick(janela.statusBar(), Qt::Key_Space);
+        QVERIFY(janela.visaoPagina().pausado());
+        QTest::keyClick(janela.visaoPagina().grDados(), Qt::Key_Home);
+        QVERIFY(!janela.painel().pausado());
+        QVERIFY(!janela.visaoPagina().pausado());
+        QVERIFY(janela.textoPausa()->isHidden());
+        QVERIFY2(a->erros.isEmpty(), qPrintable(a->erros.join(u'\n')));
+    }
+
     void refusedFiltersWarnAndStartNoRun()
     {
         TBancoDeTeste banco({}, { dadosTeste() });

@@ -42,7 +42,7 @@ private slots:
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write("[BANCO_DADOS]\nPATH=" + banco.arquivo().toUtf8()
             + "\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=5\nNUM_DIAS_APOS_DATABASE=5\nTEMPO_ATUALIZACAO=10\n"
-              "TEMPO_ATUALIZACAO_CONSULTA=100\nGRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\n");
+              "TEMPO_ATUALIZACAO_CONSULTA=100\nGRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\nMINUTOS_PAUSA=3\n");
         ini.close();
 
         TPainel painel(opcoes, QStringLiteral("window"));
@@ -95,6 +95,22 @@ private slots:
         espelho.publicarEstado();
         estado = json(ClienteHttp::pedir(porta, "GET", "/api/estado.json").corpo);
         QCOMPARE(estado.value(QStringLiteral("codigoSetor")).toString(), QStringLiteral("02"));
+
+        // The window's hold reaches the browsers as it starts and ends, with its text and the pause's length
+        // as the program counts it (3 minutes of 60 seconds of 20 ms).
+        QCOMPARE(estado.value(QStringLiteral("pausado")).toBool(), false);
+        QCOMPARE(estado.value(QStringLiteral("textoPausa")).toString(), QString());
+        QCOMPARE(estado.value(QStringLiteral("minutosPausa")).toInt(), 3);
+        QCOMPARE(estado.value(QStringLiteral("pausaMs")).toInteger(), 3 * 60 * msPorSegundo);
+        painel.tecla(TTecla::Espaco);
+        estado = json(ClienteHttp::pedir(porta, "GET", "/api/estado.json").corpo);
+        QCOMPARE(estado.value(QStringLiteral("pausado")).toBool(), true);
+        QVERIFY(!painel.textoPausa().isEmpty());
+        QCOMPARE(estado.value(QStringLiteral("textoPausa")).toString(), painel.textoPausa());
+        painel.tecla(TTecla::Inicio);
+        estado = json(ClienteHttp::pedir(porta, "GET", "/api/estado.json").corpo);
+        QCOMPARE(estado.value(QStringLiteral("pausado")).toBool(), false);
+        QCOMPARE(estado.value(QStringLiteral("textoPausa")).toString(), QString());
 
         const auto saude = ClienteHttp::pedir(porta, "GET", "/api/saude.json");
         QCOMPARE(saude.status, 200);

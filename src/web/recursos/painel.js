@@ -22,6 +22,9 @@
     let idadeNoContatoMs = null;
     let mostrado = '';       // what is on screen: snapshot, sector, screenful, layout
     let propria = { setor: -1, tela: 0, desde: 0 }; // own rotation, when not following the program
+    let exibida = null;      // the position on screen: { setor, tela }
+    let pausaPropria = null; // this browser's own hold: { posicao, ultimaTecla }
+    let digitos = { texto: '', ultimo: 0 }; // a sector's code being typed
 
     const el = function (id) { return document.getElementById(id); };
 
@@ -66,13 +69,16 @@
                 + (Date.now() - ultimoContato);
             k = Math.min(n - 1, Math.floor(decorrido * n / (estado.telas * passo)));
         }
-        return { resumo: true, tela: k };
+        return { setor: -1, tela: k };
     }
 
     // Which sector and screenful to show now.
     function escolher() {
         const lista = visiveis();
         if (lista.length === 0 || !telas || telas.numero !== paginas.numero) return null;
+        // A hold of this browser first; then the program's summary or sector.
+        const segura = posicaoSegura();
+        if (segura) return segura;
         const resumo = escolherResumo();
         if (resumo) return resumo;
         // The program's sector, by its code: the page's snapshot may be a moment older than the program's.
@@ -83,7 +89,10 @@
             const n = telas.setores[doPrograma].telas.length;
             const passo = intervaloPagina();
             let k = 0;
-            if (passo > 0 && estado.telas > 0) {
+            if (estado.pausado && estado.telas > 0) {
+                // Held in the window: its screenful, as far down the page as this browser's screenfuls go.
+                k = Math.min(n - 1, Math.floor((estado.tela - 1) * n / estado.telas));
+            } else if (passo > 0 && estado.telas > 0) {
                 const decorrido = (estado.tela - 1) * passo + Math.max(0, estado.desdeTrocaMs)
                     + (Date.now() - ultimoContato);
                 k = Math.min(n - 1, Math.floor(decorrido * n / (estado.telas * passo)));
@@ -101,6 +110,168 @@
             propria.desde = Date.now();
         }
         return { setor: propria.setor, tela: propria.tela };
+    }
+
+    // ---- A person's keys and taps: this browser's own hold and steps (the window's hold is mirrored) ----
+
+    const MS_ENTRE_DIGITOS = 3000;
+
+    // The summary's screenfuls, as positions { setor: -1, tela: k }: first in every cycle when the program's
+    // rotation opens with it (and this browser shows every sector).
+    function posicoesResumo() {
+        if (filtro.size > 0 || !estado || !estado.comResumo || !paginas || !paginas.resumo || !telas || !telas.resumo
+            || telas.numero !== paginas.numero) return [];
+        return telas.resumo.telas.map(function (t, k) { return { setor: -1, tela: k }; });
+    }
+
+    // Every screenful this browser can step through, in the rotation's order.
+    function posicoes() {
+        const lista = posicoesResumo().slice();
+        if (!paginas || !telas || telas.numero !== paginas.numero) return lista;
+        visiveis().forEach(function (setor) {
+            const n = telas.setores[setor].telas.length;
+            for (let tela = 0; tela < n; ++tela) lista.push({ setor: setor, tela: tela });
+        });
+        return lista;
+    }
+
+    function mesmaPosicao(a, b) { return !!a && !!b && a.setor === b.setor && a.tela === b.tela; }
+
+    function duracaoPausa() { return estado && estado.pausaMs >= 0 ? estado.pausaMs : 5 * 60000; }
+
+    // The own hold's position while it lasts; a hold past its time, or on a screenful that is gone, ends.
+    function posicaoSegura() {
+        if (!pausaPropria) return null;
+        const duracao = duracaoPausa();
+        const acabou = duracao > 0 && Date.now() - pausaPropria.ultimaTecla >= duracao;
+        const ainda = posicoes().some(function (p) { return mesmaPosicao(p, pausaPropria.posicao); });
+        if (acabou || !ainda) {
+            pausaPropria = null;
+            return null;
+        }
+        return pausaPropria.posicao;
+    }
+
+    function segurar(posicao) {
+        if (posicao) pausaPropria = { posicao: posicao, ultimaTecla: Date.now() };
+    }
+
+    // The screenful `passo` away from the one on screen (wrapping around the cycle).
+    function passoDeTela(passo) {
+        const lista = posicoes();
+        if (lista.length === 0) return null;
+        const i = lista.findIndex(function (p) { return mesmaPosicao(p, exibida); });
+        if (i < 0) return lista[0];
+        return lista[(i + passo + lista.length) % lista.length];
+    }
+
+    // The first screenful of the next (passo 1) or previous (-1) sector; the summary counts as one.
+    function passoDeSetor(passo) {
+        const lista = posicoes();
+        if (lista.length === 0) return null;
+        const inicios = lista.filter(function (p, i) { return i === 0 || lista[i - 1].setor !== p.setor; });
+        const i = exibida ? inicios.findIndex(function (p) { return p.setor === exibida.setor; }) : -1;
+        if (i < 0) return inicios[0];
+        return inicios[(i + passo + inicios.length) % inicios.length];
+    }
+
+    // The sector whose code is `codigo` as typed; digits alone also match a code with leading zeros ("7": "07").
+    function setorDoCodigo(codigo) {
+        const lista = visiveis();
+        const semZeros = function (t) { return t.replace(/^0+(?=.)/, ''); };
+        let achado = lista.find(function (i) { return paginas.setores[i].codigo.trim() === codigo; });
+        if (achado === undefined && /^[0-9]+$/.test(codigo)) {
+            achado = lista.find(function (i) {
+                const c = paginas.setores[i].codigo.trim();
+                return /^[0-9]+$/.test(c) && semZeros(c) === semZeros(codigo);
+            });
+        }
+        return achado === undefined ? null : { setor: achado, tela: 0 };
+    }
+
+    // One of the person's keys: 'espaco', 'direita', 'esquerda', 'baixo', 'cima', 'enter', 'inicio' or a digit.
+    function tecla(nome) {
+        const agora = Date.now();
+        const segurava = posicaoSegura() !== null;
+        if (/^[0-9]$/.test(nome)) {
+            if (agora - digitos.ultimo > MS_ENTRE_DIGITOS) digitos.texto = '';
+            digitos = { texto: digitos.texto + nome, ultimo: agora };
+            if (segurava) pausaPropria.ultimaTecla = agora;
+            mostrarPausa();
+            return;
+        }
+        const codigo = agora - digitos.ultimo <= MS_ENTRE_DIGITOS ? digitos.texto : '';
+        digitos = { texto: '', ultimo: 0 };
+        if (nome === 'espaco') {
+            if (segurava) pausaPropria = null;
+            else segurar(exibida);
+        } else if (nome === 'inicio') {
+            pausaPropria = null;
+        } else if (nome === 'direita') {
+            segurar(passoDeTela(1));
+        } else if (nome === 'esquerda') {
+            segurar(passoDeTela(-1));
+        } else if (nome === 'baixo') {
+            segurar(passoDeSetor(1));
+        } else if (nome === 'cima') {
+            segurar(passoDeSetor(-1));
+        } else if (nome === 'enter') {
+            const alvo = codigo ? setorDoCodigo(codigo) : null;
+            if (alvo) segurar(alvo);
+            else if (segurava) pausaPropria.ultimaTecla = agora;
+        }
+        if (paginas) desenhar(escolher());
+        mostrarPausa();
+    }
+
+    const TECLAS = {
+        ' ': 'espaco', 'Spacebar': 'espaco', 'MediaPlayPause': 'espaco', 'MediaPlay': 'espaco',
+        'MediaPause': 'espaco', 'Pause': 'espaco', 'Play': 'espaco',
+        'ArrowRight': 'direita', 'Right': 'direita', 'MediaTrackNext': 'direita', 'BrowserForward': 'direita',
+        'ArrowLeft': 'esquerda', 'Left': 'esquerda', 'MediaTrackPrevious': 'esquerda', 'BrowserBack': 'esquerda',
+        'ArrowDown': 'baixo', 'Down': 'baixo', 'ChannelUp': 'baixo',
+        'ArrowUp': 'cima', 'Up': 'cima', 'ChannelDown': 'cima',
+        'Enter': 'enter', 'Select': 'enter',
+        'Home': 'inicio', 'BrowserHome': 'inicio'
+    };
+    const REPETEM = { direita: true, esquerda: true, baixo: true, cima: true };
+
+    function aoTeclar(e) {
+        if (e.ctrlKey || e.altKey || e.metaKey) return;
+        const nome = /^[0-9]$/.test(e.key) ? e.key : TECLAS[e.key];
+        if (!nome) return;
+        // A key the board reads is not the browser's (Space scrolls, Back leaves the page).
+        e.preventDefault();
+        if (e.repeat && !REPETEM[nome]) return;
+        tecla(nome);
+    }
+
+    // A tap: the left third steps back, the right third on, the middle holds or releases.
+    function aoTocar(e) {
+        if (!e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0)) return;
+        const terco = e.clientX / Math.max(1, window.innerWidth);
+        tecla(terco < 1 / 3 ? 'esquerda' : terco >= 2 / 3 ? 'direita' : 'espaco');
+    }
+
+    function doisDigitosHora(d) { return doisDigitos(d.getHours()) + ':' + doisDigitos(d.getMinutes()); }
+
+    // The band's mark and the status text: this browser's own hold, or else the window's.
+    function mostrarPausa() {
+        const propria = posicaoSegura() !== null;
+        let texto = '';
+        if (propria) {
+            const duracao = duracaoPausa();
+            texto = duracao > 0
+                ? 'Pausado: a rota\u00e7\u00e3o volta sozinha \u00e0s '
+                    + doisDigitosHora(new Date(pausaPropria.ultimaTecla + duracao))
+                : 'Pausado: tecle Home ou Espa\u00e7o para voltar \u00e0 rota\u00e7\u00e3o';
+        } else if (estado && estado.pausado) {
+            texto = estado.textoPausa || '';
+        }
+        const pausado = propria || !!(estado && estado.pausado);
+        el('pausa').hidden = !pausado;
+        el('textoPausa').textContent = texto;
+        document.body.classList.toggle('pausa-propria', propria);
     }
 
     function px(valor) { return valor + 'px'; }
@@ -199,11 +370,14 @@
     }
 
     function desenhar(escolha) {
-        const chave = !escolha ? 'vazio' : escolha.resumo ? [paginas.numero, 'resumo', escolha.tela, tamanhoTelas].join('/')
-            : [paginas.numero, escolha.setor, escolha.tela, tamanhoTelas].join('/');
+        exibida = escolha;
+        mostrarPausa();
+        const resumo = !!escolha && escolha.setor === -1;
+        const chave = escolha ? [paginas.numero, resumo ? 'resumo' : escolha.setor, escolha.tela, tamanhoTelas].join('/')
+            : 'vazio';
         if (chave === mostrado) return;
         mostrado = chave;
-        if (escolha && escolha.resumo) return desenharResumo(escolha.tela);
+        if (resumo) return desenharResumo(escolha.tela);
         el('resumo').hidden = true;
         el('grade').hidden = false;
         if (!escolha) {
@@ -335,8 +509,15 @@
     }
 
     window.addEventListener('resize', function () { mostrado = ''; });
+    document.addEventListener('keydown', aoTeclar);
+    document.addEventListener('pointerup', aoTocar);
     // The band follows the page's own clock, whether a poll is under way or not.
     setInterval(faixa, 1000);
+    // An own hold ends by itself at its time, polls or not.
+    setInterval(function () {
+        if (pausaPropria && !posicaoSegura() && paginas) desenhar(escolher());
+        mostrarPausa();
+    }, 1000);
     conferirArquivos();
     ciclo();
 })();
