@@ -216,6 +216,7 @@ void TPainel::exibir(const TTelaSetor& tela)
 void TPainel::exibirVazio()
 {
     m_exibindoVazio = true;
+    m_posicaoExibida = {};
     emit semPendencias(MensagemSemPendencias(m_configuracao->SETORES));
 }
 
