@@ -1,6 +1,7 @@
 #include "TBancoDeTeste.h"
-#include "main/TExportacao.h"
 #include "engine/TResultadoDistribuicao.h"
+#include "main/TExportacao.h"
+#include "pages/TDisposicaoPagina.h"
 
 #include <QImage>
 #include <QProcess>
@@ -125,7 +126,8 @@ private slots:
         const TOpcoesPrograma o = opcoes(pasta, banco.arquivo());
         QCOMPARE(TExportacao::executar(o), 0);
         const QImage corte(QDir(o.pastaExportacao).filePath(QStringLiteral("01-01.png")));
-        QCOMPARE(corte.width(), 1600);
+        // The band and the grid as the window draws them at home, inside the margin the picture moves in.
+        QCOMPARE(corte.width(), MedirJanela(TelaProjeto).Quadro.width());
         QVERIFY(corte.height() > 800 && corte.height() <= 900);
         QCOMPARE(corte.pixel(20, 20) & 0xFFFFFF, qRgb(0, 35, 70) & 0xFFFFFF);
 
@@ -349,7 +351,7 @@ private slots:
             QVERIFY2(pesponto.contains(QStringLiteral("02-10-%1.png").arg(n)), qPrintable(pesponto.join(u',')));
         for (const QString& arquivo : pesponto) {
             const QImage imagem(saida.filePath(arquivo));
-            QCOMPARE(imagem.width(), 1600);
+            QCOMPARE(imagem.width(), MedirJanela(TelaProjeto).Quadro.width());
         }
         // The CSV stays the whole page: all rows, all 37 sole columns.
         QFile csv(saida.filePath(QStringLiteral("02-10.csv")));

@@ -1,5 +1,5 @@
-#include "SetorDeTeste.h"
 #include "ClienteHttp.h"
+#include "SetorDeTeste.h"
 #include "pages/TConstrutorPagina.h"
 #include "pages/TDisposicaoPagina.h"
 #include "pages/TModeloPagina.h"
@@ -534,6 +534,9 @@ private slots:
         const TDisposicaoPagina d = DisporPagina(pagina, tamanho);
         QCOMPARE(j.value(QStringLiteral("janela")).toObject().value(QStringLiteral("faixa")).toInt(),
             MedirJanela(tamanho).AlturaFaixa);
+        // The picture drawn at its home: inside the margin, as the window's is.
+        QCOMPARE(j.value(QStringLiteral("janela")).toObject().value(QStringLiteral("margemQuadro")).toInt(),
+            MargemDeslocamento);
         const QJsonObject setor = j.value(QStringLiteral("setores")).toArray()[0].toObject();
         QCOMPARE(setor.value(QStringLiteral("grade")).toObject().value(QStringLiteral("linha")).toInt(),
             d.Grade.AlturaLinha);
