@@ -131,7 +131,8 @@ private slots:
         QVERIFY(corte.height() > 800 && corte.height() <= 900);
         QCOMPARE(corte.pixel(20, 20) & 0xFFFFFF, qRgb(0, 35, 70) & 0xFFFFFF);
 
-        // Column TOT. PROD. left of its right-aligned numbers: title, overdue, TOTAL, today, then empty grid.
+        // A totals column left of its right-aligned numbers (which one depends on the scale the page fills
+        // the screen at): title, overdue, TOTAL, today, then empty grid.
         const QList<QRgb> cores = faixas(corte, 610, 80);
         const QList<QRgb> esperadas
             = { qRgb(255, 0, 0) & 0xFFFFFF, qRgb(0, 35, 70) & 0xFFFFFF, qRgb(255, 255, 0) & 0xFFFFFF };
@@ -150,8 +151,9 @@ private slots:
         for (QRgb c : esperadas)
             QVERIFY(!coresCostura.contains(c));
         bool textoVermelho = false;
-        for (int y = 100; y < 200 && !textoVermelho; ++y)
-            for (int x = 0; x < 180 && !textoVermelho; ++x)
+        // Below the band, in the DATA column (a page of one row is drawn large: its row may sit low).
+        for (int y = 80; y < costura.height() && !textoVermelho; ++y)
+            for (int x = 0; x < 300 && !textoVermelho; ++x)
                 textoVermelho = (costura.pixel(x, y) & 0xFFFFFF) == (qRgb(255, 0, 0) & 0xFFFFFF);
         QVERIFY(textoVermelho);
     }
