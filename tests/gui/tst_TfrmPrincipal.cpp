@@ -113,7 +113,8 @@ class tst_TfrmPrincipal : public QObject
     {
         const QAbstractItemModel* m = janela.visaoPagina().grDados()->model();
         for (int c = 0; c < m->columnCount(); ++c) {
-            if (m->headerData(c, Qt::Horizontal).toString() != titulo)
+            // A title may be wrapped onto two lines to let a small page grow.
+            if (m->headerData(c, Qt::Horizontal).toString().replace(u'\n', u' ') != titulo)
                 continue;
             for (int r = 0; r < m->rowCount(); ++r)
                 if (m->index(r, 1).data().toString() == prog)
