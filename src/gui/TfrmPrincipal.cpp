@@ -8,6 +8,8 @@
 #include "gui/TVisaoPagina.h"
 #include "gui/TdmProgresso.h"
 #include "pages/TAparencia.h"
+#include "pages/TDeslocamento.h"
+#include "settings/TParametros.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,8 +19,11 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 TfrmPrincipal::TfrmPrincipal(TOpcoesPrograma opcoes, QWidget* parent)
@@ -47,10 +52,11 @@ void TfrmPrincipal::criarLayout()
     resize(1305, 675);
     move(535, 170);
 
-    m_visao = new TVisaoPagina(this);
-    setCentralWidget(m_visao);
+    QVBoxLayout* quadro = criarQuadro();
+    m_visao = new TVisaoPagina(m_quadro);
+    quadro->addWidget(m_visao, 1);
 
-    m_sbStatus = new QStatusBar(this);
+    m_sbStatus = new QStatusBar(m_quadro);
     m_sbStatus->setSizeGripEnabled(false);
     m_sbPeriodo = new QLabel(m_sbStatus);
     m_sbPeriodo->setTextFormat(Qt::PlainText);
@@ -63,7 +69,7 @@ void TfrmPrincipal::criarLayout()
     m_sbStatus->addWidget(m_sbPeriodo);
     m_sbStatus->addWidget(m_sbAtualizacao);
     m_sbStatus->addWidget(m_sbPausa, 1);
-    setStatusBar(m_sbStatus);
+    quadro->addWidget(m_sbStatus);
 
     m_pnProgresso = new QFrame(this);
     m_pnProgresso->setObjectName(QStringLiteral("pnProgresso"));
@@ -71,7 +77,34 @@ void TfrmPrincipal::criarLayout()
     m_pnStatus = new QFrame(m_pnProgresso);
     m_pnStatus->setObjectName(QStringLiteral("pnStatus"));
     m_pnProgresso->hide();
+
+    m_tmDeslocamento = new QTimer(this);
+    connect(m_tmDeslocamento, &QTimer::timeout, this,
+        [this] { m_painel->Erros().protegido([this] { avancarDeslocamento(); }); });
     aplicarMedidas();
+}
+
+QVBoxLayout* TfrmPrincipal::criarQuadro()
+{
+    auto* fundo = new QWidget(this);
+    fundo->setObjectName(QStringLiteral("fundo"));
+    fundo->setAutoFillBackground(true);
+    QPalette paleta = fundo->palette();
+    paleta.setColor(QPalette::Window, Qt::black);
+    fundo->setPalette(paleta);
+    setCentralWidget(fundo);
+    // Placed by hand (posicionarQuadro), not by a layout: it moves within the margin.
+    m_quadro = new QWidget(fundo);
+    m_quadro->setObjectName(QStringLiteral("quadro"));
+    m_quadro->setAutoFillBackground(true);
+    // The black is the background's only: the picture and its status bar keep the usual colours.
+    QPalette claro = m_quadro->palette();
+    claro.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    m_quadro->setPalette(claro);
+    auto* quadro = new QVBoxLayout(m_quadro);
+    quadro->setContentsMargins(0, 0, 0, 0);
+    quadro->setSpacing(0);
+    return quadro;
 }
 
 void TfrmPrincipal::ligarPainel()
@@ -81,6 +114,8 @@ void TfrmPrincipal::ligarPainel()
         m_painel.get(), &TPainel::semPendencias, this, [this](const QString& texto) { m_visao->exibirVazio(texto); });
     connect(m_painel.get(), &TPainel::statusMudou, this, &TfrmPrincipal::mostrarStatus);
     connect(this, &TfrmPrincipal::teclaLida, m_painel.get(), &TPainel::tecla);
+    // A start-up tried again reads the settings again.
+    connect(m_painel.get(), &TPainel::statusMudou, this, &TfrmPrincipal::armarDeslocamento);
     connect(m_painel.get(), &TPainel::refreshIniciado, this, [this] {
         // An overlay that cannot be built is reported; the refresh runs on without it.
         m_painel->Erros().protegido([this] { iniciarProgresso(); });
@@ -92,6 +127,7 @@ void TfrmPrincipal::ligarPainel()
 void TfrmPrincipal::aplicarMedidas()
 {
     const TMedidasJanela medidas = MedirJanela(size());
+    posicionarQuadro();
     m_visao->aplicarJanela(medidas);
     m_sbStatus->setFixedHeight(medidas.AlturaStatus);
     m_sbStatus->setFont(TAparencia::fonte(medidas.PixelsFonteStatus));
@@ -118,7 +154,9 @@ void TfrmPrincipal::maximizar()
 bool TfrmPrincipal::FormCreate()
 {
     maximizar();
-    return m_painel->FormCreate();
+    const bool iniciado = m_painel->FormCreate();
+    armarDeslocamento();
+    return iniciado;
 }
 
 void TfrmPrincipal::mostrarStatus()
@@ -221,6 +259,7 @@ void TfrmPrincipal::showEvent(QShowEvent* evento)
 void TfrmPrincipal::closeEvent(QCloseEvent* evento)
 {
     hide();
+    m_tmDeslocamento->stop();
     m_painel->parar();
     m_progresso.reset();
     QMainWindow::closeEvent(evento);
@@ -264,4 +303,31 @@ void TfrmPrincipal::preencherTela()
     // The resize that follows lays the screen out again.
     if (QScreen* tela = screen())
         setGeometry(tela->availableGeometry());
+}
+
+void TfrmPrincipal::posicionarQuadro()
+{
+    m_quadro->setGeometry(MedirJanela(size()).Quadro.translated(DeslocamentoNoPasso(m_passoDeslocamento)));
+}
+
+void TfrmPrincipal::armarDeslocamento()
+{
+    const TParametros* configuracao = m_painel->Configuracao();
+    const int minutos = configuracao ? configuracao->MINUTOS_DESLOCAMENTO : 0;
+    if (minutos <= 0) {
+        m_tmDeslocamento->stop();
+        if (std::exchange(m_passoDeslocamento, 0) != 0)
+            posicionarQuadro();
+        return;
+    }
+    const qint64 ms = qint64(minutos) * 60 * m_painel->opcoes().msPorSegundo;
+    const int intervalo = int(std::clamp<qint64>(ms, 1, std::numeric_limits<int>::max()));
+    if (!m_tmDeslocamento->isActive() || m_tmDeslocamento->interval() != intervalo)
+        m_tmDeslocamento->start(intervalo);
+}
+
+void TfrmPrincipal::avancarDeslocamento()
+{
+    m_passoDeslocamento = (m_passoDeslocamento + 1) % PassosDeslocamento();
+    posicionarQuadro();
 }

@@ -11,6 +11,8 @@ class QKeyEvent;
 class QLabel;
 class QScreen;
 class QStatusBar;
+class QTimer;
+class QVBoxLayout;
 class TCaixaErros;
 class TPainel;
 class TProgresso;
@@ -21,6 +23,8 @@ class TVisaoPagina;
 /// runs, and the error box. It fills its screen, and follows the screen when it changes.
 ///
 /// The person's keys (TTecla) are read whatever part of the window has the focus, and handed to the core.
+/// The picture (band, grid and status bar) stands in a frame placed at the layout's `Quadro`, on black; every
+/// `[CONFIG] MINUTOS_DESLOCAMENTO` minutes it moves a step along the burn-in path (TDeslocamento.h).
 ///
 /// Every event handler catches at its boundary and hands errors to the core's reporter.
 class TfrmPrincipal : public QMainWindow
@@ -44,6 +48,13 @@ public:
     /// A person holds the page (`texto`: when the rotation comes back by itself): the band's hold mark and
     /// the status bar's text.
     void mostrarPausa(bool pausado, const QString& texto);
+    QStatusBar* barraStatus() const { return m_sbStatus; }
+    /// The frame of the picture: band, grid and status bar.
+    QWidget* quadro() const { return m_quadro; }
+    /// The burn-in path's step the picture stands at (0: home).
+    long long passoDeslocamento() const { return m_passoDeslocamento; }
+    /// The picture to the path's next step; the shift's timer calls it.
+    void avancarDeslocamento();
 
     /// The panel's top-left corner for a client area of the given size: 25 and 50 pixels of the design
     /// from the right and bottom edges, scaled with the window.
@@ -62,6 +73,8 @@ protected:
 
 private:
     void criarLayout();
+    /// The black background and, on it, the frame the picture is laid out in.
+    QVBoxLayout* criarQuadro();
     void ligarPainel();
     void maximizar();
     /// Sizes everything but the grid for the window's size.
@@ -76,11 +89,17 @@ private:
     void acompanharTela();
     void mudouDeTela(QScreen* tela);
     void preencherTela();
+    /// The picture at its home moved by the path's current step.
+    void posicionarQuadro();
+    /// The shift's timer on the interval of the settings in use, stopped (and the picture home) when they
+    /// turn it off or there are none yet.
+    void armarDeslocamento();
 
     std::unique_ptr<TPainel> m_painel;
     std::unique_ptr<TCaixaErros> m_caixaErros;
     bool m_mostrada = false;
     bool m_reexibicaoPendente = false;
+    QWidget* m_quadro = nullptr;
     TVisaoPagina* m_visao = nullptr;
     QLabel* m_sbPeriodo = nullptr;
     QLabel* m_sbAtualizacao = nullptr;
@@ -91,4 +110,6 @@ private:
     std::unique_ptr<TProgresso> m_progresso;
     /// The engine's latest percentage not yet drawn (-1: none waiting).
     int m_percentualPendente = -1;
+    QTimer* m_tmDeslocamento = nullptr;
+    long long m_passoDeslocamento = 0;
 };

@@ -66,8 +66,8 @@ bool substituirAntigos(const QDir& pasta, const QStringList& escritos)
     return gravar(pasta.filePath(nomeManifesto), escritos.join(QLatin1Char('\n')).toUtf8() + '\n') && ok;
 }
 
-/// The grid inside a screen-sized frame, sized and lettered as it is in the window above the status bar.
-/// As a child it draws (and is grabbed) exactly as in the window.
+/// The grid inside a screen-sized frame, sized and lettered as it is in the window above the status bar, at
+/// the picture's home. As a child it draws (and is grabbed) exactly as in the window.
 TVisaoPagina& desenharComoNaJanela(QWidget& moldura)
 {
     const TMedidasJanela medidas = MedirJanela(TelaProjeto);
@@ -75,7 +75,7 @@ TVisaoPagina& desenharComoNaJanela(QWidget& moldura)
     moldura.setFont(TAparencia::fonte(11));
     moldura.setGeometry(QRect(QPoint(0, 0), TelaProjeto));
     auto* visao = new TVisaoPagina(&moldura);
-    visao->setGeometry(0, 0, TelaProjeto.width(), TelaProjeto.height() - medidas.AlturaStatus);
+    visao->setGeometry(medidas.Quadro.adjusted(0, 0, 0, -medidas.AlturaStatus));
     visao->aplicarJanela(medidas);
     moldura.show();
     return *visao;

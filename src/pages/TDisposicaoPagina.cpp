@@ -23,6 +23,8 @@ constexpr double folga = 5;
 /// A text's width grows with the font's size to within a few thousandths; this covers it.
 constexpr double fatorFolga = 1.01;
 constexpr double encolhimentoMinimo = 0.75;
+/// A page of one screenful grows to at most this times the window's scale.
+constexpr double ampliacaoMaxima = 2;
 constexpr double larguraFixaProjeto[TModeloPagina::colunasFixas] = { 180, 125, 150, 150, 150 };
 
 int pixels(double valor)
@@ -309,6 +311,54 @@ bool temValor(const TLinhaPagina& linha, int solado)
 {
     return solado < int(linha.PEND.size()) && linha.PEND[size_t(solado)].has_value();
 }
+
+/// The grid's sizes and every column's width (`colunas`, in the design's pixels) at scale `g`.
+void medirGrade(TDisposicaoPagina& d, const std::vector<double>& colunas, int linhasTitulo, double g)
+{
+    TMedidasGrade& grade = d.Grade;
+    grade.Escala = g;
+    grade.PixelsFonteCelula = pixels(pixelsCelula * g);
+    grade.PixelsFonteTitulo = pixels(pixelsTitulo * g);
+    grade.AlturaLinha = pixels(referencia().alturaLinha * g);
+    grade.LinhasTitulo = linhasTitulo;
+    grade.AlturaTitulos = pixels(referencia().alturaTitulos(linhasTitulo) * g);
+    grade.MargemCelula = pixels(margem * g);
+    d.Larguras.clear();
+    for (double c : colunas)
+        d.Larguras.push_back(pixels(c * g));
+}
+
+/// Whether the one screenful fits the grid area at scale `g`, in whole pixels as the grid draws it.
+bool cabeNaGrade(const TDisposicaoPagina& d, const std::vector<double>& colunas, int linhasTitulo, double g)
+{
+    const TTelaDisposta& tela = d.Telas.front();
+    int largura = 0;
+    for (int c = 0; c < TModeloPagina::colunasFixas; ++c)
+        largura += pixels(colunas[size_t(c)] * g);
+    for (int s : tela.Solados)
+        largura += pixels(colunas[size_t(TModeloPagina::colunasFixas + s)] * g);
+    const int altura = pixels(referencia().alturaTitulos(linhasTitulo) * g)
+        + tela.QuantidadeLinhas * pixels(referencia().alturaLinha * g);
+    return largura <= d.Janela.AreaGrade.width() && altura <= d.Janela.AreaGrade.height();
+}
+
+/// The largest scale, up to twice the window's, at which the page's one screenful fits (the grid's scale
+/// when it does not fit even at that).
+double escalaQueEnche(const TDisposicaoPagina& d, const std::vector<double>& colunas, int linhasTitulo)
+{
+    double cabe = d.Grade.Escala;
+    double naoCabe = ampliacaoMaxima * d.Janela.Escala;
+    if (!cabeNaGrade(d, colunas, linhasTitulo, cabe))
+        return d.Grade.Escala;
+    if (cabeNaGrade(d, colunas, linhasTitulo, naoCabe))
+        return naoCabe;
+    // Both sizes only grow with the scale: halve the interval down to well under a pixel.
+    while (naoCabe - cabe > 1e-4) {
+        const double meio = (cabe + naoCabe) / 2;
+        (cabeNaGrade(d, colunas, linhasTitulo, meio) ? cabe : naoCabe) = meio;
+    }
+    return cabe;
+}
 } // namespace
 
 QFont TMedidasGrade::fonteCelula() const
@@ -342,7 +392,9 @@ TMedidasJanela MedirJanela(QSize areaCliente)
         area.height() - j.PainelProgresso.height() - int(std::lround(50 * e)));
     j.AlturaStatusProgresso = pixels(41 * e);
     j.PixelsFonteMensagem = pixels(pixelsCelula * e);
-    j.AreaGrade = QSize(area.width(), std::max(1, area.height() - j.AlturaFaixa - j.AlturaStatus));
+    j.Quadro = QRect(QPoint(MargemDeslocamento, MargemDeslocamento),
+        QSize(std::max(1, area.width() - 2 * MargemDeslocamento), std::max(1, area.height() - 2 * MargemDeslocamento)));
+    j.AreaGrade = QSize(j.Quadro.width(), std::max(1, j.Quadro.height() - j.AlturaFaixa - j.AlturaStatus));
     return j;
 }
 
@@ -352,7 +404,7 @@ TDisposicaoPagina DisporPagina(const TPaginaSetor& pagina, QSize areaCliente)
     TDisposicaoPagina d;
     d.Janela = MedirJanela(areaCliente);
     const double escala = d.Janela.Escala;
-    const double largura = d.Janela.AreaCliente.width();
+    const double largura = d.Janela.Quadro.width();
     const int solados = pagina.quantidadeSolados();
     const TNecessidades n = medirPagina(pagina);
 
@@ -378,7 +430,8 @@ TDisposicaoPagina DisporPagina(const TPaginaSetor& pagina, QSize areaCliente)
     double total = 0;
     int linhasTitulo = 1;
     std::vector<double> soladosLargura = larguras(titulos, total, linhasTitulo);
-    if (total > larguraUtil) {
+    const bool dobrar = total > larguraUtil;
+    if (dobrar) {
         // Wrapping the titles that are wider than their numbers narrows the page before any shrinking.
         titulos = formarTitulos(pagina.TitulosSolados, limiteTitulo, true, n.dados);
         soladosLargura = larguras(titulos, total, linhasTitulo);
@@ -386,25 +439,17 @@ TDisposicaoPagina DisporPagina(const TPaginaSetor& pagina, QSize areaCliente)
     const double encolhimento = std::clamp(larguraUtil / total, encolhimentoMinimo, 1.0);
     const double g = escala * encolhimento;
 
-    TMedidasGrade& grade = d.Grade;
-    grade.Escala = g;
-    grade.PixelsFonteCelula = pixels(pixelsCelula * g);
-    grade.PixelsFonteTitulo = pixels(pixelsTitulo * g);
-    grade.AlturaLinha = pixels(ref.alturaLinha * g);
-    grade.LinhasTitulo = linhasTitulo;
-    grade.AlturaTitulos = pixels(ref.alturaTitulos(linhasTitulo) * g);
-    grade.MargemCelula = pixels(margem * g);
-
-    for (double f : n.fixas)
-        d.Larguras.push_back(pixels(f * g));
-    for (int s = 0; s < solados; ++s) {
-        d.Larguras.push_back(pixels(soladosLargura[size_t(s)] * g));
-        d.Titulos.append(titulos[size_t(s)].linhas.join(QLatin1Char('\n')));
-    }
+    auto todasAsColunas = [&n](const std::vector<double>& soladosLargura) {
+        std::vector<double> colunas(std::begin(n.fixas), std::end(n.fixas));
+        colunas.insert(colunas.end(), soladosLargura.begin(), soladosLargura.end());
+        return colunas;
+    };
+    std::vector<double> colunas = todasAsColunas(soladosLargura);
+    medirGrade(d, colunas, linhasTitulo, g);
 
     // Rows, in the design's pixels at the grid's scale.
     const double alturaGrade
-        = (d.Janela.AreaCliente.height() - (alturaFaixa + alturaStatus) * escala) / g - ref.alturaTitulos(linhasTitulo);
+        = (d.Janela.Quadro.height() - (alturaFaixa + alturaStatus) * escala) / g - ref.alturaTitulos(linhasTitulo);
     d.LinhasPorTela = std::max(1, int(std::floor(alturaGrade / ref.alturaLinha + 1e-9)));
 
     const int linhas = int(pagina.Linhas.size());
@@ -434,6 +479,29 @@ TDisposicaoPagina DisporPagina(const TPaginaSetor& pagina, QSize areaCliente)
         }
         d.Telas.push_back(tela);
     }
+    if (d.Telas.size() == 1) {
+        double cheia = escalaQueEnche(d, colunas, linhasTitulo);
+        if (!dobrar) {
+            // Titles wrapped onto two lines make their columns narrower and the titles' row taller: on a
+            // page that is as wide as the grid area allows, that may let it grow larger still.
+            std::vector<TTitulo> dobrados = formarTitulos(pagina.TitulosSolados, limiteTitulo, true, n.dados);
+            double totalDobrado = 0;
+            int linhasDobrado = 1;
+            const std::vector<double> colunasDobrado = todasAsColunas(larguras(dobrados, totalDobrado, linhasDobrado));
+            const double cheiaDobrado = escalaQueEnche(d, colunasDobrado, linhasDobrado);
+            if (cheiaDobrado > cheia) {
+                cheia = cheiaDobrado;
+                titulos = std::move(dobrados);
+                colunas = colunasDobrado;
+                linhasTitulo = linhasDobrado;
+            }
+        }
+        medirGrade(d, colunas, linhasTitulo, cheia);
+        d.LinhasPorTela = std::max(d.Telas.front().QuantidadeLinhas,
+            (d.Janela.AreaGrade.height() - d.Grade.AlturaTitulos) / d.Grade.AlturaLinha);
+    }
+    for (const TTitulo& t : titulos)
+        d.Titulos.append(t.linhas.join(QLatin1Char('\n')));
     return d;
 }
 

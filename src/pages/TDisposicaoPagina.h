@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QStringList>
 #include <vector>
@@ -16,6 +17,10 @@
 /// min(client height ÷ 900, client width ÷ 1600). Fonts are given in pixels, so the DPI or device-pixel
 /// ratio the system reports changes nothing.
 ///
+/// The picture (band, grid and status bar) stands in the client area inset by `MargemDeslocamento` pixels
+/// on every side, its home (`TMedidasJanela::Quadro`): the room for the burn-in shift (TDeslocamento.h),
+/// so that no cell leaves the screen when it moves. Every width and height below comes from that frame.
+///
 /// A page is laid out with one grid scale: the window's scale, shrunk down to 0.75 of it when the page's
 /// columns are wider than the window. At that size its rows are split into row screenfuls; each row
 /// screenful shows only the sole columns with a value in its rows, and when those are still wider than
@@ -23,7 +28,9 @@
 /// TOT. MAPA, TOT. PEND, TOT. PROD.). Screenfuls go left to right within a row screenful, then on to the
 /// next row screenful. No column is narrower than its widest text in the font used, so no number is ever
 /// cut; a sole title takes at most two lines and is elided after them, and no column is wider than a
-/// quarter of the window because of its title.
+/// quarter of the window because of its title. A page that fits one screenful is then drawn larger, at the
+/// largest scale up to twice the window's at which it still fits the grid area in whole pixels, from the
+/// top-left corner; the band and the status bar keep the window's scale, so every page's frame stands still.
 ///
 /// Pure functions of the page and the size: no widget, no state. They need a QGuiApplication (fonts).
 /// The window, the headless export and the web mirror all call them, so a page looks the same everywhere.
@@ -32,12 +39,19 @@
 /// screenfuls for it.
 inline constexpr QSize TelaProjeto { 1600, 900 };
 
+/// How far the picture may move from its home along each axis, in pixels; every layout keeps this margin
+/// on every side of the client area.
+inline constexpr int MargemDeslocamento = 4;
+
 /// The window's frame at its scale: everything but the grid.
 struct TMedidasJanela
 {
     /// min(client height ÷ 900, client width ÷ 1600).
     double Escala = 1;
     QSize AreaCliente { 1600, 900 };
+    /// The picture's home in the client area: the client area inset by `MargemDeslocamento`.
+    QRect Quadro { MargemDeslocamento, MargemDeslocamento, 1600 - 2 * MargemDeslocamento,
+        900 - 2 * MargemDeslocamento };
     int AlturaFaixa = 72;
     int PixelsFonteFaixa = 32;
     /// The band's right-hand note when the numbers are old.
@@ -49,20 +63,21 @@ struct TMedidasJanela
     int LarguraPeriodo = 500;
     int LarguraAtualizacao = 50;
     QSize PainelProgresso { 349, 284 };
-    /// The progress panel's top-left corner in the client area.
+    /// The progress panel's top-left corner in the client area (it stands still: it is not part of the picture).
     QPoint PosicaoProgresso { 1226, 566 };
     /// The panel's bottom part that hosts the progress overlay.
     int AlturaStatusProgresso = 41;
     /// The line shown instead of the grid when nothing is pending.
     int PixelsFonteMensagem = 32;
-    /// Between the band and the status bar.
-    QSize AreaGrade { 1600, 809 };
+    /// Between the band and the status bar, as wide as the picture.
+    QSize AreaGrade { 1600 - 2 * MargemDeslocamento, 809 - 2 * MargemDeslocamento };
 };
 
 /// The grid of one page at the page's scale.
 struct TMedidasGrade
 {
-    /// The window's scale times the page's shrink factor (0.75 to 1).
+    /// The window's scale times the page's shrink factor (0.75 to 1); for a page of one screenful, the
+    /// larger scale (up to twice the window's) at which it fills the grid area.
     double Escala = 1;
     int PixelsFonteCelula = 32;
     int PixelsFonteTitulo = 24;
@@ -107,7 +122,7 @@ struct TDisposicaoPagina
 TMedidasJanela MedirJanela(QSize areaCliente);
 
 /// Lays out `pagina` for a client area of `areaCliente` pixels (the whole window inside its frame:
-/// band, grid and status bar).
+/// the margin, band, grid and status bar).
 TDisposicaoPagina DisporPagina(const TPaginaSetor& pagina, QSize areaCliente);
 
 /// The band's text for screenful `tela` of `telas`: "SETOR: code-description", with " (tela/telas)" when

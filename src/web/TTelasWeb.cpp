@@ -43,16 +43,16 @@ QByteArray TTelasWeb::json(const TInstantaneoWeb& instantaneo, QSize tamanho)
 {
     const TMedidasJanela janela = MedirJanela(tamanho);
     const QFont fonteFaixa = TAparencia::fonte(janela.PixelsFonteFaixa, true);
-    const int larguraFaixa = tamanho.width() - janela.MargemFaixaEsquerda - janela.MargemFaixaDireita;
+    const int larguraFaixa = janela.Quadro.width() - janela.MargemFaixaEsquerda - janela.MargemFaixaDireita;
     QByteArray s = "{\"numero\":" + Json::numero(qint64(instantaneo.numero()))
         + ",\"largura\":" + Json::numero(tamanho.width()) + ",\"altura\":" + Json::numero(tamanho.height())
         + ",\"janela\":{\"escala\":" + QByteArray::number(janela.Escala, 'f', 4)
         + ",\"faixa\":" + Json::numero(janela.AlturaFaixa) + ",\"fonteFaixa\":" + Json::numero(janela.PixelsFonteFaixa)
         + ",\"fonteIdade\":" + Json::numero(janela.PixelsFonteIdade) + ",\"margemEsquerda\":"
         + Json::numero(janela.MargemFaixaEsquerda) + ",\"margemDireita\":" + Json::numero(janela.MargemFaixaDireita)
-        + ",\"status\":" + Json::numero(janela.AlturaStatus)
-        + ",\"fonteStatus\":" + Json::numero(janela.PixelsFonteStatus)
-        + ",\"larguraPeriodo\":" + Json::numero(janela.LarguraPeriodo) + "},\"setores\":[";
+        + ",\"status\":" + Json::numero(janela.AlturaStatus) + ",\"fonteStatus\":"
+        + Json::numero(janela.PixelsFonteStatus) + ",\"larguraPeriodo\":" + Json::numero(janela.LarguraPeriodo)
+        + ",\"margemQuadro\":" + Json::numero(janela.Quadro.left()) + "},\"setores\":[";
     bool primeiro = true;
     for (const TInstantaneoWeb::Setor& setor : instantaneo.setores()) {
         const TDisposicaoPagina d = DisporPagina(setor.pagina, tamanho);

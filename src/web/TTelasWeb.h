@@ -8,7 +8,8 @@
 /// The screenfuls of every sector of a snapshot for a browser of a given size, laid out by the window's own
 /// layout function (DisporPagina) for that size as the client area, with the sizes the page draws with.
 namespace TTelasWeb {
-/// The answer of /api/telas.json: the window's frame at the browser's scale, and per sector its grid
+/// The answer of /api/telas.json: the window's frame at the browser's scale (with the margin the picture
+/// stands in, drawn at its home), and per sector its grid
 /// sizes, column widths, sole titles as shown, and its screenfuls (band text, row range, sole columns).
 /// Needs a QGuiApplication (fonts); safe on any thread.
 QByteArray json(const TInstantaneoWeb& instantaneo, QSize tamanho);

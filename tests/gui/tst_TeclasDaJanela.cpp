@@ -170,9 +170,9 @@ private slots:
         QSignalSpy teclas(&janela, &TfrmPrincipal::teclaLida);
 
         QTest::keyClick(janela.visaoPagina().grDados(), Qt::Key_Right);
-        QTest::keyClick(janela.statusBar(), Qt::Key_Space);
+        QTest::keyClick(janela.barraStatus(), Qt::Key_Space);
         // A child that takes keys of its own (here a line edit) does not see the board's keys.
-        auto* campo = new QLineEdit(janela.statusBar());
+        auto* campo = new QLineEdit(janela.barraStatus());
         QTest::keyClick(campo, Qt::Key_4);
         QCOMPARE(campo->text(), QString());
         QTest::keyClick(janela.visaoPagina().pnTopo(), Qt::Key_Enter, Qt::KeypadModifier);

@@ -9,6 +9,7 @@
 #include "gui/TVisaoPagina.h"
 #include "gui/TfrmPrincipal.h"
 #include "pages/TAparencia.h"
+#include "pages/TDeslocamento.h"
 #include "pages/TDisposicaoPagina.h"
 #include "pages/TModeloPagina.h"
 #include "settings/TParametros.h"
@@ -25,6 +26,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <set>
 
 /// The window against real databases: start-up, its failures and retries, the refresh with its
 /// overlay, the rotation through the sectors.
@@ -111,7 +113,8 @@ class tst_TfrmPrincipal : public QObject
     {
         const QAbstractItemModel* m = janela.visaoPagina().grDados()->model();
         for (int c = 0; c < m->columnCount(); ++c) {
-            if (m->headerData(c, Qt::Horizontal).toString() != titulo)
+            // A title may be wrapped onto two lines to let a small page grow.
+            if (m->headerData(c, Qt::Horizontal).toString().replace(u'\n', u' ') != titulo)
                 continue;
             for (int r = 0; r < m->rowCount(); ++r)
                 if (m->index(r, 1).data().toString() == prog)
@@ -370,7 +373,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(topo->text() == QStringLiteral("SETOR: 02-COSTURA MÃO"), 5000);
 
         // Space holds, Home releases at once.
-        QTest::keyClick(janela.statusBar(), Qt::Key_Space);
+        QTest::keyClick(janela.barraStatus(), Qt::Key_Space);
         QVERIFY(janela.visaoPagina().pausado());
         QTest::keyClick(janela.visaoPagina().grDados(), Qt::Key_Home);
         QVERIFY(!janela.painel().pausado());
@@ -617,6 +620,82 @@ private slots:
         QVERIFY2(a->erros.isEmpty(), qPrintable(a->erros.join(u'\n')));
     }
 
+    void pictureShiftsWithinTheClientArea_data()
+    {
+        QTest::addColumn<QString>("dados");
+        QTest::addColumn<QSize>("tamanho");
+        QTest::newRow("small sector grown to fill, 1366x768") << dadosTeste() << QSize(1366, 768);
+        QTest::newRow("small sector grown to fill, 1920x1080") << dadosTeste() << QSize(1920, 1080);
+        QTest::newRow("full sectors, 1600x900") << muitosSolados() << QSize(1600, 900);
+    }
+
+    /// At every step of the burn-in path the picture stands at its home moved by that step, and no cell of
+    /// the grid, nor the band, nor the status bar, leaves the client area.
+    void pictureShiftsWithinTheClientArea()
+    {
+        QFETCH(QString, dados);
+        QFETCH(QSize, tamanho);
+        TBancoDeTeste banco({}, { dados });
+        // One minute of 5 ms seconds: a step every 300 ms.
+        auto a = ambiente(ini(banco.arquivo(), "MINUTOS_DESLOCAMENTO=1\n")
+                              .replace("TEMPO_ATUALIZACAO=1\n", "TEMPO_ATUALIZACAO=3600\n"));
+        a->opcoes.msPorSegundo = 5;
+        auto janela = janelaDeTamanho(*a, tamanho);
+        QVERIFY2(janela, qPrintable(a->erros.join(u'\n')));
+        QSignalSpy paginas(&janela->painel(), &TPainel::paginaExibida);
+        janela->show();
+        QVERIFY(paginas.wait(10000));
+        const QRect casa = MedirJanela(tamanho).Quadro;
+        QTRY_VERIFY_WITH_TIMEOUT(janela->passoDeslocamento() > 0, 5000);
+        QCOMPARE(janela->quadro()->geometry(), casa.translated(DeslocamentoNoPasso(janela->passoDeslocamento())));
+
+        QTableView* grade = janela->visaoPagina().grDados();
+        const QAbstractItemModel* m = grade->model();
+        QVERIFY(m->rowCount() > 0);
+        const QRect cliente = janela->rect();
+        auto naJanela = [&janela](QWidget* w, QRect r) { return QRect(w->mapTo(janela.get(), r.topLeft()), r.size()); };
+        std::set<std::pair<int, int>> posicoes;
+        for (int k = 0; k < PassosDeslocamento(); ++k) {
+            janela->avancarDeslocamento();
+            const QRect quadro = janela->quadro()->geometry();
+            QCOMPARE(quadro, casa.translated(DeslocamentoNoPasso(janela->passoDeslocamento())));
+            posicoes.insert({ quadro.x(), quadro.y() });
+            QVERIFY(cliente.contains(naJanela(janela->visaoPagina().faixa(), janela->visaoPagina().faixa()->rect())));
+            QVERIFY(cliente.contains(naJanela(janela->barraStatus(), janela->barraStatus()->rect())));
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c) {
+                    const QRect celula = naJanela(grade->viewport(), grade->visualRect(m->index(r, c)));
+                    QVERIFY2(cliente.contains(celula),
+                        qPrintable(QStringLiteral("step %1: cell %2,%3 at %4,%5 %6x%7")
+                                       .arg(janela->passoDeslocamento())
+                                       .arg(r)
+                                       .arg(c)
+                                       .arg(celula.x())
+                                       .arg(celula.y())
+                                       .arg(celula.width())
+                                       .arg(celula.height())));
+                }
+        }
+        QCOMPARE(int(posicoes.size()), PassosDeslocamento());
+        verificarQueTudoCabe(*janela);
+        QVERIFY2(a->erros.isEmpty(), qPrintable(a->erros.join(u'\n')));
+    }
+
+    void shiftTurnedOffStaysHome()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        auto a = ambiente(ini(banco.arquivo(), "MINUTOS_DESLOCAMENTO=0\n"));
+        a->opcoes.msPorSegundo = 5;
+        auto janela = janelaDeTamanho(*a, QSize(1600, 900));
+        QVERIFY(janela);
+        QSignalSpy paginas(&janela->painel(), &TPainel::paginaExibida);
+        janela->show();
+        // Pages turn every 5 ms second; a shift of even a minute's setting would be 300 ms.
+        QTRY_VERIFY_WITH_TIMEOUT(paginas.size() >= 100, 10000);
+        QCOMPARE(janela->passoDeslocamento(), 0LL);
+        QCOMPARE(janela->quadro()->geometry(), MedirJanela(QSize(1600, 900)).Quadro);
+    }
+
     void resizeBetweenTwoTicksLaysTheScreenOut()
     {
         TBancoDeTeste banco({}, { muitosSolados() });
@@ -639,7 +718,7 @@ private slots:
         QCOMPARE(grade->columnWidth(0), esperada.Larguras[0]);
         QCOMPARE(topo->text(), QStringLiteral("SETOR: 01-CORTE"));
         QCOMPARE(janela->visaoPagina().pnTopo()->font().pixelSize(), MedirJanela(QSize(3840, 2160)).PixelsFonteFaixa);
-        QCOMPARE(janela->statusBar()->height(), MedirJanela(QSize(3840, 2160)).AlturaStatus);
+        QCOMPARE(janela->barraStatus()->height(), MedirJanela(QSize(3840, 2160)).AlturaStatus);
         QCOMPARE(paginas.size(), 1); // laid out again without a tick
         verificarQueTudoCabe(*janela);
     }

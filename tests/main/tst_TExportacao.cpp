@@ -1,6 +1,7 @@
 #include "TBancoDeTeste.h"
 #include "engine/TResultadoDistribuicao.h"
 #include "main/TExportacao.h"
+#include "pages/TDisposicaoPagina.h"
 
 #include <QImage>
 #include <QProcess>
@@ -174,11 +175,13 @@ private slots:
         const TOpcoesPrograma o = opcoes(pasta, banco.arquivo());
         QCOMPARE(TExportacao::executar(o), 0);
         const QImage corte(QDir(o.pastaExportacao).filePath(QStringLiteral("01-01.png")));
-        QCOMPARE(corte.width(), 1600);
+        // The band and the grid as the window draws them at home, inside the margin the picture moves in.
+        QCOMPARE(corte.width(), MedirJanela(TelaProjeto).Quadro.width());
         QVERIFY(corte.height() > 800 && corte.height() <= 900);
         QCOMPARE(corte.pixel(20, 20) & 0xFFFFFF, qRgb(0, 35, 70) & 0xFFFFFF);
 
-        // Column TOT. PROD. left of its right-aligned numbers: title, overdue, TOTAL, today, then empty grid.
+        // A totals column left of its right-aligned numbers (which one depends on the scale the page fills
+        // the screen at): title, overdue, TOTAL, today, then empty grid.
         const QList<QRgb> cores = faixas(corte, 610, 80);
         const QList<QRgb> esperadas
             = { qRgb(255, 0, 0) & 0xFFFFFF, qRgb(0, 35, 70) & 0xFFFFFF, qRgb(255, 255, 0) & 0xFFFFFF };
@@ -197,8 +200,9 @@ private slots:
         for (QRgb c : esperadas)
             QVERIFY(!coresCostura.contains(c));
         bool textoVermelho = false;
-        for (int y = 100; y < 200 && !textoVermelho; ++y)
-            for (int x = 0; x < 180 && !textoVermelho; ++x)
+        // Below the band, in the DATA column (a page of one row is drawn large: its row may sit low).
+        for (int y = 80; y < costura.height() && !textoVermelho; ++y)
+            for (int x = 0; x < 300 && !textoVermelho; ++x)
                 textoVermelho = (costura.pixel(x, y) & 0xFFFFFF) == (qRgb(255, 0, 0) & 0xFFFFFF);
         QVERIFY(textoVermelho);
     }
@@ -398,7 +402,7 @@ private slots:
             QVERIFY2(pesponto.contains(QStringLiteral("02-10-%1.png").arg(n)), qPrintable(pesponto.join(u',')));
         for (const QString& arquivo : pesponto) {
             const QImage imagem(saida.filePath(arquivo));
-            QCOMPARE(imagem.width(), 1600);
+            QCOMPARE(imagem.width(), MedirJanela(TelaProjeto).Quadro.width());
         }
         // The CSV stays the whole page: all rows, all 37 sole columns.
         QFile csv(saida.filePath(QStringLiteral("02-10.csv")));

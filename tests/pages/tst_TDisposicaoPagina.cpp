@@ -71,12 +71,17 @@ void verificarRegras(const TPaginaSetor& pagina, const TDisposicaoPagina& d, QSi
     const QFontMetricsF celula(g.fonteCelula());
     const QFontMetricsF titulo(g.fonteTitulo());
     QVERIFY(!d.Telas.empty());
-    QVERIFY(g.Escala <= d.Janela.Escala + 1e-9);
+    // Larger than the window's scale only to fill the screen with a page of one screenful.
+    QVERIFY(g.Escala <= (d.quantidadeTelas() == 1 ? 2 : 1) * d.Janela.Escala + 1e-9);
     QVERIFY(g.Escala >= 0.75 * d.Janela.Escala - 1e-9);
+    const QRect quadro = d.Janela.Quadro;
+    QVERIFY(QRect(QPoint(0, 0), area)
+                .contains(
+                    quadro.adjusted(-MargemDeslocamento, -MargemDeslocamento, MargemDeslocamento, MargemDeslocamento)));
 
-    // Heights: band, titles, the rows of a screenful and the status bar within the client area.
+    // Heights: band, titles, the rows of a screenful and the status bar within the picture's frame.
     QVERIFY2(d.Janela.AlturaFaixa + g.AlturaTitulos + d.LinhasPorTela * g.AlturaLinha + d.Janela.AlturaStatus
-            <= area.height(),
+            <= quadro.height(),
         qPrintable(QStringLiteral("%1 rows of %2 px").arg(d.LinhasPorTela).arg(g.AlturaLinha)));
     QVERIFY(celula.height() <= g.AlturaLinha);
     QVERIFY(g.LinhasTitulo * titulo.height() <= g.AlturaTitulos);
@@ -125,7 +130,7 @@ void verificarRegras(const TPaginaSetor& pagina, const TDisposicaoPagina& d, QSi
             }
             QVERIFY2(algum, "a sole column without a value in its rows is left out");
         }
-        QVERIFY2(largura <= area.width(), qPrintable(QStringLiteral("%1 > %2").arg(largura).arg(area.width())));
+        QVERIFY2(largura <= quadro.width(), qPrintable(QStringLiteral("%1 > %2").arg(largura).arg(quadro.width())));
     }
     QCOMPARE(proximaLinha, int(pagina.Linhas.size()));
     int valores = 0;
@@ -145,6 +150,8 @@ private slots:
     void janelaDeProjeto();
     void tamanhosDeTela_data();
     void tamanhosDeTela();
+    void paginaDeUmaTelaEnche_data();
+    void paginaDeUmaTelaEnche();
     void mesmasTelasEmOutraEscala_data();
     void mesmasTelasEmOutraEscala();
     void setorDe37SoladosE45Linhas();
@@ -171,7 +178,9 @@ void tst_TDisposicaoPagina::janelaDeProjeto()
     QCOMPARE(j.AlturaStatus, 19);
     QCOMPARE(j.PainelProgresso, QSize(349, 284));
     QCOMPARE(j.PosicaoProgresso, QPoint(1226, 566));
-    QCOMPARE(j.AreaGrade, QSize(1600, 809));
+    // The picture stands 4 pixels in from every edge; the grid's room is what is left of it.
+    QCOMPARE(j.Quadro, QRect(4, 4, 1592, 892));
+    QCOMPARE(j.AreaGrade, QSize(1592, 801));
 
     const TMedidasJanela tv = MedirJanela(QSize(3840, 2160));
     QCOMPARE(tv.Escala, 2.4);
@@ -179,6 +188,9 @@ void tst_TDisposicaoPagina::janelaDeProjeto()
     QCOMPARE(tv.PixelsFonteFaixa, 76);
     QCOMPARE(tv.PainelProgresso, QSize(837, 681));
     QCOMPARE(tv.PosicaoProgresso, QPoint(3840 - 837 - 60, 2160 - 681 - 120));
+    // The margin stays 4 pixels whatever the scale.
+    QCOMPARE(tv.Quadro, QRect(4, 4, 3832, 2152));
+    QCOMPARE(tv.AreaGrade, QSize(3832, 2152 - 172 - 45));
     // Portrait: the width decides.
     QCOMPARE(MedirJanela(QSize(1080, 1920)).Escala, 1080.0 / 1600);
 }
@@ -216,6 +228,90 @@ void tst_TDisposicaoPagina::tamanhosDeTela()
         QVERIFY(d.Grade.PixelsFonteCelula >= 68);
     if (area == QSize(1080, 1920))
         QVERIFY(d.LinhasPorTela > DisporPagina(pagina, QSize(1920, 1080)).LinhasPorTela);
+}
+
+void tst_TDisposicaoPagina::paginaDeUmaTelaEnche_data()
+{
+    QTest::addColumn<TSetor>("setor");
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<int>("telas");
+    /// "dobro": twice the window's scale; "justa": the largest that fits, short of twice; "cresce": the same,
+    /// and larger than the window's; "base": the scale a page of several screenfuls is cut at, the window's
+    /// (or shrunk from it).
+    QTest::addColumn<QString>("escala");
+    const TSetor tresLinhas = setorDemo(3);
+    QTest::newRow("three rows, 1366x768") << tresLinhas << QSize(1366, 768) << 1 << "cresce";
+    QTest::newRow("three rows, 1600x900") << tresLinhas << QSize(1600, 900) << 1 << "cresce";
+    QTest::newRow("three rows, 1920x1080") << tresLinhas << QSize(1920, 1080) << 1 << "cresce";
+    QTest::newRow("three rows, 3840x2160") << tresLinhas << QSize(3840, 2160) << 1 << "cresce";
+    QTest::newRow("three rows and two soles, ultrawide 2560x1080")
+        << setor(QStringLiteral("07"), QStringLiteral("CORTE"), { QStringLiteral("EVA"), QStringLiteral("PU") },
+               { detalhe(-1, QStringLiteral("4100"), QStringLiteral("EVA"), 120, 300),
+                   detalhe(0, QStringLiteral("4101"), QStringLiteral("PU"), 80, 300) })
+        << QSize(2560, 1080) << 1 << "dobro";
+    QTest::newRow("a full screenful, 1600x900") << setorDemo(14) << QSize(1600, 900) << 1 << "justa";
+    QTest::newRow("a full screenful, 1366x768") << setorDemo(14) << QSize(1366, 768) << 1 << "justa";
+    QTest::newRow("wide and shrunk, 1600x900") << setorLargo(14, 6) << QSize(1600, 900) << 1 << "justa";
+    QTest::newRow("demo, 1366x768") << setorDemo() << QSize(1366, 768) << 2 << "base";
+    QTest::newRow("demo, 1920x1080") << setorDemo() << QSize(1920, 1080) << 2 << "base";
+    QTest::newRow("demo, 3840x2160") << setorDemo() << QSize(3840, 2160) << 2 << "base";
+    QTest::newRow("37 soles, 1920x1080") << setorLargo(37, 45) << QSize(1920, 1080) << 11 << "base";
+}
+
+/// A page of one screenful is drawn as large as the grid area lets it, up to twice the window's scale;
+/// pages of several screenfuls keep the window's scale and their cut.
+void tst_TDisposicaoPagina::paginaDeUmaTelaEnche()
+{
+    QFETCH(TSetor, setor);
+    QFETCH(QSize, area);
+    QFETCH(int, telas);
+    QFETCH(QString, escala);
+    const TPaginaSetor pagina = montar(setor);
+    const TDisposicaoPagina d = DisporPagina(pagina, area);
+    verificarRegras(pagina, d, area);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(d.quantidadeTelas(), telas);
+    const double janela = d.Janela.Escala;
+    const TMedidasGrade& g = d.Grade;
+    const QString razao = QString::number(g.Escala / janela);
+    if (escala == QLatin1String("dobro"))
+        QCOMPARE(g.Escala, 2 * janela);
+    if (escala == QLatin1String("base")) {
+        QVERIFY2(g.Escala <= janela && g.Escala >= 0.75 * janela, qPrintable(razao));
+        return;
+    }
+    // Sizes in whole pixels at the grid's scale, as the window draws them.
+    QCOMPARE(g.PixelsFonteCelula, int(std::floor(32 * g.Escala + 1e-9)));
+    QCOMPARE(g.AlturaLinha, int(std::floor(44 * g.Escala + 1e-9)));
+    int largura = 0;
+    for (int c = 0; c < TModeloPagina::colunasFixas; ++c)
+        largura += d.Larguras[size_t(c)];
+    for (int s : d.Telas.front().Solados)
+        largura += d.Larguras[size_t(TModeloPagina::colunasFixas + s)];
+    const int linhas = int(pagina.Linhas.size());
+    const int altura = g.AlturaTitulos + linhas * g.AlturaLinha;
+    const QSize areaGrade = d.Janela.AreaGrade;
+    QVERIFY(largura <= areaGrade.width());
+    QVERIFY(altura <= areaGrade.height());
+    QCOMPARE(d.LinhasPorTela, (areaGrade.height() - g.AlturaTitulos) / g.AlturaLinha);
+    if (escala == QLatin1String("cresce"))
+        QVERIFY2(g.Escala > janela, qPrintable(razao));
+    if (escala != QLatin1String("dobro")) {
+        QVERIFY2(g.Escala < 2 * janela, qPrintable(razao));
+        // Short of twice only because one more step would not fit: the grid reaches the grid area's
+        // right or bottom edge, within a pixel a column or a row.
+        const int colunas = TModeloPagina::colunasFixas + int(d.Telas.front().Solados.size());
+        QVERIFY2(largura > areaGrade.width() - colunas - 1 || altura > areaGrade.height() - linhas - 2,
+            qPrintable(QStringLiteral("%1 x %2 in %3 x %4 at %5")
+                           .arg(largura)
+                           .arg(altura)
+                           .arg(areaGrade.width())
+                           .arg(areaGrade.height())
+                           .arg(razao)));
+    }
+    // Filling never makes a page smaller than its screenful at the window's scale.
+    QVERIFY2(g.Escala >= janela * 0.75, qPrintable(razao));
 }
 
 void tst_TDisposicaoPagina::mesmasTelasEmOutraEscala_data()
@@ -290,8 +386,8 @@ void tst_TDisposicaoPagina::cabeSoEncolhendo()
     // Shrinking made it fit: each row screenful shows all its soles at once.
     const int linhasDeTela = (int(pagina.Linhas.size()) + d.LinhasPorTela - 1) / d.LinhasPorTela;
     QCOMPARE(d.quantidadeTelas(), linhasDeTela);
-    // One sole fewer fits at full size.
-    QCOMPARE(DisporPagina(montar(setorLargo(solados - 1, solados - 1)), area).Grade.Escala, 1.0);
+    // One sole fewer fits at full size (and, one screenful, fills the screen from there).
+    QVERIFY(DisporPagina(montar(setorLargo(solados - 1, solados - 1)), area).Grade.Escala >= 1.0);
 }
 
 void tst_TDisposicaoPagina::umaLinhaCom37Solados()
@@ -328,8 +424,8 @@ void tst_TDisposicaoPagina::tituloComQuebraDeLinha_data()
     QTest::newRow("tab") << QStringLiteral("SOLA\tPRETA");
 }
 
-/// A sole's description with a line break in the database: the title row shows it on one line, as tall as
-/// the title without it (a second line would be clipped by a row laid out for one).
+/// A sole's description with a line break in the database: the title is laid out as the description without
+/// it, as tall as that one (a break of its own would draw a line the row has no room for).
 void tst_TDisposicaoPagina::tituloComQuebraDeLinha()
 {
     QFETCH(QString, titulo);
@@ -341,7 +437,8 @@ void tst_TDisposicaoPagina::tituloComQuebraDeLinha()
     };
     const TDisposicaoPagina d = dispor(titulo);
     const TDisposicaoPagina esperada = dispor(plano);
-    QCOMPARE(d.Titulos, QStringList { plano });
+    QCOMPARE(d.Titulos, esperada.Titulos);
+    QVERIFY(d.Titulos.first() == plano || d.Titulos.first() == QStringLiteral("SOLA\nPRETA"));
     QCOMPARE(d.Grade.AlturaTitulos, esperada.Grade.AlturaTitulos);
 }
 
@@ -358,7 +455,9 @@ void tst_TDisposicaoPagina::tituloDe50Caracteres()
         QCOMPARE(d.quantidadeTelas(), 1);
         for (int s = 0; s < 2; ++s) {
             const int largura = d.Larguras[size_t(TModeloPagina::colunasFixas + s)];
-            QVERIFY2(largura <= area.width() / 4, qPrintable(QString::number(largura)));
+            // A quarter of the window at the window's scale; a page that fills the screen grows it.
+            QVERIFY2(
+                largura <= area.width() / 4 * d.Grade.Escala / d.Janela.Escala, qPrintable(QString::number(largura)));
             const QStringList linhas = d.Titulos.at(s).split(QLatin1Char('\n'));
             QCOMPARE(linhas.size(), 2);
             QVERIFY(linhas.first().startsWith(QStringLiteral("SOLADO BORRACHA")));

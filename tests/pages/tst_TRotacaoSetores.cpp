@@ -21,11 +21,12 @@ TSetor setorComLinhas(const QString& codigo, const QString& descricao, int linha
     return setor(codigo, descricao, { QStringLiteral("EVA") }, detalhes);
 }
 
-/// How many rows a screenful of these one-sole sectors holds at `tamanho`.
+/// How many rows a screenful of these one-sole sectors holds at `tamanho` (measured on a page of several
+/// screenfuls: one of a single screenful is drawn larger, with fewer rows to a screen).
 int linhasPorTela(QSize tamanho = area)
 {
     return DisporPagina(
-        TConstrutorPagina().MontarSetor(setorComLinhas(QStringLiteral("01"), QStringLiteral("X"), 1), referencia()),
+        TConstrutorPagina().MontarSetor(setorComLinhas(QStringLiteral("01"), QStringLiteral("X"), 200), referencia()),
         tamanho)
         .LinhasPorTela;
 }

@@ -536,6 +536,9 @@ private slots:
         const TDisposicaoPagina d = DisporPagina(pagina, tamanho);
         QCOMPARE(j.value(QStringLiteral("janela")).toObject().value(QStringLiteral("faixa")).toInt(),
             MedirJanela(tamanho).AlturaFaixa);
+        // The picture drawn at its home: inside the margin, as the window's is.
+        QCOMPARE(j.value(QStringLiteral("janela")).toObject().value(QStringLiteral("margemQuadro")).toInt(),
+            MargemDeslocamento);
         const QJsonObject setor = j.value(QStringLiteral("setores")).toArray()[0].toObject();
         QCOMPARE(setor.value(QStringLiteral("grade")).toObject().value(QStringLiteral("linha")).toInt(),
             d.Grade.AlturaLinha);

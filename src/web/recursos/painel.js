@@ -287,6 +287,7 @@
         r.setProperty('--status', px(j.status));
         r.setProperty('--fonte-status', px(j.fonteStatus));
         r.setProperty('--largura-periodo', px(j.larguraPeriodo));
+        r.setProperty('--margem-quadro', px(j.margemQuadro));
     }
 
     function aplicarCores(cores) {
