@@ -3,10 +3,12 @@
 #include "core/TErro.h"
 #include "dashboard/TPainel.h"
 #include "gui/TCaixaErros.h"
+#include "gui/TEnergiaTela.h"
 #include "gui/TProgresso.h"
 #include "gui/TVisaoPagina.h"
 #include "gui/TdmProgresso.h"
 #include "pages/TAparencia.h"
+#include "settings/TParametros.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -172,12 +174,15 @@ void TfrmPrincipal::showEvent(QShowEvent* evento)
         return;
     m_mostrada = true;
     acompanharTela();
+    ligarEnergiaTela();
     m_painel->comecar();
 }
 
 void TfrmPrincipal::closeEvent(QCloseEvent* evento)
 {
     hide();
+    if (m_energiaTela)
+        m_energiaTela->parar();
     m_painel->parar();
     m_progresso.reset();
     QMainWindow::closeEvent(evento);
@@ -221,4 +226,14 @@ void TfrmPrincipal::preencherTela()
     // The resize that follows lays the screen out again.
     if (QScreen* tela = screen())
         setGeometry(tela->availableGeometry());
+}
+
+void TfrmPrincipal::ligarEnergiaTela()
+{
+    // Until the settings are read (a start-up that failed and is retried) the screen stays on.
+    m_energiaTela = std::make_unique<TEnergiaTela>(*this, [this] {
+        const TParametros* configuracao = m_painel->Configuracao();
+        return configuracao ? configuracao->HORARIO : std::nullopt;
+    });
+    m_energiaTela->comecar();
 }

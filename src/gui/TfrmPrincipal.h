@@ -10,6 +10,7 @@ class QLabel;
 class QScreen;
 class QStatusBar;
 class TCaixaErros;
+class TEnergiaTela;
 class TPainel;
 class TProgresso;
 class TVisaoPagina;
@@ -60,6 +61,8 @@ private:
     void acompanharTela();
     void mudouDeTela(QScreen* tela);
     void preencherTela();
+    /// Keeps the screen awake while the board runs, and off outside the settings' HORARIO.
+    void ligarEnergiaTela();
 
     std::unique_ptr<TPainel> m_painel;
     std::unique_ptr<TCaixaErros> m_caixaErros;
@@ -74,4 +77,5 @@ private:
     std::unique_ptr<TProgresso> m_progresso;
     /// The engine's latest percentage not yet drawn (-1: none waiting).
     int m_percentualPendente = -1;
+    std::unique_ptr<TEnergiaTela> m_energiaTela;
 };
