@@ -67,7 +67,8 @@ void TEnergiaTela::ligar()
     if (m_cobertura)
         m_cobertura->hide();
     const bool dpms = m_dpms.ligar();
-    qCInfo(lcApp) << "screen on" << (dpms ? "(monitor woken through DPMS)" : "");
+    qCInfo(lcApp).noquote() << (dpms ? QStringLiteral("screen on (monitor woken through DPMS)")
+                                     : QStringLiteral("screen on"));
 }
 
 void TEnergiaTela::desligar()
@@ -78,5 +79,7 @@ void TEnergiaTela::desligar()
         m_cobertura->raise();
     }
     const bool dpms = m_dpms.desligar();
-    qCInfo(lcApp) << "screen off outside the hours" << (dpms ? "(monitor asleep through DPMS)" : "(black window)");
+    qCInfo(lcApp).noquote() << QStringLiteral("screen off outside the hours (%1)")
+                                   .arg(dpms ? QStringLiteral("monitor asleep through DPMS")
+                                             : QStringLiteral("black window; no DPMS here"));
 }
