@@ -109,7 +109,9 @@ if(NOT VARQUELIN_FBCLIENT_REAL MATCHES "libfbclient\\.so\\.([0-9]+)\\.([0-9]+)")
     message(FATAL_ERROR "cannot tell the Firebird version of ${VARQUELIN_FBCLIENT_REAL}")
 endif()
 set(VARQUELIN_FIREBIRD_SERIE ${CMAKE_MATCH_1}.${CMAKE_MATCH_2})
-set(dependencias "libfbclient2 (>= ${VARQUELIN_FIREBIRD_SERIE}), fonts-dejavu-core, fonts-dejavu-extra")
+# libxext6 puts the monitor to sleep outside the settings' hours; dpkg-shlibdeps finds it too, and it is named
+# here so that the package says so even when built without that step.
+set(dependencias "libfbclient2 (>= ${VARQUELIN_FIREBIRD_SERIE}), fonts-dejavu-core, fonts-dejavu-extra, libxext6")
 if(TARGET Qt6::Sql)
     string(APPEND dependencias ", libqt6sql6-ibase")
 endif()

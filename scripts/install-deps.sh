@@ -24,6 +24,9 @@ packages=(
     # qt6-httpserver-dev needs qt6-websockets-dev to be found by CMake but does not depend on it.
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-qpa-plugins qt6-httpserver-dev qt6-websockets-dev
+    # libxext-dev: the monitor's sleep at night (DPMS); dbus-daemon: the tests' private bus for the
+    # screen saver's inhibition.
+    libxext-dev dbus-daemon
     libfbclient2 firebird-dev "firebird$firebird-server-core" "firebird$firebird-utils" "firebird$firebird-server"
     fonts-dejavu-core fonts-dejavu-extra
     # procps: kill and ps for the tests that stop servers and programs.

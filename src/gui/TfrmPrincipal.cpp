@@ -4,6 +4,7 @@
 #include "dashboard/TPainel.h"
 #include "gui/LeituraTecla.h"
 #include "gui/TCaixaErros.h"
+#include "gui/TEnergiaTela.h"
 #include "gui/TProgresso.h"
 #include "gui/TVisaoPagina.h"
 #include "gui/TdmProgresso.h"
@@ -253,6 +254,7 @@ void TfrmPrincipal::showEvent(QShowEvent* evento)
         return;
     m_mostrada = true;
     acompanharTela();
+    ligarEnergiaTela();
     m_painel->comecar();
 }
 
@@ -260,6 +262,8 @@ void TfrmPrincipal::closeEvent(QCloseEvent* evento)
 {
     hide();
     m_tmDeslocamento->stop();
+    if (m_energiaTela)
+        m_energiaTela->parar();
     m_painel->parar();
     m_progresso.reset();
     QMainWindow::closeEvent(evento);
@@ -330,4 +334,14 @@ void TfrmPrincipal::avancarDeslocamento()
 {
     m_passoDeslocamento = (m_passoDeslocamento + 1) % PassosDeslocamento();
     posicionarQuadro();
+}
+
+void TfrmPrincipal::ligarEnergiaTela()
+{
+    // Until the settings are read (a start-up that failed and is retried) the screen stays on.
+    m_energiaTela = std::make_unique<TEnergiaTela>(*this, [this] {
+        const TParametros* configuracao = m_painel->Configuracao();
+        return configuracao ? configuracao->HORARIO : std::nullopt;
+    });
+    m_energiaTela->comecar();
 }

@@ -14,6 +14,7 @@ class QStatusBar;
 class QTimer;
 class QVBoxLayout;
 class TCaixaErros;
+class TEnergiaTela;
 class TPainel;
 class TProgresso;
 class TVisaoPagina;
@@ -94,6 +95,8 @@ private:
     /// The shift's timer on the interval of the settings in use, stopped (and the picture home) when they
     /// turn it off or there are none yet.
     void armarDeslocamento();
+    /// Keeps the screen awake while the board runs, and off outside the settings' HORARIO.
+    void ligarEnergiaTela();
 
     std::unique_ptr<TPainel> m_painel;
     std::unique_ptr<TCaixaErros> m_caixaErros;
@@ -112,4 +115,5 @@ private:
     int m_percentualPendente = -1;
     QTimer* m_tmDeslocamento = nullptr;
     long long m_passoDeslocamento = 0;
+    std::unique_ptr<TEnergiaTela> m_energiaTela;
 };

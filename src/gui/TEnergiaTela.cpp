@@ -1,0 +1,85 @@
+#include "TEnergiaTela.h"
+
+#include "core/Registro.h"
+#include "gui/TCoberturaPreta.h"
+#include "gui/TInibicaoDescanso.h"
+
+TEnergiaTela::TEnergiaTela(QWidget& janela, FonteHorario horario, QDBusConnection barramento, QObject* parent)
+    : QObject(parent)
+    , m_horario(std::move(horario))
+    , m_inibicao(std::make_unique<TInibicaoDescanso>(std::move(barramento)))
+    , m_cobertura(new TCoberturaPreta(janela))
+{
+    m_leitura.setSingleShot(true);
+    // A coarse timer may fire early by a twentieth of its interval: seconds before the hour.
+    m_leitura.setTimerType(Qt::PreciseTimer);
+    connect(&m_leitura, &QTimer::timeout, this, &TEnergiaTela::verificar);
+}
+
+TEnergiaTela::~TEnergiaTela()
+{
+    parar();
+}
+
+QWidget* TEnergiaTela::cobertura() const
+{
+    return m_cobertura;
+}
+
+void TEnergiaTela::comecar()
+{
+    m_ativa = true;
+    m_inibicao->inibir();
+    verificar();
+}
+
+void TEnergiaTela::parar()
+{
+    m_ativa = false;
+    m_leitura.stop();
+    ligar();
+    m_inibicao->liberar();
+}
+
+void TEnergiaTela::verificar()
+{
+    if (!m_ativa)
+        return;
+    const TDecisaoEnergia decisao = TDecisaoEnergia::decidir(m_horario(), m_relogio(), m_msMaximo);
+    if (decisao.Ligada != m_ligada) {
+        if (decisao.Ligada) {
+            ligar();
+            m_inibicao->inibir();
+        } else {
+            desligar();
+            m_inibicao->liberar();
+        }
+        emit ligadaMudou(m_ligada);
+    }
+    m_leitura.start(int(decisao.MsAteLerDeNovo));
+}
+
+void TEnergiaTela::ligar()
+{
+    if (m_ligada)
+        return;
+    m_ligada = true;
+    if (m_cobertura)
+        m_cobertura->hide();
+    const bool dpms = m_dpms.ligar();
+    qCInfo(lcApp).noquote() << (dpms ? QStringLiteral("screen on (monitor woken through DPMS)")
+                                     : QStringLiteral("screen on"));
+}
+
+void TEnergiaTela::desligar()
+{
+    m_ligada = false;
+    if (m_cobertura) {
+        m_cobertura->show();
+        m_cobertura->raise();
+    }
+    const bool dpms = m_dpms.desligar();
+    qCInfo(lcApp).noquote() << QStringLiteral("screen off outside the hours (%1)")
+                                   .arg(dpms ? QStringLiteral("monitor asleep through DPMS")
+                                             : QStringLiteral("black window; no DPMS here"));
+}

@@ -1,0 +1,239 @@
+#include "BarramentoDeTeste.h"
+#include "gui/TDecisaoEnergia.h"
+#include "gui/TEnergiaTela.h"
+#include "gui/TInibicaoDescanso.h"
+
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QtTest>
+
+/// The screen on and off with the hours: the decision as a table, the window's black cover, the clock read
+/// again as it runs and as it jumps, and the screen saver's inhibition that follows the screen.
+class tst_TEnergiaTela : public QObject
+{
+    Q_OBJECT
+
+    static std::optional<TFaixaHorario> horario(const char* texto) { return TFaixaHorario::ler(QLatin1String(texto)); }
+
+    /// A window with something in colour to hide.
+    struct Janela
+    {
+        QMainWindow janela;
+        QLabel* conteudo = new QLabel(QStringLiteral("Setor 12"));
+
+        Janela()
+        {
+            conteudo->setAutoFillBackground(true);
+            QPalette paleta = conteudo->palette();
+            paleta.setColor(QPalette::Window, Qt::red);
+            conteudo->setPalette(paleta);
+            janela.setCentralWidget(conteudo);
+            janela.statusBar()->showMessage(QStringLiteral("Atualizado às 12:00"));
+            janela.resize(400, 300);
+            janela.show();
+        }
+    };
+
+    static inline int s_imagem = 0;
+    /// The share of the window's pixels that are black (VARQUELIN_TEST_IMAGENS names a folder to keep them in).
+    static double fracaoPreta(QWidget& janela)
+    {
+        const QImage imagem = janela.grab().toImage();
+        if (!qEnvironmentVariableIsEmpty("VARQUELIN_TEST_IMAGENS"))
+            imagem.save(
+                qEnvironmentVariable("VARQUELIN_TEST_IMAGENS") + QStringLiteral("/energia-%1.png").arg(s_imagem++));
+        qint64 pretos = 0;
+        for (int y = 0; y < imagem.height(); ++y)
+            for (int x = 0; x < imagem.width(); ++x)
+                pretos += imagem.pixelColor(x, y) == Qt::black;
+        return double(pretos) / (qint64(imagem.width()) * imagem.height());
+    }
+
+    /// A clock that runs from a time of day the test sets, and can be set again (a jump).
+    struct Relogio
+    {
+        QTime base;
+        QElapsedTimer desde;
+        void acertar(QTime hora)
+        {
+            base = hora;
+            desde.start();
+        }
+        TEnergiaTela::Relogio funcao()
+        {
+            return [this] { return base.addMSecs(desde.elapsed()); };
+        }
+    };
+
+private slots:
+    void decides_data()
+    {
+        QTest::addColumn<QString>("faixa");
+        QTest::addColumn<QTime>("agora");
+        QTest::addColumn<bool>("ligada");
+        QTest::addColumn<qint64>("msAteLerDeNovo");
+
+        const qint64 minuto = TDecisaoEnergia::msMaximoEntreLeituras;
+        QTest::newRow("no hours: on at 3 a.m.") << QString() << QTime(3, 0) << true << minuto;
+        QTest::newRow("day: before the start") << "06:00-22:00" << QTime(5, 59, 30) << false << qint64(30000);
+        QTest::newRow("day: at the start") << "06:00-22:00" << QTime(6, 0) << true << minuto;
+        QTest::newRow("day: midday") << "06:00-22:00" << QTime(12, 0) << true << minuto;
+        QTest::newRow("day: half a second before the end")
+            << "06:00-22:00" << QTime(21, 59, 59, 500) << true << qint64(500);
+        QTest::newRow("day: at the end") << "06:00-22:00" << QTime(22, 0) << false << minuto;
+        QTest::newRow("day: midnight") << "06:00-22:00" << QTime(0, 0) << false << minuto;
+        QTest::newRow("night shift: before midnight") << "22:00-06:00" << QTime(23, 0) << true << minuto;
+        QTest::newRow("night shift: a second before the end")
+            << "22:00-06:00" << QTime(5, 59, 59) << true << qint64(1000);
+        QTest::newRow("night shift: by day") << "22:00-06:00" << QTime(12, 0) << false << minuto;
+    }
+
+    void decides()
+    {
+        QFETCH(QString, faixa);
+        QFETCH(QTime, agora);
+        QFETCH(bool, ligada);
+        QFETCH(qint64, msAteLerDeNovo);
+        const std::optional<TFaixaHorario> horario = faixa.isEmpty() ? std::nullopt : TFaixaHorario::ler(faixa);
+        QCOMPARE(horario.has_value(), !faixa.isEmpty());
+        const TDecisaoEnergia decisao = TDecisaoEnergia::decidir(horario, agora);
+        QCOMPARE(decisao.Ligada, ligada);
+        QCOMPARE(decisao.MsAteLerDeNovo, msAteLerDeNovo);
+    }
+
+    void blackOutsideTheHoursAndNotWithin()
+    {
+        Janela janela;
+        QVERIFY(QTest::qWaitForWindowExposed(&janela.janela));
+        Relogio relogio;
+        relogio.acertar(QTime(12, 0));
+        TEnergiaTela energia(janela.janela, [] { return horario("06:00-22:00"); });
+        energia.definirRelogio(relogio.funcao());
+        QSignalSpy mudancas(&energia, &TEnergiaTela::ligadaMudou);
+
+        energia.comecar();
+        QVERIFY(energia.ligada());
+        QVERIFY(energia.cobertura()->isHidden());
+        QCOMPARE_LT(fracaoPreta(janela.janela), 0.5);
+
+        relogio.acertar(QTime(22, 30));
+        energia.verificar();
+        QVERIFY(!energia.ligada());
+        QCOMPARE(mudancas.size(), 1);
+        QCOMPARE(fracaoPreta(janela.janela), 1.0);
+
+        // The window grows (it follows its screen) and a refresh raises its progress overlay: all still black.
+        janela.janela.resize(640, 480);
+        auto* progresso = new QFrame(&janela.janela);
+        progresso->setAutoFillBackground(true);
+        progresso->setGeometry(10, 10, 100, 50);
+        progresso->show();
+        progresso->raise();
+        janela.conteudo->raise();
+        QCOMPARE(janela.janela.grab().size(), QSize(640, 480));
+        QCOMPARE(fracaoPreta(janela.janela), 1.0);
+
+        relogio.acertar(QTime(6, 0));
+        energia.verificar();
+        QVERIFY(energia.ligada());
+        QCOMPARE(mudancas.size(), 2);
+        QCOMPARE_LT(fracaoPreta(janela.janela), 0.5);
+    }
+
+    void stoppingAtNightTurnsTheScreenOn()
+    {
+        Janela janela;
+        Relogio relogio;
+        relogio.acertar(QTime(23, 0));
+        TEnergiaTela energia(janela.janela, [] { return horario("06:00-22:00"); });
+        energia.definirRelogio(relogio.funcao());
+        energia.comecar();
+        QVERIFY(!energia.ligada());
+        energia.parar();
+        QVERIFY(energia.ligada());
+        QVERIFY(energia.cobertura()->isHidden());
+        // Stopped for good: a later reading of the clock changes nothing.
+        energia.verificar();
+        QVERIFY(energia.ligada());
+    }
+
+    void followsTheClockAndItsJumps()
+    {
+        Janela janela;
+        Relogio relogio;
+        relogio.acertar(QTime(21, 59, 59, 700));
+        TEnergiaTela energia(janela.janela, [] { return horario("06:00-22:00"); });
+        energia.definirRelogio(relogio.funcao());
+
+        // Planned for the end of the hours, and off when they end.
+        energia.comecar();
+        QVERIFY(energia.ligada());
+        QCOMPARE_LE(energia.msAteLerDeNovo(), 300);
+        QCOMPARE_GT(energia.msAteLerDeNovo(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!energia.ligada(), 3000);
+        // Eight hours to the start, yet read again within a minute: a clock put forward is caught.
+        QCOMPARE(energia.msAteLerDeNovo(), int(TDecisaoEnergia::msMaximoEntreLeituras));
+
+        energia.definirLeituraMaxima(50);
+        energia.verificar();
+        relogio.acertar(QTime(7, 0)); // put forward by hand past the night
+        QTRY_VERIFY_WITH_TIMEOUT(energia.ligada(), 3000);
+        relogio.acertar(QTime(23, 30)); // and back into it
+        QTRY_VERIFY_WITH_TIMEOUT(!energia.ligada(), 3000);
+    }
+
+    void hoursReadAgainAtEveryReading()
+    {
+        // The hours come from the settings, which may be read only after a failed start-up is retried.
+        Janela janela;
+        Relogio relogio;
+        relogio.acertar(QTime(23, 0));
+        std::optional<TFaixaHorario> atual;
+        TEnergiaTela energia(janela.janela, [&] { return atual; });
+        energia.definirRelogio(relogio.funcao());
+        energia.comecar();
+        QVERIFY(energia.ligada());
+        atual = horario("06:00-22:00");
+        energia.verificar();
+        QVERIFY(!energia.ligada());
+    }
+
+    void theInhibitionFollowsTheScreen()
+    {
+        TBarramentoDeTeste barramento;
+        if (!barramento.falta().isEmpty())
+            QSKIP(qPrintable(barramento.falta()));
+        TProtetorTelaFalso servico;
+        QVERIFY(servico.registrar(barramento.conectar(QStringLiteral("servico"))));
+
+        Janela janela;
+        Relogio relogio;
+        relogio.acertar(QTime(12, 0));
+        TEnergiaTela energia(
+            janela.janela, [] { return horario("06:00-22:00"); }, barramento.conectar(QStringLiteral("painel")));
+        energia.definirRelogio(relogio.funcao());
+        energia.comecar();
+        QTRY_COMPARE(servico.Ativas.size(), 1);
+
+        relogio.acertar(QTime(22, 0));
+        energia.verificar();
+        QTRY_VERIFY(servico.Ativas.isEmpty());
+
+        relogio.acertar(QTime(6, 0));
+        energia.verificar();
+        QTRY_COMPARE(servico.Ativas.size(), 1);
+        QCOMPARE(servico.Aplicacoes.size(), 2);
+
+        energia.parar();
+        QTRY_VERIFY(servico.Ativas.isEmpty());
+        QVERIFY(servico.Desconhecidas.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_TEnergiaTela)
+#include "tst_TEnergiaTela.moc"
