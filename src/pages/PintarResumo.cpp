@@ -76,7 +76,7 @@ struct TPintura
     void separador(int y) const
     {
         p.setPen(linhaGrade);
-        p.drawLine(origem.x(), y, origem.x() + d.Janela.AreaCliente.width() - 1, y);
+        p.drawLine(origem.x(), y, origem.x() + d.Janela.AreaGrade.width() - 1, y);
     }
 };
 } // namespace
@@ -109,7 +109,7 @@ void PintarResumo(
         pintura.separador(y - 1);
     }
 
-    pintor.fillRect(QRect(origem.x(), y, d.Janela.AreaCliente.width(), d.AlturaLinha), TAparencia::azulEscuro);
+    pintor.fillRect(QRect(origem.x(), y, d.Janela.AreaGrade.width(), d.AlturaLinha), TAparencia::azulEscuro);
     pintor.setFont(d.fonte(true));
     pintor.setPen(TAparencia::branco);
     pintura.texto(TDisposicaoResumo::colunaSetor, y, d.TextoFabrica, Qt::AlignLeft);

@@ -101,7 +101,7 @@ TDisposicaoResumo DisporResumo(const TResumoFabrica& resumo, QSize areaCliente)
     const QFontMetricsF comum(d.fonte());
     const QFontMetricsF negrito(d.fonte(true));
     const QFontMetricsF titulos(d.fonteTitulo());
-    const double largura = d.Janela.AreaCliente.width();
+    const double largura = d.Janela.AreaGrade.width();
     const double folga = 2 * d.Margem + 2;
 
     // Numbers whole: as wide as the widest text of the column, the total line (bold) included.

@@ -56,7 +56,9 @@ TTelaSetor telaResumo(const std::vector<TSetor>& lista, TDataHora data, QSize ta
 /// The view sized as in the window at `tamanho` (the status bar below it left out).
 void dimensionar(TVisaoPagina& visao, QSize tamanho)
 {
-    visao.resize(tamanho.width(), tamanho.height() - MedirJanela(tamanho).AlturaStatus);
+    // As in the window: the picture's home inside the burn-in margin, above the status bar.
+    const TMedidasJanela janela = MedirJanela(tamanho);
+    visao.resize(janela.Quadro.width(), janela.Quadro.height() - janela.AlturaStatus);
 }
 } // namespace
 

@@ -138,7 +138,7 @@ private slots:
 
         // The picture: the band, and the first sector's bar red then yellow, the second's only neutral.
         const QImage resumo(saida.filePath(QStringLiteral("00-RESUMO.png")));
-        QCOMPARE(resumo.width(), 1600);
+        QCOMPARE(resumo.width(), MedirJanela(TelaProjeto).Quadro.width());
         QCOMPARE(resumo.pixel(20, 20) & 0xFFFFFF, qRgb(0, 35, 70) & 0xFFFFFF);
         QVERIFY(!resumo.text(QStringLiteral("Atualizacao")).isEmpty());
         const auto corDaBarra = [&resumo](int linha, int y0) {

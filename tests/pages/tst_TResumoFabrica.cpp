@@ -150,8 +150,9 @@ private slots:
         int soma = 0;
         for (int largura : d.Larguras)
             soma += largura;
-        QCOMPARE(soma, tamanho.width());
-        QVERIFY(d.comprimentoBarra() >= tamanho.width() / 5);
+        // The picture's width: the screen inside the burn-in margin.
+        QCOMPARE(soma, d.Janela.AreaGrade.width());
+        QVERIFY(d.comprimentoBarra() >= d.Janela.AreaGrade.width() / 5);
         const QFontMetricsF comum(d.fonte());
         const QFontMetricsF negrito(d.fonte(true));
         const auto cabe = [&](const QFontMetricsF& m, const QString& texto, int coluna) {
