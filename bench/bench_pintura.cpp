@@ -5,8 +5,8 @@
 // FILE is a database made by scripts/generate-large.sh (--programs 11000 gives about 100,000 rows of the
 // main statement). The window runs offscreen unless QT_QPA_PLATFORM says otherwise, with real seconds: a
 // refresh every second after the previous one ends, a page every S seconds (default 1, so page builds of
-// big sectors fall inside the refreshes). A 16 ms timer asks the window to repaint; an event filter on the
-// window stamps every paint. For each of N refreshes (default 3) the refresh runs from the moment the
+// big sectors fall inside the refreshes). A 16 ms timer asks the window's black ground to repaint; an event filter
+// on it stamps every paint. For each of N refreshes (default 3) the refresh runs from the moment the
 // progress panel shows to the window's refreshTerminado signal; the longest gap counts from the start to
 // the first paint, between paints, and from the last paint to the end.
 //
@@ -445,7 +445,9 @@ int main(int argc, char* argv[])
         ++erros;
         std::fprintf(stderr, "reported: %s\n", qPrintable(texto));
     });
-    TCarimbosPintura carimbos(&janela, janela.pnProgresso(), [&] {
+    // The black ground around the picture: the main window lies under it and the page's view under its band
+    // and grid, so neither gets a paint of its own; the ground's margin does.
+    TCarimbosPintura carimbos(janela.centralWidget(), janela.pnProgresso(), [&] {
         if (!refreshes.empty() && refreshes.back().fim.paredeMs < 0)
             return;
         // Slow deliveries are recorded from the first refresh on.
@@ -455,7 +457,7 @@ int main(int argc, char* argv[])
     });
     QTimer pintor;
     pintor.setInterval(16);
-    QObject::connect(&pintor, &QTimer::timeout, &janela, [&janela] { janela.update(); });
+    QObject::connect(&pintor, &QTimer::timeout, &janela, [&janela] { janela.centralWidget()->update(); });
     QObject::connect(&janela.painel(), &TPainel::refreshTerminado, [&](bool sucesso) {
         if (refreshes.empty() || refreshes.back().fim.paredeMs >= 0)
             return; // a refresh refused before it started has no panel to time
