@@ -1,5 +1,6 @@
 #include "SetorDeTeste.h"
 #include "TBancoDeTeste.h"
+#include "TRelatorMudo.h"
 #include "core/TRelatorProgresso.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "gui/TVisaoPagina.h"
@@ -16,15 +17,6 @@
 using namespace SetorDeTeste;
 
 namespace {
-class TRelatorMudo : public TRelatorProgresso
-{
-public:
-    void ExibirMensagem(const QString&) override { }
-    void IniciarContagem(int) override { }
-    void Incrementar() override { }
-    void Finalizar() override { }
-};
-
 /// `quantos` sectors of one sole, with pairs overdue, due today and later that differ from sector to sector.
 std::vector<TSetor> setores(int quantos)
 {

@@ -1,6 +1,8 @@
+#include "FiltrosDoSistema.h"
 #include "TBancoDeTeste.h"
 #include "TGeradorBanco.h"
 #include "TReferenciaPaginas.h"
+#include "TRelatorMudo.h"
 #include "core/TErro.h"
 #include "core/TRelatorProgresso.h"
 #include "dashboard/TDiaDoServidor.h"
@@ -21,15 +23,6 @@
 using namespace Referencia;
 
 namespace {
-class TRelatorMudo : public TRelatorProgresso
-{
-public:
-    void ExibirMensagem(const QString&) override { }
-    void IniciarContagem(int) override { }
-    void Incrementar() override { }
-    void Finalizar() override { }
-};
-
 QString data(QDate d)
 {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
@@ -78,16 +71,7 @@ QStringList linhasDoModelo(const TPaginaSetor& pagina)
 QStringList linhasDoSistema(TConexaoFb& conexao, const TConfiguracao& c, int diasDepois, const QString& pastaTrace)
 {
     TdmDistribuicaoPorSetorTercSolado dm(conexao, pastaTrace);
-    TFiltros f;
-    f.GrupoMPrima = c.grupoMPrima;
-    f.SubGrupoMPrima = c.subGrupoMPrima;
-    f.TipoServico = QStringLiteral("P");
-    f.Terceiros = QStringLiteral("N");
-    f.Setores = c.setores;
-    f.ApenasPedidosAmostra = c.apenasPedidosAmostra;
-    f.NumDiasAntes = c.diasAntes;
-    f.NumDiasApos = c.diasApos;
-    f.DataSaidaInicial = f.DataSaidaFinal = TDataHora::deData(QDate::currentDate());
+    const TFiltros f = FiltrosDoSistema(c);
     TRelatorMudo relator;
     TResultadoDistribuicao r;
     try {

@@ -1,6 +1,8 @@
+#include "FiltrosDoSistema.h"
 #include "TBancoDeTeste.h"
 #include "TGeradorBanco.h"
 #include "TReferenciaPaginas.h"
+#include "TRelatorMudo.h"
 #include "core/TErro.h"
 #include "core/TRelatorProgresso.h"
 #include "dashboard/TDiaDoServidor.h"
@@ -17,15 +19,6 @@
 using namespace Referencia;
 
 namespace {
-class TRelatorMudo : public TRelatorProgresso
-{
-public:
-    void ExibirMensagem(const QString&) override { }
-    void IniciarContagem(int) override { }
-    void Incrementar() override { }
-    void Finalizar() override { }
-};
-
 /// A line of the summary in the test's own terms.
 struct TEsperada
 {
@@ -113,16 +106,7 @@ class tst_ResumoFabrica_Referencia : public QObject
     std::optional<TResumoFabrica> resumoDoSistema(TConexaoFb& conexao, const TConfiguracao& c, int diasDepois)
     {
         TdmDistribuicaoPorSetorTercSolado dm(conexao, m_trace.path());
-        TFiltros f;
-        f.GrupoMPrima = c.grupoMPrima;
-        f.SubGrupoMPrima = c.subGrupoMPrima;
-        f.TipoServico = QStringLiteral("P");
-        f.Terceiros = QStringLiteral("N");
-        f.Setores = c.setores;
-        f.ApenasPedidosAmostra = c.apenasPedidosAmostra;
-        f.NumDiasAntes = c.diasAntes;
-        f.NumDiasApos = c.diasApos;
-        f.DataSaidaInicial = f.DataSaidaFinal = TDataHora::deData(QDate::currentDate());
+        const TFiltros f = FiltrosDoSistema(c);
         TRelatorMudo relator;
         try {
             const TResultadoDistribuicao r = dm.GerarDados(f, relator);
