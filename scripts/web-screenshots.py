@@ -252,6 +252,25 @@ def teclas_e_toques(nav, o, conferir):
     conferir(t['propria'] and t['cabecalho'] == antes, 'tap on the left third: back to "%s"' % antes)
     t = depois(lambda: nav.tocar(largura // 2, altura // 2), 'web-tap-middle-1920x1080.png')
     conferir(not t['propria'] and not t['marca'], 'tap in the middle: released')
+    nav.cmd('Emulation.setTouchEmulationEnabled', enabled=False)
+
+    # The factory's summary: when the rotation opens with it, Up from the first sector goes there.
+    if estado.get('comResumo') and todas.get('resumo'):
+        primeiro = todas['setores'][0]['codigo'].strip()
+        def ao_resumo():
+            for d in primeiro: nav.tecla(d)
+            nav.tecla('Enter')
+            time.sleep(0.3)
+            nav.tecla('ArrowUp')
+        t = depois(ao_resumo, 'web-resumo-1920x1080.png')
+        linhas = nav.js('''[...document.querySelectorAll('#resumo .linha-resumo.comum')].map(l =>
+            [...l.querySelectorAll('.numero')].map(c => c.textContent))''')
+        visivel = nav.js("!document.getElementById('resumo').hidden && document.getElementById('grade').hidden")
+        esperado = [l['textos'] for l in todas['resumo']['linhas']]
+        print('summary: "%s", %d lines, first %s' % (t['cabecalho'], len(linhas), linhas[:1]))
+        conferir(visivel and t['cabecalho'].startswith('RESUMO') and linhas == esperado[:len(linhas)] and len(linhas) > 0,
+                 'Up from the first sector: the summary, its numbers as the program sums them')
+        nav.tecla('Home')
 
 def main():
     a = argparse.ArgumentParser()

@@ -7,7 +7,8 @@
 # 3840x2160 into OUT_DIR (default BUILD_DIR/web-shots: web-1920x1080.png, web-3840x2160.png, the same with
 # ?setores= for the sector with the most kinds of rows, web-markup-1920x1080.png for sector 08 renamed
 # "<img src=x onerror=alert(1)>"), presses a person's keys and taps the page's thirds (web-key-*.png,
-# web-tap-*.png: the browser's own hold and steps), compares the
+# web-tap-*.png: the browser's own hold and steps; web-resumo-1920x1080.png: the summary, reached with Up
+# from the first sector when the rotation opens with it), compares the
 # page's texts with the window's and the colours at the cells' centres with the window's pictures; loads the
 # page through a relay that refuses /painel.js once (web-recovered-1920x1080.png: the page recovered by
 # itself); stops the program with SIGSTOP (web-sigstop-1920x1080.png: amber within 2 refresh intervals) and
