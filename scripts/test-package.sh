@@ -149,8 +149,11 @@ env -u DISPLAY -u WAYLAND_DISPLAY /opt/varquelin/varquelin --export "$trabalho/e
 cat "$trabalho/export.out"
 setores=$(sed -n 's/^\([0-9]*\) sectors written.*/\1/p' "$trabalho/export.out")
 [ -n "$setores" ] && [ "$setores" -gt 0 ] || falha "the export wrote no sector"
-pngs=$(find "$trabalho/export" -name '*.png' | wc -l)
-csvs=$(find "$trabalho/export" -name '*.csv' | wc -l)
+# The demo's settings open the rotation with the factory's summary: the export writes it first.
+[ -f "$trabalho/export/00-RESUMO.csv" ] && [ -f "$trabalho/export/00-RESUMO.png" ] \
+    || falha "the export wrote no summary (00-RESUMO.csv, 00-RESUMO.png)"
+pngs=$(find "$trabalho/export" -name '*.png' ! -name '00-RESUMO*' | wc -l)
+csvs=$(find "$trabalho/export" -name '*.csv' ! -name '00-RESUMO*' | wc -l)
 [ "$csvs" -eq "$setores" ] && [ "$pngs" -ge "$setores" ] \
     || falha "$setores sectors, but $csvs tables and $pngs pictures"
 for png in "$trabalho"/export/*.png; do
