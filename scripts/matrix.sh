@@ -121,6 +121,8 @@ normalizar() { # normalizar EXPORT_DIR OUT_DIR
     local f
     for f in "$1"/*.csv; do
         [ -e "$f" ] || continue
+        # The summary is summed from these pages (the demo's settings turn it on): the pages are compared.
+        [ "$(basename "$f")" = 00-RESUMO.csv ] && continue
         sed -f "$trabalho/datas.sed" "$f" > "$2/$(basename "$f")"
     done
 }
