@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 /// The dashboard's core without a face, against a real database: a person's keys step and hold the
 /// rotation, the hold ends by itself, and the summary opens every cycle when asked.
@@ -77,10 +78,14 @@ private slots:
         // A page every second of the test's clock (20 ms); a hold of one minute (1.2 s).
         Ambiente a("TEMPO_ATUALIZACAO=1\nMINUTOS_PAUSA=1\n");
         QVERIFY2(a.iniciar(), qPrintable(a.erros.join(u'\n')));
-        QTRY_COMPARE(a.ultimo(), QStringLiteral("01 1/1"));
+        QTRY_VERIFY(!a.mostrados.isEmpty());
+        QCOMPARE(a.mostrados.first(), QStringLiteral("01 1/1"));
 
+        // Two sectors: Down from either one is the other.
+        const QString seguinte
+            = a.ultimo() == QStringLiteral("01 1/1") ? QStringLiteral("02 1/1") : QStringLiteral("01 1/1");
         a.painel->tecla(TTecla::Baixo);
-        QCOMPARE(a.ultimo(), QStringLiteral("02 1/1"));
+        QCOMPARE(a.ultimo(), seguinte);
         QVERIFY(a.painel->pausado());
         QVERIFY2(a.painel->textoPausa().startsWith(QStringLiteral("Pausado: a rotação volta sozinha às ")),
             qPrintable(a.painel->textoPausa()));
@@ -96,10 +101,14 @@ private slots:
         QCOMPARE(a.ultimo(), QStringLiteral("01 1/1"));
         QVERIFY(a.painel->pausado());
 
-        // The minute is up: the hold ends by itself, the status text goes, and the rotation comes back.
+        // The minute is up: the hold ends by itself, the status text goes, and the rotation comes back from
+        // the held page. Pages then turn about as fast as a check looks, so the order shown is what is
+        // checked: the screen itself could be caught on the same sector at every look.
+        const qsizetype retido = a.mostrados.size();
         QSignalSpy status(a.painel.get(), &TPainel::statusMudou);
         QTRY_VERIFY_WITH_TIMEOUT(!a.painel->pausado() && a.painel->textoPausa().isEmpty(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(a.ultimo(), QStringLiteral("02 1/1"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(a.mostrados.size() > retido, 5000);
+        QCOMPARE(a.mostrados.at(retido), QStringLiteral("02 1/1"));
         QVERIFY(!status.isEmpty());
         QVERIFY2(a.erros.isEmpty(), qPrintable(a.erros.join(u'\n')));
     }
@@ -120,7 +129,11 @@ private slots:
         QVERIFY(!a.painel->pausado());
         QCOMPARE(a.painel->textoPausa(), QString());
         QCOMPARE(a.ultimo(), held); // Home shows nothing new: the rotation goes on from here
-        QTRY_VERIFY_WITH_TIMEOUT(a.ultimo() != held, 5000);
+        // The day moved on, so the held page may be shown again with the new date before the rotation turns.
+        const qsizetype solto = a.mostrados.size();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::any_of(a.mostrados.cbegin() + solto, a.mostrados.cend(), [&](const QString& m) { return m != held; }),
+            5000);
         a.painel->tecla(TTecla::Espaco);
         QVERIFY(a.painel->pausado());
         a.painel->tecla(TTecla::Espaco);

@@ -91,6 +91,17 @@ class tst_TfrmPrincipal : public QObject
         return refreshes.first().first().toBool();
     }
 
+    /// The headers of the pages that the rotation and the keys showed, in order. Pages turn here about as fast
+    /// as a check looks, so a look at the screen itself could catch the same page every time.
+    static std::shared_ptr<QStringList> cabecalhosMostrados(TfrmPrincipal& janela)
+    {
+        auto cabecalhos = std::make_shared<QStringList>();
+        QLabel* topo = janela.visaoPagina().pnTopo();
+        QObject::connect(
+            &janela.painel(), &TPainel::paginaExibida, &janela, [cabecalhos, topo] { *cabecalhos << topo->text(); });
+        return cabecalhos;
+    }
+
     static QString dadosTeste() { return QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/common/dados/dois-setores.sql"); }
     static QString muitosSolados()
     {
@@ -309,6 +320,7 @@ private slots:
         auto a = ambiente(ini(caminhoInexistente(), "TEMPO_ATUALIZACAO_CONSULTA=1\n"));
         TfrmPrincipal janela(a->opcoes);
         interceptar(janela, *a);
+        const auto mostrados = cabecalhosMostrados(janela);
         QVERIFY(!janela.FormCreate());
         janela.show();
         // The refresh timer tries the start-up again, settings included.
@@ -316,8 +328,8 @@ private slots:
         QVERIFY(!janela.painel().iniciado());
         escrever(a->opcoes.arquivoConfiguracao, ini(banco.arquivo()));
         QTRY_VERIFY_WITH_TIMEOUT(janela.painel().iniciado(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            janela.visaoPagina().pnTopo()->text().startsWith(QStringLiteral("SETOR: 01-CORTE")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!mostrados->isEmpty(), 10000);
+        QVERIFY2(mostrados->first().startsWith(QStringLiteral("SETOR: 01-CORTE")), qPrintable(mostrados->first()));
     }
 
     void refreshTurnsThroughTheSectors()
@@ -325,14 +337,15 @@ private slots:
         TBancoDeTeste banco({}, { dadosTeste() });
         auto a = ambiente(ini(banco.arquivo()));
         TfrmPrincipal janela(a->opcoes);
+        const auto mostrados = cabecalhosMostrados(janela);
         QCOMPARE(primeiroRefresh(janela, *a), std::optional<bool>(true));
         QVERIFY(!janela.pnProgresso()->isVisible());
         QVERIFY(janela.painel().ultimaAtualizacao().isValid());
         QCOMPARE(janela.painel().cdsProducao().setores().size(), size_t(2));
-        QLabel* topo = janela.visaoPagina().pnTopo();
-        QTRY_VERIFY_WITH_TIMEOUT(topo->text() == QStringLiteral("SETOR: 01-CORTE"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(topo->text() == QStringLiteral("SETOR: 02-COSTURA MÃO"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(topo->text() == QStringLiteral("SETOR: 01-CORTE"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(mostrados->size() >= 3, 5000);
+        QCOMPARE(mostrados->mid(0, 3),
+            QStringList({ QStringLiteral("SETOR: 01-CORTE"), QStringLiteral("SETOR: 02-COSTURA MÃO"),
+                QStringLiteral("SETOR: 01-CORTE") }));
         QVERIFY2(a->erros.isEmpty(), qPrintable(a->erros.join(u'\n')));
         QVERIFY(QFile::exists(a->pasta.filePath(QStringLiteral("SQL/sqlConsulta.sql"))));
     }
@@ -343,34 +356,41 @@ private slots:
         // A page a second and a pause of one minute, both at 20 ms a second.
         auto a = ambiente(ini(banco.arquivo(), "MINUTOS_PAUSA=1\n"));
         TfrmPrincipal janela(a->opcoes);
+        const auto mostrados = cabecalhosMostrados(janela);
         QCOMPARE(primeiroRefresh(janela, *a), std::optional<bool>(true));
         QLabel* topo = janela.visaoPagina().pnTopo();
-        QTRY_VERIFY_WITH_TIMEOUT(topo->text() == QStringLiteral("SETOR: 01-CORTE"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!mostrados->isEmpty(), 5000);
 
-        // The grid shows the page; the key still reaches the core.
+        // The grid shows the page; the key still reaches the core. Two sectors: Down from either is the other.
+        const QString corte = QStringLiteral("SETOR: 01-CORTE");
+        const QString costura = QStringLiteral("SETOR: 02-COSTURA MÃO");
+        const QString seguinte = topo->text() == corte ? costura : corte;
         QTest::keyClick(janela.visaoPagina().grDados(), Qt::Key_Down);
         QVERIFY(janela.painel().pausado());
-        QCOMPARE(topo->text(), QStringLiteral("SETOR: 02-COSTURA MÃO"));
+        QCOMPARE(topo->text(), seguinte);
         QVERIFY(janela.visaoPagina().pausado());
         QVERIFY(janela.textoPausa()->isVisible());
         QVERIFY2(janela.textoPausa()->text().startsWith(QStringLiteral("Pausado: a rotação volta sozinha às")),
             qPrintable(janela.textoPausa()->text()));
         // Held: a dozen page intervals go by on the same page.
         QTest::qWait(240);
-        QCOMPARE(topo->text(), QStringLiteral("SETOR: 02-COSTURA MÃO"));
+        QCOMPARE(topo->text(), seguinte);
 
         // Digits and Enter jump to a sector by its code, and hold there.
         QTest::keyClick(&janela, Qt::Key_0);
         QTest::keyClick(&janela, Qt::Key_1, Qt::KeypadModifier);
         QTest::keyClick(&janela, Qt::Key_Return);
-        QCOMPARE(topo->text(), QStringLiteral("SETOR: 01-CORTE"));
+        QCOMPARE(topo->text(), corte);
         QVERIFY(janela.painel().pausado());
 
-        // A minute (1.2 s here) after the last key the rotation comes back, and the mark and text go.
+        // A minute (1.2 s here) after the last key the rotation comes back from the held page, and the mark
+        // and text go.
+        const qsizetype retido = mostrados->size();
         QTRY_VERIFY_WITH_TIMEOUT(!janela.painel().pausado(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!janela.textoPausa()->isVisible(), 1000);
         QVERIFY(!janela.visaoPagina().pausado());
-        QTRY_VERIFY_WITH_TIMEOUT(topo->text() == QStringLiteral("SETOR: 02-COSTURA MÃO"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(mostrados->size() > retido, 5000);
+        QCOMPARE(mostrados->at(retido), costura);
 
         // Space holds, Home releases at once.
         QTest::keyClick(janela.barraStatus(), Qt::Key_Space);
