@@ -57,19 +57,23 @@
         return estado && estado.intervaloPaginaMs > 0 ? estado.intervaloPaginaMs : 0;
     }
 
-    // The factory's summary while the program shows it, in this browser's own screenfuls: they turn within the
-    // time the program stays on the summary. A hall's own list of sectors never shows it.
+    // Which of this browser's n screenfuls of the page the program shows stands for the program's own: they turn
+    // within the time the program stays on that page; a page the program holds, or does not turn, stands as far
+    // down as the program's screenful is.
+    function telaDoPrograma(n) {
+        if (!estado || estado.telas <= 0) return 0;
+        const passo = intervaloPagina();
+        if (estado.pausado || passo <= 0)
+            return Math.min(n - 1, Math.floor((estado.tela - 1) * n / estado.telas));
+        const decorrido = (estado.tela - 1) * passo + Math.max(0, estado.desdeTrocaMs) + (Date.now() - ultimoContato);
+        return Math.min(n - 1, Math.floor(decorrido * n / (estado.telas * passo)));
+    }
+
+    // The factory's summary while the program shows it, in this browser's own screenfuls. A hall's own list of
+    // sectors never shows it.
     function escolherResumo() {
         if (filtro.size > 0 || !estado || !estado.resumo || !paginas.resumo || !telas.resumo) return null;
-        const n = telas.resumo.telas.length;
-        const passo = intervaloPagina();
-        let k = 0;
-        if (passo > 0 && estado.telas > 0) {
-            const decorrido = (estado.tela - 1) * passo + Math.max(0, estado.desdeTrocaMs)
-                + (Date.now() - ultimoContato);
-            k = Math.min(n - 1, Math.floor(decorrido * n / (estado.telas * passo)));
-        }
-        return { setor: -1, tela: k };
+        return { setor: -1, tela: telaDoPrograma(telas.resumo.telas.length) };
     }
 
     // Which sector and screenful to show now.
@@ -85,18 +89,7 @@
         const doPrograma = estado ? paginas.setores.findIndex(function (s) { return s.codigo === estado.codigoSetor; })
             : -1;
         if (doPrograma >= 0 && lista.indexOf(doPrograma) >= 0) {
-            // Its own screenfuls turn within the time the program stays on that sector.
-            const n = telas.setores[doPrograma].telas.length;
-            const passo = intervaloPagina();
-            let k = 0;
-            if (estado.pausado && estado.telas > 0) {
-                // Held in the window: its screenful, as far down the page as this browser's screenfuls go.
-                k = Math.min(n - 1, Math.floor((estado.tela - 1) * n / estado.telas));
-            } else if (passo > 0 && estado.telas > 0) {
-                const decorrido = (estado.tela - 1) * passo + Math.max(0, estado.desdeTrocaMs)
-                    + (Date.now() - ultimoContato);
-                k = Math.min(n - 1, Math.floor(decorrido * n / (estado.telas * passo)));
-            }
+            const k = telaDoPrograma(telas.setores[doPrograma].telas.length);
             propria = { setor: doPrograma, tela: k, desde: Date.now() };
             return { setor: doPrograma, tela: k };
         }
