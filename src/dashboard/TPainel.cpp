@@ -362,6 +362,7 @@ void TPainel::acompanharDia()
         return;
     m_dataReferencia = m_cdsProducao.DataReferencia();
     reexibir();
+    emit diaMudou();
 }
 
 void TPainel::atualizarIdade()

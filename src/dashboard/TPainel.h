@@ -131,6 +131,9 @@ signals:
     void inicioFalhou();
     /// A rotation tick or a key showed a page.
     void paginaExibida();
+    /// The server's day moved on since the snapshot was read: the pages and the summary now count its rows
+    /// against the new day (`DataReferencia()`), without a refresh.
+    void diaMudou();
 
 private:
     void ConectarBanco();

@@ -20,6 +20,8 @@ TEspelhoPainel::TEspelhoPainel(TPainel& painel, QString modo, int msPorSegundo)
         m_estado.trocaPaginaMs = RelogioWeb::agoraMs();
         publicarEstado();
     });
+    // Past midnight yesterday's rows are overdue on the screen at once; the browsers' pages follow.
+    connect(&painel, &TPainel::diaMudou, this, &TEspelhoPainel::publicarSetores);
     // A hold that starts or ends reaches the browsers at once, not on the next second.
     connect(&painel, &TPainel::statusMudou, this, &TEspelhoPainel::publicarEstado);
     connect(&m_relogio, &QTimer::timeout, this, &TEspelhoPainel::publicarEstado);
@@ -44,16 +46,21 @@ void TEspelhoPainel::aoTerminarRefresh(bool sucesso)
         m_estado.ultimaBoa = m_painel.ultimaAtualizacao();
         m_estado.duracaoUltimaMs = m_painel.duracaoUltimaMs();
         m_estado.comandosUltima = m_painel.comandosUltima();
-        if (m_servidor.ativo()) {
-            // A copy of the vector only: the texts inside are shared, not duplicated.
-            const TRotacaoSetores& instantaneo = m_painel.cdsProducao();
-            m_servidor.publicarSetores(
-                instantaneo.setores(), instantaneo.DataReferencia(), m_estado.ultimaBoa, m_painel.textoPeriodo());
-        }
+        publicarSetores();
     } else {
         ++m_estado.atualizacoesFalhas;
     }
     publicarEstado();
+}
+
+void TEspelhoPainel::publicarSetores()
+{
+    if (!m_servidor.ativo())
+        return;
+    // A copy of the vector only: the texts inside are shared, not duplicated.
+    const TRotacaoSetores& instantaneo = m_painel.cdsProducao();
+    m_servidor.publicarSetores(
+        instantaneo.setores(), instantaneo.DataReferencia(), m_estado.ultimaBoa, m_painel.textoPeriodo());
 }
 
 void TEspelhoPainel::publicarEstado()

@@ -7,9 +7,9 @@
 
 class TPainel;
 
-/// Mirrors the dashboard's core on the web server: after each good refresh it hands the snapshot's sectors
-/// over, and it keeps the published state (refreshes, errors, the sector and screenful on screen) current. It
-/// only reads the core, on the core's thread, through its signals and getters.
+/// Mirrors the dashboard's core on the web server: after each good refresh, and when the server's day moves
+/// on, it hands the snapshot's sectors over, and it keeps the published state (refreshes, errors, the sector and
+/// screenful on screen) current. It only reads the core, on the core's thread, through its signals and getters.
 class TEspelhoPainel : public QObject
 {
     Q_OBJECT
@@ -26,6 +26,8 @@ public:
 
 private:
     void aoTerminarRefresh(bool sucesso);
+    /// The snapshot's sectors, counted against the core's base date, to the server.
+    void publicarSetores();
 
     TPainel& m_painel;
     int m_msPorSegundo;

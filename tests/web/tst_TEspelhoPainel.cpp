@@ -3,8 +3,10 @@
 #include "dashboard/TPainel.h"
 #include "dashboard/TRelatorErros.h"
 #include "pages/TModeloPagina.h"
+#include "pages/TResumoFabrica.h"
 #include "web/TEspelhoPainel.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -127,6 +129,75 @@ private slots:
             QVERIFY2(!corpo.contains("SYSDBA"), alvo.constData());
             QVERIFY2(!corpo.contains(pasta.path().toUtf8()), alvo.constData());
         }
+        painel.parar();
+    }
+
+    /// Past midnight, with no refresh since, the browsers count yesterday's rows as overdue as the screen does:
+    /// the summary's split moves from "today" to "overdue".
+    void theWebFollowsTheServersDay()
+    {
+        TBancoDeTeste banco({}, { QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/common/dados/dois-setores.sql") });
+        QTemporaryDir pasta;
+        TOpcoesPrograma opcoes;
+        opcoes.arquivoConfiguracao = pasta.filePath(QStringLiteral("Varquelin.ini"));
+        opcoes.pastaPrograma = QCoreApplication::applicationDirPath();
+        opcoes.pastaTrace = pasta.path();
+        opcoes.msPorSegundo = msPorSegundo;
+        QFile ini(opcoes.arquivoConfiguracao);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        // Refreshed at start-up only.
+        ini.write("[BANCO_DADOS]\nPATH=" + banco.arquivo().toUtf8()
+            + "\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=5\nNUM_DIAS_APOS_DATABASE=5\nTEMPO_ATUALIZACAO=10\n"
+              "TEMPO_ATUALIZACAO_CONSULTA=0\nGRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\nRESUMO=S\n");
+        ini.close();
+
+        TPainel painel(opcoes, QStringLiteral("window"));
+        painel.definirArea(QSize(1600, 900));
+        QElapsedTimer relogio;
+        relogio.start();
+        qint64 adiantamento = 0;
+        painel.definirRelogio([&] { return relogio.elapsed() + adiantamento; });
+        QStringList erros;
+        painel.Erros().setInterceptador([&erros](const QString& t, TRelatorErros::Tipo) { erros << t; });
+        TEspelhoPainel espelho(painel, QStringLiteral("janela"), msPorSegundo);
+        QVERIFY(!espelho.iniciar(QHostAddress::LocalHost, 0));
+        const quint16 porta = espelho.servidor().porta();
+        QVERIFY2(painel.FormCreate(), qPrintable(erros.join(u'\n')));
+        QSignalSpy refreshes(&painel, &TPainel::refreshTerminado);
+        painel.comecar();
+        QVERIFY(refreshes.wait(10000));
+        QTRY_VERIFY(espelho.servidor().publicacao().instantaneo()->numero() >= 1);
+
+        // 01-CORTE: 1001 overdue, 1002 due today. The texts are overdue, today, later, total.
+        const auto corte = [porta] {
+            const QJsonObject resumo = json(ClienteHttp::pedir(porta, "GET", "/api/paginas.json").corpo)
+                                           .value(QStringLiteral("resumo"))
+                                           .toObject();
+            const QJsonArray textos = resumo.value(QStringLiteral("linhas"))
+                                          .toArray()
+                                          .at(0)
+                                          .toObject()
+                                          .value(QStringLiteral("textos"))
+                                          .toArray();
+            QStringList lista;
+            for (const QJsonValue& t : textos)
+                lista << t.toString();
+            return lista;
+        };
+        const QStringList antes = corte();
+        QCOMPARE(antes.size(), 4);
+        QVERIFY2(antes.at(1) != QStringLiteral("0"), qPrintable(antes.join(u' ')));
+
+        QSignalSpy dia(&painel, &TPainel::diaMudou);
+        adiantamento = 24LL * 3600 * 1000;
+        QVERIFY(dia.wait(5000));
+        QCOMPARE(refreshes.size(), 1);
+        const QStringList depois = corte();
+        QCOMPARE(depois.at(1), QStringLiteral("0"));
+        QCOMPARE(depois.at(3), antes.at(3));
+        const TResumoFabrica esperado = TResumoFabrica::Montar(painel.cdsProducao().setores(), painel.DataReferencia());
+        QCOMPARE(depois.at(0), TModeloPagina::FormatarAgrupado(esperado.Setores.at(0).Atrasados));
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
         painel.parar();
     }
 
