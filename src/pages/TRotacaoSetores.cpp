@@ -33,11 +33,17 @@ void TRotacaoSetores::Carregar(std::vector<TSetor> setores, TDataHora dataRefere
             return;
         }
     }
-    // Gone: the rotation goes on where the sector would stand in the new order.
+    // Gone: the rotation goes on where the sector would stand in the new order. Past the last sector the
+    // cycle starts again, with the summary when it is on.
     const auto depois = std::find_if(m_setores.begin(), m_setores.end(),
         [this](const TSetor& s) { return QString::compare(s.SETOR, m_codigo) > 0; });
-    m_indice = depois == m_setores.end() ? 0 : int(depois - m_setores.begin());
     m_setorSumiu = true;
+    if (depois == m_setores.end() && m_comResumo) {
+        m_naResumo = true;
+        m_codigo.clear();
+        return;
+    }
+    m_indice = depois == m_setores.end() ? 0 : int(depois - m_setores.begin());
 }
 
 void TRotacaoSetores::Carregar(TResultadoDistribuicao resultado)

@@ -88,6 +88,7 @@ private slots:
     void passosDeUmaPessoa();
     void resumoComecaCadaCiclo();
     void recargaNoResumoFicaNoResumo();
+    void ultimoSetorSomeComResumo();
 };
 
 void tst_TRotacaoSetores::passosDeUmaPessoa_data()
@@ -186,6 +187,22 @@ void tst_TRotacaoSetores::recargaNoResumoFicaNoResumo()
     QVERIFY(depois->Resumo != antes); // summed again from the new snapshot
     QCOMPARE(int(depois->Resumo->Setores.size()), 2);
     QCOMPARE(cabecalhos(rotacao, 1), QStringList { QStringLiteral("SETOR: 01-CORTE") });
+}
+
+void tst_TRotacaoSetores::ultimoSetorSomeComResumo()
+{
+    // On the last sector, which the reload takes away: the cycle starts again, and it starts with the summary.
+    TRotacaoSetores rotacao;
+    rotacao.definirResumo(true);
+    rotacao.Carregar(tresSetores(), referencia());
+    QCOMPARE(cabecalhos(rotacao, 4).last(), QStringLiteral("SETOR: 03-MONTAGEM"));
+    std::vector<TSetor> novos = tresSetores();
+    novos.pop_back();
+    rotacao.Carregar(novos, referencia());
+    const std::optional<TTelaSetor> agora = rotacao.Atual(area);
+    QVERIFY(agora && agora->resumo());
+    QCOMPARE(cabecalhos(rotacao, 2),
+        QStringList({ QStringLiteral("SETOR: 01-CORTE"), QStringLiteral("SETOR: 02-PESPONTO") }));
 }
 
 void tst_TRotacaoSetores::ordemEVolta()
