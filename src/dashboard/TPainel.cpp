@@ -217,6 +217,11 @@ void TPainel::exibirVazio()
 {
     m_exibindoVazio = true;
     m_posicaoExibida = {};
+    // No page is left to hold: the rotation takes the first page of the data that come back.
+    if (pausado()) {
+        m_pausa.soltar();
+        acompanharPausa();
+    }
     emit semPendencias(MensagemSemPendencias(m_configuracao->SETORES));
 }
 
@@ -387,15 +392,14 @@ bool TPainel::pausado() const
 void TPainel::tecla(TTecla tecla, int digito)
 {
     m_erros.protegido([&] {
-        const bool segurava = pausado();
+        // Before the first page, or while nothing is pending, there is no page to hold or step from: a hold
+        // would only keep the first page of the data that come off the screen.
+        if (!pausado() && m_posicaoExibida.tela < 1)
+            return;
         const TPedidoRotacao pedido = m_pausa.tecla(tecla, relogioMs(), digito);
         if (moverPorTecla(pedido) && pedido.movimento == TPedidoRotacao::Movimento::IrParaSetor)
             m_pausa.segurar(relogioMs());
-        if (segurava && !pausado()) {
-            // Released (Space or Home): the rotation goes on from the page on screen, a whole interval on.
-            m_tmTempo->setEnabled(false);
-            m_tmTempo->setEnabled(m_iniciado && !m_cdsProducao.vazia());
-        }
+        // A release (Space, Home) ends the hold here: the rotation goes on from the page on screen.
         acompanharPausa();
     });
 }

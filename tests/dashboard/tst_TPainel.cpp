@@ -8,6 +8,8 @@
 #include <QtTest>
 #include <algorithm>
 
+Q_DECLARE_METATYPE(TTecla)
+
 /// The dashboard's core without a face, against a real database: a person's keys step and hold the
 /// rotation, the hold ends by itself, and the summary opens every cycle when asked.
 class tst_TPainel : public QObject
@@ -18,7 +20,7 @@ class tst_TPainel : public QObject
 
     struct Ambiente
     {
-        TBancoDeTeste banco { {}, { QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/common/dados/dois-setores.sql") } };
+        TBancoDeTeste banco;
         QTemporaryDir pasta;
         QStringList erros;
         std::unique_ptr<TPainel> painel;
@@ -27,7 +29,9 @@ class tst_TPainel : public QObject
         QElapsedTimer relogio;
         qint64 adiantamento = 0;
 
-        explicit Ambiente(const QByteArray& extra)
+        /// `extra`: more [CONFIG] lines; `sql`: statements run on the two sectors' data.
+        explicit Ambiente(const QByteArray& extra, const QString& sql = {})
+            : banco(sql, { QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/common/dados/dois-setores.sql") })
         {
             TOpcoesPrograma opcoes;
             opcoes.arquivoConfiguracao = pasta.filePath(QStringLiteral("Varquelin.ini"));
@@ -38,8 +42,10 @@ class tst_TPainel : public QObject
             if (!ini.open(QIODevice::WriteOnly))
                 qFatal("cannot write the settings");
             ini.write("[BANCO_DADOS]\nPATH=" + banco.arquivo().toUtf8()
-                + "\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=5\nNUM_DIAS_APOS_DATABASE=5\n"
-                  "TEMPO_ATUALIZACAO_CONSULTA=0\nGRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\n"
+                + "\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=5\nNUM_DIAS_APOS_DATABASE=5\nGRUPO_MPRIMA=05\n"
+                  "TIPO_SERVICO=P\nTERCEIROS=N\n"
+                // Refreshed at start-up only, unless a test says otherwise.
+                + (extra.contains("TEMPO_ATUALIZACAO_CONSULTA=") ? QByteArray() : "TEMPO_ATUALIZACAO_CONSULTA=0\n")
                 + extra);
             ini.close();
             painel = std::make_unique<TPainel>(opcoes, QStringLiteral("window"));
@@ -64,7 +70,28 @@ class tst_TPainel : public QObject
         }
 
         QString ultimo() const { return mostrados.isEmpty() ? QString() : mostrados.last(); }
+
+        /// Moves every planned exit date by `dias` days, through a connection of this process (the embedded
+        /// engine lets no other process in while the engine has the file open).
+        void moverDatas(int dias) const
+        {
+            const auto conexao = banco.abrir();
+            TBancoDeTeste::executar(*conexao,
+                QStringLiteral("UPDATE PRODUCAO_SETOR_PREV SET DTSAIDA_PS = DATEADD(%1 DAY TO DTSAIDA_PS)").arg(dias));
+        }
     };
+
+    /// A third sector, 03-MONTAGEM, with a program due tomorrow.
+    static QString terceiroSetor()
+    {
+        return QStringLiteral(
+            "INSERT INTO SETOR (COD_SE, NOME_SE) VALUES ('03', 'MONTAGEM');\n"
+            "INSERT INTO ITENSPV (PEDIDO_IT, ITEM_IT, PROG_IT, FICHA_IT, PROD_IT, PADRON_IT) "
+            "VALUES (1, 4, '1004', 'F4', 'P1', 'A');\n"
+            "INSERT INTO ITENSPVGRADE (PEDIDO_IT, ITEM_IT, TAMANHO_IT, QTPED_IT) VALUES (1, 4, 40, 60);\n"
+            "INSERT INTO PRODUCAO_SETOR_PREV (PROG_PS, SETOR_PS, DTSAIDA_PS) "
+            "VALUES ('1004', '03', DATEADD(1 DAY TO CURRENT_DATE));\n");
+    }
 
 private slots:
     void initTestCase()
@@ -75,15 +102,15 @@ private slots:
 
     void keysStepAndHoldUntilThePauseEnds()
     {
-        // A page every second of the test's clock (20 ms); a hold of one minute (1.2 s).
-        Ambiente a("TEMPO_ATUALIZACAO=1\nMINUTOS_PAUSA=1\n");
+        // A page every second of the test's clock (20 ms); a hold of one minute (1.2 s). Three sectors, so that
+        // where the rotation goes on from shows.
+        Ambiente a("TEMPO_ATUALIZACAO=1\nMINUTOS_PAUSA=1\n", terceiroSetor());
         QVERIFY2(a.iniciar(), qPrintable(a.erros.join(u'\n')));
         QTRY_VERIFY(!a.mostrados.isEmpty());
         QCOMPARE(a.mostrados.first(), QStringLiteral("01 1/1"));
 
-        // Two sectors: Down from either one is the other.
-        const QString seguinte
-            = a.ultimo() == QStringLiteral("01 1/1") ? QStringLiteral("02 1/1") : QStringLiteral("01 1/1");
+        const QStringList ordem = { QStringLiteral("01 1/1"), QStringLiteral("02 1/1"), QStringLiteral("03 1/1") };
+        const QString seguinte = ordem.at((ordem.indexOf(a.ultimo()) + 1) % ordem.size());
         a.painel->tecla(TTecla::Baixo);
         QCOMPARE(a.ultimo(), seguinte);
         QVERIFY(a.painel->pausado());
@@ -110,6 +137,55 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(a.mostrados.size() > retido, 5000);
         QCOMPARE(a.mostrados.at(retido), QStringLiteral("02 1/1"));
         QVERIFY(!status.isEmpty());
+        QVERIFY2(a.erros.isEmpty(), qPrintable(a.erros.join(u'\n')));
+    }
+
+    void keysBeforeAnyPageHoldNothing_data()
+    {
+        QTest::addColumn<TTecla>("tecla");
+        QTest::newRow("Space") << TTecla::Espaco;
+        QTest::newRow("Right") << TTecla::Direita;
+        QTest::newRow("Down") << TTecla::Baixo;
+        QTest::newRow("Up") << TTecla::Cima;
+    }
+
+    void keysBeforeAnyPageHoldNothing()
+    {
+        // Pressed while the board starts: there is no page to hold, and the first page comes as usual.
+        QFETCH(TTecla, tecla);
+        Ambiente a("TEMPO_ATUALIZACAO=1\nMINUTOS_PAUSA=0\n");
+        a.painel->tecla(tecla);
+        QVERIFY(!a.painel->pausado());
+        QVERIFY2(a.iniciar(), qPrintable(a.erros.join(u'\n')));
+        a.painel->tecla(tecla);
+        QVERIFY(!a.painel->pausado());
+        QTRY_VERIFY_WITH_TIMEOUT(a.mostrados.size() >= 2, 5000);
+        QCOMPARE(a.mostrados.first(), QStringLiteral("01 1/1"));
+        QCOMPARE(a.painel->textoPausa(), QString());
+    }
+
+    void nothingPendingEndsTheHold()
+    {
+        // A refresh every second (20 ms). A held page whose rows are all gone: the hold goes with it, a key on
+        // "nothing pending" holds nothing, and when work comes back the rotation shows it.
+        Ambiente a("TEMPO_ATUALIZACAO=1\nTEMPO_ATUALIZACAO_CONSULTA=1\nMINUTOS_PAUSA=0\n");
+        QSignalSpy vazio(a.painel.get(), &TPainel::semPendencias);
+        QVERIFY2(a.iniciar(), qPrintable(a.erros.join(u'\n')));
+        QTRY_VERIFY(!a.mostrados.isEmpty());
+        a.painel->tecla(TTecla::Espaco);
+        QVERIFY(a.painel->pausado());
+
+        a.moverDatas(100); // past the window the board reads
+        QTRY_VERIFY_WITH_TIMEOUT(!vazio.isEmpty(), 5000);
+        QVERIFY(!a.painel->pausado());
+        QCOMPARE(a.painel->textoPausa(), QString());
+        a.painel->tecla(TTecla::Espaco);
+        QVERIFY(!a.painel->pausado());
+
+        const qsizetype vistos = a.mostrados.size();
+        a.moverDatas(-100);
+        QTRY_VERIFY_WITH_TIMEOUT(a.mostrados.size() > vistos, 5000);
+        QVERIFY(!a.painel->pausado());
         QVERIFY2(a.erros.isEmpty(), qPrintable(a.erros.join(u'\n')));
     }
 
