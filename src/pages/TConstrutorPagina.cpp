@@ -129,6 +129,7 @@ void TConstrutorPagina::IncluirLinhaTotal()
     TLinhaPagina total;
     total.DATA = m_dataReferencia.somarDias(-1);
     total.PROG = TLinhaPagina::progTotal;
+    total.SomaDosAtrasados = true;
     total.PEND.resize(size_t(m_cdsDados.quantidadeSolados()));
     for (const auto& [coluna, qtde] : m_cdsPendAtrasados.linhas()) {
         if (coluna == TPendAtrasados::colunaTotal)

@@ -21,6 +21,9 @@ struct TLinhaPagina
     std::optional<double> TOTAL_PROD;
     /// PEND1 ... PENDn: one cell per sole of the sector, in the order of its sole list.
     std::vector<std::optional<double>> PEND;
+    /// The row the page adds with the overdue pairs of its other rows. Its PROG is "TOTAL"; a program that
+    /// is itself called TOTAL has that PROG too, but is pairs of its own.
+    bool SomaDosAtrasados = false;
 
     bool linhaTotal() const { return PROG == progTotal; }
     /// The row's own pending pairs: the sum of its sole cells. Unlike TOTAL_PEND, which a program

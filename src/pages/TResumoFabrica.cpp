@@ -38,7 +38,7 @@ TLinhaResumo TResumoFabrica::DaPagina(const TPaginaSetor& pagina)
     r.Setor = pagina.CodigoSetor + QLatin1Char('-') + pagina.DescricaoSetor;
     const TDataHora referencia = pagina.DataReferencia.semHora();
     for (const TLinhaPagina& linha : pagina.Linhas) {
-        if (linha.linhaTotal())
+        if (linha.SomaDosAtrasados)
             continue;
         const double pares = linha.pendentesProprios();
         const TDataHora dia = linha.DATA.semHora();
@@ -55,8 +55,10 @@ TLinhaResumo TResumoFabrica::DaPagina(const TPaginaSetor& pagina)
 TLinhaResumo TResumoFabrica::DoSetor(const TSetor& setor, TDataHora dataReferencia)
 {
     QHash<QString, int> posicaoSolado;
-    for (const TSolado& solado : setor.CDS_SOLADOS)
-        posicaoSolado.insert(solado.DESCRICAO, int(posicaoSolado.size()));
+    // A sole named twice keeps its first place, as the page's columns do.
+    for (int i = 0; i < int(setor.CDS_SOLADOS.size()); ++i)
+        if (!posicaoSolado.contains(setor.CDS_SOLADOS[size_t(i)].DESCRICAO))
+            posicaoSolado.insert(setor.CDS_SOLADOS[size_t(i)].DESCRICAO, i);
     // The page keeps one cell per date, program (as the page cuts it) and sole: the last counted detail row's
     // quantity, not a sum.
     struct TChave

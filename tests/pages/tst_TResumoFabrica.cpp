@@ -77,7 +77,9 @@ private slots:
     void sumsSplitEachPageByTheRowDate()
     {
         // Two soles, rows before, on and after the reference date, a program in two rows, a sector with
-        // nothing overdue; the TOTAL row of the page repeats the overdue rows and must not count twice.
+        // nothing overdue; the TOTAL row of the page repeats the overdue rows and must not count twice, while a
+        // program that is called TOTAL is pairs like any other. A sole list that names a sole twice keeps its
+        // first place, as the page does.
         const QStringList solados { QStringLiteral("EVA"), QStringLiteral("PU") };
         const std::vector<TSetor> setores {
             setor(QStringLiteral("01"), QStringLiteral("CORTE"), solados,
@@ -89,10 +91,15 @@ private slots:
                     detalhe(3, QStringLiteral("P5"), QStringLiteral("PU"), 300) }),
             setor(QStringLiteral("02"), QStringLiteral("COSTURA"), solados,
                 { detalhe(2, QStringLiteral("P6"), QStringLiteral("EVA"), 40),
+                    detalhe(2, QStringLiteral("TOTAL"), QStringLiteral("PU"), 9),
                     detalhe(40, QStringLiteral("P7"), QStringLiteral("PU"), 60) }),
+            setor(QStringLiteral("03"), QStringLiteral("MONTAGEM"),
+                { QStringLiteral("EVA"), QStringLiteral("PU"), QStringLiteral("EVA"), QStringLiteral("TR") },
+                { detalhe(-1, QStringLiteral("P8"), QStringLiteral("EVA"), 10),
+                    detalhe(-1, QStringLiteral("P8"), QStringLiteral("TR"), 7) }),
         };
         const TResumoFabrica r = TResumoFabrica::Montar(setores, referencia());
-        QCOMPARE(r.Setores.size(), size_t(2));
+        QCOMPARE(r.Setores.size(), size_t(3));
         QCOMPARE(r.Setores[0].Setor, QStringLiteral("01-CORTE"));
         QCOMPARE(r.Setores[0].Atrasados, 125.0);
         QCOMPARE(r.Setores[0].Hoje, 8.5);
@@ -100,19 +107,25 @@ private slots:
         QCOMPARE(r.Setores[1].Setor, QStringLiteral("02-COSTURA"));
         QCOMPARE(r.Setores[1].Atrasados, 0.0);
         QCOMPARE(r.Setores[1].Hoje, 0.0);
-        QCOMPARE(r.Setores[1].Depois, 100.0);
-        QCOMPARE(r.Fabrica.Atrasados, 125.0);
+        QCOMPARE(r.Setores[1].Depois, 109.0);
+        QCOMPARE(r.Setores[2].Atrasados, 17.0);
+        QCOMPARE(r.Fabrica.Atrasados, 142.0);
         QCOMPARE(r.Fabrica.Hoje, 8.5);
-        QCOMPARE(r.Fabrica.Depois, 400.0);
-        QCOMPARE(r.Fabrica.total(), 533.5);
+        QCOMPARE(r.Fabrica.Depois, 409.0);
+        QCOMPARE(r.Fabrica.total(), 559.5);
 
         // The same numbers from the pages as the web mirror has them built.
         TConstrutorPagina construtor;
-        const TPaginaSetor a = construtor.MontarSetor(setores[0], referencia());
-        const TPaginaSetor b = construtor.MontarSetor(setores[1], referencia());
-        const TResumoFabrica dasPaginas = TResumoFabrica::DasPaginas({ &a, &b }, referencia());
-        QCOMPARE(dasPaginas.Fabrica.total(), r.Fabrica.total());
-        QCOMPARE(dasPaginas.Setores[0].Atrasados, 125.0);
+        std::vector<TPaginaSetor> paginas;
+        for (const TSetor& s : setores)
+            paginas.push_back(construtor.MontarSetor(s, referencia()));
+        const TResumoFabrica dasPaginas
+            = TResumoFabrica::DasPaginas({ &paginas[0], &paginas[1], &paginas[2] }, referencia());
+        for (size_t i = 0; i < setores.size(); ++i) {
+            QCOMPARE(dasPaginas.Setores[i].Atrasados, r.Setores[i].Atrasados);
+            QCOMPARE(dasPaginas.Setores[i].Hoje, r.Setores[i].Hoje);
+            QCOMPARE(dasPaginas.Setores[i].Depois, r.Setores[i].Depois);
+        }
     }
 
     void layoutFitsTheScreen_data()
