@@ -710,8 +710,10 @@ private slots:
         QVERIFY(janela);
         QSignalSpy paginas(&janela->painel(), &TPainel::paginaExibida);
         janela->show();
-        // Pages turn every 5 ms second; a shift of even a minute's setting would be 300 ms.
-        QTRY_VERIFY_WITH_TIMEOUT(paginas.size() >= 100, 10000);
+        // Seconds of 5 ms: the default of 10 minutes would step after 3 s, so the wait goes past that (a wait
+        // for what must not happen has no condition to end it early).
+        QTest::qWait(10 * 60 * 5 + 500);
+        QVERIFY(paginas.size() >= 100);
         QCOMPARE(janela->passoDeslocamento(), 0LL);
         QCOMPARE(janela->quadro()->geometry(), MedirJanela(QSize(1600, 900)).Quadro);
     }

@@ -239,23 +239,26 @@ void tst_TDisposicaoPagina::paginaDeUmaTelaEnche_data()
     /// and larger than the window's; "base": the scale a page of several screenfuls is cut at, the window's
     /// (or shrunk from it).
     QTest::addColumn<QString>("escala");
+    /// The title lines the grid ends with (0: either): the demo's long sole names grow the page further
+    /// wrapped onto two lines than on one, where the widest title's column decides.
+    QTest::addColumn<int>("linhasTitulo");
     const TSetor tresLinhas = setorDemo(3);
-    QTest::newRow("three rows, 1366x768") << tresLinhas << QSize(1366, 768) << 1 << "cresce";
-    QTest::newRow("three rows, 1600x900") << tresLinhas << QSize(1600, 900) << 1 << "cresce";
-    QTest::newRow("three rows, 1920x1080") << tresLinhas << QSize(1920, 1080) << 1 << "cresce";
-    QTest::newRow("three rows, 3840x2160") << tresLinhas << QSize(3840, 2160) << 1 << "cresce";
+    QTest::newRow("three rows, 1366x768") << tresLinhas << QSize(1366, 768) << 1 << "cresce" << 2;
+    QTest::newRow("three rows, 1600x900") << tresLinhas << QSize(1600, 900) << 1 << "cresce" << 2;
+    QTest::newRow("three rows, 1920x1080") << tresLinhas << QSize(1920, 1080) << 1 << "cresce" << 2;
+    QTest::newRow("three rows, 3840x2160") << tresLinhas << QSize(3840, 2160) << 1 << "cresce" << 2;
     QTest::newRow("three rows and two soles, ultrawide 2560x1080")
         << setor(QStringLiteral("07"), QStringLiteral("CORTE"), { QStringLiteral("EVA"), QStringLiteral("PU") },
                { detalhe(-1, QStringLiteral("4100"), QStringLiteral("EVA"), 120, 300),
                    detalhe(0, QStringLiteral("4101"), QStringLiteral("PU"), 80, 300) })
-        << QSize(2560, 1080) << 1 << "dobro";
-    QTest::newRow("a full screenful, 1600x900") << setorDemo(14) << QSize(1600, 900) << 1 << "justa";
-    QTest::newRow("a full screenful, 1366x768") << setorDemo(14) << QSize(1366, 768) << 1 << "justa";
-    QTest::newRow("wide and shrunk, 1600x900") << setorLargo(14, 6) << QSize(1600, 900) << 1 << "justa";
-    QTest::newRow("demo, 1366x768") << setorDemo() << QSize(1366, 768) << 2 << "base";
-    QTest::newRow("demo, 1920x1080") << setorDemo() << QSize(1920, 1080) << 2 << "base";
-    QTest::newRow("demo, 3840x2160") << setorDemo() << QSize(3840, 2160) << 2 << "base";
-    QTest::newRow("37 soles, 1920x1080") << setorLargo(37, 45) << QSize(1920, 1080) << 11 << "base";
+        << QSize(2560, 1080) << 1 << "dobro" << 1;
+    QTest::newRow("a full screenful, 1600x900") << setorDemo(14) << QSize(1600, 900) << 1 << "justa" << 0;
+    QTest::newRow("a full screenful, 1366x768") << setorDemo(14) << QSize(1366, 768) << 1 << "justa" << 0;
+    QTest::newRow("wide and shrunk, 1600x900") << setorLargo(14, 6) << QSize(1600, 900) << 1 << "justa" << 0;
+    QTest::newRow("demo, 1366x768") << setorDemo() << QSize(1366, 768) << 2 << "base" << 0;
+    QTest::newRow("demo, 1920x1080") << setorDemo() << QSize(1920, 1080) << 2 << "base" << 0;
+    QTest::newRow("demo, 3840x2160") << setorDemo() << QSize(3840, 2160) << 2 << "base" << 0;
+    QTest::newRow("37 soles, 1920x1080") << setorLargo(37, 45) << QSize(1920, 1080) << 11 << "base" << 0;
 }
 
 /// A page of one screenful is drawn as large as the grid area lets it, up to twice the window's scale;
@@ -266,12 +269,15 @@ void tst_TDisposicaoPagina::paginaDeUmaTelaEnche()
     QFETCH(QSize, area);
     QFETCH(int, telas);
     QFETCH(QString, escala);
+    QFETCH(int, linhasTitulo);
     const TPaginaSetor pagina = montar(setor);
     const TDisposicaoPagina d = DisporPagina(pagina, area);
     verificarRegras(pagina, d, area);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(d.quantidadeTelas(), telas);
+    if (linhasTitulo > 0)
+        QCOMPARE(d.Grade.LinhasTitulo, linhasTitulo);
     const double janela = d.Janela.Escala;
     const TMedidasGrade& g = d.Grade;
     const QString razao = QString::number(g.Escala / janela);
@@ -327,7 +333,9 @@ void tst_TDisposicaoPagina::mesmasTelasEmOutraEscala_data()
 
 void tst_TDisposicaoPagina::mesmasTelasEmOutraEscala()
 {
-    // QT_SCALE_FACTOR=2 gives the window half as many pixels of twice the size: the same screenfuls.
+    // QT_SCALE_FACTOR=2 gives the window half as many pixels of twice the size: the same screenfuls. (Not for
+    // every page: the burn-in margin is 4 of the window's pixels at any scale, so a page right at the edge of
+    // a cut can differ.)
     QFETCH(TSetor, setor);
     QFETCH(QSize, area);
     const TPaginaSetor pagina = montar(setor);
