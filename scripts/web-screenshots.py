@@ -52,10 +52,12 @@ class Navegador:
             # Chromium reads commands on fd 3 and writes answers on fd 4.
             a, b = os.dup(to_r), os.dup(from_w)
             os.dup2(a, 3); os.dup2(b, 4)
-        flags = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+        flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                  '--disable-background-networking', '--disable-component-update', '--disable-sync',
                  '--user-data-dir=' + perfil, '--remote-debugging-pipe', '--hide-scrollbars',
                  '--force-device-scale-factor=1', 'about:blank']
+        # Chromium refuses to start its sandbox as root (CI, containers); everyone else keeps it.
+        if os.geteuid() == 0: flags.insert(1, '--no-sandbox')
         self.p = subprocess.Popen(['chromium'] + flags, preexec_fn=fds, close_fds=False,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(to_r); os.close(from_w)
