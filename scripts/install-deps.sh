@@ -31,6 +31,8 @@ packages=(
     fonts-dejavu-core fonts-dejavu-extra
     # procps: kill and ps for the tests that stop servers and programs.
     xvfb xauth procps
+    # nodejs: the web page's script is tested in node (tests/web/tst_painel.js); same name on 12 and 13.
+    nodejs
 )
 if [ "${1:-}" = "--extra" ]; then
     # Fuzzing and the sanitizer build; headless Chromium for scripts/web-screenshots.sh.

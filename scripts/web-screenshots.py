@@ -2,7 +2,9 @@
 """Drives headless Chromium through its DevTools pipe (no extra Python modules): loads the dashboard's page at
 the given sizes, saves screenshots, compares the texts on the page with the window's export (CSV) and the
 colours at the cells' centres with the window's pictures (PNG); presses a person's keys (Right, Down, digits + Enter, Space, Home) and taps the thirds of the page, and checks the
-page's own hold and steps after each; loads the page through a relay that refuses
+page's own hold and steps after each; with --summary-url (a program whose summary takes several screenfuls),
+checks through a relay that sends a held window's state that a held summary stays on its first screenful;
+loads the page through a relay that refuses
 /painel.js once and checks that the page recovers by itself; stops the program (SIGSTOP) under the open page
 and checks that its band turns amber within two refresh intervals and back when the program goes on
 (SIGCONT); then kills the program and checks that the page shows its own stale band. Called by
@@ -52,10 +54,12 @@ class Navegador:
             # Chromium reads commands on fd 3 and writes answers on fd 4.
             a, b = os.dup(to_r), os.dup(from_w)
             os.dup2(a, 3); os.dup2(b, 4)
-        flags = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+        flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                  '--disable-background-networking', '--disable-component-update', '--disable-sync',
                  '--user-data-dir=' + perfil, '--remote-debugging-pipe', '--hide-scrollbars',
                  '--force-device-scale-factor=1', 'about:blank']
+        # Chromium refuses to start its sandbox as root (CI, containers); everyone else keeps it.
+        if os.geteuid() == 0: flags.insert(1, '--no-sandbox')
         self.p = subprocess.Popen(['chromium'] + flags, preexec_fn=fds, close_fds=False,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(to_r); os.close(from_w)
@@ -117,9 +121,10 @@ class Navegador:
         try: self.p.terminate(); self.p.wait(10)
         except Exception: self.p.kill()
 
-# ---- a relay in front of the program that refuses one path once, as a server at its connection cap does ----
+# ---- a relay in front of the program that refuses one path once, as a server at its connection cap does, or
+# rewrites the program's state (reescrever: the parsed /api/estado.json in, the one to send out) ----
 class Retransmissor:
-    def __init__(self, destino, recusar):
+    def __init__(self, destino, recusar=None, reescrever=None):
         estado = self
         self.recusas, self.pedidos = 0, []
         class Pedido(http.server.BaseHTTPRequestHandler):
@@ -137,6 +142,8 @@ class Retransmissor:
                     status, hs, corpo = r.status, r.headers, r.read()
                 except urllib.error.HTTPError as e:
                     status, hs, corpo = e.code, e.headers, e.read()
+                if reescrever and status == 200 and self.path.startswith('/api/estado.json'):
+                    corpo = json.dumps(reescrever(json.loads(corpo))).encode()
                 self.send_response(status)
                 for k, v in hs.items():
                     if k.lower() not in ('connection', 'transfer-encoding', 'content-length', 'date', 'server'):
@@ -272,12 +279,54 @@ def teclas_e_toques(nav, o, conferir):
                  'Up from the first sector: the summary, its numbers as the program sums them')
         nav.tecla('Home')
 
+def resumo_segurado(nav, url, out, conferir):
+    """A browser whose summary takes several screenfuls, the program's summary held at its first: the browser
+    stays on its own first summary screenful past the time the program's rotation gives the summary. The
+    program under --serve takes no keys: a relay sends the state a window holding there sends."""
+    largura, altura = 1920, 1080
+    def telas_resumo(w, h):
+        r = json.load(urllib.request.urlopen(url + 'api/telas.json?largura=%d&altura=%d' % (w, h)))['resumo']
+        return r['telas'] if r else []
+    # The program's own screenfuls are cut for 1600 x 900 under --serve.
+    do_programa = len(telas_resumo(1600, 900))
+    proprias = [t['cabecalho'] for t in telas_resumo(largura, altura)]
+    conferir(len(proprias) >= 2, 'held summary: %d summary screenfuls at %dx%d (2 or more wanted)' % (len(proprias), largura, altura))
+    if len(proprias) < 2: return
+    # A held window stays on its page: the time since its page changed keeps growing.
+    desde = time.time()
+    def segurado(e):
+        e.update(setor=-1, codigoSetor='', resumo=True, tela=1, telas=do_programa, pausado=True,
+                 desdeTrocaMs=int((time.time() - desde) * 1000),
+                 textoPausa='Pausado: a rota\u00e7\u00e3o volta sozinha \u00e0s 23:59')
+        return e
+    relay = Retransmissor(url, reescrever=segurado)
+    try:
+        nav.abrir(relay.url, largura, altura)
+        esperar(nav, "document.getElementById('cabecalho').textContent.startsWith('RESUMO')")
+        estado = json.load(urllib.request.urlopen(url + 'api/estado.json'))
+        tempo = do_programa * estado['intervaloPaginaMs'] / 1000.0
+        # Every band text on the way, in order, as the page writes it.
+        nav.js('''window.__bandas = [document.getElementById('cabecalho').textContent];
+            new MutationObserver(() => window.__bandas.push(document.getElementById('cabecalho').textContent))
+                .observe(document.getElementById('cabecalho'), { childList: true, characterData: true, subtree: true });''')
+        time.sleep(tempo + 2)
+        bandas = nav.js('window.__bandas')
+        nav.foto(os.path.join(out, 'web-resumo-held-%dx%d.png' % (largura, altura)))
+        t = nav.js(PAUSA)
+        print('held summary: %d program screenfuls, %d of this browser; bands in %.0f s: %s; mark %s, status "%s"'
+              % (do_programa, len(proprias), tempo + 2, bandas, t['marca'], t['texto']))
+        conferir(all(b == proprias[0] for b in bandas) and t['cabecalho'] == proprias[0] and t['marca'] and not t['propria'],
+                 'held summary: the browser stays on its first summary screenful, with the window\'s mark, past %.0f s' % tempo)
+    finally:
+        relay.parar()
+
 def main():
     a = argparse.ArgumentParser()
     a.add_argument('--url', required=True); a.add_argument('--export', required=True)
     a.add_argument('--out', required=True); a.add_argument('--pid', type=int, required=True)
     a.add_argument('--stale-seconds', type=float, required=True)
     a.add_argument('--markup-sector')
+    a.add_argument('--summary-url', help='a program whose summary takes several screenfuls')
     o = a.parse_args()
     falhas = []
     def conferir(ok, texto):
@@ -349,6 +398,8 @@ def main():
                      'a sector named <img src=x onerror=alert(1)> is shown as text: "%s"' % t['cabecalho'])
 
         teclas_e_toques(nav, o, conferir)
+        if o.summary_url:
+            resumo_segurado(nav, o.summary_url, o.out, conferir)
 
         # /painel.js refused once: the page's small loader reloads it, and the rows come.
         relay = Retransmissor(o.url, '/painel.js')

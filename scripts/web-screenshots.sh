@@ -8,7 +8,9 @@
 # ?setores= for the sector with the most kinds of rows, web-markup-1920x1080.png for sector 08 renamed
 # "<img src=x onerror=alert(1)>"), presses a person's keys and taps the page's thirds (web-key-*.png,
 # web-tap-*.png: the browser's own hold and steps; web-resumo-1920x1080.png: the summary, reached with Up
-# from the first sector when the rotation opens with it), compares the
+# from the first sector when the rotation opens with it; web-resumo-held-1920x1080.png: on a generated set of
+# 30 sectors, whose summary takes several screenfuls, the program's summary held at its first, through a relay
+# that sends the state a window holding there sends, as --serve takes no keys), compares the
 # page's texts with the window's and the colours at the cells' centres with the window's pictures; loads the
 # page through a relay that refuses /painel.js once (web-recovered-1920x1080.png: the page recovered by
 # itself); stops the program with SIGSTOP (web-sigstop-1920x1080.png: amber within 2 refresh intervals) and
@@ -31,7 +33,9 @@ command -v chromium > /dev/null || {
 }
 pasta=$(mktemp -d /tmp/varquelin-web.XXXXXX)
 pid=
-trap '[ -n "$pid" ] && kill -CONT "$pid" 2> /dev/null && kill "$pid" 2> /dev/null; rm -rf "$pasta"' EXIT
+pid_grande=
+trap '[ -n "$pid" ] && kill -CONT "$pid" 2> /dev/null && kill "$pid" 2> /dev/null;
+    [ -n "$pid_grande" ] && kill "$pid_grande" 2> /dev/null; rm -rf "$pasta"' EXIT
 
 "$fontes/scripts/demo-db.sh" "$pasta" > /dev/null
 ini=$pasta/Varquelin.ini
@@ -46,15 +50,27 @@ echo "UPDATE SETOR SET NOME_SE = '<img src=x onerror=alert(1)>' WHERE COD_SE = '
 "$build/varquelin" --export "$pasta/export" --config "$ini" > /dev/null
 "$build/varquelin" --serve --config "$ini" > "$pasta/serve.log" 2>&1 &
 pid=$!
-for _ in $(seq 1 120); do
-    if python3 -c "import json, sys, urllib.request as u; sys.exit(0 if json.load(u.urlopen('http://127.0.0.1:$porta/api/paginas.json'))['numero'] > 0 else 1)" 2> /dev/null; then
-        break
-    fi
-    sleep 0.5
+# A factory of 30 sectors: its summary takes several screenfuls.
+"$fontes/scripts/generate-large.sh" "$pasta/grande.fdb" --sectors 30 --programs 40 --no-count > /dev/null
+porta_grande=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+{
+    "$fontes/scripts/demo-db.sh" --settings "$pasta/grande.fdb" -1
+    printf '\n[WEB]\nPORTA=%s\nENDERECO=127.0.0.1\n' "$porta_grande"
+} > "$pasta/grande.ini"
+"$build/varquelin" --serve --config "$pasta/grande.ini" > "$pasta/serve-grande.log" 2>&1 &
+pid_grande=$!
+for p in "$porta" "$porta_grande"; do
+    for _ in $(seq 1 120); do
+        if python3 -c "import json, sys, urllib.request as u; sys.exit(0 if json.load(u.urlopen('http://127.0.0.1:$p/api/paginas.json'))['numero'] > 0 else 1)" 2> /dev/null; then
+            break
+        fi
+        sleep 0.5
+    done
 done
+status=0
 python3 "$fontes/scripts/web-screenshots.py" --url "http://127.0.0.1:$porta/" --export "$pasta/export" \
-    --out "$saida" --pid "$pid" --stale-seconds 13 --markup-sector 08
-status=$?
+    --out "$saida" --pid "$pid" --stale-seconds 13 --markup-sector 08 \
+    --summary-url "http://127.0.0.1:$porta_grande/" || status=$?
 pid=
 echo "screenshots in $saida"
 exit $status

@@ -191,9 +191,10 @@ private slots:
         QSignalSpy dia(&painel, &TPainel::diaMudou);
         adiantamento = 24LL * 3600 * 1000;
         QVERIFY(dia.wait(5000));
+        // The new day's snapshot is built on the server's own thread: it is served a moment after the signal.
+        QTRY_COMPARE(corte().at(1), QStringLiteral("0"));
         QCOMPARE(refreshes.size(), 1);
         const QStringList depois = corte();
-        QCOMPARE(depois.at(1), QStringLiteral("0"));
         QCOMPARE(depois.at(3), antes.at(3));
         const TResumoFabrica esperado = TResumoFabrica::Montar(painel.cdsProducao().setores(), painel.DataReferencia());
         QCOMPARE(depois.at(0), TModeloPagina::FormatarAgrupado(esperado.Setores.at(0).Atrasados));

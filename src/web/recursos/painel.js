@@ -22,7 +22,7 @@
     let idadeNoContatoMs = null;
     let mostrado = '';       // what is on screen: snapshot, sector, screenful, layout
     let propria = { setor: -1, tela: 0, desde: 0 }; // own rotation, when not following the program
-    let exibida = null;      // the position on screen: { setor, tela }
+    let exibida = null;      // the position on screen: { setor, tela, codigo, programa }
     let pausaPropria = null; // this browser's own hold: { posicao, ultimaTecla }
     let digitos = { texto: '', ultimo: 0 }; // a sector's code being typed
 
@@ -42,6 +42,17 @@
             if (!r.ok) throw new Error(url + ': ' + r.status);
             return r.json().then(function (json) { return { json: json, etag: r.headers.get('ETag') }; });
         }).finally(function () { clearTimeout(limite); });
+    }
+
+    // The layout on hand is the one of the pages on hand: between a refresh's pages and its layout nothing
+    // can be drawn or stepped through, and what is on screen stays.
+    function pronta() { return !!paginas && !!telas && telas.numero === paginas.numero; }
+
+    // A place on the board. Its sector's code finds it again in a refresh that adds or removes sectors before
+    // it; `programa`: the page is the program's own (its hold is mirrored).
+    function lugar(setor, tela, programa) {
+        return { setor: setor, tela: tela, codigo: setor >= 0 ? paginas.setores[setor].codigo : null,
+            programa: !!programa };
     }
 
     function visiveis() {
@@ -73,13 +84,13 @@
     // sectors never shows it.
     function escolherResumo() {
         if (filtro.size > 0 || !estado || !estado.resumo || !paginas.resumo || !telas.resumo) return null;
-        return { setor: -1, tela: telaDoPrograma(telas.resumo.telas.length) };
+        return lugar(-1, telaDoPrograma(telas.resumo.telas.length), true);
     }
 
     // Which sector and screenful to show now.
     function escolher() {
         const lista = visiveis();
-        if (lista.length === 0 || !telas || telas.numero !== paginas.numero) return null;
+        if (lista.length === 0 || !pronta()) return null;
         // A hold of this browser first; then the program's summary or sector.
         const segura = posicaoSegura();
         if (segura) return segura;
@@ -91,18 +102,20 @@
         if (doPrograma >= 0 && lista.indexOf(doPrograma) >= 0) {
             const k = telaDoPrograma(telas.setores[doPrograma].telas.length);
             propria = { setor: doPrograma, tela: k, desde: Date.now() };
-            return { setor: doPrograma, tela: k };
+            return lugar(doPrograma, k, true);
         }
         // Not the program's sector (a hall's own list): its own turn through its sectors.
         const passo = intervaloPagina() || 10000;
         if (lista.indexOf(propria.setor) < 0) propria = { setor: lista[0], tela: 0, desde: Date.now() };
+        // A refresh may have left its sector with fewer screenfuls.
+        propria.tela = Math.min(propria.tela, telas.setores[propria.setor].telas.length - 1);
         if (Date.now() - propria.desde >= passo) {
             const n = telas.setores[propria.setor].telas.length;
             if (propria.tela + 1 < n) propria.tela += 1;
             else propria = { setor: lista[(lista.indexOf(propria.setor) + 1) % lista.length], tela: 0 };
             propria.desde = Date.now();
         }
-        return { setor: propria.setor, tela: propria.tela };
+        return lugar(propria.setor, propria.tela);
     }
 
     // ---- A person's keys and taps: this browser's own hold and steps (the window's hold is mirrored) ----
@@ -112,41 +125,63 @@
     // The summary's screenfuls, as positions { setor: -1, tela: k }: first in every cycle when the program's
     // rotation opens with it (and this browser shows every sector).
     function posicoesResumo() {
-        if (filtro.size > 0 || !estado || !estado.comResumo || !paginas || !paginas.resumo || !telas || !telas.resumo
-            || telas.numero !== paginas.numero) return [];
-        return telas.resumo.telas.map(function (t, k) { return { setor: -1, tela: k }; });
+        if (filtro.size > 0 || !estado || !estado.comResumo || !pronta() || !paginas.resumo || !telas.resumo) return [];
+        return telas.resumo.telas.map(function (t, k) { return lugar(-1, k); });
     }
 
     // Every screenful this browser can step through, in the rotation's order.
     function posicoes() {
         const lista = posicoesResumo().slice();
-        if (!paginas || !telas || telas.numero !== paginas.numero) return lista;
+        if (!pronta()) return lista;
         visiveis().forEach(function (setor) {
             const n = telas.setores[setor].telas.length;
-            for (let tela = 0; tela < n; ++tela) lista.push({ setor: setor, tela: tela });
+            for (let tela = 0; tela < n; ++tela) lista.push(lugar(setor, tela));
         });
         return lista;
     }
 
-    function mesmaPosicao(a, b) { return !!a && !!b && a.setor === b.setor && a.tela === b.tela; }
+    function mesmaPosicao(a, b) { return !!a && !!b && a.codigo === b.codigo && a.tela === b.tela; }
 
     function duracaoPausa() { return estado && estado.pausaMs >= 0 ? estado.pausaMs : 5 * 60000; }
 
-    // The own hold's position while it lasts; a hold past its time, or on a screenful that is gone, ends.
+    // The own hold's position in the pages on hand, while it lasts: its sector found by code, at its screenful
+    // or the sector's last. A held sector that a refresh removed gives way, as in the window, to the one that
+    // takes its place in the new order (the held summary to the first sector), still held. A hold past its time
+    // ends, and so does one with nothing left to show.
     function posicaoSegura() {
         if (!pausaPropria) return null;
         const duracao = duracaoPausa();
-        const acabou = duracao > 0 && Date.now() - pausaPropria.ultimaTecla >= duracao;
-        const ainda = posicoes().some(function (p) { return mesmaPosicao(p, pausaPropria.posicao); });
-        if (acabou || !ainda) {
-            pausaPropria = null;
-            return null;
-        }
-        return pausaPropria.posicao;
+        if (duracao > 0 && Date.now() - pausaPropria.ultimaTecla >= duracao) return soltarPropria();
+        // A refresh's layout is still on its way (slow, or refused): the hold waits for it.
+        if (!pronta()) return pausaPropria.posicao;
+        const lista = posicoes();
+        const antes = pausaPropria.posicao;
+        const doSetor = lista.filter(function (p) { return p.codigo === antes.codigo; });
+        const agora = doSetor.length > 0 ? doSetor[Math.min(antes.tela, doSetor.length - 1)]
+            : lista.find(function (p) { return p.codigo !== null && antes.codigo !== null && p.codigo > antes.codigo; })
+                || lista.find(function (p) { return p.codigo !== null; });
+        if (!agora) return soltarPropria();
+        pausaPropria.posicao = agora;
+        return agora;
+    }
+
+    // The own hold ends: a browser on its own turn goes on from the page it held.
+    function soltarPropria() {
+        if (pausaPropria && pausaPropria.posicao.setor >= 0)
+            propria = { setor: pausaPropria.posicao.setor, tela: pausaPropria.posicao.tela, desde: Date.now() };
+        pausaPropria = null;
+        return null;
     }
 
     function segurar(posicao) {
-        if (posicao) pausaPropria = { posicao: posicao, ultimaTecla: Date.now() };
+        if (posicao) {
+            pausaPropria = { posicao: { setor: posicao.setor, tela: posicao.tela, codigo: posicao.codigo,
+                programa: false }, ultimaTecla: Date.now() };
+        }
+    }
+
+    function redesenhar() {
+        if (pronta()) desenhar(escolher());
     }
 
     // The screenful `passo` away from the one on screen (wrapping around the cycle).
@@ -162,8 +197,8 @@
     function passoDeSetor(passo) {
         const lista = posicoes();
         if (lista.length === 0) return null;
-        const inicios = lista.filter(function (p, i) { return i === 0 || lista[i - 1].setor !== p.setor; });
-        const i = exibida ? inicios.findIndex(function (p) { return p.setor === exibida.setor; }) : -1;
+        const inicios = lista.filter(function (p, i) { return i === 0 || lista[i - 1].codigo !== p.codigo; });
+        const i = exibida ? inicios.findIndex(function (p) { return p.codigo === exibida.codigo; }) : -1;
         if (i < 0) return inicios[0];
         return inicios[(i + passo + inicios.length) % inicios.length];
     }
@@ -179,7 +214,7 @@
                 return /^[0-9]+$/.test(c) && semZeros(c) === semZeros(codigo);
             });
         }
-        return achado === undefined ? null : { setor: achado, tela: 0 };
+        return achado === undefined ? null : lugar(achado, 0);
     }
 
     // One of the person's keys: 'espaco', 'direita', 'esquerda', 'baixo', 'cima', 'enter', 'inicio' or a digit.
@@ -196,10 +231,10 @@
         const codigo = agora - digitos.ultimo <= MS_ENTRE_DIGITOS ? digitos.texto : '';
         digitos = { texto: '', ultimo: 0 };
         if (nome === 'espaco') {
-            if (segurava) pausaPropria = null;
+            if (segurava) soltarPropria();
             else segurar(exibida);
         } else if (nome === 'inicio') {
-            pausaPropria = null;
+            soltarPropria();
         } else if (nome === 'direita') {
             segurar(passoDeTela(1));
         } else if (nome === 'esquerda') {
@@ -213,7 +248,7 @@
             if (alvo) segurar(alvo);
             else if (segurava) pausaPropria.ultimaTecla = agora;
         }
-        if (paginas) desenhar(escolher());
+        redesenhar();
         mostrarPausa();
     }
 
@@ -248,7 +283,8 @@
 
     function doisDigitosHora(d) { return doisDigitos(d.getHours()) + ':' + doisDigitos(d.getMinutes()); }
 
-    // The band's mark and the status text: this browser's own hold, or else the window's.
+    // The band's mark and the status text: this browser's own hold, or else the window's while this browser
+    // shows the window's page (a browser on its own turn through its sectors is not held by the window).
     function mostrarPausa() {
         const propria = posicaoSegura() !== null;
         let texto = '';
@@ -258,10 +294,10 @@
                 ? 'Pausado: a rota\u00e7\u00e3o volta sozinha \u00e0s '
                     + doisDigitosHora(new Date(pausaPropria.ultimaTecla + duracao))
                 : 'Pausado: tecle Home ou Espa\u00e7o para voltar \u00e0 rota\u00e7\u00e3o';
-        } else if (estado && estado.pausado) {
-            texto = estado.textoPausa || '';
         }
-        const pausado = propria || !!(estado && estado.pausado);
+        const espelhada = !propria && !!exibida && exibida.programa && !!estado && !!estado.pausado;
+        if (espelhada) texto = estado.textoPausa || '';
+        const pausado = propria || espelhada;
         el('pausa').hidden = !pausado;
         el('textoPausa').textContent = texto;
         document.body.classList.toggle('pausa-propria', propria);
@@ -478,7 +514,7 @@
                 idadeNoContatoMs = estado.idadeDadosMs >= 0 ? estado.idadeDadosMs : null;
                 falhasSeguidas = 0;
                 if (window.sessionStorage) sessionStorage.removeItem('varquelin-recargas');
-                desenhar(escolher());
+                redesenhar();
             });
         }).catch(function () {
             // No contact, or a refused answer: the page keeps its numbers and its band says how old they are.
@@ -509,7 +545,7 @@
     setInterval(faixa, 1000);
     // An own hold ends by itself at its time, polls or not.
     setInterval(function () {
-        if (pausaPropria && !posicaoSegura() && paginas) desenhar(escolher());
+        if (pausaPropria && !posicaoSegura()) redesenhar();
         mostrarPausa();
     }, 1000);
     conferirArquivos();
