@@ -90,6 +90,9 @@ private slots:
         QTest::newRow("night shift: before midnight") << "22:00-06:00" << QTime(23, 0) << true << minuto;
         QTest::newRow("night shift: a second before the end")
             << "22:00-06:00" << QTime(5, 59, 59) << true << qint64(1000);
+        QTest::newRow("until midnight: half a minute before")
+            << "06:00-24:00" << QTime(23, 59, 30) << true << qint64(30000);
+        QTest::newRow("until midnight: past it") << "06:00-24:00" << QTime(0, 30) << false << minuto;
         QTest::newRow("night shift: by day") << "22:00-06:00" << QTime(12, 0) << false << minuto;
     }
 
