@@ -31,6 +31,8 @@ void TEnergiaTela::comecar()
     m_ativa = true;
     m_inibicao->inibir();
     verificar();
+    if (m_ligada && m_dpms->ligar())
+        qCInfo(lcApp) << "monitor woken through DPMS at start";
 }
 
 void TEnergiaTela::parar()
@@ -47,13 +49,10 @@ void TEnergiaTela::verificar()
         return;
     const TDecisaoEnergia decisao = TDecisaoEnergia::decidir(m_horario(), m_relogio(), m_msMaximo);
     if (decisao.Ligada != m_ligada) {
-        if (decisao.Ligada) {
+        if (decisao.Ligada)
             ligar();
-            m_inibicao->inibir();
-        } else {
+        else
             desligar();
-            m_inibicao->liberar();
-        }
         emit ligadaMudou(m_ligada);
     }
     m_leitura.start(int(decisao.MsAteLerDeNovo));
@@ -66,7 +65,7 @@ void TEnergiaTela::ligar()
     m_ligada = true;
     if (m_cobertura)
         m_cobertura->hide();
-    const bool dpms = m_dpms.ligar();
+    const bool dpms = m_dpms->ligar();
     qCInfo(lcApp).noquote() << (dpms ? QStringLiteral("screen on (monitor woken through DPMS)")
                                      : QStringLiteral("screen on"));
 }
@@ -78,7 +77,7 @@ void TEnergiaTela::desligar()
         m_cobertura->show();
         m_cobertura->raise();
     }
-    const bool dpms = m_dpms.desligar();
+    const bool dpms = m_dpms->desligar();
     qCInfo(lcApp).noquote() << QStringLiteral("screen off outside the hours (%1)")
                                    .arg(dpms ? QStringLiteral("monitor asleep through DPMS")
                                              : QStringLiteral("black window; no DPMS here"));

@@ -3,6 +3,7 @@
 #include "gui/TEnergiaTela.h"
 #include "gui/TInibicaoDescanso.h"
 
+#include <QDBusPendingCall>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QImage>
@@ -13,7 +14,8 @@
 #include <QtTest>
 
 /// The screen on and off with the hours: the decision as a table, the window's black cover, the clock read
-/// again as it runs and as it jumps, and the screen saver's inhibition that follows the screen.
+/// again as it runs and as it jumps, the monitor at start, and the screen saver's inhibition held for the
+/// whole run.
 class tst_TEnergiaTela : public QObject
 {
     Q_OBJECT
@@ -68,6 +70,37 @@ class tst_TEnergiaTela : public QObject
         {
             return [this] { return base.addMSecs(desde.elapsed()); };
         }
+    };
+
+    /// A monitor the test watches in place of DPMS: what it was asked, and whether it is awake.
+    struct Monitor
+    {
+        QStringList pedidos;
+        bool acordado = true;
+
+        struct Dpms : TDpmsX11
+        {
+            Monitor& monitor;
+            explicit Dpms(Monitor& m)
+                : monitor(m)
+            {
+            }
+            bool desligar() override
+            {
+                monitor.pedidos << QStringLiteral("desligar");
+                monitor.acordado = false;
+                return true;
+            }
+            bool ligar() override
+            {
+                monitor.pedidos << QStringLiteral("ligar");
+                monitor.acordado = true;
+                return true;
+            }
+            std::optional<bool> acordado() override { return monitor.acordado; }
+        };
+
+        void instalar(TEnergiaTela& energia) { energia.definirDpms(std::make_unique<Dpms>(*this)); }
     };
 
 private slots:
@@ -206,8 +239,9 @@ private slots:
         QVERIFY(!energia.ligada());
     }
 
-    void theInhibitionFollowsTheScreen()
+    void theInhibitionHoldsForTheWholeRun()
     {
+        // Let go at night, the desktop would blank and lock the screen, and nothing unlocks it in the morning.
         TBarramentoDeTeste barramento;
         if (!barramento.falta().isEmpty())
             QSKIP(qPrintable(barramento.falta()));
@@ -221,20 +255,53 @@ private slots:
             janela.janela, [] { return horario("06:00-22:00"); }, barramento.conectar(QStringLiteral("painel")));
         energia.definirRelogio(relogio.funcao());
         energia.comecar();
-        QTRY_COMPARE(servico.Ativas.size(), 1);
+        QTRY_VERIFY(energia.inibicao().ativa());
 
         relogio.acertar(QTime(22, 0));
         energia.verificar();
-        QTRY_VERIFY(servico.Ativas.isEmpty());
-
+        QVERIFY(!energia.ligada());
         relogio.acertar(QTime(6, 0));
         energia.verificar();
-        QTRY_COMPARE(servico.Ativas.size(), 1);
-        QCOMPARE(servico.Aplicacoes.size(), 2);
+        QVERIFY(energia.ligada());
+        // Answered after whatever the night's changes sent the service before it.
+        const QDBusPendingCall eco
+            = barramento.conectar(QStringLiteral("painel"))
+                  .asyncCall(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.ScreenSaver"),
+                      QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver"),
+                      QStringLiteral("GetActive")));
+        QTRY_VERIFY(eco.isFinished());
+        QVERIFY(energia.inibicao().ativa());
+        QCOMPARE(servico.Ativas.size(), 1);
+        QCOMPARE(servico.Aplicacoes.size(), 1);
 
         energia.parar();
         QTRY_VERIFY(servico.Ativas.isEmpty());
         QVERIFY(servico.Desconhecidas.isEmpty());
+    }
+
+    void theMonitorAtStart_data()
+    {
+        QTest::addColumn<QString>("faixa");
+        QTest::addColumn<QTime>("agora");
+        QTest::addColumn<QStringList>("pedidos");
+        // A run killed at night left the monitor asleep; the start by day wakes it.
+        QTest::newRow("by day: woken") << "06:00-22:00" << QTime(12, 0) << QStringList { "ligar" };
+        QTest::newRow("no hours: woken") << QString() << QTime(3, 0) << QStringList { "ligar" };
+        QTest::newRow("at night: put to sleep") << "06:00-22:00" << QTime(23, 0) << QStringList { "desligar" };
+    }
+
+    void theMonitorAtStart()
+    {
+        QFETCH(QString, faixa);
+        QFETCH(QTime, agora);
+        QFETCH(QStringList, pedidos);
+        Janela janela;
+        Monitor monitor;
+        TEnergiaTela energia(janela.janela, [faixa] { return TFaixaHorario::ler(faixa); });
+        monitor.instalar(energia);
+        energia.definirRelogio([agora] { return agora; });
+        energia.comecar();
+        QCOMPARE(monitor.pedidos, pedidos);
     }
 };
 
