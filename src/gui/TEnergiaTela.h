@@ -20,6 +20,9 @@ class QWidget;
 /// window is covered in black, so that a screen without DPMS shows no still picture either. Refreshes are
 /// not its business and go on behind the cover.
 ///
+/// At night a key wakes the board for a while (acordarComTecla); any other input that wakes the monitor
+/// (a mouse moved) is undone at the next reading of the clock.
+///
 /// The clock is read again at each start and end of the hours and at least once a minute, so a PC clock that
 /// jumps never leaves the screen off during the hours.
 class TEnergiaTela : public QObject
@@ -42,6 +45,10 @@ public:
     /// For good, at the program's end: the screen on, nothing inhibited, no more readings of the clock.
     void parar();
 
+    /// A key: outside the hours the screen comes on until `msAcordada` after the last key. true when the key
+    /// only woke it, and the board should not act on it: nobody saw the page it would act on.
+    bool acordarComTecla(qint64 msAcordada);
+
     bool ligada() const { return m_ligada; }
     QWidget* cobertura() const;
     TInibicaoDescanso& inibicao() const { return *m_inibicao; }
@@ -63,6 +70,8 @@ signals:
 private:
     void ligar();
     void desligar();
+    /// At night, a monitor that input woke goes back to sleep.
+    void manterMonitorDesligado();
 
     FonteHorario m_horario;
     Relogio m_relogio = [] { return QTime::currentTime(); };
@@ -71,6 +80,8 @@ private:
     std::unique_ptr<TDpmsX11> m_dpms = std::make_unique<TDpmsX11>();
     QPointer<TCoberturaPreta> m_cobertura;
     QTimer m_leitura;
+    /// Runs while a key keeps the screen on at night.
+    QTimer m_acordada;
     bool m_ligada = true;
     bool m_ativa = false;
 };
