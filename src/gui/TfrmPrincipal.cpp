@@ -346,6 +346,7 @@ void TfrmPrincipal::ligarEnergiaTela()
         const TParametros* configuracao = m_painel->Configuracao();
         return configuracao ? configuracao->HORARIO : std::nullopt;
     });
+    connect(m_energiaTela.get(), &TEnergiaTela::ligadaMudou, m_caixaErros.get(), &TCaixaErros::definirTelaLigada);
 }
 
 bool TfrmPrincipal::acordarComTecla()

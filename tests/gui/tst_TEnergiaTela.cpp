@@ -1,5 +1,8 @@
 #include "BarramentoDeTeste.h"
+#include "dashboard/TPainel.h"
+#include "dashboard/TRelatorErros.h"
 #include "gui/LeituraTecla.h"
+#include "gui/TCaixaErros.h"
 #include "gui/TDecisaoEnergia.h"
 #include "gui/TEnergiaTela.h"
 #include "gui/TInibicaoDescanso.h"
@@ -12,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
@@ -401,20 +405,31 @@ private slots:
         // Started by day: the monitor is woken, whatever the last run left it.
         QCOMPARE(monitor.pedidos, QStringList { "ligar" });
         QVERIFY(energia.ligada());
+        QMessageBox* caixa = janela.caixaErros().caixa();
+        QVERIFY(caixa);
+        QVERIFY(caixa->isVisible());
 
+        // The box is a window of its own, above the black cover: hidden at night, as the retries go on.
         relogio.acertar(QTime(23, 0));
         energia.verificar();
         QVERIFY(!energia.ligada());
+        QVERIFY(!caixa->isVisible());
+        const int repeticoes = janela.painel().Erros().repeticoes();
+        QTRY_VERIFY(janela.painel().Erros().repeticoes() > repeticoes);
+        QVERIFY(!caixa->isVisible());
+
         // The first key at night wakes the board and does nothing more; the next one is the board's.
         QTest::keyClick(janela.visaoPagina().grDados(), Qt::Key_Space);
         QVERIFY(energia.ligada());
         QCOMPARE(teclas.count(), 0);
+        QVERIFY(caixa->isVisible());
         QTest::keyClick(janela.visaoPagina().grDados(), Qt::Key_Right);
         QCOMPARE(teclas.count(), 1);
         QCOMPARE(teclas.first().first().value<TTecla>(), TTecla::Direita);
         // MINUTOS_PAUSA after the last key (here 1.2 s) it is dark again.
         QTRY_VERIFY_WITH_TIMEOUT(!energia.ligada(), 5000);
         QCOMPARE(monitor.pedidos, (QStringList { "ligar", "desligar", "ligar", "desligar" }));
+        QVERIFY(!caixa->isVisible());
         QTest::keyClick(janela.visaoPagina().grDados(), Qt::Key_Right);
         QCOMPARE(teclas.count(), 1);
         QVERIFY(energia.ligada());
