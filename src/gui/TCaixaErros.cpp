@@ -43,8 +43,23 @@ void TCaixaErros::mostrar(TRelatorErros::Tipo tipo)
         m_caixa->setInformativeText(QString());
     if (auto* informativo = m_caixa->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
         informativo->setTextFormat(Qt::PlainText);
-    m_caixa->show();
-    m_caixa->raise();
+    if (m_telaLigada) {
+        m_caixa->show();
+        m_caixa->raise();
+    }
+}
+
+void TCaixaErros::definirTelaLigada(bool ligada)
+{
+    m_telaLigada = ligada;
+    if (!m_caixa)
+        return;
+    if (!ligada) {
+        m_caixa->hide();
+    } else if (m_erros.exibindo()) {
+        m_caixa->show();
+        m_caixa->raise();
+    }
 }
 
 QMessageBox* TCaixaErros::caixa() const

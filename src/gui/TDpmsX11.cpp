@@ -28,6 +28,14 @@ bool dpmsAtivo(Display* servidor)
     BOOL ativo = False;
     return DPMSInfo(servidor, &nivel, &ativo) && ativo;
 }
+
+/// The monitor's level; DPMSModeOn when DPMS is turned off, as the monitor then never sleeps.
+CARD16 nivelDpms(Display* servidor)
+{
+    CARD16 nivel = DPMSModeOn;
+    BOOL ativo = False;
+    return DPMSInfo(servidor, &nivel, &ativo) && ativo ? nivel : CARD16(DPMSModeOn);
+}
 #endif
 } // namespace
 
@@ -64,5 +72,17 @@ bool TDpmsX11::ligar()
     return true;
 #else
     return false;
+#endif
+}
+
+std::optional<bool> TDpmsX11::acordado()
+{
+#if QT_CONFIG(xcb)
+    Display* servidor = servidorComDpms();
+    if (!servidor)
+        return std::nullopt;
+    return nivelDpms(servidor) == DPMSModeOn;
+#else
+    return std::nullopt;
 #endif
 }

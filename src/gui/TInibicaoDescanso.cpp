@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 
 namespace {
 const QString servico = QStringLiteral("org.freedesktop.ScreenSaver");
@@ -19,7 +20,10 @@ QDBusMessage chamada(const QString& metodo)
 TInibicaoDescanso::TInibicaoDescanso(QDBusConnection barramento, QObject* parent)
     : QObject(parent)
     , m_barramento(std::move(barramento))
+    , m_vigia(new QDBusServiceWatcher(servico, m_barramento, QDBusServiceWatcher::WatchForOwnerChange, this))
 {
+    connect(m_vigia, &QDBusServiceWatcher::serviceOwnerChanged, this,
+        [this](const QString&, const QString&, const QString& novo) { donoMudou(novo); });
 }
 
 TInibicaoDescanso::~TInibicaoDescanso()
@@ -40,7 +44,8 @@ void TInibicaoDescanso::inibir()
     pedido << QStringLiteral("Varquelin") << QStringLiteral("Painel de produção na tela");
     m_aguardando = true;
     auto* espera = new QDBusPendingCallWatcher(m_barramento.asyncCall(pedido), this);
-    connect(espera, &QDBusPendingCallWatcher::finished, this, &TInibicaoDescanso::recebida);
+    connect(espera, &QDBusPendingCallWatcher::finished, this,
+        [this, dono = m_dono](QDBusPendingCallWatcher* chamada) { recebida(chamada, dono); });
 }
 
 void TInibicaoDescanso::liberar()
@@ -56,9 +61,11 @@ void TInibicaoDescanso::liberar()
     qCInfo(lcApp) << "screen saver inhibition released";
 }
 
-void TInibicaoDescanso::recebida(QDBusPendingCallWatcher* espera)
+void TInibicaoDescanso::recebida(QDBusPendingCallWatcher* espera, quint64 dono)
 {
     espera->deleteLater();
+    if (dono != m_dono)
+        return;
     m_aguardando = false;
     const QDBusPendingReply<uint> resposta = *espera;
     if (resposta.isError()) {
@@ -72,6 +79,18 @@ void TInibicaoDescanso::recebida(QDBusPendingCallWatcher* espera)
     // Let go in the meantime (the night began while the service was answering).
     if (!m_desejada)
         liberar();
+}
+
+void TInibicaoDescanso::donoMudou(const QString& novo)
+{
+    // The cookie was the old owner's: letting it go at the new one could free someone else's inhibition.
+    ++m_dono;
+    m_cookie.reset();
+    m_aguardando = false;
+    if (novo.isEmpty() || !m_desejada)
+        return;
+    qCInfo(lcApp) << "screen saver service" << servico << "appeared or restarted; asking again";
+    inibir();
 }
 
 void TInibicaoDescanso::avisarUmaVez(const QString& motivo)

@@ -34,6 +34,7 @@ TfrmPrincipal::TfrmPrincipal(TOpcoesPrograma opcoes, QWidget* parent)
 {
     criarLayout();
     ligarPainel();
+    ligarEnergiaTela();
     m_painel->definirArea(size());
     // A key goes to the widget with the focus first; the board reads its keys before any child does.
     qApp->installEventFilter(this);
@@ -177,6 +178,9 @@ void TfrmPrincipal::mostrarPausa(bool pausado, const QString& texto)
 
 bool TfrmPrincipal::lerTecla(const QKeyEvent& evento)
 {
+    // Nobody saw the page a key at night would act on.
+    if (acordarComTecla())
+        return true;
     const auto lida = LerTecla(evento.key(), evento.modifiers(), evento.text(), evento.isAutoRepeat());
     if (!lida)
         return false;
@@ -254,7 +258,7 @@ void TfrmPrincipal::showEvent(QShowEvent* evento)
         return;
     m_mostrada = true;
     acompanharTela();
-    ligarEnergiaTela();
+    m_energiaTela->comecar();
     m_painel->comecar();
 }
 
@@ -262,8 +266,7 @@ void TfrmPrincipal::closeEvent(QCloseEvent* evento)
 {
     hide();
     m_tmDeslocamento->stop();
-    if (m_energiaTela)
-        m_energiaTela->parar();
+    m_energiaTela->parar();
     m_painel->parar();
     m_progresso.reset();
     QMainWindow::closeEvent(evento);
@@ -343,5 +346,13 @@ void TfrmPrincipal::ligarEnergiaTela()
         const TParametros* configuracao = m_painel->Configuracao();
         return configuracao ? configuracao->HORARIO : std::nullopt;
     });
-    m_energiaTela->comecar();
+    connect(m_energiaTela.get(), &TEnergiaTela::ligadaMudou, m_caixaErros.get(), &TCaixaErros::definirTelaLigada);
+}
+
+bool TfrmPrincipal::acordarComTecla()
+{
+    // The pause's while, or 5 minutes where a hold never ends by itself.
+    const TParametros* configuracao = m_painel->Configuracao();
+    const int minutos = configuracao && configuracao->MINUTOS_PAUSA > 0 ? configuracao->MINUTOS_PAUSA : 5;
+    return m_energiaTela->acordarComTecla(qint64(minutos) * 60 * m_painel->opcoes().msPorSegundo);
 }

@@ -42,6 +42,8 @@ public:
     TPainel& painel() const { return *m_painel; }
     TCaixaErros& caixaErros() const { return *m_caixaErros; }
     TVisaoPagina& visaoPagina() const { return *m_visao; }
+    /// The screen's care, made with the window and started when it is first shown (tests set its clock).
+    TEnergiaTela& energiaTela() const { return *m_energiaTela; }
     QFrame* pnProgresso() const { return m_pnProgresso; }
     QLabel* textoStatus() const { return m_sbPeriodo; }
     QLabel* textoAtualizacao() const { return m_sbAtualizacao; }
@@ -97,6 +99,9 @@ private:
     void armarDeslocamento();
     /// Keeps the screen awake while the board runs, and off outside the settings' HORARIO.
     void ligarEnergiaTela();
+    /// Outside the hours a key wakes the board for MINUTOS_PAUSA minutes after the last key; true when the key
+    /// only woke it.
+    bool acordarComTecla();
 
     std::unique_ptr<TPainel> m_painel;
     std::unique_ptr<TCaixaErros> m_caixaErros;

@@ -22,7 +22,10 @@ std::optional<TFaixaHorario> TFaixaHorario::ler(const QString& texto)
         return std::nullopt;
     TFaixaHorario f;
     f.Inicio = QTime(m.captured(1).toInt(), m.captured(2).toInt());
-    f.Fim = QTime(m.captured(3).toInt(), m.captured(4).toInt());
+    const int horaFim = m.captured(3).toInt();
+    const int minutoFim = m.captured(4).toInt();
+    // "06:00-24:00" is how people write hours that end at midnight.
+    f.Fim = horaFim == 24 && minutoFim == 0 ? QTime(0, 0) : QTime(horaFim, minutoFim);
     if (!f.Inicio.isValid() || !f.Fim.isValid() || f.Inicio == f.Fim)
         return std::nullopt;
     return f;

@@ -5,7 +5,8 @@
 #include <optional>
 
 /// The hours of the day the screen is on, "HH:MM-HH:MM" on the PC's own clock. The start is inside, the end
-/// outside; an end earlier than the start runs past midnight ("22:00-06:00" is a night shift).
+/// outside; an end earlier than the start runs past midnight ("22:00-06:00" is a night shift), and an end of
+/// "24:00" is midnight.
 struct TFaixaHorario
 {
     QTime Inicio;

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/prctl.h>
 
 class TBarramentoDeTeste
 {
@@ -37,6 +39,8 @@ public:
                 .arg(m_pasta.path())
                 .toUtf8());
         arquivo.close();
+        // A test that crashes takes its bus with it.
+        m_daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         m_daemon.start(daemon,
             { QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                 QStringLiteral("--print-address=1") });

@@ -70,6 +70,43 @@ private slots:
         QCOMPARE(erros.repeticoes(), 1);
     }
 
+    void hiddenWhileTheScreenIsOff()
+    {
+        QMainWindow janela;
+        janela.show();
+        TRelatorErros erros;
+        TCaixaErros caixaErros(erros, &janela);
+
+        // Off before any message: the first one waits unseen.
+        caixaErros.definirTelaLigada(false);
+        erros.reportar(QStringLiteral("Falha A"));
+        QMessageBox* caixa = caixaErros.caixa();
+        QVERIFY(caixa);
+        QVERIFY(!caixa->isVisible());
+        caixaErros.definirTelaLigada(true);
+        QVERIFY(caixa->isVisible());
+        QCOMPARE(caixa->text(), QStringLiteral("Falha A"));
+
+        // Off while shown: hidden, not dismissed, and the count goes on.
+        caixaErros.definirTelaLigada(false);
+        QVERIFY(!caixa->isVisible());
+        erros.reportar(QStringLiteral("Falha A"));
+        QVERIFY(!caixa->isVisible());
+        QCOMPARE(erros.repeticoes(), 2);
+        QVERIFY(caixa->informativeText().startsWith(QStringLiteral("Ocorreu 2 vezes")));
+        erros.reportar(QStringLiteral("Falha B"));
+        QVERIFY(!caixa->isVisible());
+        caixaErros.definirTelaLigada(true);
+        QVERIFY(caixa->isVisible());
+        QCOMPARE(caixa->text(), QStringLiteral("Falha B"));
+
+        // Over during the night: nothing in the morning.
+        caixaErros.definirTelaLigada(false);
+        erros.limpar();
+        caixaErros.definirTelaLigada(true);
+        QVERIFY(!caixaErros.caixa() || !caixaErros.caixa()->isVisible());
+    }
+
     void boxDoesNotBlockTimers()
     {
         QMainWindow janela;

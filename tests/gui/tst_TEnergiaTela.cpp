@@ -1,19 +1,32 @@
 #include "BarramentoDeTeste.h"
+#include "dashboard/TPainel.h"
+#include "dashboard/TRelatorErros.h"
+#include "gui/LeituraTecla.h"
+#include "gui/TCaixaErros.h"
 #include "gui/TDecisaoEnergia.h"
 #include "gui/TEnergiaTela.h"
 #include "gui/TInibicaoDescanso.h"
+#include "gui/TVisaoPagina.h"
+#include "gui/TfrmPrincipal.h"
 
+#include <QDBusPendingCall>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(TTecla)
+
 /// The screen on and off with the hours: the decision as a table, the window's black cover, the clock read
-/// again as it runs and as it jumps, and the screen saver's inhibition that follows the screen.
+/// again as it runs and as it jumps, the monitor at start and at night, a key that wakes the board at night,
+/// the screen saver's inhibition held for the whole run, and the window's part in all that.
 class tst_TEnergiaTela : public QObject
 {
     Q_OBJECT
@@ -70,6 +83,37 @@ class tst_TEnergiaTela : public QObject
         }
     };
 
+    /// A monitor the test watches in place of DPMS: what it was asked, and whether it is awake.
+    struct Monitor
+    {
+        QStringList pedidos;
+        bool acordado = true;
+
+        struct Dpms : TDpmsX11
+        {
+            Monitor& monitor;
+            explicit Dpms(Monitor& m)
+                : monitor(m)
+            {
+            }
+            bool desligar() override
+            {
+                monitor.pedidos << QStringLiteral("desligar");
+                monitor.acordado = false;
+                return true;
+            }
+            bool ligar() override
+            {
+                monitor.pedidos << QStringLiteral("ligar");
+                monitor.acordado = true;
+                return true;
+            }
+            std::optional<bool> acordado() override { return monitor.acordado; }
+        };
+
+        void instalar(TEnergiaTela& energia) { energia.definirDpms(std::make_unique<Dpms>(*this)); }
+    };
+
 private slots:
     void decides_data()
     {
@@ -90,6 +134,9 @@ private slots:
         QTest::newRow("night shift: before midnight") << "22:00-06:00" << QTime(23, 0) << true << minuto;
         QTest::newRow("night shift: a second before the end")
             << "22:00-06:00" << QTime(5, 59, 59) << true << qint64(1000);
+        QTest::newRow("until midnight: half a minute before")
+            << "06:00-24:00" << QTime(23, 59, 30) << true << qint64(30000);
+        QTest::newRow("until midnight: past it") << "06:00-24:00" << QTime(0, 30) << false << minuto;
         QTest::newRow("night shift: by day") << "22:00-06:00" << QTime(12, 0) << false << minuto;
     }
 
@@ -203,8 +250,9 @@ private slots:
         QVERIFY(!energia.ligada());
     }
 
-    void theInhibitionFollowsTheScreen()
+    void theInhibitionHoldsForTheWholeRun()
     {
+        // Let go at night, the desktop would blank and lock the screen, and nothing unlocks it in the morning.
         TBarramentoDeTeste barramento;
         if (!barramento.falta().isEmpty())
             QSKIP(qPrintable(barramento.falta()));
@@ -218,20 +266,174 @@ private slots:
             janela.janela, [] { return horario("06:00-22:00"); }, barramento.conectar(QStringLiteral("painel")));
         energia.definirRelogio(relogio.funcao());
         energia.comecar();
-        QTRY_COMPARE(servico.Ativas.size(), 1);
+        QTRY_VERIFY(energia.inibicao().ativa());
 
         relogio.acertar(QTime(22, 0));
         energia.verificar();
-        QTRY_VERIFY(servico.Ativas.isEmpty());
-
+        QVERIFY(!energia.ligada());
         relogio.acertar(QTime(6, 0));
         energia.verificar();
-        QTRY_COMPARE(servico.Ativas.size(), 1);
-        QCOMPARE(servico.Aplicacoes.size(), 2);
+        QVERIFY(energia.ligada());
+        // Answered after whatever the night's changes sent the service before it.
+        const QDBusPendingCall eco
+            = barramento.conectar(QStringLiteral("painel"))
+                  .asyncCall(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.ScreenSaver"),
+                      QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver"),
+                      QStringLiteral("GetActive")));
+        QTRY_VERIFY(eco.isFinished());
+        QVERIFY(energia.inibicao().ativa());
+        QCOMPARE(servico.Ativas.size(), 1);
+        QCOMPARE(servico.Aplicacoes.size(), 1);
 
         energia.parar();
         QTRY_VERIFY(servico.Ativas.isEmpty());
         QVERIFY(servico.Desconhecidas.isEmpty());
+    }
+
+    void theMonitorAtStart_data()
+    {
+        QTest::addColumn<QString>("faixa");
+        QTest::addColumn<QTime>("agora");
+        QTest::addColumn<QStringList>("pedidos");
+        // A run killed at night left the monitor asleep; the start by day wakes it.
+        QTest::newRow("by day: woken") << "06:00-22:00" << QTime(12, 0) << QStringList { "ligar" };
+        QTest::newRow("no hours: woken") << QString() << QTime(3, 0) << QStringList { "ligar" };
+        QTest::newRow("at night: put to sleep") << "06:00-22:00" << QTime(23, 0) << QStringList { "desligar" };
+    }
+
+    void theMonitorAtStart()
+    {
+        QFETCH(QString, faixa);
+        QFETCH(QTime, agora);
+        QFETCH(QStringList, pedidos);
+        Janela janela;
+        Monitor monitor;
+        TEnergiaTela energia(janela.janela, [faixa] { return TFaixaHorario::ler(faixa); });
+        monitor.instalar(energia);
+        energia.definirRelogio([agora] { return agora; });
+        energia.comecar();
+        QCOMPARE(monitor.pedidos, pedidos);
+    }
+
+    void aKeyAtNightWakesTheScreenForAWhile()
+    {
+        Janela janela;
+        Monitor monitor;
+        Relogio relogio;
+        relogio.acertar(QTime(23, 0));
+        TEnergiaTela energia(janela.janela, [] { return horario("06:00-22:00"); });
+        monitor.instalar(energia);
+        energia.definirRelogio(relogio.funcao());
+        QSignalSpy mudancas(&energia, &TEnergiaTela::ligadaMudou);
+        energia.comecar();
+        QVERIFY(!energia.ligada());
+
+        // The first key only wakes the board; the next ones act, each keeping it awake from then on.
+        QVERIFY(energia.acordarComTecla(60000));
+        QVERIFY(energia.ligada());
+        QVERIFY(energia.cobertura()->isHidden());
+        QCOMPARE(mudancas.size(), 2);
+        QVERIFY(!energia.acordarComTecla(50));
+        QVERIFY(energia.ligada());
+        // Awake, a reading of the clock leaves it so, and asks nothing of the monitor.
+        energia.verificar();
+        QVERIFY(energia.ligada());
+        QCOMPARE(monitor.pedidos, (QStringList { "desligar", "ligar" }));
+
+        // Dark again once the last key's while is over (the first key's would have kept it on a minute).
+        QTRY_VERIFY_WITH_TIMEOUT(!energia.ligada(), 5000);
+        QVERIFY(!energia.cobertura()->isHidden());
+        QCOMPARE(mudancas.size(), 3);
+        QCOMPARE(monitor.pedidos, (QStringList { "desligar", "ligar", "desligar" }));
+
+        // By day a key is the board's at once.
+        relogio.acertar(QTime(6, 0));
+        energia.verificar();
+        QVERIFY(energia.ligada());
+        QVERIFY(!energia.acordarComTecla(50));
+        QCOMPARE(mudancas.size(), 4);
+    }
+
+    void aMonitorWokenAtNightByTheMouseSleepsAgain()
+    {
+        Janela janela;
+        Monitor monitor;
+        TEnergiaTela energia(janela.janela, [] { return horario("06:00-22:00"); });
+        monitor.instalar(energia);
+        energia.definirRelogio([] { return QTime(23, 0); });
+        energia.comecar();
+        QCOMPARE(monitor.pedidos, QStringList { "desligar" });
+
+        // Asleep, a reading changes nothing.
+        energia.verificar();
+        QCOMPARE(monitor.pedidos, QStringList { "desligar" });
+        // The X server woke it at a mouse move: the next reading puts it back to sleep.
+        monitor.acordado = true;
+        energia.verificar();
+        QCOMPARE(monitor.pedidos, (QStringList { "desligar", "desligar" }));
+        QVERIFY(!energia.ligada());
+    }
+    void theWindowAtNight()
+    {
+        // The database is out of reach: the start-up fails and is tried again, its box shown, while the
+        // settings read give the hours.
+        QTemporaryDir pasta;
+        TOpcoesPrograma opcoes;
+        opcoes.arquivoConfiguracao = pasta.filePath(QStringLiteral("Varquelin.ini"));
+        opcoes.pastaPrograma = QCoreApplication::applicationDirPath();
+        opcoes.pastaTrace = pasta.path();
+        opcoes.msPorSegundo = 20;
+        QFile ini(opcoes.arquivoConfiguracao);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[BANCO_DADOS]\nPATH=" + pasta.filePath(QStringLiteral("nenhum.fdb")).toUtf8()
+            + "\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=5\nNUM_DIAS_APOS_DATABASE=5\nTEMPO_ATUALIZACAO=1\n"
+              "TEMPO_ATUALIZACAO_CONSULTA=2\nGRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\n"
+              "HORARIO=06:00-22:00\nMINUTOS_PAUSA=1\n");
+        ini.close();
+
+        Monitor monitor; // outlives the window, which wakes it as it goes
+        TfrmPrincipal janela(opcoes);
+        TEnergiaTela& energia = janela.energiaTela();
+        monitor.instalar(energia);
+        Relogio relogio;
+        relogio.acertar(QTime(12, 0));
+        energia.definirRelogio(relogio.funcao());
+        QSignalSpy teclas(&janela, &TfrmPrincipal::teclaLida);
+        QVERIFY(!janela.FormCreate());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        // Started by day: the monitor is woken, whatever the last run left it.
+        QCOMPARE(monitor.pedidos, QStringList { "ligar" });
+        QVERIFY(energia.ligada());
+        QMessageBox* caixa = janela.caixaErros().caixa();
+        QVERIFY(caixa);
+        QVERIFY(caixa->isVisible());
+
+        // The box is a window of its own, above the black cover: hidden at night, as the retries go on.
+        relogio.acertar(QTime(23, 0));
+        energia.verificar();
+        QVERIFY(!energia.ligada());
+        QVERIFY(!caixa->isVisible());
+        const int repeticoes = janela.painel().Erros().repeticoes();
+        QTRY_VERIFY(janela.painel().Erros().repeticoes() > repeticoes);
+        QVERIFY(!caixa->isVisible());
+
+        // The first key at night wakes the board and does nothing more; the next one is the board's.
+        QTest::keyClick(janela.visaoPagina().grDados(), Qt::Key_Space);
+        QVERIFY(energia.ligada());
+        QCOMPARE(teclas.count(), 0);
+        QVERIFY(caixa->isVisible());
+        QTest::keyClick(janela.visaoPagina().grDados(), Qt::Key_Right);
+        QCOMPARE(teclas.count(), 1);
+        QCOMPARE(teclas.first().first().value<TTecla>(), TTecla::Direita);
+        // MINUTOS_PAUSA after the last key (here 1.2 s) it is dark again.
+        QTRY_VERIFY_WITH_TIMEOUT(!energia.ligada(), 5000);
+        QCOMPARE(monitor.pedidos, (QStringList { "ligar", "desligar", "ligar", "desligar" }));
+        QVERIFY(!caixa->isVisible());
+        QTest::keyClick(janela.visaoPagina().grDados(), Qt::Key_Right);
+        QCOMPARE(teclas.count(), 1);
+        QVERIFY(energia.ligada());
+        janela.close();
     }
 };
 

@@ -1,6 +1,7 @@
 #include "BarramentoDeTeste.h"
 #include "gui/TInibicaoDescanso.h"
 
+#include <QDBusServiceWatcher>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -86,6 +87,66 @@ private slots:
         }
         QTRY_VERIFY(servico.Ativas.isEmpty());
         QCOMPARE(servico.Aplicacoes.size(), 1);
+    }
+
+    void aServiceThatComesLaterIsAsked()
+    {
+        // The board started before the desktop's session had its screen saver up.
+        TBarramentoDeTeste barramento;
+        if (!barramento.falta().isEmpty())
+            QSKIP(qPrintable(barramento.falta()));
+        TInibicaoDescanso inibicao(barramento.conectar(QStringLiteral("painel")));
+        QSignalSpy respostas(&inibicao, &TInibicaoDescanso::respondido);
+        inibicao.inibir();
+        QTRY_COMPARE(respostas.size(), 1);
+        QVERIFY(!inibicao.ativa());
+
+        TProtetorTelaFalso servico;
+        QVERIFY(servico.registrar(barramento.conectar(QStringLiteral("servico"))));
+        QTRY_VERIFY(inibicao.ativa());
+        QCOMPARE(servico.Ativas.size(), 1);
+        inibicao.liberar();
+        QTRY_VERIFY(servico.Ativas.isEmpty());
+        QVERIFY(servico.Desconhecidas.isEmpty());
+    }
+
+    void aServiceThatRestartsIsAskedAgain()
+    {
+        TBarramentoDeTeste barramento;
+        if (!barramento.falta().isEmpty())
+            QSKIP(qPrintable(barramento.falta()));
+        auto primeiro = std::make_unique<TProtetorTelaFalso>();
+        QVERIFY(primeiro->registrar(barramento.conectar(QStringLiteral("primeiro"))));
+        TInibicaoDescanso inibicao(barramento.conectar(QStringLiteral("painel")));
+        inibicao.inibir();
+        QTRY_VERIFY(inibicao.ativa());
+
+        // The service goes with its connection and comes back under a new one, handing out the same cookies.
+        QDBusConnection::disconnectFromBus(QStringLiteral("primeiro"));
+        primeiro.reset();
+        TProtetorTelaFalso segundo;
+        QVERIFY(segundo.registrar(barramento.conectar(QStringLiteral("segundo"))));
+        QTRY_COMPARE(segundo.Ativas.size(), 1);
+        QTRY_VERIFY(inibicao.ativa());
+
+        inibicao.liberar();
+        QTRY_VERIFY(segundo.Ativas.isEmpty());
+        QCOMPARE(segundo.Aplicacoes.size(), 1);
+        QVERIFY(segundo.Desconhecidas.isEmpty());
+
+        // Back while nothing is wanted: not asked. The board's connection has seen the new owner once a watcher
+        // of the test's on it has; its next question then comes after any it asked at that news.
+        QDBusServiceWatcher vigia(QStringLiteral("org.freedesktop.ScreenSaver"),
+            barramento.conectar(QStringLiteral("painel")), QDBusServiceWatcher::WatchForRegistration);
+        QSignalSpy registros(&vigia, &QDBusServiceWatcher::serviceRegistered);
+        QDBusConnection::disconnectFromBus(QStringLiteral("segundo"));
+        TProtetorTelaFalso terceiro;
+        QVERIFY(terceiro.registrar(barramento.conectar(QStringLiteral("terceiro"))));
+        QTRY_COMPARE(registros.size(), 1);
+        QSignalSpy respostas(&inibicao, &TInibicaoDescanso::respondido);
+        inibicao.inibir();
+        QTRY_COMPARE(respostas.size(), 1);
+        QCOMPARE(terceiro.Aplicacoes.size(), 1);
     }
 
     void aBusWithoutTheServiceIsLoggedOnce()

@@ -360,6 +360,8 @@ private slots:
                                        << QString() << QString();
         QTest::newRow("night shift") << QByteArray("[CONFIG]\nHORARIO=22:00-06:00\n") << 5 << 10 << false
                                      << "22:00-06:00" << QString();
+        QTest::newRow("until midnight") << QByteArray("[CONFIG]\nHORARIO=06:00-24:00\n") << 5 << 10 << false
+                                        << "06:00-00:00" << QString();
         QTest::newRow("pause not a number")
             << QByteArray("[CONFIG]\nMINUTOS_PAUSA=cinco\n") << 5 << 10 << false << QString()
             << "MINUTOS_PAUSA=cinco em [CONFIG] não é um número inteiro: usando 5";
@@ -372,8 +374,10 @@ private slots:
             << QByteArray("[CONFIG]\nRESUMO=sim\n") << 5 << 10 << false << QString() << "RESUMO=sim não é S nem N";
         QTest::newRow("hours not a range") << QByteArray("[CONFIG]\nHORARIO=6h-22h\n") << 5 << 10 << false << QString()
                                            << "HORARIO=6h-22h não é um horário como 06:00-22:00";
-        QTest::newRow("hour that does not exist") << QByteArray("[CONFIG]\nHORARIO=06:00-24:00\n") << 5 << 10 << false
-                                                  << QString() << "HORARIO=06:00-24:00 não é um horário";
+        QTest::newRow("hour that does not exist") << QByteArray("[CONFIG]\nHORARIO=06:00-24:30\n") << 5 << 10 << false
+                                                  << QString() << "HORARIO=06:00-24:30 não é um horário";
+        QTest::newRow("24:00 as a start") << QByteArray("[CONFIG]\nHORARIO=24:00-06:00\n") << 5 << 10 << false
+                                          << QString() << "HORARIO=24:00-06:00 não é um horário";
         QTest::newRow("empty range") << QByteArray("[CONFIG]\nHORARIO=06:00-06:00\n") << 5 << 10 << false << QString()
                                      << "HORARIO=06:00-06:00 não é um horário";
     }
