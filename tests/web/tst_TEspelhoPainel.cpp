@@ -24,6 +24,29 @@ class tst_TEspelhoPainel : public QObject
 
     static QJsonObject json(const QByteArray& corpo) { return QJsonDocument::fromJson(corpo).object(); }
 
+    /// The options of a dashboard whose settings file, in `pasta`, holds `configuracao`.
+    static TOpcoesPrograma opcoesCom(const QTemporaryDir& pasta, const QByteArray& configuracao)
+    {
+        TOpcoesPrograma opcoes;
+        opcoes.arquivoConfiguracao = pasta.filePath(QStringLiteral("Varquelin.ini"));
+        opcoes.pastaPrograma = QCoreApplication::applicationDirPath();
+        opcoes.pastaTrace = pasta.path();
+        opcoes.msPorSegundo = msPorSegundo;
+        QFile ini(opcoes.arquivoConfiguracao);
+        if (!ini.open(QIODevice::WriteOnly) || ini.write(configuracao) != configuracao.size())
+            qFatal("cannot write the settings");
+        return opcoes;
+    }
+
+    /// The settings of the two sectors' database `banco`, with `extra` [CONFIG] lines.
+    static QByteArray doisSetores(const TBancoDeTeste& banco, const QByteArray& extra)
+    {
+        return "[BANCO_DADOS]\nPATH=" + banco.arquivo().toUtf8()
+            + "\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=5\nNUM_DIAS_APOS_DATABASE=5\nTEMPO_ATUALIZACAO=10\n"
+              "GRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\n"
+            + extra;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -35,17 +58,8 @@ private slots:
     {
         TBancoDeTeste banco({}, { QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/common/dados/dois-setores.sql") });
         QTemporaryDir pasta;
-        TOpcoesPrograma opcoes;
-        opcoes.arquivoConfiguracao = pasta.filePath(QStringLiteral("Varquelin.ini"));
-        opcoes.pastaPrograma = QCoreApplication::applicationDirPath();
-        opcoes.pastaTrace = pasta.path();
-        opcoes.msPorSegundo = msPorSegundo;
-        QFile ini(opcoes.arquivoConfiguracao);
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[BANCO_DADOS]\nPATH=" + banco.arquivo().toUtf8()
-            + "\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=5\nNUM_DIAS_APOS_DATABASE=5\nTEMPO_ATUALIZACAO=10\n"
-              "TEMPO_ATUALIZACAO_CONSULTA=100\nGRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\nMINUTOS_PAUSA=3\n");
-        ini.close();
+        const TOpcoesPrograma opcoes
+            = opcoesCom(pasta, doisSetores(banco, "TEMPO_ATUALIZACAO_CONSULTA=100\nMINUTOS_PAUSA=3\n"));
 
         TPainel painel(opcoes, QStringLiteral("window"));
         painel.definirArea(QSize(1600, 900));
@@ -138,18 +152,8 @@ private slots:
     {
         TBancoDeTeste banco({}, { QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/common/dados/dois-setores.sql") });
         QTemporaryDir pasta;
-        TOpcoesPrograma opcoes;
-        opcoes.arquivoConfiguracao = pasta.filePath(QStringLiteral("Varquelin.ini"));
-        opcoes.pastaPrograma = QCoreApplication::applicationDirPath();
-        opcoes.pastaTrace = pasta.path();
-        opcoes.msPorSegundo = msPorSegundo;
-        QFile ini(opcoes.arquivoConfiguracao);
-        QVERIFY(ini.open(QIODevice::WriteOnly));
         // Refreshed at start-up only.
-        ini.write("[BANCO_DADOS]\nPATH=" + banco.arquivo().toUtf8()
-            + "\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=5\nNUM_DIAS_APOS_DATABASE=5\nTEMPO_ATUALIZACAO=10\n"
-              "TEMPO_ATUALIZACAO_CONSULTA=0\nGRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\nRESUMO=S\n");
-        ini.close();
+        const TOpcoesPrograma opcoes = opcoesCom(pasta, doisSetores(banco, "TEMPO_ATUALIZACAO_CONSULTA=0\nRESUMO=S\n"));
 
         TPainel painel(opcoes, QStringLiteral("window"));
         painel.definirArea(QSize(1600, 900));
@@ -206,16 +210,9 @@ private slots:
     void failedStartUpsAreCounted()
     {
         QTemporaryDir pasta;
-        TOpcoesPrograma opcoes;
-        opcoes.arquivoConfiguracao = pasta.filePath(QStringLiteral("Varquelin.ini"));
-        opcoes.pastaPrograma = QCoreApplication::applicationDirPath();
-        opcoes.pastaTrace = pasta.path();
-        opcoes.msPorSegundo = msPorSegundo;
-        QFile ini(opcoes.arquivoConfiguracao);
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[BANCO_DADOS]\nPATH=" + pasta.filePath(QStringLiteral("nao-existe.fdb")).toUtf8()
-            + "\n[CONFIG]\nTEMPO_ATUALIZACAO=10\nTEMPO_ATUALIZACAO_CONSULTA=100\n");
-        ini.close();
+        const TOpcoesPrograma opcoes = opcoesCom(pasta,
+            "[BANCO_DADOS]\nPATH=" + pasta.filePath(QStringLiteral("nao-existe.fdb")).toUtf8()
+                + "\n[CONFIG]\nTEMPO_ATUALIZACAO=10\nTEMPO_ATUALIZACAO_CONSULTA=100\n");
         TPainel painel(opcoes, QStringLiteral("window"));
         painel.Erros().setInterceptador([](const QString&, TRelatorErros::Tipo) {});
         TEspelhoPainel espelho(painel, QStringLiteral("janela"), msPorSegundo);
