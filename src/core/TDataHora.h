@@ -30,6 +30,7 @@ public:
     bool diaUtil() const { return diaDaSemana() <= 5; }
 
     TDataHora somarDias(qint64 dias) const { return TDataHora(m_ms + dias * msPorDia); }
+    TDataHora somarMilissegundos(qint64 ms) const { return TDataHora(m_ms + ms); }
     /// The same day at midnight.
     TDataHora semHora() const;
 

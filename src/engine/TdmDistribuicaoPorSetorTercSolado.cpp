@@ -8,11 +8,11 @@
 #include "TMontagemSetores.h"
 #include "TRastroConsulta.h"
 #include "TValidacaoFiltros.h"
+#include "core/TErro.h"
 #include "firebird/TComandoFb.h"
 #include "firebird/TConexaoFb.h"
 #include "firebird/TCursorFb.h"
 #include "firebird/TTransacaoFb.h"
-#include "core/TErro.h"
 #include "settings/TParametros.h"
 
 #include <algorithm>
@@ -180,7 +180,12 @@ std::vector<TLinhaPendencia> TdmDistribuicaoPorSetorTercSolado::ConsultarPendenc
     for (const QString& linha : TComandosDistribuicao::LinhasConsulta(filtros, tipos))
         m_sqlConsulta.adicionarLinha(linha);
     m_sqlConsulta.definirParametro(QStringLiteral("DATA_SAIDA_INI"), filtros.DataSaidaInicial);
-    m_sqlConsulta.definirParametro(QStringLiteral("DATA_SAIDA_FINAL"), filtros.DataSaidaFinal);
+    // A planned exit kept as a time stamp may carry the hour it is due: the window's last day counts
+    // until its end, not only at midnight. A DATE column compares the same either way.
+    const TDataHora finalDoDia = filtros.DataSaidaFinal == filtros.DataSaidaFinal.semHora()
+        ? filtros.DataSaidaFinal.somarDias(1).somarMilissegundos(-1)
+        : filtros.DataSaidaFinal;
+    m_sqlConsulta.definirParametro(QStringLiteral("DATA_SAIDA_FINAL"), finalDoDia);
     try {
         TRastroConsulta::Gravar(m_sqlConsulta, m_pastaTrace);
     } catch (const TErro& erro) {
