@@ -8,11 +8,11 @@
 #include "TMontagemSetores.h"
 #include "TRastroConsulta.h"
 #include "TValidacaoFiltros.h"
+#include "core/TErro.h"
 #include "firebird/TComandoFb.h"
 #include "firebird/TConexaoFb.h"
 #include "firebird/TCursorFb.h"
 #include "firebird/TTransacaoFb.h"
-#include "core/TErro.h"
 #include "settings/TParametros.h"
 
 #include <algorithm>
@@ -143,7 +143,7 @@ void TdmDistribuicaoPorSetorTercSolado::BuscarSoladosETotais(
 
 QString TdmDistribuicaoPorSetorTercSolado::Solado(TTransacaoFb&, const TFiltros&, const QString& produto)
 {
-    return m_solados.at(ChaveDoSolado(produto));
+    return m_solados.at(produto);
 }
 
 double TdmDistribuicaoPorSetorTercSolado::TotalProg(TTransacaoFb&, const QString& programa)
