@@ -2,18 +2,15 @@
 
 #include <QString>
 
-/// A product's sole is looked up once per first 8 characters of its code: products that share
-/// them share the sole of the first one met.
-inline QString ChaveDoSolado(const QString& produto)
-{
-    return produto.left(8);
-}
+/// A display width: how much of a sole's description a page, its column title or the web shows. The
+/// description itself is kept whole, so two soles alike in their first characters stay two columns.
+constexpr int larguraSoladoExibido = 50;
 
-/// The sole shown for a lookup's first abbreviation: none or empty is "N/A", and it is cut to 50.
+/// The sole of a lookup's first abbreviation: none or empty is "N/A". Kept whole; the pages cut it to
+/// larguraSoladoExibido where they show it.
 inline QString SoladoExibido(QString abreviacao)
 {
     if (abreviacao.isEmpty())
         abreviacao = QStringLiteral("N/A");
-    abreviacao.truncate(50);
     return abreviacao;
 }

@@ -4,6 +4,7 @@
 #include "RegrasSolado.h"
 #include "TComandosDistribuicao.h"
 #include "TValidacaoFiltros.h"
+#include "core/OrdemDosCodigos.h"
 #include "firebird/TComandoFb.h"
 #include "firebird/TConexaoFb.h"
 #include "firebird/TCursorFb.h"
@@ -30,9 +31,9 @@ TBuscasEmLote::TBuscasEmLote(TConexaoFb& conexao, int produtosPorLote, int progr
 std::vector<QString> TBuscasEmLote::PrimeiroDeCadaChave(const QStringList& produtos)
 {
     std::vector<QString> primeiros;
-    std::set<QString> chaves;
+    std::set<QString, OrdemDosCodigos> vistos;
     for (const QString& produto : produtos)
-        if (chaves.insert(ChaveDoSolado(produto)).second)
+        if (vistos.insert(produto).second)
             primeiros.push_back(produto);
     return primeiros;
 }
@@ -56,7 +57,7 @@ std::map<QString, QString> TBuscasEmLote::Solados(
         TCursorFb cursor = bloco.abrir(transacao);
         while (cursor.proxima()) {
             const size_t indice = inicio + static_cast<size_t>(cursor.inteiro(0));
-            solados.emplace(ChaveDoSolado(produtos.at(indice)), SoladoExibido(TextoDaColuna(cursor, 1)));
+            solados.emplace(produtos.at(indice), SoladoExibido(TextoDaColuna(cursor, 1)));
         }
     }
     return solados;

@@ -20,10 +20,11 @@ public:
     /// largest chunks, cut further where the server's limits ask for it.
     TBuscasEmLote(TConexaoFb& conexao, int produtosPorLote, int programasPorLote);
 
-    /// The first product met of each sole key, in the order met: the ones a lookup asks for.
+    /// Each product once, whole, in the order first met: the ones a lookup asks for. Products alike in
+    /// their first characters are asked apart, each for its own sole.
     static std::vector<QString> PrimeiroDeCadaChave(const QStringList& produtos);
 
-    /// The soles of `produtos` (the first of each key), keyed by their sole key. The materials are
+    /// The soles of `produtos` (each once), keyed by the whole product code. The materials are
     /// chosen by group or subgroup; a code the database's set cannot hold is refused (TErro).
     std::map<QString, QString> Solados(
         TTransacaoFb& transacao, const QString& grupo, const QString& subGrupo, const std::vector<QString>& produtos);

@@ -10,14 +10,22 @@ TMontagemSetores::TMontagemSetores(
 {
 }
 
+bool TMontagemSetores::TOrdemDetalhes::operator()(const TChaveDetalhe& a, const TChaveDetalhe& b) const noexcept
+{
+    if (std::get<0>(a) != std::get<0>(b))
+        return std::get<0>(a) < std::get<0>(b);
+    if (const int prog = OrdemDosCodigos::comparar(std::get<1>(a), std::get<1>(b)); prog != 0)
+        return prog < 0;
+    return OrdemDosCodigos::comparar(std::get<2>(a), std::get<2>(b)) < 0;
+}
+
 void TMontagemSetores::Acumular(const TLinhaPendencia& linha)
 {
-    const QString chave = linha.SETOR.left(TSetor::larguraSETOR);
-    auto [posicao, novo] = m_setores.try_emplace(chave);
+    auto [posicao, novo] = m_setores.try_emplace(linha.SETOR);
     TSetorEmMontagem& setor = posicao->second;
     if (novo) {
-        setor.setor.SETOR = chave;
-        setor.setor.DESC_SETOR = linha.DESC_SETOR.left(TSetor::larguraDESC_SETOR);
+        setor.setor.SETOR = linha.SETOR;
+        setor.setor.DESC_SETOR = linha.DESC_SETOR;
     }
     if (linha.DATA_BAIXA.vazia())
         setor.setor.TOTAL_PEND += linha.QTDE_INTEIRA;
@@ -27,14 +35,13 @@ void TMontagemSetores::Acumular(const TLinhaPendencia& linha)
 
 void TMontagemSetores::AcumularDetalhe(const TLinhaPendencia& linha, TSetorEmMontagem& setor)
 {
-    const QString solado = m_soladoDoProduto(linha.PROD_IT).left(TDetalhe::larguraSOLADO);
+    const QString solado = m_soladoDoProduto(linha.PROD_IT);
     const TDataHora dia = linha.DTSAIDA_PS.semHora();
-    const QString prog = linha.PROG_IT.left(TDetalhe::larguraPROG);
-    auto [posicao, novo] = setor.detalhes.try_emplace({ dia.milissegundos(), prog, solado });
+    auto [posicao, novo] = setor.detalhes.try_emplace({ dia.milissegundos(), linha.PROG_IT, solado });
     TDetalhe& detalhe = posicao->second;
     if (novo) {
         detalhe.DATA = dia;
-        detalhe.PROG = prog;
+        detalhe.PROG = linha.PROG_IT;
         detalhe.SOLADO = solado;
         detalhe.TOTAL_PROG = m_totalDoPrograma(linha.PROG_IT);
     }
@@ -42,8 +49,9 @@ void TMontagemSetores::AcumularDetalhe(const TLinhaPendencia& linha, TSetorEmMon
         detalhe.QTDE_PEND += linha.QTDE;
     else
         detalhe.QTDE_PROD += linha.QTDE;
-    if (!m_comListaDeSetores || detalhe.QTDE_PEND > 0)
-        setor.solados.insert(detalhe.SOLADO.left(TSolado::larguraDESCRICAO));
+    // With a sector list the soles are chosen at the end, once every row's pairs are in.
+    if (!m_comListaDeSetores)
+        setor.solados.insert(detalhe.SOLADO);
 }
 
 std::vector<TSetor> TMontagemSetores::SetoresComPendencia()
@@ -59,8 +67,11 @@ std::vector<TSetor> TMontagemSetores::SetoresComPendencia()
     for (auto& [chave, montagem] : m_setores) {
         TSetor setor = std::move(montagem.setor);
         setor.CDS_DETALHES.reserve(montagem.detalhes.size());
-        for (auto& [k, detalhe] : montagem.detalhes)
+        for (auto& [k, detalhe] : montagem.detalhes) {
+            if (m_comListaDeSetores && detalhe.QTDE_PEND > 0)
+                montagem.solados.insert(detalhe.SOLADO);
             setor.CDS_DETALHES.push_back(std::move(detalhe));
+        }
         for (const QString& descricao : montagem.solados)
             setor.CDS_SOLADOS.push_back(TSolado { descricao });
         setores.push_back(std::move(setor));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RegrasSolado.h"
 #include "core/TDataHora.h"
 
 #include <QString>
@@ -7,11 +8,12 @@
 #include <vector>
 
 /// One row per date, program and sole of a sector (the engine's cdsDetalhes).
-/// Ordered by DATA, then PROG, then SOLADO; no two rows share all three.
+/// Ordered by DATA, then PROG, then SOLADO (texts in OrdemDosCodigos); no two rows share all three.
+/// PROG and SOLADO are whole codes: two programs alike in their first characters stay two rows.
 struct TDetalhe
 {
+    /// A display width: how much of PROG a page shows.
     static constexpr int larguraPROG = 6;
-    static constexpr int larguraSOLADO = 100;
 
     TDataHora DATA; ///< whole days
     QString PROG;
@@ -19,18 +21,23 @@ struct TDetalhe
     double QTDE_PEND = 0;
     double QTDE_PROD = 0; ///< never filled by this system's statement (every row is pending)
     double TOTAL_PROG = 0;
+
+    QString progExibido() const { return PROG.left(larguraPROG); }
 };
 
-/// A sector's sole description (cdsSolados); ordered by DESCRICAO, each once.
+/// A sector's sole description (cdsSolados), whole; ordered by DESCRICAO in OrdemDosCodigos, each once.
 struct TSolado
 {
-    static constexpr int larguraDESCRICAO = 100;
     QString DESCRICAO;
+
+    QString descricaoExibida() const { return DESCRICAO.left(larguraSoladoExibido); }
 };
 
-/// One sector with pending pairs (a row of cdsPrinc with its nested tables).
+/// One sector with pending pairs (a row of cdsPrinc with its nested tables). SETOR is the whole code, the
+/// sector's key; only what is shown is cut.
 struct TSetor
 {
+    /// Display widths: how much of SETOR and DESC_SETOR a page, the summary or a file name shows.
     static constexpr int larguraSETOR = 10;
     static constexpr int larguraDESC_SETOR = 50;
 
@@ -41,6 +48,9 @@ struct TSetor
     qint64 TOTAL_DIST = 0;
     std::vector<TDetalhe> CDS_DETALHES;
     std::vector<TSolado> CDS_SOLADOS;
+
+    QString codigoExibido() const { return SETOR.left(larguraSETOR); }
+    QString descricaoExibida() const { return DESC_SETOR.left(larguraDESC_SETOR); }
 };
 
 /// The whole result of one engine run, handed to the window as a value it then owns.
@@ -52,7 +62,7 @@ struct TResultadoDistribuicao
     /// gave day counts).
     TDataHora DataSaidaInicial;
     TDataHora DataSaidaFinal;
-    /// Ordered by SETOR; every sector has at least one detail row with pending pairs.
+    /// Ordered by SETOR in OrdemDosCodigos; every sector has at least one detail row with pending pairs.
     std::vector<TSetor> setores;
     /// What went wrong without failing the run (a trace file that could not be written).
     QStringList avisos;

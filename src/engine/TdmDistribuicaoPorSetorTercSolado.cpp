@@ -143,7 +143,7 @@ void TdmDistribuicaoPorSetorTercSolado::BuscarSoladosETotais(
 
 QString TdmDistribuicaoPorSetorTercSolado::Solado(TTransacaoFb&, const TFiltros&, const QString& produto)
 {
-    return m_solados.at(ChaveDoSolado(produto));
+    return m_solados.at(produto);
 }
 
 double TdmDistribuicaoPorSetorTercSolado::TotalProg(TTransacaoFb&, const QString& programa)

@@ -3,8 +3,8 @@
 #include "TConsultaSql.h"
 #include "TFiltros.h"
 #include "TLinhaPendencia.h"
-#include "core/TRelatorProgresso.h"
 #include "TResultadoDistribuicao.h"
+#include "core/TRelatorProgresso.h"
 #include "firebird/TCodificacaoFb.h"
 
 #include <QString>
@@ -50,8 +50,8 @@ public:
     TResultadoDistribuicao GerarDados(const TFiltros& filtros, TRelatorProgresso& relator);
 
     /// The soles of `produtos` by the run's rules (first row's abbreviation, none or empty: "N/A",
-    /// cut to 50; one lookup per sole key, the first product of a key winning), keyed by the sole
-    /// key; read in a read-only transaction of its own.
+    /// kept whole; one lookup per distinct product code), keyed by the whole product code; read in a
+    /// read-only transaction of its own.
     std::map<QString, QString> SoladosDosProdutos(
         const QStringList& produtos, const QString& grupo, const QString& subGrupo);
 
@@ -87,7 +87,7 @@ protected:
 
     TConexaoFb& conexao() { return m_conexao; }
 
-    // State of the run under way, emptied at its start and at its end: the soles by sole key and the
+    // State of the run under way, emptied at its start and at its end: the soles by product and the
     // program totals that the accumulation asks for.
     std::map<QString, QString> m_solados;
     std::map<QString, double> m_totaisProg;

@@ -183,7 +183,7 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
         TTelaSetor tela;
         tela.Setor = posicao - 1;
         tela.Pagina = std::make_shared<const TPaginaSetor>(construtor.MontarSetor(setor, instantaneo.DataReferencia()));
-        const QString csv = TExportacaoPagina::NomeCsv(posicao, quantidade, setor.SETOR);
+        const QString csv = TExportacaoPagina::NomeCsv(posicao, quantidade, setor.codigoExibido());
         if (sinais && TSinaisParada::recebido())
             return interrompido(TSinaisParada::recebido());
         if (!gravar(pasta.filePath(csv), TExportacaoPagina::ConteudoCsv(*tela.Pagina)))
@@ -194,7 +194,7 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
         tela.Telas = tela.Disposicao->quantidadeTelas();
         for (tela.Tela = 1; tela.Tela <= tela.Telas; ++tela.Tela) {
             visao.exibir(tela);
-            const QString png = TExportacaoPagina::NomePng(posicao, quantidade, setor.SETOR, tela.Tela);
+            const QString png = TExportacaoPagina::NomePng(posicao, quantidade, setor.codigoExibido(), tela.Tela);
             const QImage imagem = TExportacaoPagina::CarimbarAtualizacao(
                 visao.grab().toImage(), visao.faixa()->geometry(), painel.ultimaAtualizacao());
             if (sinais && TSinaisParada::recebido())

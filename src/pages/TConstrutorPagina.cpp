@@ -1,5 +1,6 @@
 #include "TConstrutorPagina.h"
 
+#include "core/OrdemDosCodigos.h"
 #include "core/TErro.h"
 
 #include <algorithm>
@@ -12,7 +13,13 @@ bool antes(const TLinhaPagina& a, const TLinhaPagina& b)
 {
     if (a.DATA != b.DATA)
         return a.DATA < b.DATA;
-    return QString::compare(a.PROG, b.PROG, Qt::CaseSensitive) < 0;
+    return OrdemDosCodigos()(a.Programa, b.Programa);
+}
+
+/// What the page's PROG field shows of a program.
+QString progExibido(const QString& programa)
+{
+    return programa.left(std::min(TDetalhe::larguraPROG, TLinhaPagina::larguraPROG));
 }
 } // namespace
 
@@ -36,13 +43,15 @@ const TPaginaSetor& TConstrutorPagina::MontarSetor(const TSetor& setor, TDataHor
 
 void TConstrutorPagina::MontarCabecalho()
 {
-    m_cdsDados.Cabecalho = QStringLiteral("SETOR: ") + m_setor->SETOR + QLatin1Char('-') + m_setor->DESC_SETOR;
-    m_cdsDados.CodigoSetor = m_setor->SETOR;
-    m_cdsDados.DescricaoSetor = m_setor->DESC_SETOR;
+    m_cdsDados.CodigoSetor = m_setor->codigoExibido();
+    m_cdsDados.DescricaoSetor = m_setor->descricaoExibida();
+    m_cdsDados.Cabecalho
+        = QStringLiteral("SETOR: ") + m_cdsDados.CodigoSetor + QLatin1Char('-') + m_cdsDados.DescricaoSetor;
     m_posicaoSolado.clear();
-    // Every sole gets its column, however many the sector has.
+    // Every sole gets its column, however many the sector has; the columns are found by the whole
+    // description, the title shows it cut.
     for (const TSolado& solado : m_setor->CDS_SOLADOS) {
-        m_cdsDados.TitulosSolados.append(solado.DESCRICAO);
+        m_cdsDados.TitulosSolados.append(solado.descricaoExibida());
         if (!m_posicaoSolado.contains(solado.DESCRICAO))
             m_posicaoSolado.insert(solado.DESCRICAO, int(m_cdsDados.TitulosSolados.size()));
     }
@@ -98,10 +107,9 @@ void TConstrutorPagina::SomarTotaisDosProgramas()
     // Every detail row of a program carries the same program total, so it is taken once. The pending
     // pairs are those of every detail row of the program, correction rows (0 or fewer pairs) included;
     // only a program with a counted row has a page row to take them.
-    std::map<QString, TTotaisPrograma> programas;
+    std::map<QString, TTotaisPrograma, OrdemDosCodigos> programas;
     for (const TDetalhe& detalhe : m_setor->CDS_DETALHES) {
-        const QString prog = detalhe.PROG.left(TLinhaPagina::larguraPROG);
-        auto [it, novo] = programas.try_emplace(prog);
+        auto [it, novo] = programas.try_emplace(detalhe.PROG);
         if (novo)
             it->second.totalProg = detalhe.TOTAL_PROG;
         it->second.pendentes += detalhe.QTDE_PEND;
@@ -111,7 +119,7 @@ void TConstrutorPagina::SomarTotaisDosProgramas()
     // The rows are in DATA;PROG order: a program's first row met is its earliest. One walk, not one per
     // program: a large sector has thousands of both.
     for (TLinhaPagina& linha : m_cdsDados.Linhas) {
-        const auto it = programas.find(linha.PROG);
+        const auto it = programas.find(linha.Programa);
         if (it == programas.end() || !it->second.contado)
             continue;
         const TTotaisPrograma& totais = it->second;
@@ -129,6 +137,7 @@ void TConstrutorPagina::IncluirLinhaTotal()
     TLinhaPagina total;
     total.DATA = m_dataReferencia.somarDias(-1);
     total.PROG = TLinhaPagina::progTotal;
+    total.Programa = TLinhaPagina::progTotal;
     total.SomaDosAtrasados = true;
     total.PEND.resize(size_t(m_cdsDados.quantidadeSolados()));
     for (const auto& [coluna, qtde] : m_cdsPendAtrasados.linhas()) {
@@ -144,10 +153,11 @@ TLinhaPagina& TConstrutorPagina::LinhaDe(TDataHora data, const QString& prog)
 {
     TLinhaPagina chave;
     chave.DATA = data;
-    chave.PROG = prog.left(TLinhaPagina::larguraPROG);
+    chave.Programa = prog;
+    chave.PROG = progExibido(prog);
     auto& linhas = m_cdsDados.Linhas;
     auto it = std::lower_bound(linhas.begin(), linhas.end(), chave, antes);
-    if (it != linhas.end() && it->DATA == chave.DATA && it->PROG == chave.PROG)
+    if (it != linhas.end() && it->DATA == chave.DATA && it->Programa == chave.Programa)
         return *it;
     chave.PEND.resize(size_t(m_cdsDados.quantidadeSolados()));
     return *InserirOrdenada(std::move(chave));

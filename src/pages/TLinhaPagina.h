@@ -15,7 +15,10 @@ struct TLinhaPagina
     static inline const QString progTotal = QStringLiteral("TOTAL");
 
     TDataHora DATA;
+    /// The program as the page shows it (cut to its display width).
     QString PROG;
+    /// The whole program code, the row's key with DATA: two programs that look alike once cut stay two rows.
+    QString Programa;
     std::optional<double> TOTAL_PROG;
     std::optional<double> TOTAL_PEND;
     std::optional<double> TOTAL_PROD;

@@ -59,7 +59,7 @@ TLinhaResumo TResumoFabrica::DoSetor(const TSetor& setor, TDataHora dataReferenc
     for (int i = 0; i < int(setor.CDS_SOLADOS.size()); ++i)
         if (!posicaoSolado.contains(setor.CDS_SOLADOS[size_t(i)].DESCRICAO))
             posicaoSolado.insert(setor.CDS_SOLADOS[size_t(i)].DESCRICAO, i);
-    // The page keeps one cell per date, program (as the page cuts it) and sole: the last counted detail row's
+    // The page keeps one cell per date, program (its whole code) and sole: the last counted detail row's
     // quantity, not a sum.
     struct TChave
     {
@@ -81,13 +81,12 @@ TLinhaResumo TResumoFabrica::DoSetor(const TSetor& setor, TDataHora dataReferenc
         if (solado == posicaoSolado.cend())
             throw TErro(QStringLiteral("O solado \"%1\" do setor %2 não está na lista de solados do setor.")
                             .arg(detalhe.SOLADO, setor.SETOR));
-        celulas[{ detalhe.DATA.milissegundos(), detalhe.PROG.left(TLinhaPagina::larguraPROG), *solado }]
-            = { detalhe.DATA, detalhe.QTDE_PEND };
+        celulas[{ detalhe.DATA.milissegundos(), detalhe.PROG, *solado }] = { detalhe.DATA, detalhe.QTDE_PEND };
     }
     TLinhaResumo r;
-    r.Codigo = setor.SETOR;
-    r.Descricao = setor.DESC_SETOR;
-    r.Setor = setor.SETOR + QLatin1Char('-') + setor.DESC_SETOR;
+    r.Codigo = setor.codigoExibido();
+    r.Descricao = setor.descricaoExibida();
+    r.Setor = r.Codigo + QLatin1Char('-') + r.Descricao;
     const TDataHora referencia = dataReferencia.semHora();
     for (const auto& [chave, celula] : celulas) {
         const TDataHora dia = celula.first.semHora();

@@ -1,5 +1,7 @@
 #include "TRotacaoSetores.h"
 
+#include "core/OrdemDosCodigos.h"
+
 #include <algorithm>
 
 namespace {
@@ -35,8 +37,8 @@ void TRotacaoSetores::Carregar(std::vector<TSetor> setores, TDataHora dataRefere
     }
     // Gone: the rotation goes on where the sector would stand in the new order. Past the last sector the
     // cycle starts again, with the summary when it is on.
-    const auto depois = std::find_if(m_setores.begin(), m_setores.end(),
-        [this](const TSetor& s) { return QString::compare(s.SETOR, m_codigo) > 0; });
+    const auto depois = std::find_if(
+        m_setores.begin(), m_setores.end(), [this](const TSetor& s) { return OrdemDosCodigos()(m_codigo, s.SETOR); });
     m_setorSumiu = true;
     if (depois == m_setores.end() && m_comResumo) {
         m_naResumo = true;
@@ -215,6 +217,8 @@ std::optional<TTelaSetor> TRotacaoSetores::IrPara(const QString& codigo, QSize a
         return it == m_setores.end() ? -1 : int(it - m_setores.begin());
     };
     int indice = procurar([&](const TSetor& s) { return s.SETOR.trimmed() == procurado; });
+    if (indice < 0)
+        indice = procurar([&](const TSetor& s) { return s.codigoExibido().trimmed() == procurado; });
     if (indice < 0 && soDigitos(procurado))
         indice = procurar([&](const TSetor& s) {
             const QString c = s.SETOR.trimmed();

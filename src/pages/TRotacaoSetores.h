@@ -12,7 +12,7 @@
 /// snapshot's order, the first again after the last. With the summary on, every cycle starts with the
 /// screenfuls of the factory's summary.
 ///
-/// It remembers the place on screen (the summary, or a sector code, and a screenful number), and a new
+/// It remembers the place on screen (the summary, or a sector's whole code, and a screenful number), and a new
 /// snapshot keeps it: the same sector at the same screenful number (fewer screenfuls: the last), or, when
 /// that sector is gone, the first screenful of the next sector after it in the new snapshot's order. Only the
 /// first snapshot starts at the beginning. A person can step through it (screenful and sector, forwards and
@@ -38,9 +38,9 @@ public:
     /// The first screenful of the next or the previous page (the summary counts as a page).
     std::optional<TTelaSetor> SetorSeguinte(QSize areaCliente);
     std::optional<TTelaSetor> SetorAnterior(QSize areaCliente);
-    /// The first screenful of the sector with code `codigo`: the code as the header shows it, or, when no
-    /// sector has it, the one whose numeric code has the same value ("2" finds "02"). Nothing (and the place
-    /// stays) when there is none.
+    /// The first screenful of the sector with code `codigo`: its whole code, else the code as the header
+    /// shows it (the first sector so shown), or, when no sector has it, the one whose numeric code has the
+    /// same value ("2" finds "02"). Nothing (and the place stays) when there is none.
     std::optional<TTelaSetor> IrPara(const QString& codigo, QSize areaCliente);
     /// The screenful on screen, built again from the snapshot and laid out for `areaCliente`: after a
     /// reload, or when the window's size changed. Nothing before the first tick or with an empty snapshot.

@@ -93,7 +93,9 @@ TLeitorIni::TLeitorIni(const QByteArray& conteudo)
         if (!dentroDeSecao)
             continue;
         QString valor = semAspas(linha.mid(igual + 1).trimmed().toString());
-        m_entradas.push_back({ secao, linha.left(igual).trimmed().toString(), cortar(valor) });
+        QString cortado = cortar(valor);
+        m_entradas.push_back({ secao, linha.left(igual).trimmed().toString(), cortado,
+            cortado.size() < valor.size() ? std::move(valor) : QString() });
     }
 }
 
@@ -110,11 +112,25 @@ TLeitorIni TLeitorIni::doArquivo(const QString& caminho)
     return TLeitorIni(conteudo);
 }
 
-std::optional<QString> TLeitorIni::ler(const QString& secao, const QString& chave) const
+const TLeitorIni::Entrada* TLeitorIni::procurar(const QString& secao, const QString& chave) const
 {
     for (const Entrada& e : m_entradas)
         if (e.secao.compare(secao, Qt::CaseInsensitive) == 0 && e.chave.compare(chave, Qt::CaseInsensitive) == 0)
-            return e.valor;
+            return &e;
+    return nullptr;
+}
+
+std::optional<QString> TLeitorIni::ler(const QString& secao, const QString& chave) const
+{
+    if (const Entrada* e = procurar(secao, chave))
+        return e->valor;
+    return std::nullopt;
+}
+
+std::optional<QString> TLeitorIni::lerSemCorte(const QString& secao, const QString& chave) const
+{
+    if (const Entrada* e = procurar(secao, chave))
+        return e->valorInteiro.isEmpty() ? e->valor : e->valorInteiro;
     return std::nullopt;
 }
 

@@ -30,6 +30,8 @@ public:
     static TLeitorIni doArquivo(const QString& caminho);
 
     std::optional<QString> ler(const QString& secao, const QString& chave) const;
+    /// The value as the file has it, however long (a list is then cut at an item's end by its reader).
+    std::optional<QString> lerSemCorte(const QString& secao, const QString& chave) const;
     QString lerTexto(const QString& secao, const QString& chave, const QString& padrao) const;
     /// A value that does not read as a whole 32-bit number counts as missing.
     int lerInteiro(const QString& secao, const QString& chave, int padrao) const;
@@ -52,7 +54,10 @@ private:
         QString secao;
         QString chave;
         QString valor;
+        /// Only for a value longer than tamanhoMaximoValor: the whole of it.
+        QString valorInteiro;
     };
+    const Entrada* procurar(const QString& secao, const QString& chave) const;
     std::vector<Entrada> m_entradas;
     QStringList m_secoes;
     QString m_defeito;

@@ -11,6 +11,11 @@ bool separador(QChar c)
 
 QStringList TListaItens::Itens(const QString& lista)
 {
+    return Percorrer(lista, nullptr);
+}
+
+QStringList TListaItens::Percorrer(const QString& lista, std::vector<qsizetype>* fins)
+{
     // A NUL ends the list, as it ended the original's character buffer.
     const qsizetype fim = lista.contains(QChar(0)) ? lista.indexOf(QChar(0)) : lista.size();
     QStringList itens;
@@ -22,7 +27,8 @@ QStringList TListaItens::Itens(const QString& lista)
     pularSeparadores();
     while (i < fim) {
         QString item;
-        if (lista.at(i) == u'"') {
+        const bool entreAspas = lista.at(i) == u'"';
+        if (entreAspas) {
             ++i;
             while (i < fim) {
                 if (lista.at(i) == u'"') {
@@ -43,6 +49,9 @@ QStringList TListaItens::Itens(const QString& lista)
             item = lista.mid(inicio, i - inicio);
         }
         itens << item;
+        // The empty place between two commas ends no item: a cut there would leave a trailing comma.
+        if (fins && (entreAspas || !item.isEmpty()))
+            fins->push_back(i);
         pularSeparadores();
         if (i < fim && lista.at(i) == u',') {
             if (i + 1 == fim)
@@ -59,4 +68,19 @@ bool TListaItens::TemItensVaziosEntreItens(const QString& lista)
     const QStringList itens = Itens(lista);
     const auto vazio = [](const QString& item) { return item.isEmpty(); };
     return std::any_of(itens.begin(), itens.end(), vazio) && !std::all_of(itens.begin(), itens.end(), vazio);
+}
+
+QString TListaItens::CortarNoFimDeItem(const QString& lista, qsizetype maximo)
+{
+    if (lista.size() <= maximo)
+        return lista;
+    std::vector<qsizetype> fins;
+    Percorrer(lista, &fins);
+    qsizetype corte = 0;
+    for (const qsizetype fimDoItem : fins) {
+        if (fimDoItem > maximo)
+            break;
+        corte = fimDoItem;
+    }
+    return lista.left(corte);
 }

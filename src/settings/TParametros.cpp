@@ -27,7 +27,7 @@ TParametros::TParametros(const QString& arquivoIni)
     SUBGRUPO_MPRIMA = ini.lerTexto(config, QStringLiteral("SUBGRUPO_MPRIMA"), SUBGRUPO_MPRIMA);
     TIPO_SERVICO = ini.lerTexto(config, QStringLiteral("TIPO_SERVICO"), TIPO_SERVICO);
     TERCEIROS = ini.lerTexto(config, QStringLiteral("TERCEIROS"), TERCEIROS);
-    SETORES = ini.lerTexto(config, QStringLiteral("SETORES"), SETORES);
+    SETORES = lerLista(ini, config, QStringLiteral("SETORES"), SETORES);
     APENAS_PEDIDOS_AMOSTRA = ini.lerTexto(config, QStringLiteral("APENAS_PEDIDOS_AMOSTRA"), APENAS_PEDIDOS_AMOSTRA);
     WEB = TConfiguracaoWeb::ler(ini, m_arquivo);
     verificar(ini);
@@ -120,6 +120,29 @@ void TParametros::verificar(const TLeitorIni& ini)
         m_avisos << QStringLiteral("SETORES=%1 tem itens vazios (vírgulas seguidas ou no fim), que foram ignorados. "
                                    "Corrija o arquivo %2.")
                         .arg(SETORES.left(80), m_arquivo);
+}
+
+QString TParametros::lerLista(const TLeitorIni& ini, const QString& secao, const QString& chave, const QString& padrao)
+{
+    const std::optional<QString> lista = ini.lerSemCorte(secao, chave);
+    if (!lista)
+        return padrao;
+    if (lista->size() <= TLeitorIni::tamanhoMaximoValor)
+        return *lista;
+    // Cut where the value's limit falls, a code would be read as a shorter one ("0408" as "04", another
+    // sector): the list ends at the last item that fits whole instead.
+    const QString cortada = TListaItens::CortarNoFimDeItem(*lista, TLeitorIni::tamanhoMaximoValor);
+    const QStringList lidos = TListaItens::Itens(cortada);
+    const QStringList todos = TListaItens::Itens(*lista);
+    const QString ultimo = lidos.isEmpty() ? QString() : lidos.last();
+    const QString primeiroIgnorado = todos.value(lidos.size());
+    m_avisos << QStringLiteral("%1 em [%2] tem %3 caracteres, mais que os %4 que um valor pode ter: a lista foi lida "
+                               "até o item \"%5\" (%6 de %7 itens) e o resto, a partir de \"%8\", foi ignorado. "
+                               "Encurte a lista no arquivo %9.")
+                    .arg(chave, secao, QString::number(lista->size()), QString::number(TLeitorIni::tamanhoMaximoValor),
+                        ultimo.left(40), QString::number(lidos.size()), QString::number(todos.size()),
+                        primeiroIgnorado.left(40), m_arquivo);
+    return cortada;
 }
 
 void TParametros::limitarDias(const char* chave, int& dias)

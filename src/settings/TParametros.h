@@ -74,6 +74,9 @@ public:
 private:
     TLeitorIni lerArquivo();
     void verificar(const TLeitorIni& ini);
+    /// A list setting (items as TListaItens reads them): a value too long for the file's limit is cut at
+    /// an item's end, with a warning naming the key.
+    QString lerLista(const TLeitorIni& ini, const QString& secao, const QString& chave, const QString& padrao);
     void limitarDias(const char* chave, int& dias);
     void limitarMinutos(const char* chave, int& minutos, int padrao);
     void lerTela(const TLeitorIni& ini);

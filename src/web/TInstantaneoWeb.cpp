@@ -92,11 +92,11 @@ std::shared_ptr<const TInstantaneoWeb> TInstantaneoWeb::montar(quint64 numero, c
     for (const TSetor& setor : setores) {
         Setor s;
         s.codigo = setor.SETOR;
-        s.descricao = setor.DESC_SETOR;
+        s.descricao = setor.descricaoExibida();
         try {
             s.pagina = construtor.MontarSetor(setor, dataReferencia.semHora());
         } catch (const TErro& e) {
-            s.pagina.Cabecalho = QStringLiteral("SETOR: %1-%2").arg(setor.SETOR, setor.DESC_SETOR);
+            s.pagina.Cabecalho = QStringLiteral("SETOR: %1-%2").arg(setor.codigoExibido(), setor.descricaoExibida());
             s.erro = e.texto();
         }
         instantaneo->m_setores.push_back(std::move(s));

@@ -18,6 +18,7 @@ class TInstantaneoWeb
 public:
     struct Setor
     {
+        /// The whole code: the browser finds a sector by it. The description is cut as the page shows it.
         QString codigo;
         QString descricao;
         TPaginaSetor pagina;

@@ -69,7 +69,8 @@ QByteArray TTelasWeb::json(const TInstantaneoWeb& instantaneo, QSize tamanho)
         for (int k = 0; k < telas; ++k) {
             const TTelaDisposta& t = d.Telas[size_t(k)];
             s += (k ? ",{\"cabecalho\":" : "{\"cabecalho\":")
-                + Json::texto(TextoCabecalho(setor.codigo, setor.descricao, k + 1, telas, fonteFaixa, larguraFaixa))
+                + Json::texto(TextoCabecalho(
+                    setor.codigo.left(TSetor::larguraSETOR), setor.descricao, k + 1, telas, fonteFaixa, larguraFaixa))
                 + ",\"inicio\":" + Json::numero(t.PrimeiraLinha) + ",\"fim\":"
                 + Json::numero(t.PrimeiraLinha + t.QuantidadeLinhas) + ",\"solados\":" + lista(t.Solados) + '}';
         }

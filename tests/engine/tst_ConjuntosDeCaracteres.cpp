@@ -3,8 +3,8 @@
 #include "TBancoDeTeste.h"
 #include "TDistribuicaoUmPorUm.h"
 #include "TRelatorGravador.h"
-#include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "core/TErro.h"
+#include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -169,7 +169,7 @@ void tst_ConjuntosDeCaracteres::colunasLargasEmUtf8()
                                    "INSERT INTO PEDVENDA VALUES (100, 'NO', '2026-12-01', 'Cliente');\n");
     QStringList esperado { QStringLiteral("SETOR 01|CORTE|pend=%1|dist=%1").arg(150 * 151 / 2) };
     for (int i = 1; i <= 150; ++i) {
-        // The number first: the sole cache keys on 8 characters, a detail on 6 of the program.
+        // The number first: every code differs from the others within what a page shows of it.
         const QString numero = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
         const QString produto = numero + QStringLiteral("Ç").repeated(247);
         const QString programa = numero + QStringLiteral("Ã").repeated(247);
@@ -179,7 +179,7 @@ void tst_ConjuntosDeCaracteres::colunasLargasEmUtf8()
                                 "INSERT INTO PRODUCAO_SETOR_PREV VALUES ('%2', '01', '2026-12-16');\n")
                      .arg(produto, programa)
                      .arg(i);
-        esperado << QStringLiteral("  2026-12-16|%1|TR|pend=%2|prod=0|prog=%2").arg(programa.left(6)).arg(i);
+        esperado << QStringLiteral("  2026-12-16|%1|TR|pend=%2|prod=0|prog=%2").arg(programa).arg(i);
     }
     esperado << QStringLiteral("  solado TR");
     banco->executar(dados);

@@ -1,8 +1,8 @@
 #include "TBancoDeTeste.h"
 #include "TDistribuicaoUmPorUm.h"
+#include "core/TErro.h"
 #include "engine/TComandosDistribuicao.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
-#include "core/TErro.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -29,7 +29,7 @@ private:
 
 void tst_TBuscasEmLote::initTestCase()
 {
-    // Product codes longer than the 8 characters that key the cache.
+    // Product codes longer than the 8 characters of this system's own column.
     m_banco = std::make_unique<TBancoDeTeste>(QStringLiteral(R"(
 DROP TABLE PRODUTO_MPRIMA;
 CREATE TABLE PRODUTO_MPRIMA (PROD_FTP VARCHAR(20) NOT NULL, MPRIMA_FTP VARCHAR(10) NOT NULL,
@@ -133,10 +133,11 @@ void tst_TBuscasEmLote::solado_data()
                                             << "SOL"
                                             << ""
                                             << "N/A";
-    QTest::newRow("60 characters: the first 50") << "P6"
-                                                 << "SOL"
-                                                 << ""
-                                                 << "12345678901234567890123456789012345678901234567890";
+    // Kept whole: two soles alike in their first 50 characters stay two; the page cuts what it shows.
+    QTest::newRow("60 characters: whole") << "P6"
+                                          << "SOL"
+                                          << ""
+                                          << "123456789012345678901234567890123456789012345678901234567890";
     QTest::newRow("trailing spaces are padding") << "P7"
                                                  << "SOL"
                                                  << ""
@@ -171,7 +172,7 @@ void tst_TBuscasEmLote::solado()
     const auto emLotes = dm.SoladosDosProdutos(produtos, grupo, subGrupo);
     TDistribuicaoUmPorUm dmUmPorUm(*conexao, m_trace.path());
     const auto umPorUm = dmUmPorUm.SoladosDosProdutos(produtos, grupo, subGrupo);
-    QCOMPARE(emLotes.at(produto.left(8)), esperado);
+    QCOMPARE(emLotes.at(produto), esperado);
     QVERIFY(emLotes == umPorUm);
 }
 
@@ -180,22 +181,23 @@ void tst_TBuscasEmLote::blocosDeProdutos()
     auto conexao = m_banco->abrir();
     TdmDistribuicaoPorSetorTercSolado dm(*conexao, m_trace.path());
     dm.definirLotes(3, 3);
-    // Eight products, seven keys (the cache takes the first 8 characters: the second long code is
-    // answered with the first one's sole), chunks of 3: three blocks, the last one partial.
+    // Eight products, two of them alike in their first 8 characters, each asked for its own sole;
+    // chunks of 3: three blocks, the last one partial.
     const QStringList produtos { QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P4"),
         QStringLiteral("LONGO-01A"), QStringLiteral("LONGO-01B"), QStringLiteral("P'Q"), QStringLiteral("P9") };
     const auto solados = dm.SoladosDosProdutos(produtos, QStringLiteral("SOL"), {});
     QCOMPARE(dm.comandosNaExecucao(), 3);
-    QCOMPARE(solados.size(), 7u);
+    QCOMPARE(solados.size(), 8u);
     QCOMPARE(solados.at(QStringLiteral("P1")), QStringLiteral("SOLADO BORRACHA"));
     QCOMPARE(solados.at(QStringLiteral("P3")), QStringLiteral("N/A"));
-    QCOMPARE(solados.at(QStringLiteral("LONGO-01")), QStringLiteral("PALMILHA AÇÃO"));
+    QCOMPARE(solados.at(QStringLiteral("LONGO-01A")), QStringLiteral("PALMILHA AÇÃO"));
+    QCOMPARE(solados.at(QStringLiteral("LONGO-01B")), QStringLiteral("SOLADO BORRACHA"));
     QCOMPARE(solados.at(QStringLiteral("P'Q")), QStringLiteral("PALMILHA AÇÃO"));
     // Several soles: the first row's.
     QCOMPARE(solados.at(QStringLiteral("P9")), QStringLiteral("SOLADO BORRACHA"));
     TDistribuicaoUmPorUm umPorUm(*conexao, m_trace.path());
     QVERIFY(umPorUm.SoladosDosProdutos(produtos, QStringLiteral("SOL"), {}) == solados);
-    QCOMPARE(umPorUm.comandosNaExecucao(), 7);
+    QCOMPARE(umPorUm.comandosNaExecucao(), 8);
 }
 
 void tst_TBuscasEmLote::cleanupTestCase()

@@ -69,6 +69,46 @@ void tst_TMontagemSetores::montar_data()
         << QStringList { "SETOR 02|COSTURA|pend=4|dist=4", "  2026-12-14|PG2|SOLADO A|pend=6|prod=0|prog=7",
                "  2026-12-14|PG2|SOLADO B|pend=-2|prod=0|prog=7", "  solado SOLADO A", "  solado SOLADO B" };
     QTest::newRow("no row") << false << QStringList {} << QStringList {};
+    // A return (-10) outweighs the pairs (+5) of SOLADO A: with a list it has no column, in either order.
+    const QStringList comDevolucao { "SETOR 01|CORTE|pend=-2|dist=-2",
+        "  2026-12-14|PG1|SOLADO A|pend=-5|prod=0|prog=30", "  2026-12-14|PG1|SOLADO B|pend=3|prod=0|prog=30",
+        "  solado SOLADO B" };
+    QTest::newRow("with a list, +5 then -10: no column")
+        << true
+        << QStringList { "01|CORTE|PG1|P1|2026-12-14 00:00|5||", "01|CORTE|PG1|P2|2026-12-14 00:00|-10||",
+               "01|CORTE|PG1|P3|2026-12-14 00:00|3||" }
+        << comDevolucao;
+    QTest::newRow("with a list, -10 then +5: no column")
+        << true
+        << QStringList { "01|CORTE|PG1|P2|2026-12-14 00:00|-10||", "01|CORTE|PG1|P1|2026-12-14 00:00|5||",
+               "01|CORTE|PG1|P3|2026-12-14 00:00|3||" }
+        << comDevolucao;
+    QTest::newRow("with a list, -10 then +15: a column")
+        << true << QStringList { "01|CORTE|PG1|P2|2026-12-14 00:00|-10||", "01|CORTE|PG1|P1|2026-12-14 00:00|15||" }
+        << QStringList { "SETOR 01|CORTE|pend=5|dist=5", "  2026-12-14|PG1|SOLADO A|pend=5|prod=0|prog=30",
+               "  solado SOLADO A" };
+    QTest::newRow("without a list, +5 then -10: every sole met")
+        << false
+        << QStringList { "01|CORTE|PG1|P1|2026-12-14 00:00|5||", "01|CORTE|PG1|P2|2026-12-14 00:00|-10||",
+               "01|CORTE|PG1|P3|2026-12-14 00:00|3||" }
+        << QStringList { "SETOR 01|CORTE|pend=-2|dist=-2", "  2026-12-14|PG1|SOLADO A|pend=-5|prod=0|prog=30",
+               "  2026-12-14|PG1|SOLADO B|pend=3|prod=0|prog=30", "  solado SOLADO A", "  solado SOLADO B" };
+    QTest::newRow("sectors and programs alike in their first 10 and 6 characters stay apart")
+        << false
+        << QStringList { "SETOR12345AB|A|ABCDEFGH|P1|2026-12-14 00:00|5||",
+               "SETOR12345CD|B|ABCDEFGH|P1|2026-12-14 00:00|7||", "SETOR12345AB|A|ABCDEFXY|P1|2026-12-14 00:00|2||" }
+        << QStringList { "SETOR SETOR12345AB|A|pend=7|dist=7", "  2026-12-14|ABCDEFGH|SOLADO A|pend=5|prod=0|prog=11",
+               "  2026-12-14|ABCDEFXY|SOLADO A|pend=2|prod=0|prog=13", "  solado SOLADO A",
+               "SETOR SETOR12345CD|B|pend=7|dist=7", "  2026-12-14|ABCDEFGH|SOLADO A|pend=7|prod=0|prog=11",
+               "  solado SOLADO A" };
+    // U+FF5A (one UTF-16 unit, 0xFF5A) before U+1F600 (two units, 0xD83D 0xDE00): code points, not units.
+    QTest::newRow("sectors, programs and soles in code point order")
+        << false
+        << QStringList { "😀|E|😀1|P4|2026-12-14 00:00|1||", "ｚ|Z|ｚ1|P5|2026-12-14 00:00|2||",
+               "ｚ|Z|😀1|P4|2026-12-14 00:00|3||" }
+        << QStringList { "SETOR ｚ|Z|pend=5|dist=5", "  2026-12-14|ｚ1|ｚSOLA|pend=2|prod=0|prog=17",
+               "  2026-12-14|😀1|😀SOLA|pend=3|prod=0|prog=19", "  solado ｚSOLA", "  solado 😀SOLA",
+               "SETOR 😀|E|pend=1|dist=1", "  2026-12-14|😀1|😀SOLA|pend=1|prod=0|prog=19", "  solado 😀SOLA" };
 }
 
 void tst_TMontagemSetores::montar()
@@ -77,8 +117,11 @@ void tst_TMontagemSetores::montar()
     QFETCH(QStringList, linhas);
     QFETCH(QStringList, esperado);
     const std::map<QString, QString> solados { { QStringLiteral("P1"), QStringLiteral("SOLADO A") },
-        { QStringLiteral("P2"), QStringLiteral("SOLADO A") }, { QStringLiteral("P3"), QStringLiteral("SOLADO B") } };
-    const std::map<QString, double> totais { { QStringLiteral("PG1"), 30.0 }, { QStringLiteral("PG2"), 7.0 } };
+        { QStringLiteral("P2"), QStringLiteral("SOLADO A") }, { QStringLiteral("P3"), QStringLiteral("SOLADO B") },
+        { QStringLiteral("P4"), QStringLiteral("😀SOLA") }, { QStringLiteral("P5"), QStringLiteral("ｚSOLA") } };
+    const std::map<QString, double> totais { { QStringLiteral("PG1"), 30.0 }, { QStringLiteral("PG2"), 7.0 },
+        { QStringLiteral("ABCDEFGH"), 11.0 }, { QStringLiteral("ABCDEFXY"), 13.0 }, { QStringLiteral("ｚ1"), 17.0 },
+        { QStringLiteral("😀1"), 19.0 } };
     TMontagemSetores montagem(
         comListaDeSetores, [&](const QString& produto) { return solados.at(produto); },
         [&](const QString& programa) { return totais.at(programa); });

@@ -3,10 +3,10 @@
 #include "TBancoDeTeste.h"
 #include "TDistribuicaoUmPorUm.h"
 #include "TRelatorGravador.h"
+#include "core/TErro.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "firebird/TConexaoFb.h"
 #include "firebird/TTransacaoFb.h"
-#include "core/TErro.h"
 #include "settings/TParametros.h"
 
 #include <QTemporaryDir>
@@ -58,6 +58,8 @@ private slots:
     void tiposDeColuna_data();
     void tiposDeColuna();
     void larguras();
+    void codigosInteiros();
+    void soladoComDevolucao();
     void nenhumaTransacaoSobrevive();
     void setorMantido_data();
     void setorMantido();
@@ -480,7 +482,8 @@ INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', '01', '2026-12-14');
 
 void tst_TdmDistribuicaoPorSetorTercSolado::larguras()
 {
-    // Longer values are cut to the result's widths: sector code 10, name 50, sole 50 (from the cache).
+    // Longer values stay whole in the result (they are its keys); only what is shown is cut: sector code
+    // 10, name 50, sole 50.
     TBancoDeTeste banco(QStringLiteral(R"(
 DROP TABLE PRODUCAO_SETOR_PREV;
 DROP TABLE SETOR;
@@ -502,10 +505,88 @@ INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', 'SETOR-LONGO-0123', '2026-12-14')
     TRelatorGravador relator;
     const TResultadoDistribuicao r = dm.GerarDados(DadosDeTeste::filtros(), relator);
     QCOMPARE(r.setores.size(), 1u);
-    QCOMPARE(r.setores[0].SETOR, QStringLiteral("SETOR-LONG"));
-    QCOMPARE(r.setores[0].DESC_SETOR, QStringLiteral("ÇÇÇÇÇÇÇÇÇÇ1234567890123456789012345678901234567890"));
-    QCOMPARE(r.setores[0].CDS_DETALHES[0].SOLADO, QStringLiteral("SOLADO COM UMA DESCRICAO DE SESSENTA CARACTERES PA"));
-    QCOMPARE(r.setores[0].CDS_SOLADOS[0].DESCRICAO, r.setores[0].CDS_DETALHES[0].SOLADO);
+    const TSetor& s = r.setores[0];
+    QCOMPARE(s.SETOR, QStringLiteral("SETOR-LONGO-0123"));
+    QCOMPARE(s.codigoExibido(), QStringLiteral("SETOR-LONG"));
+    QCOMPARE(s.DESC_SETOR, QStringLiteral("ÇÇÇÇÇÇÇÇÇÇ1234567890123456789012345678901234567890XYZ"));
+    QCOMPARE(s.descricaoExibida(), QStringLiteral("ÇÇÇÇÇÇÇÇÇÇ1234567890123456789012345678901234567890"));
+    QCOMPARE(s.CDS_DETALHES[0].SOLADO, QStringLiteral("SOLADO COM UMA DESCRICAO DE SESSENTA CARACTERES PARA CORTAR!"));
+    QCOMPARE(s.CDS_SOLADOS[0].DESCRICAO, s.CDS_DETALHES[0].SOLADO);
+    QCOMPARE(s.CDS_SOLADOS[0].descricaoExibida(), QStringLiteral("SOLADO COM UMA DESCRICAO DE SESSENTA CARACTERES PA"));
+}
+
+void tst_TdmDistribuicaoPorSetorTercSolado::codigosInteiros()
+{
+    // Another factory's columns are wider than the widths shown. Two sectors alike in their first 10
+    // characters, two programs in their first 6 and two products in their first 8 stay apart, each with
+    // its own pairs, total and sole.
+    TBancoDeTeste banco(DadosDeTeste::colunasLargas() + QStringLiteral(R"(
+INSERT INTO CONFIG VALUES (1, 'Fábrica');
+INSERT INTO PARAM VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', 'AM');
+INSERT INTO SETOR VALUES ('SETOR12345AB', 'CORTE A');
+INSERT INTO SETOR VALUES ('SETOR12345CD', 'CORTE B');
+INSERT INTO MPRIMA VALUES ('S1', 'Solado um', 'SOLADO UM', 'SOL', 'SB1');
+INSERT INTO MPRIMA VALUES ('S2', 'Solado dois', 'SOLADO DOIS', 'SOL', 'SB1');
+INSERT INTO PRODUTO_MPRIMA VALUES ('PRODUTO1AA', 'S1', 1);
+INSERT INTO PRODUTO_MPRIMA VALUES ('PRODUTO1BB', 'S2', 1);
+INSERT INTO PEDVENDA VALUES (100, 'NO', '2026-12-01', 'Cliente');
+INSERT INTO ITENSPV VALUES (100, 1, 'ABCDEFGH', 'F1', 'PRODUTO1AA', 'A');
+INSERT INTO ITENSPV VALUES (100, 2, 'ABCDEFXY', 'F2', 'PRODUTO1BB', 'A');
+INSERT INTO ITENSPVGRADE VALUES (100, 1, 34, 5);
+INSERT INTO ITENSPVGRADE VALUES (100, 2, 34, 7);
+INSERT INTO PRODUCAO_SETOR_PREV VALUES ('ABCDEFGH', 'SETOR12345AB', '2026-12-14');
+INSERT INTO PRODUCAO_SETOR_PREV VALUES ('ABCDEFXY', 'SETOR12345AB', '2026-12-14');
+INSERT INTO PRODUCAO_SETOR_PREV VALUES ('ABCDEFGH', 'SETOR12345CD', '2026-12-15');
+)"));
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
+    TRelatorGravador relator;
+    const TResultadoDistribuicao r = dm.GerarDados(DadosDeTeste::filtros(), relator);
+    QCOMPARE(linhasDoResultado(r),
+        QStringList({ QStringLiteral("SETOR SETOR12345AB|CORTE A|pend=12|dist=12"),
+            QStringLiteral("  2026-12-14|ABCDEFGH|SOLADO UM|pend=5|prod=0|prog=5"),
+            QStringLiteral("  2026-12-14|ABCDEFXY|SOLADO DOIS|pend=7|prod=0|prog=7"),
+            QStringLiteral("  solado SOLADO DOIS"), QStringLiteral("  solado SOLADO UM"),
+            QStringLiteral("SETOR SETOR12345CD|CORTE B|pend=5|dist=5"),
+            QStringLiteral("  2026-12-15|ABCDEFGH|SOLADO UM|pend=5|prod=0|prog=5"),
+            QStringLiteral("  solado SOLADO UM") }));
+    // Both products asked, in one block.
+    const std::map<QString, QString> solados = dm.SoladosDosProdutos(
+        { QStringLiteral("PRODUTO1AA"), QStringLiteral("PRODUTO1BB") }, QStringLiteral("SOL"), {});
+    QCOMPARE(solados.size(), 2u);
+    QCOMPARE(solados.at(QStringLiteral("PRODUTO1AA")), QStringLiteral("SOLADO UM"));
+    QCOMPARE(solados.at(QStringLiteral("PRODUTO1BB")), QStringLiteral("SOLADO DOIS"));
+}
+
+void tst_TdmDistribuicaoPorSetorTercSolado::soladoComDevolucao()
+{
+    // With a sector list, a sole whose pairs a return (-10) outweighs (+5) has no column, whichever of the
+    // two rows the server returns first; SOLADO B keeps the sector on the page.
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena() + QStringLiteral(R"(
+INSERT INTO MPRIMA VALUES ('SA', 'A', 'SOLADO A', 'SOL', 'SBA');
+INSERT INTO MPRIMA VALUES ('SB', 'B', 'SOLADO B', 'SOL', 'SBB');
+INSERT INTO PRODUTO_MPRIMA VALUES ('PA1', 'SA', 1);
+INSERT INTO PRODUTO_MPRIMA VALUES ('PA2', 'SA', 1);
+INSERT INTO PRODUTO_MPRIMA VALUES ('PB', 'SB', 1);
+INSERT INTO SETOR VALUES ('04', 'PESPONTO');
+INSERT INTO ITENSPV VALUES (100, 11, 'PG9', 'F11', 'PA1', 'A');
+INSERT INTO ITENSPV VALUES (100, 12, 'PG9', 'F12', 'PA2', 'A');
+INSERT INTO ITENSPV VALUES (100, 13, 'PG9', 'F13', 'PB', 'A');
+INSERT INTO ITENSPVGRADE VALUES (100, 11, 34, 5);
+INSERT INTO ITENSPVGRADE VALUES (100, 12, 34, -10);
+INSERT INTO ITENSPVGRADE VALUES (100, 13, 34, 3);
+INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG9', '04', '2026-12-14');
+)"));
+    auto db = banco.abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
+    TRelatorGravador relator;
+    TFiltros f = DadosDeTeste::filtros();
+    f.Setores = QStringLiteral("04");
+    const TResultadoDistribuicao r = dm.GerarDados(f, relator);
+    QCOMPARE(linhasDoResultado(r),
+        QStringList({ QStringLiteral("SETOR 04|PESPONTO|pend=-2|dist=-2"),
+            QStringLiteral("  2026-12-14|PG9|SOLADO A|pend=-5|prod=0|prog=-2"),
+            QStringLiteral("  2026-12-14|PG9|SOLADO B|pend=3|prod=0|prog=-2"), QStringLiteral("  solado SOLADO B") }));
 }
 
 void tst_TdmDistribuicaoPorSetorTercSolado::nenhumaTransacaoSobrevive()

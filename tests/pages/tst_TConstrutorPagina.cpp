@@ -1,6 +1,7 @@
 #include "SetorDeTeste.h"
-#include "pages/TConstrutorPagina.h"
 #include "core/TErro.h"
+#include "pages/TConstrutorPagina.h"
+#include "pages/TResumoFabrica.h"
 
 #include <QTest>
 
@@ -56,6 +57,7 @@ private slots:
     void ordemDataProgTextual();
     void novaMontagemSubstituiAPagina();
     void soladoForaDaListaFalha();
+    void codigosParecidosFicamSeparados();
 };
 
 void tst_TConstrutorPagina::umProgramaUmaDataDoisSolados()
@@ -398,6 +400,56 @@ void tst_TConstrutorPagina::soladoForaDaListaFalha()
         { detalhe(1, QStringLiteral("P1"), QStringLiteral("XPTO"), 3, 3) });
     TConstrutorPagina construtor;
     QVERIFY_THROWS_EXCEPTION(TErro, construtor.MontarSetor(s, referencia()));
+}
+
+void tst_TConstrutorPagina::codigosParecidosFicamSeparados()
+{
+    // Codes longer than what the page shows: two programs alike in their first 6 characters stay two rows
+    // with their own totals, two soles alike in their first 50 two columns; the header, PROG and the titles
+    // show the cut texts.
+    const QString descricao = QStringLiteral("D").repeated(50) + QStringLiteral("FIM");
+    const QString soladoX = QStringLiteral("S").repeated(50) + QStringLiteral("X");
+    const QString soladoY = QStringLiteral("S").repeated(50) + QStringLiteral("Y");
+    const TSetor s = setor(QStringLiteral("SETOR12345AB"), descricao, { soladoX, soladoY },
+        { detalhe(-1, QStringLiteral("ABCDEFGH"), soladoY, 3, 11),
+            detalhe(2, QStringLiteral("ABCDEFGH"), soladoX, 5, 11),
+            detalhe(2, QStringLiteral("ABCDEFXY"), soladoY, 7, 13) });
+    TConstrutorPagina construtor;
+    const TPaginaSetor& pagina = construtor.MontarSetor(s, referencia());
+
+    QCOMPARE(pagina.CodigoSetor, QStringLiteral("SETOR12345"));
+    QCOMPARE(pagina.DescricaoSetor, QStringLiteral("D").repeated(50));
+    QCOMPARE(pagina.Cabecalho, QStringLiteral("SETOR: SETOR12345-") + QStringLiteral("D").repeated(50));
+    QCOMPARE(
+        pagina.TitulosSolados, QStringList({ QStringLiteral("S").repeated(50), QStringLiteral("S").repeated(50) }));
+    QCOMPARE(construtor.ColunaDoSolado(soladoX), QStringLiteral("PEND1"));
+    QCOMPARE(construtor.ColunaDoSolado(soladoY), QStringLiteral("PEND2"));
+
+    // The overdue row of ABCDEFGH, the TOTAL row of the same day, then both programs of day 2.
+    QCOMPARE(int(pagina.Linhas.size()), 4);
+    QStringList linhas;
+    for (const TLinhaPagina& l : pagina.Linhas)
+        linhas << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                      .arg(l.DATA.data().toString(Qt::ISODate), l.PROG, celula(l.PEND[0]), celula(l.PEND[1]),
+                          celula(l.TOTAL_PROG), celula(l.TOTAL_PEND), celula(l.TOTAL_PROD));
+    QCOMPARE(linhas,
+        QStringList({ QStringLiteral("2025-02-02|ABCDEF|(vazio)|3|11|8|3"),
+            QStringLiteral("2025-02-02|TOTAL|(vazio)|3|(vazio)|3|(vazio)"),
+            QStringLiteral("2025-02-05|ABCDEF|5|(vazio)|(vazio)|(vazio)|(vazio)"),
+            QStringLiteral("2025-02-05|ABCDEF|(vazio)|7|13|7|6") }));
+    QCOMPARE(pagina.Linhas[2].Programa, QStringLiteral("ABCDEFGH"));
+    QCOMPARE(pagina.Linhas[3].Programa, QStringLiteral("ABCDEFXY"));
+
+    // The summary from the detail rows agrees with the page's: 3 overdue, 12 later.
+    const TLinhaResumo daPagina = TResumoFabrica::DaPagina(pagina);
+    const TLinhaResumo doSetor = TResumoFabrica::DoSetor(s, referencia());
+    QCOMPARE(daPagina.Atrasados, 3.0);
+    QCOMPARE(daPagina.Depois, 12.0);
+    QCOMPARE(doSetor.Atrasados, daPagina.Atrasados);
+    QCOMPARE(doSetor.Hoje, daPagina.Hoje);
+    QCOMPARE(doSetor.Depois, daPagina.Depois);
+    QCOMPARE(doSetor.Setor, daPagina.Setor);
+    QCOMPARE(doSetor.Setor, QStringLiteral("SETOR12345-") + QStringLiteral("D").repeated(50));
 }
 
 QTEST_GUILESS_MAIN(tst_TConstrutorPagina)

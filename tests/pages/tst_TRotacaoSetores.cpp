@@ -89,6 +89,7 @@ private slots:
     void resumoComecaCadaCiclo();
     void recargaNoResumoFicaNoResumo();
     void ultimoSetorSomeComResumo();
+    void irParaCodigoInteiro();
 };
 
 void tst_TRotacaoSetores::passosDeUmaPessoa_data()
@@ -277,6 +278,23 @@ void tst_TRotacaoSetores::recargaMantemOLugar_data()
     QTest::newRow("the last gone: the first again")
         << abc << 8 << QStringList({ QStringLiteral("01"), QStringLiteral("02") }) << 3 << "SETOR: 01-S01 (1/3)"
         << "SETOR: 01-S01 (2/3)";
+    // Codes alike in their first 10 characters (the header shows "SETOR12345" for each): the place is
+    // the whole code.
+    const QStringList parecidos
+        = { QStringLiteral("SETOR12345AB"), QStringLiteral("SETOR12345CD"), QStringLiteral("SETOR12345EF") };
+    QTest::newRow("alike when cut: the same sector")
+        << parecidos << 5 << QStringList({ QStringLiteral("SETOR12345AB"), QStringLiteral("SETOR12345CD") }) << 3
+        << "SETOR: SETOR12345-SSETOR12345CD (2/3)"
+        << "SETOR: SETOR12345-SSETOR12345CD (3/3)";
+    QTest::newRow("alike when cut, gone: the next by whole code")
+        << parecidos << 5 << QStringList({ QStringLiteral("SETOR12345AB"), QStringLiteral("SETOR12345CE") }) << 3
+        << "SETOR: SETOR12345-SSETOR12345CE (1/3)"
+        << "SETOR: SETOR12345-SSETOR12345CE (2/3)";
+    // U+1F600 comes after U+FF5A by code points (its UTF-16 units, 0xD83D 0xDE00, would put it before).
+    QTest::newRow("gone: the next by code points")
+        << QStringList({ QStringLiteral("A"), QStringLiteral("ｚ"), QStringLiteral("😀") }) << 5
+        << QStringList({ QStringLiteral("A"), QStringLiteral("😀") }) << 3 << "SETOR: 😀-S😀 (1/3)"
+        << "SETOR: 😀-S😀 (2/3)";
     QTest::newRow("moved in the order") << abc << 5 << QStringList({ QStringLiteral("00"), QStringLiteral("02") }) << 3
                                         << "SETOR: 02-S02 (2/3)"
                                         << "SETOR: 02-S02 (3/3)";
@@ -412,6 +430,24 @@ void tst_TRotacaoSetores::falhaDeMontagemFicaNoSetor()
     rotacao.Carregar(tresSetores(), referencia());
     QCOMPARE(cabecalhos(rotacao, 2),
         QStringList({ QStringLiteral("SETOR: 02-PESPONTO"), QStringLiteral("SETOR: 03-MONTAGEM") }));
+}
+
+void tst_TRotacaoSetores::irParaCodigoInteiro()
+{
+    // Two sectors show as SETOR12345: the whole code finds each, the shown one the first of them.
+    TRotacaoSetores rotacao;
+    rotacao.Carregar(
+        setores({ QStringLiteral("01"), QStringLiteral("SETOR12345AB"), QStringLiteral("SETOR12345CD") }, 1),
+        referencia());
+    const auto descricao = [](const std::optional<TTelaSetor>& tela) {
+        return tela ? tela->Pagina->DescricaoSetor : QStringLiteral("-");
+    };
+    QCOMPARE(descricao(rotacao.IrPara(QStringLiteral("SETOR12345CD"), area)), QStringLiteral("SSETOR12345CD"));
+    QCOMPARE(descricao(rotacao.IrPara(QStringLiteral("SETOR12345AB"), area)), QStringLiteral("SSETOR12345AB"));
+    QCOMPARE(descricao(rotacao.IrPara(QStringLiteral("SETOR12345"), area)), QStringLiteral("SSETOR12345AB"));
+    QCOMPARE(descricao(rotacao.IrPara(QStringLiteral("SETOR12345CD"), area)), QStringLiteral("SSETOR12345CD"));
+    // The next tick goes on from the sector jumped to (the last), not from the one alike.
+    QCOMPARE(descricao(rotacao.Avancar(area)), QStringLiteral("S01"));
 }
 
 int main(int argc, char* argv[])

@@ -431,6 +431,34 @@ private slots:
         QCOMPARE(f->msAteMudanca(agora), msAteMudanca);
     }
 
+    void longSectorListIsCutAtAnItemsEnd()
+    {
+        // 419 codes 0000..0418 of 4 characters and a quoted last item: 419 * 5 - 1 + 6 = 2,100 characters.
+        // The limit of 2,047 falls inside 0409 (characters 2,045 to 2,048), which a plain cut would read
+        // as "04", a sector nobody asked for.
+        QStringList itens;
+        for (int i = 0; i <= 418; ++i)
+            itens << QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+        const QString lista = itens.join(u',') + QStringLiteral(",\"A B\"");
+        QCOMPARE(lista.size(), 2100);
+        const TParametros p = ler("[CONFIG]\nSETORES=" + lista.toUtf8() + "\nTIPO_SERVICO=P\n");
+        QCOMPARE(p.SETORES, QStringList(itens.mid(0, 409)).join(u','));
+        QCOMPARE(p.SETORES.size(), 2044);
+        QVERIFY(p.SETORES.endsWith(QStringLiteral(",0407,0408")));
+        QCOMPARE(p.TIPO_SERVICO, QStringLiteral("P"));
+        QCOMPARE(p.Avisos().size(), 1);
+        const QString aviso = p.Avisos().first();
+        QVERIFY2(aviso.startsWith(QStringLiteral("SETORES em [CONFIG] tem 2100 caracteres")), qPrintable(aviso));
+        QVERIFY2(aviso.contains(QStringLiteral("\"0408\" (409 de 420 itens)")), qPrintable(aviso));
+        QVERIFY2(aviso.contains(QStringLiteral("a partir de \"0409\"")), qPrintable(aviso));
+
+        // At the limit, nothing is cut and nothing is said.
+        const QString curta = lista.left(TLeitorIni::tamanhoMaximoValor - 3);
+        const TParametros q = ler("[CONFIG]\nSETORES=" + curta.toUtf8() + "\n");
+        QCOMPARE(q.SETORES, curta);
+        QVERIFY(q.Avisos().isEmpty());
+    }
+
     void emptyTextKeyGivesEmptyText()
     {
         const TParametros p = ler("[BANCO_DADOS]\nPATH=\n[CONFIG]\nAPENAS_PEDIDOS_AMOSTRA=\n");

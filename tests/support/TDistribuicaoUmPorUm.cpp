@@ -39,8 +39,7 @@ void TDistribuicaoUmPorUm::BuscarSoladosETotais(TTransacaoFb&, const TFiltros&, 
 
 QString TDistribuicaoUmPorUm::Solado(TTransacaoFb& transacao, const TFiltros& filtros, const QString& produto)
 {
-    const QString chave = ChaveDoSolado(produto);
-    if (const auto achado = m_solados.find(chave); achado != m_solados.end())
+    if (const auto achado = m_solados.find(produto); achado != m_solados.end())
         return achado->second;
     QString abreviacao;
     {
@@ -52,7 +51,7 @@ QString TDistribuicaoUmPorUm::Solado(TTransacaoFb& transacao, const TFiltros& fi
             abreviacao = TextoDaColuna(cursor, 1);
     }
     const QString solado = SoladoExibido(abreviacao);
-    m_solados.emplace(chave, solado);
+    m_solados.emplace(produto, solado);
     return solado;
 }
 

@@ -399,6 +399,20 @@ caso('ownHoldFollowsItsSectorThroughARefresh', async function () {
     }
 });
 
+// The place of a held sector that is gone is found in the server's order of codes, by code points: U+1F600
+// comes after U+FF5A, though its first UTF-16 unit (0xD83D) is below 0xFF5A.
+caso('ownHoldOfAGoneSectorFollowsCodePoints', async function () {
+    const p = abrir();
+    p.publicar(1, [['A', 1], ['\uFF5A', 3], ['\u{1F600}', 1]], estadoDoPrograma(1, 'A'));
+    await p.carregar();
+    await p.tecla('ArrowRight');
+    await p.tecla('ArrowRight');
+    assert.strictEqual(p.tela(), '\uFF5A 2/3 #1 [pausa]');
+    p.publicar(2, [['A', 1], ['\u{1F600}', 1]], estadoDoPrograma(2, 'A'));
+    await p.avancar(2500);
+    assert.strictEqual(p.tela(), '\u{1F600} 1/1 #2 [pausa]');
+});
+
 // A browser with its own sectors: the window's hold shows only while it shows the window's page.
 caso('ownListShowsTheWindowsHoldOnlyOnTheWindowsPage', async function () {
     const texto = 'Pausado: a rotação volta sozinha às 10:05';

@@ -140,6 +140,15 @@
         return lista;
     }
 
+    // The server's order of sector codes: by code points, as the window's rotation orders them (JavaScript's
+    // own > compares UTF-16 units, which puts a character beyond U+FFFF before U+E000..U+FFFF).
+    function codigoDepois(a, b) {
+        const x = Array.from(a), y = Array.from(b);
+        for (let i = 0; i < Math.min(x.length, y.length); ++i)
+            if (x[i] !== y[i]) return x[i].codePointAt(0) > y[i].codePointAt(0);
+        return x.length > y.length;
+    }
+
     function mesmaPosicao(a, b) { return !!a && !!b && a.codigo === b.codigo && a.tela === b.tela; }
 
     function duracaoPausa() { return estado && estado.pausaMs >= 0 ? estado.pausaMs : 5 * 60000; }
@@ -158,7 +167,7 @@
         const antes = pausaPropria.posicao;
         const doSetor = lista.filter(function (p) { return p.codigo === antes.codigo; });
         const agora = doSetor.length > 0 ? doSetor[Math.min(antes.tela, doSetor.length - 1)]
-            : lista.find(function (p) { return p.codigo !== null && antes.codigo !== null && p.codigo > antes.codigo; })
+            : lista.find(function (p) { return p.codigo !== null && antes.codigo !== null && codigoDepois(p.codigo, antes.codigo); })
                 || lista.find(function (p) { return p.codigo !== null; });
         if (!agora) return soltarPropria();
         pausaPropria.posicao = agora;
