@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RegrasSolado.h"
+#include "core/CorteDeTexto.h"
 #include "core/TDataHora.h"
 
 #include <QString>
@@ -22,7 +23,7 @@ struct TDetalhe
     double QTDE_PROD = 0; ///< never filled by this system's statement (every row is pending)
     double TOTAL_PROG = 0;
 
-    QString progExibido() const { return PROG.left(larguraPROG); }
+    QString progExibido() const { return PrimeirosCaracteres(PROG, larguraPROG); }
 };
 
 /// A sector's sole description (cdsSolados), whole; ordered by DESCRICAO in OrdemDosCodigos, each once.
@@ -30,7 +31,7 @@ struct TSolado
 {
     QString DESCRICAO;
 
-    QString descricaoExibida() const { return DESCRICAO.left(larguraSoladoExibido); }
+    QString descricaoExibida() const { return PrimeirosCaracteres(DESCRICAO, larguraSoladoExibido); }
 };
 
 /// One sector with pending pairs (a row of cdsPrinc with its nested tables). SETOR is the whole code, the
@@ -49,8 +50,8 @@ struct TSetor
     std::vector<TDetalhe> CDS_DETALHES;
     std::vector<TSolado> CDS_SOLADOS;
 
-    QString codigoExibido() const { return SETOR.left(larguraSETOR); }
-    QString descricaoExibida() const { return DESC_SETOR.left(larguraDESC_SETOR); }
+    QString codigoExibido() const { return PrimeirosCaracteres(SETOR, larguraSETOR); }
+    QString descricaoExibida() const { return PrimeirosCaracteres(DESC_SETOR, larguraDESC_SETOR); }
 };
 
 /// The whole result of one engine run, handed to the window as a value it then owns.

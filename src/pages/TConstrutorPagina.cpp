@@ -1,5 +1,6 @@
 #include "TConstrutorPagina.h"
 
+#include "core/CorteDeTexto.h"
 #include "core/OrdemDosCodigos.h"
 #include "core/TErro.h"
 
@@ -19,7 +20,7 @@ bool antes(const TLinhaPagina& a, const TLinhaPagina& b)
 /// What the page's PROG field shows of a program.
 QString progExibido(const QString& programa)
 {
-    return programa.left(std::min(TDetalhe::larguraPROG, TLinhaPagina::larguraPROG));
+    return PrimeirosCaracteres(programa, std::min(TDetalhe::larguraPROG, TLinhaPagina::larguraPROG));
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "TTelasWeb.h"
 
+#include "core/CorteDeTexto.h"
 #include "pages/TAparencia.h"
 #include "pages/TDisposicaoPagina.h"
 #include "pages/TDisposicaoResumo.h"
@@ -69,8 +70,8 @@ QByteArray TTelasWeb::json(const TInstantaneoWeb& instantaneo, QSize tamanho)
         for (int k = 0; k < telas; ++k) {
             const TTelaDisposta& t = d.Telas[size_t(k)];
             s += (k ? ",{\"cabecalho\":" : "{\"cabecalho\":")
-                + Json::texto(TextoCabecalho(
-                    setor.codigo.left(TSetor::larguraSETOR), setor.descricao, k + 1, telas, fonteFaixa, larguraFaixa))
+                + Json::texto(TextoCabecalho(PrimeirosCaracteres(setor.codigo, TSetor::larguraSETOR), setor.descricao,
+                    k + 1, telas, fonteFaixa, larguraFaixa))
                 + ",\"inicio\":" + Json::numero(t.PrimeiraLinha) + ",\"fim\":"
                 + Json::numero(t.PrimeiraLinha + t.QuantidadeLinhas) + ",\"solados\":" + lista(t.Solados) + '}';
         }
