@@ -118,6 +118,7 @@ void TPainel::ConectarBanco()
           });
     m_sqlCon = std::move(aberta.conexao);
     m_registro.motorBanco(m_sqlCon->servidor().descricao());
+    m_registro.conjuntoAnexo(m_sqlCon->descricaoConjunto());
     m_parametrosConexao = std::move(aberta.parametros);
 }
 

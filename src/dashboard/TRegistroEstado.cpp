@@ -59,6 +59,14 @@ void TRegistroEstado::motorBanco(const QString& descricao)
     qCInfo(lcApp).noquote() << QStringLiteral("database engine: %1").arg(descricao);
 }
 
+void TRegistroEstado::conjuntoAnexo(const QString& descricao)
+{
+    if (descricao == m_ultimoConjunto)
+        return;
+    m_ultimoConjunto = descricao;
+    qCInfo(lcApp).noquote() << QStringLiteral("attachment character set: %1").arg(descricao);
+}
+
 void TRegistroEstado::iniciado(const QString& periodo)
 {
     qCInfo(lcApp).noquote() << QStringLiteral("started: %1").arg(periodo);

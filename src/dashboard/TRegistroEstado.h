@@ -24,6 +24,8 @@ public:
     void bibliotecaCliente(const QString& caminho);
     /// The database engine attached to: its version and the type binds asked of it.
     void motorBanco(const QString& descricao);
+    /// The attachment's character set and why (TConexaoFb::descricaoConjunto); logged when it changes.
+    void conjuntoAnexo(const QString& descricao);
     /// Start-up done: the server's date was read.
     void iniciado(const QString& periodo);
     void inicioFalhou(const QString& erro);
@@ -39,6 +41,7 @@ private:
     QStringList m_ultimaConfiguracao;
     QString m_ultimaBiblioteca;
     QString m_ultimoMotor;
+    QString m_ultimoConjunto;
     bool m_primeiroBom = false;
     bool m_antigos = false;
     int m_falhas = 0;

@@ -54,5 +54,7 @@ TAberturaConexao::TAberta TAberturaConexao::abrir(
     if (clienteCarregado)
         clienteCarregado(arquivoCliente());
     aberta.conexao = conectar(aberta.parametros);
+    // Every later attachment (the worker's, a reconnect) attaches once, in the set chosen here.
+    aberta.parametros.conjunto = aberta.conexao->conjuntoAnexo();
     return aberta;
 }

@@ -120,7 +120,7 @@ QString TComandosDistribuicao::BlocoSolados(int quantidade, const QString& grupo
     // parameter with the quotes doubled as there) gives its first row's abbreviation, or NULL.
     QStringList entradas;
     for (int i = 0; i < quantidade; ++i)
-        entradas << QStringLiteral("P%1 TYPE OF COLUMN PRODUTO_MPRIMA.PROD_FTP = ?").arg(i);
+        entradas << QStringLiteral("P%1 TYPE OF COLUMN ITENSPV.PROD_IT = ?").arg(i);
     QString bloco = QStringLiteral("EXECUTE BLOCK (") + entradas.join(QStringLiteral(", ")) + u')' + crlf
         + QStringLiteral("RETURNS (N INTEGER, SOLADO TYPE OF COLUMN MPRIMA.DESC_ABREVIADA_MP)") + crlf
         + QStringLiteral("AS") + crlf + QStringLiteral("DECLARE VARIABLE DESCRICAO TYPE OF COLUMN MPRIMA.DESC_MP;")
@@ -130,7 +130,7 @@ QString TComandosDistribuicao::BlocoSolados(int quantidade, const QString& grupo
         const QString p = QStringLiteral("P%1").arg(i);
         bloco += QStringLiteral("IF (:%1 IS NOT NULL) THEN BEGIN N = %2; SOLADO = NULL;").arg(p).arg(i) + crlf
             + QStringLiteral("FOR SELECT M.DESC_MP, M.DESC_ABREVIADA_MP FROM CONSUMO_MPRIMA_WHERE('prod_ftp = ''' || "
-                             "REPLACE(:%1, '''', '''''') || '''','S') CONS")
+                             "REPLACE(TRIM(TRAILING FROM :%1), '''', '''''') || '''','S') CONS")
                   .arg(p)
             + crlf + QStringLiteral("  LEFT JOIN MPRIMA M ON M.COD_MP = CONS.PMPRIMA") + crlf + condicao + crlf
             + QStringLiteral("INTO :DESCRICAO, :SOLADO DO LEAVE;") + crlf + QStringLiteral("SUSPEND; END") + crlf;

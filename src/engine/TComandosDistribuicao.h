@@ -40,8 +40,9 @@ public:
     static QStringList LinhasSolado(const QString& produto, const QString& grupo, const QString& subGrupo);
     /// One block that runs the sole lookup of `quantidade` products given as parameters (NULL: no
     /// product) and returns each product's position and its first row's abbreviation. The parameters
-    /// are of the type of the column the codes are compared with, PRODUTO_MPRIMA.PROD_FTP, so they go
-    /// in its character set.
+    /// take the type of the column the codes are read from, ITENSPV.PROD_IT (how the factory's
+    /// procedure stores them is its own business), and a CHAR code's padding stays out of the
+    /// procedure's condition.
     static QString BlocoSolados(int quantidade, const QString& grupo, const QString& subGrupo);
     /// The program totals of the programs given as one parameter, each program ended by a line feed. The list is
     /// in `conjunto`, the set of ITENSPV.PROG_IT, as long as a VARCHAR of that set may be.

@@ -3,10 +3,10 @@
 #include "TPontoCancelamento.h"
 #include "TRelatorEntreThreads.h"
 #include "TdmDistribuicaoPorSetorTercSolado.h"
-#include "firebird/TConexaoFb.h"
-#include "firebird/TErroFb.h"
 #include "core/Registro.h"
 #include "core/TErro.h"
+#include "firebird/TConexaoFb.h"
+#include "firebird/TErroFb.h"
 
 #include <QElapsedTimer>
 #include <ibase.h>
@@ -73,6 +73,8 @@ void TTrabalhadorDistribuicao::abrirConexao()
 {
     fecharConexao();
     m_conexao = m_parametros.abrir();
+    if (m_parametros.conjunto.isEmpty())
+        m_parametros.conjunto = m_conexao->conjuntoAnexo();
     qCInfo(lcMotor).noquote() << QStringLiteral("database engine: %1").arg(m_conexao->servidor().descricao());
     m_cancelamento->definir(m_conexao->cancelamento());
     m_distribuicao = std::make_unique<TdmDistribuicaoPorSetorTercSolado>(*m_conexao, m_pastaTrace);

@@ -17,8 +17,10 @@ struct TAnexoFb
     Firebird::IAttachment* anexo = nullptr;
     std::atomic_bool perdida { false };
     std::atomic_int comandos { 0 };
-    /// The database's default set: the statement texts go in it.
+    /// The database's default set.
     TCodificacaoFb codificacaoBanco;
+    /// The attachment's set: the statement texts go in it.
+    TCodificacaoFb codificacaoAnexo;
     /// The sets of this database by number (name, bytes of the widest character), for sets not known
     /// by number.
     std::map<unsigned, std::pair<QString, int>> conjuntos;

@@ -11,10 +11,13 @@
 #include "TTransacaoFb.h"
 
 #include <ibase.h>
+#include <mutex>
 
 namespace {
 constexpr unsigned dialeto = 3;
 std::atomic_int g_abertas { 0 };
+std::mutex g_travaObservador;
+TConexaoFb::ObservadorComandos g_observador;
 
 TTransacaoFb iniciar(const std::shared_ptr<TAnexoFb>& anexo, bool leitura)
 {
@@ -35,6 +38,30 @@ std::unique_ptr<TConexaoFb> TDadosConexaoFb::abrir() const
 TConexaoFb::TConexaoFb(const TDadosConexaoFb& dados)
     : m_anexo(std::make_shared<TAnexoFb>())
 {
+    anexar(dados, dados.conjunto);
+    try {
+        lerBanco();
+        if (dados.conjunto.isEmpty()) {
+            // Decided once, from what the first attachment (with no set) read.
+            const QString conjunto = ConjuntoParaBanco(m_anexo->codificacaoBanco.nome());
+            if (conjunto.compare(QLatin1String("NONE"), Qt::CaseInsensitive) != 0) {
+                m_cancelamento.reset();
+                LargarAnexo(*m_anexo);
+                anexar(dados, conjunto);
+            }
+        }
+        pedirConversoes();
+    } catch (...) {
+        m_cancelamento.reset();
+        LargarAnexo(*m_anexo);
+        throw;
+    }
+    m_anexo->comandos.store(0);
+    ++g_abertas;
+}
+
+void TConexaoFb::anexar(const TDadosConexaoFb& dados, const QString& conjunto)
+{
     // No attachment yet: a failure here has no connection to mark lost.
     TStatusFb st;
     struct TDescartarDpb
@@ -43,7 +70,9 @@ TConexaoFb::TConexaoFb(const TDadosConexaoFb& dados)
     };
     const std::unique_ptr<Firebird::IXpbBuilder, TDescartarDpb> dpb(
         TClienteFb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0));
-    // No isc_dpb_lc_ctype: the server converts nothing, each text keeps its column's own set.
+    const bool semConjunto = conjunto.isEmpty() || conjunto.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0;
+    if (!semConjunto)
+        dpb->insertString(&st, isc_dpb_lc_ctype, conjunto.toLatin1().constData());
     if (!dados.usuario.isEmpty())
         dpb->insertString(&st, isc_dpb_user_name, dados.usuario.toUtf8().constData());
     if (!dados.senha.isEmpty())
@@ -53,17 +82,8 @@ TConexaoFb::TConexaoFb(const TDadosConexaoFb& dados)
     const QByteArray banco = dados.banco.toUtf8();
     m_anexo->anexo = TClienteFb::provedor()->attachDatabase(
         &st, banco.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    m_anexo->codificacaoAnexo = TCodificacaoFb::doNome(semConjunto ? QStringLiteral("NONE") : conjunto);
     m_cancelamento = std::make_shared<TCancelamentoFb>(m_anexo->anexo);
-    try {
-        lerBanco();
-        pedirConversoes();
-    } catch (...) {
-        m_cancelamento.reset();
-        LargarAnexo(*m_anexo);
-        throw;
-    }
-    m_anexo->comandos.store(0);
-    ++g_abertas;
 }
 
 TConexaoFb::~TConexaoFb()
@@ -133,11 +153,17 @@ TComandoFb TConexaoFb::preparar(TTransacaoFb& transacao, const QString& sql)
 
 TComandoFb TConexaoFb::prepararTexto(TTransacaoFb& transacao, const QString& sql, QStringList nomes)
 {
-    const std::optional<QByteArray> texto = m_anexo->codificacaoBanco.codificar(sql);
+    {
+        const std::lock_guard trava(g_travaObservador);
+        if (g_observador)
+            g_observador(sql);
+    }
+    const TCodificacaoFb& conjunto = m_anexo->codificacaoAnexo;
+    const std::optional<QByteArray> texto = conjunto.codificar(sql);
     if (!texto)
         throw TErroFb(QStringLiteral("O comando tem o caractere \"%1\", que o conjunto de caracteres %2 do banco de "
                                      "dados não tem.")
-                          .arg(m_anexo->codificacaoBanco.primeiroSemCodigo(sql), m_anexo->codificacaoBanco.nome()),
+                          .arg(conjunto.primeiroSemCodigo(sql), m_anexo->codificacaoBanco.nome()),
             {});
     TStatusFb st(m_anexo.get());
     Firebird::IStatement* comando
@@ -181,4 +207,35 @@ const TServidorFb& TConexaoFb::servidor() const
 const TCodificacaoFb& TConexaoFb::codificacaoBanco() const
 {
     return m_anexo->codificacaoBanco;
+}
+
+const TCodificacaoFb& TConexaoFb::codificacaoAnexo() const
+{
+    return m_anexo->codificacaoAnexo;
+}
+
+QString TConexaoFb::conjuntoAnexo() const
+{
+    return m_anexo->codificacaoAnexo.nome();
+}
+
+QString TConexaoFb::descricaoConjunto() const
+{
+    return QStringLiteral("%1 (database default %2)").arg(conjuntoAnexo(), m_anexo->codificacaoBanco.nome());
+}
+
+QString TConexaoFb::ConjuntoParaBanco(const QString& conjuntoBanco)
+{
+    // A NONE database holds the bytes of whatever program wrote them (here Windows-1252): converted by
+    // the server they would be taken for UTF-8 and come out malformed.
+    const QString n = conjuntoBanco.trimmed();
+    if (n.isEmpty() || n.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("NONE");
+    return QStringLiteral("UTF8");
+}
+
+void TConexaoFb::observarComandos(ObservadorComandos observador)
+{
+    const std::lock_guard trava(g_travaObservador);
+    g_observador = std::move(observador);
 }

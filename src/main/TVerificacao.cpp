@@ -5,6 +5,7 @@
 #include "engine/TAberturaConexao.h"
 #include "engine/TComandosDistribuicao.h"
 #include "engine/TConsultaSql.h"
+#include "engine/TContratoBanco.h"
 #include "engine/TParametrosConexao.h"
 #include "engine/TValidacaoFiltros.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
@@ -20,28 +21,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <map>
 
 namespace {
-
-/// The tables, columns and procedure the dashboard's statements read.
-struct Objeto
-{
-    const char* nome;
-    std::initializer_list<const char*> colunas; ///< of a procedure: its output parameters
-};
-const Objeto tabelas[] = {
-    { "CONFIG", {} },
-    { "SETOR", { "COD_SE", "NOME_SE" } },
-    { "PEDVENDA", { "NUM_PV", "TIPO_PV" } },
-    { "ITENSPV", { "PEDIDO_IT", "ITEM_IT", "PROG_IT", "FICHA_IT", "PROD_IT", "PADRON_IT" } },
-    { "ITENSPVGRADE", { "PEDIDO_IT", "ITEM_IT", "QTPED_IT" } },
-    { "PRODUCAO_SETOR_PREV", { "PROG_PS", "SETOR_PS", "DTSAIDA_PS" } },
-    { "PRODUCAO_SETOR", { "PROG_PS", "FICHA_PS", "SETOR_PS", "DTSAIDA_PS" } },
-    { "PRODUTO_SETOR", { "CODIGO_PRODUTO_PS", "CODIGO_SETOR_PS" } },
-    { "PARAM", { "GRUPO_PA", "PARAM_PA", "VALOR_PA" } },
-    { "MPRIMA", { "COD_MP", "DESC_MP", "DESC_ABREVIADA_MP", "GRUPO_MP", "SUBGRUPO_MP" } },
-};
-const Objeto procedimentos[] = { { "CONSUMO_MPRIMA_WHERE", { "PMPRIMA" } } };
 
 /// Counts the rows of the main statement; shows nothing.
 class TRelatorContagem : public TRelatorProgresso
@@ -63,22 +45,45 @@ bool existe(TConexaoFb& conexao, const QString& sql, const QString& nome)
     return cursor.proxima();
 }
 
-/// The names among `esperados` that the catalogue query (one parameter: the table or procedure) does not list.
-QStringList faltando(
-    TConexaoFb& conexao, const QString& sql, const QString& dono, std::initializer_list<const char*> esperados)
+/// The columns of a table or view with their width in characters (0: not a text).
+std::map<QString, int> colunasDe(TConexaoFb& conexao, const QString& tabela)
+{
+    TTransacaoFb transacao = conexao.iniciarLeitura();
+    TComandoFb comando = conexao.preparar(transacao,
+        QStringLiteral("select trim(RF.RDB$FIELD_NAME), coalesce(F.RDB$CHARACTER_LENGTH, 0) from RDB$RELATION_FIELDS "
+                       "RF left join RDB$FIELDS F on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE where "
+                       "RF.RDB$RELATION_NAME = ?"));
+    comando.definir(0, TValorFb(tabela));
+    TCursorFb cursor = comando.abrir(transacao);
+    std::map<QString, int> colunas;
+    while (cursor.proxima())
+        colunas[cursor.texto(0).trimmed()] = static_cast<int>(cursor.inteiro(1));
+    return colunas;
+}
+
+/// The names of the procedure's parameters of one kind (0: inputs, 1: outputs).
+QStringList parametrosDe(TConexaoFb& conexao, const QString& procedimento, int tipo)
+{
+    TTransacaoFb transacao = conexao.iniciarLeitura();
+    TComandoFb comando = conexao.preparar(transacao,
+        QStringLiteral("select trim(RDB$PARAMETER_NAME) from RDB$PROCEDURE_PARAMETERS where RDB$PROCEDURE_NAME = ? "
+                       "and RDB$PARAMETER_TYPE = ? order by RDB$PARAMETER_NUMBER"));
+    comando.definir(0, TValorFb(procedimento));
+    comando.definir(1, TValorFb(qint64(tipo)));
+    TCursorFb cursor = comando.abrir(transacao);
+    QStringList nomes;
+    while (cursor.proxima())
+        nomes << cursor.texto(0).trimmed();
+    return nomes;
+}
+
+/// Reads no row of `sql`: fails as the real statements would when the user may not read.
+void lerNada(TConexaoFb& conexao, const QString& sql)
 {
     TTransacaoFb transacao = conexao.iniciarLeitura();
     TComandoFb comando = conexao.preparar(transacao, sql);
-    comando.definir(0, TValorFb(dono));
     TCursorFb cursor = comando.abrir(transacao);
-    QStringList presentes;
-    while (cursor.proxima())
-        presentes << cursor.texto(0).trimmed();
-    QStringList faltam;
-    for (const char* nome : esperados)
-        if (!presentes.contains(QLatin1String(nome)))
-            faltam << QLatin1String(nome);
-    return faltam;
+    cursor.proxima();
 }
 
 QString tiposAmostra(TConexaoFb& conexao)
@@ -174,37 +179,96 @@ bool TVerificacao::executar(const Saida& saida)
         return false;
     }
 
-    // Tables, their columns, the procedure and its output: each item says what it misses.
+    passou(QStringLiteral("attachment character set: %1").arg(conexao->descricaoConjunto()));
+
+    // What the statements may assume of the database, piece by piece: each missing or unreadable
+    // piece on a line of its own.
     bool faltaObjeto = false;
-    const auto conferir = [&](const char* tipo, const Objeto& o, const QString& sqlExiste, const QString& sqlColunas,
-                              const char* tipoColuna) {
-        const QString nome = QLatin1String(o.nome);
-        if (!existe(*conexao, sqlExiste, nome)) {
-            faltaObjeto = true;
-            falha(QStringLiteral("%1 %2: missing in %3. PATH must name the factory's production database.")
-                      .arg(QLatin1String(tipo), nome, c.PATH));
-            return;
-        }
-        const QStringList faltam = faltando(*conexao, sqlColunas, nome, o.colunas);
-        if (faltam.isEmpty()) {
-            passou(QStringLiteral("%1 %2").arg(QLatin1String(tipo), nome));
-            return;
-        }
+    const auto faltou = [&](const QString& linha) {
         faltaObjeto = true;
-        falha(
-            QStringLiteral("%1 %2: %3 %4 missing in %5. PATH must name the factory's production database, of the "
-                           "version this program reads.")
-                .arg(QLatin1String(tipo), nome, QLatin1String(tipoColuna), faltam.join(QStringLiteral(", ")), c.PATH));
+        falha(linha);
     };
+    const QString usuario = parametros.usuario.isEmpty() ? QStringLiteral("(the system's user)") : parametros.usuario;
     try {
-        for (const Objeto& t : tabelas)
-            conferir("table", t, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?"),
-                QStringLiteral("select RDB$FIELD_NAME from RDB$RELATION_FIELDS where RDB$RELATION_NAME = ?"), "column");
-        for (const Objeto& p : procedimentos)
-            conferir("procedure", p, QStringLiteral("select 1 from RDB$PROCEDURES where RDB$PROCEDURE_NAME = ?"),
-                QStringLiteral("select RDB$PARAMETER_NAME from RDB$PROCEDURE_PARAMETERS where RDB$PROCEDURE_NAME = ? "
-                               "and RDB$PARAMETER_TYPE = 1"),
-                "output parameter");
+        for (const TContratoBanco::TTabela& t : TContratoBanco::Tabelas()) {
+            if (!existe(*conexao, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?"), t.nome)) {
+                faltou(QStringLiteral("table %1: missing in %2. PATH must name the factory's production database.")
+                           .arg(t.nome, c.PATH));
+                continue;
+            }
+            const std::map<QString, int> colunas = colunasDe(*conexao, t.nome);
+            bool completa = true;
+            for (const QString& coluna : t.colunas) {
+                if (colunas.count(coluna))
+                    continue;
+                completa = false;
+                faltou(QStringLiteral("table %1: column %2 missing in %3. PATH must name the factory's production "
+                                      "database, of the version this program reads.")
+                           .arg(t.nome, coluna, c.PATH));
+            }
+            if (!completa)
+                continue;
+            try {
+                lerNada(*conexao,
+                    QStringLiteral("select first 0 %1 from %2")
+                        .arg(t.colunas.isEmpty() ? QStringLiteral("1") : t.colunas.join(QStringLiteral(", ")), t.nome));
+            } catch (const TErro& e) {
+                faltou(QStringLiteral("table %1: cannot be read by user %2: %3 Grant the user SELECT on %1.")
+                           .arg(t.nome, usuario, e.texto().simplified()));
+                continue;
+            }
+            passou(QStringLiteral("table %1").arg(t.nome));
+            for (const TContratoBanco::TLargura& l : TContratoBanco::Larguras()) {
+                const auto coluna = colunas.find(l.coluna);
+                if (l.tabela != t.nome || coluna == colunas.end() || coluna->second <= l.largura)
+                    continue;
+                saida(Resultado::Aviso,
+                    QStringLiteral("table %1: column %2 holds up to %3 characters, the page shows the first %4 of %5: "
+                                   "the shown text is cut, not the code")
+                        .arg(t.nome, l.coluna)
+                        .arg(coluna->second)
+                        .arg(l.largura)
+                        .arg(l.oQue));
+            }
+        }
+        const TContratoBanco::TProcedimento& p = TContratoBanco::Procedimento();
+        if (!existe(*conexao, QStringLiteral("select 1 from RDB$PROCEDURES where RDB$PROCEDURE_NAME = ?"), p.nome)) {
+            faltou(QStringLiteral("procedure %1: missing in %2. PATH must name the factory's production database.")
+                       .arg(p.nome, c.PATH));
+        } else {
+            bool completo = true;
+            const QStringList entradas = parametrosDe(*conexao, p.nome, 0);
+            if (entradas.size() != p.entradas) {
+                completo = false;
+                faltou(QStringLiteral("procedure %1: has %2 input parameters (%3), the dashboard gives it %4: a "
+                                      "condition on prod_ftp and 'S'. PATH must name the factory's production "
+                                      "database, of the version this program reads.")
+                           .arg(p.nome)
+                           .arg(entradas.size())
+                           .arg(entradas.join(QStringLiteral(", ")))
+                           .arg(p.entradas));
+            }
+            const QStringList saidas = parametrosDe(*conexao, p.nome, 1);
+            for (const QString& s : p.saidas) {
+                if (saidas.contains(s))
+                    continue;
+                completo = false;
+                faltou(QStringLiteral("procedure %1: output parameter %2 missing in %3. PATH must name the factory's "
+                                      "production database, of the version this program reads.")
+                           .arg(p.nome, s, c.PATH));
+            }
+            if (completo) {
+                try {
+                    lerNada(*conexao,
+                        QStringLiteral("select first 0 %1 from %2('1 = 0', 'S')")
+                            .arg(p.saidas.join(QStringLiteral(", ")), p.nome));
+                    passou(QStringLiteral("procedure %1").arg(p.nome));
+                } catch (const TErro& e) {
+                    faltou(QStringLiteral("procedure %1: cannot be run by user %2: %3 Grant the user EXECUTE on %1.")
+                               .arg(p.nome, usuario, e.texto().simplified()));
+                }
+            }
+        }
     } catch (const TErro& e) {
         falha(QStringLiteral("tables: the catalogue could not be read: %1").arg(e.texto().simplified()));
         return false;

@@ -1,6 +1,7 @@
 #include "ComparaResultado.h"
 #include "DadosDeTeste.h"
 #include "TBancoDeTeste.h"
+#include "TBancoOutraFabrica.h"
 #include "TDistribuicaoUmPorUm.h"
 #include "TRelatorGravador.h"
 #include "core/TErro.h"
@@ -42,6 +43,8 @@ private slots:
     void codigosAcentuados_data();
     void codigosAcentuados();
     void colunasLargasEmUtf8();
+    void soladoDeCodigoAcentuadoNasDuasFabricas_data();
+    void soladoDeCodigoAcentuadoNasDuasFabricas();
 
 private:
     QTemporaryDir m_trace;
@@ -186,6 +189,58 @@ void tst_ConjuntosDeCaracteres::colunasLargasEmUtf8()
     auto db = banco->abrir();
     TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
     COMPARAR_EXECUCAO(dm, esperado);
+}
+
+void tst_ConjuntosDeCaracteres::soladoDeCodigoAcentuadoNasDuasFabricas_data()
+{
+    QTest::addColumn<bool>("outraFabrica");
+    QTest::addColumn<QString>("conjunto");
+    QTest::addColumn<QString>("anexo");
+    QTest::addColumn<QString>("solado");
+    for (const char* conjunto : { "NONE", "WIN1252", "UTF8" }) {
+        QTest::addRow("our procedure, %s", conjunto) << false << conjunto << QString() << "TR";
+        QTest::addRow("an inline EXECUTE STATEMENT, %s", conjunto) << true << conjunto << QString() << "TR";
+    }
+    // What the dashboard did when it attached in NONE to every database: no error, no sole.
+    QTest::newRow("an inline EXECUTE STATEMENT, WIN1252, attached in NONE") << true << "WIN1252"
+                                                                            << "NONE"
+                                                                            << "N/A";
+}
+
+void tst_ConjuntosDeCaracteres::soladoDeCodigoAcentuadoNasDuasFabricas()
+{
+    // The factory's procedure runs the condition we send as its own dynamic SQL: the accented code in
+    // it must reach the procedure's text as the procedure's own texts are.
+    QFETCH(bool, outraFabrica);
+    QFETCH(QString, conjunto);
+    QFETCH(QString, anexo);
+    QFETCH(QString, solado);
+    const QString dados = DadosDeTeste::fabricaPequena()
+        + QStringLiteral("INSERT INTO SETOR VALUES ('04', 'PALMILHADO');\n"
+                         "INSERT INTO MPRIMA VALUES ('TR', 'Solado TR', 'TR', 'SOL', 'SB1');\n"
+                         "INSERT INTO PRODUTO_MPRIMA VALUES ('PÇ1', 'TR', 1);\n"
+                         "INSERT INTO ITENSPV VALUES (100, 5, 'PGÃ', 'F6', 'PÇ1', 'A');\n"
+                         "INSERT INTO ITENSPVGRADE VALUES (100, 5, 34, 1500);\n"
+                         "INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PGÃ', '04', '2026-12-16');\n");
+    std::unique_ptr<TBancoDeTeste> nosso;
+    std::unique_ptr<TBancoOutraFabrica> outro;
+    std::unique_ptr<TConexaoFb> db;
+    if (outraFabrica) {
+        // That factory records exits as DATEs.
+        outro = std::make_unique<TBancoOutraFabrica>(
+            conjunto, QString(dados).replace(QLatin1String("'2026-12-14 10:00:00'"), QLatin1String("'2026-12-14'")));
+        db = outro->abrir(anexo);
+    } else {
+        nosso = TBancoDeTeste::comConjunto(conjunto, dados);
+        db = nosso->abrir();
+    }
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
+    const QStringList linhas = linhasOuErro(dm, DadosDeTeste::filtros());
+    QVERIFY2(!linhas.value(0).startsWith(QLatin1String("ERROR")), qPrintable(linhas.value(0)));
+    const qsizetype setor = linhas.indexOf(QStringLiteral("SETOR 04|PALMILHADO|pend=1500|dist=1500"));
+    QVERIFY2(setor >= 0, qPrintable(linhas.join(u'\n')));
+    QCOMPARE(linhas.value(setor + 1), QStringLiteral("  2026-12-16|PGÃ|%1|pend=1500|prod=0|prog=1500").arg(solado));
+    QCOMPARE(linhas.value(setor + 2), QStringLiteral("  solado ") + solado);
 }
 
 QTEST_GUILESS_MAIN(tst_ConjuntosDeCaracteres)

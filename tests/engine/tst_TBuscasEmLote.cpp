@@ -32,6 +32,7 @@ void tst_TBuscasEmLote::initTestCase()
     // Product codes longer than the 8 characters of this system's own column.
     m_banco = std::make_unique<TBancoDeTeste>(QStringLiteral(R"(
 DROP TABLE PRODUTO_MPRIMA;
+ALTER TABLE ITENSPV ALTER PROD_IT TYPE VARCHAR(20);
 CREATE TABLE PRODUTO_MPRIMA (PROD_FTP VARCHAR(20) NOT NULL, MPRIMA_FTP VARCHAR(10) NOT NULL,
     CONSUMO_FTP NUMERIC(15, 4), PRIMARY KEY (PROD_FTP, MPRIMA_FTP));
 COMMIT;

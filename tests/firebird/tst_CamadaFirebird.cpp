@@ -32,6 +32,10 @@ private slots:
     void conversoes_data();
     void conversoes();
     void servidorDoAnexo();
+    void textosDeCadaConjunto_data();
+    void textosDeCadaConjunto();
+    void anexoEmWin1252NaoLeOQueEleNaoTem();
+    void comandosObservados();
     void cleanupTestCase();
 
 private:
@@ -287,6 +291,97 @@ void tst_CamadaFirebird::servidorDoAnexo()
     QCOMPARE(servidor.conversoes, TServidorFb::ConversoesPara(servidor.principal(), TClienteFb::versaoPrincipal()));
     QVERIFY2(servidor.descricao().startsWith(QStringLiteral("Firebird ") + servidor.versao + u','),
         qPrintable(servidor.descricao()));
+}
+
+void tst_CamadaFirebird::textosDeCadaConjunto_data()
+{
+    QTest::addColumn<QString>("conjunto");
+    QTest::addColumn<QString>("anexo");
+    QTest::newRow("NONE database: attached in NONE") << "NONE"
+                                                     << "NONE";
+    QTest::newRow("WIN1252 database: attached in UTF8") << "WIN1252"
+                                                        << "UTF8";
+    QTest::newRow("ISO8859_1 database: attached in UTF8") << "ISO8859_1"
+                                                          << "UTF8";
+    QTest::newRow("UTF8 database: attached in UTF8") << "UTF8"
+                                                     << "UTF8";
+}
+
+void tst_CamadaFirebird::textosDeCadaConjunto()
+{
+    // Columns of every set the factories use, written through parameters and read back; the
+    // statement's own literals compared with them; a CHAR padded as its set pads.
+    QFETCH(QString, conjunto);
+    QFETCH(QString, anexo);
+    const auto banco = TBancoDeTeste::comConjunto(conjunto, {});
+    auto db = banco->abrir();
+    QCOMPARE(db->conjuntoAnexo(), anexo);
+    QCOMPARE(db->descricaoConjunto(), QStringLiteral("%1 (database default %2)").arg(anexo, conjunto));
+    QCOMPARE(db->codificacaoBanco().nome(), conjunto);
+    TBancoDeTeste::executar(*db,
+        QStringLiteral("CREATE TABLE TEXTOS (N VARCHAR(20) CHARACTER SET NONE, W VARCHAR(20) CHARACTER SET WIN1252, "
+                       "L VARCHAR(20) CHARACTER SET ISO8859_1, U VARCHAR(20) CHARACTER SET UTF8, C CHAR(8) CHARACTER "
+                       "SET WIN1252)"));
+    const QString acentos = QStringLiteral("AÇÃO ñ €");
+    const QString latin1 = QStringLiteral("AÇÃO ñ ÿ");
+    const QString utf8 = QStringLiteral("AÇÃO Łódź Ω");
+    {
+        TTransacaoFb t = db->iniciarEscrita();
+        TComandoFb c = db->preparar(t, QStringLiteral("insert into TEXTOS values (?, ?, ?, ?, ?)"));
+        c.definir(0, TValorFb(acentos));
+        c.definir(1, TValorFb(acentos));
+        c.definir(2, TValorFb(latin1));
+        c.definir(3, TValorFb(utf8));
+        c.definir(4, TValorFb(QStringLiteral("PÇ1")));
+        c.executar(t);
+        t.commit();
+    }
+    const auto linhas = TBancoDeTeste::linhas(*db, QStringLiteral("select N, W, L, U, C from TEXTOS"));
+    QCOMPARE(linhas.size(), 1u);
+    QCOMPARE(std::get<QString>(linhas[0][0]), acentos);
+    QCOMPARE(std::get<QString>(linhas[0][1]), acentos);
+    QCOMPARE(std::get<QString>(linhas[0][2]), latin1);
+    QCOMPARE(std::get<QString>(linhas[0][3]), utf8);
+    QCOMPARE(std::get<QString>(linhas[0][4]).trimmed(), QStringLiteral("PÇ1"));
+    // The bytes stored are the columns' own: one per letter in NONE and WIN1252.
+    QCOMPARE(TBancoDeTeste::inteiro(*db, QStringLiteral("select octet_length(N) from TEXTOS")), qint64(8));
+    QCOMPARE(TBancoDeTeste::inteiro(*db, QStringLiteral("select octet_length(W) from TEXTOS")), qint64(8));
+    QCOMPARE(TBancoDeTeste::inteiro(*db, QStringLiteral("select octet_length(U) from TEXTOS")), qint64(17));
+    // Accented literals in the statement text meet the columns' texts.
+    QCOMPARE(TBancoDeTeste::inteiro(*db,
+                 QStringLiteral("select count(*) from TEXTOS where W = 'AÇÃO ñ €' and L = 'AÇÃO ñ ÿ' and C = 'PÇ1'")),
+        qint64(1));
+    QCOMPARE(TBancoDeTeste::inteiro(*db, QStringLiteral("select count(*) from TEXTOS where U = ?"), { TValorFb(utf8) }),
+        qint64(1));
+}
+
+void tst_CamadaFirebird::anexoEmWin1252NaoLeOQueEleNaoTem()
+{
+    // Why a WIN1252 database is not attached in its own set: a UTF8 column may hold what WIN1252
+    // lacks, and the server then fails the fetch.
+    const auto banco = TBancoDeTeste::comConjunto(QStringLiteral("WIN1252"), {});
+    banco->executar(QStringLiteral("CREATE TABLE TEXTOS (U VARCHAR(20) CHARACTER SET UTF8);\n"
+                                   "INSERT INTO TEXTOS VALUES ('Łódź');"));
+    auto db = banco->abrir();
+    QCOMPARE(std::get<QString>(TBancoDeTeste::linhas(*db, QStringLiteral("select U from TEXTOS")).at(0).at(0)),
+        QStringLiteral("Łódź"));
+    TDadosConexaoFb dados;
+    dados.banco = banco->arquivo();
+    dados.conjunto = QStringLiteral("WIN1252");
+    auto emWin1252 = dados.abrir();
+    QCOMPARE(emWin1252->conjuntoAnexo(), QStringLiteral("WIN1252"));
+    QVERIFY_THROWS_EXCEPTION(TErroFb, TBancoDeTeste::linhas(*emWin1252, QStringLiteral("select U from TEXTOS")));
+}
+
+void tst_CamadaFirebird::comandosObservados()
+{
+    QStringList vistos;
+    TConexaoFb::observarComandos([&](const QString& sql) { vistos << sql; });
+    const qint64 um = TBancoDeTeste::inteiro(*m_conexao, QStringLiteral("select 1 from RDB$DATABASE"));
+    TConexaoFb::observarComandos({});
+    TBancoDeTeste::inteiro(*m_conexao, QStringLiteral("select 2 from RDB$DATABASE"));
+    QCOMPARE(um, qint64(1));
+    QCOMPARE(vistos, QStringList { QStringLiteral("select 1 from RDB$DATABASE") });
 }
 
 void tst_CamadaFirebird::cleanupTestCase()

@@ -176,8 +176,9 @@ private slots:
             QSKIP("no test server (./test starts one)");
         TRetransmissor relay(m_portaServidor);
         QVERIFY(relay.ouvir());
-        // The start-up's own connection passes; the engine's waits on a server that never answers.
-        relay.segurar(2);
+        // The start-up's own connection passes (two attachments: the first reads the WIN1252 default set
+        // and a UTF8 one follows); the engine's waits on a server that never answers.
+        relay.segurar(3);
         QTemporaryDir pasta;
         const QString saida = pasta.filePath(QStringLiteral("saida"));
         auto p

@@ -1,4 +1,5 @@
 #include "TBancoDeTeste.h"
+#include "TBancoOutraFabrica.h"
 #include "main/TVerificacao.h"
 
 #include <QProcess>
@@ -103,9 +104,9 @@ private slots:
         QTest::newRow("missing table") << "tabela"
                                        << "table PRODUTO_SETOR: missing"
                                        << "PATH must name the factory's production database";
-        QTest::newRow("missing columns") << "coluna"
-                                         << "table MPRIMA: column DESC_ABREVIADA_MP, SUBGRUPO_MP missing"
-                                         << "PATH must name the factory's production database";
+        QTest::newRow("missing column") << "coluna"
+                                        << "table MPRIMA: column SUBGRUPO_MP missing"
+                                        << "PATH must name the factory's production database";
         QTest::newRow("procedure without its output") << "parametro"
                                                       << "procedure CONSUMO_MPRIMA_WHERE: output parameter PMPRIMA "
                                                          "missing"
@@ -140,8 +141,7 @@ private slots:
         if (caso == QLatin1String("tabela"))
             banco.executar(QStringLiteral("DROP TABLE PRODUTO_SETOR;"));
         if (caso == QLatin1String("coluna"))
-            banco.executar(
-                QStringLiteral("ALTER TABLE MPRIMA DROP SUBGRUPO_MP; ALTER TABLE MPRIMA DROP DESC_ABREVIADA_MP;"));
+            banco.executar(QStringLiteral("ALTER TABLE MPRIMA DROP SUBGRUPO_MP;"));
         if (caso == QLatin1String("parametro"))
             banco.executar(QStringLiteral("SET TERM ^ ;\nALTER PROCEDURE CONSUMO_MPRIMA_WHERE (CONDICAO VARCHAR(4000), "
                                           "AGRUPAR CHAR(1)) RETURNS (OUTRO VARCHAR(10)) AS BEGIN SUSPEND; END^\n"
@@ -179,6 +179,68 @@ private slots:
         for (const char* nome :
             { "table CONFIG: missing", "table MPRIMA: missing", "procedure CONSUMO_MPRIMA_WHERE: missing" })
             QVERIFY2(saida.contains(QLatin1String(nome)), nome);
+    }
+
+    /// Each missing piece on a line of its own, and nothing tried after them.
+    void eachMissingPieceOnItsOwnLine()
+    {
+        TBancoDeTeste banco({}, { dados() });
+        banco.executar(QStringLiteral(
+            "ALTER TABLE MPRIMA DROP SUBGRUPO_MP; ALTER TABLE MPRIMA DROP DESC_ABREVIADA_MP;\n"
+            "DROP TABLE SETOR;\n"
+            "CREATE TABLE CAD_SETOR (CODIGO CHAR(4), NOME VARCHAR(50));\n"
+            "CREATE VIEW SETOR (COD_SE) AS SELECT CODIGO FROM CAD_SETOR;\n"
+            "SET TERM ^ ;\nALTER PROCEDURE CONSUMO_MPRIMA_WHERE (CONDICAO VARCHAR(4000), AGRUPAR CHAR(1), MAIS "
+            "INTEGER) RETURNS (MATERIAL VARCHAR(10), PCONSUMO NUMERIC(15, 4)) AS BEGIN SUSPEND; END^\nSET TERM ; ^"));
+        auto i = implantacao(banco.arquivo());
+        QVERIFY(!i->verificar());
+        const QStringList esperadas { QStringLiteral("table SETOR: column NOME_SE missing"),
+            QStringLiteral("table MPRIMA: column DESC_ABREVIADA_MP missing"),
+            QStringLiteral("table MPRIMA: column SUBGRUPO_MP missing"),
+            QStringLiteral("procedure CONSUMO_MPRIMA_WHERE: has 3 input parameters (CONDICAO, AGRUPAR, MAIS), the "
+                           "dashboard gives it 2"),
+            QStringLiteral("procedure CONSUMO_MPRIMA_WHERE: output parameter PMPRIMA missing") };
+        QCOMPARE(i->falhas.size(), esperadas.size());
+        for (const QString& linha : esperadas) {
+            bool achou = false;
+            for (const QString& falha : i->falhas)
+                achou = achou || falha.startsWith(linha);
+            QVERIFY2(achou, qPrintable(linha + QStringLiteral(" not in:\n") + i->saida()));
+        }
+        QVERIFY2(!i->saida().contains(QLatin1String("refresh:")), qPrintable(i->saida()));
+    }
+
+    /// Another factory's schema keeps the contract and passes; its wider columns are warned of.
+    void anotherFactoryPassesAndItsWideColumnsAreWarnedOf()
+    {
+        QFile f(dados());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        TBancoOutraFabrica banco(QStringLiteral("WIN1252"), QString::fromUtf8(f.readAll()));
+        auto i = implantacao(banco.arquivo());
+        QStringList avisos;
+        TVerificacao v(i->opcoes);
+        const bool ok = v.executar([&](TVerificacao::Resultado r, const QString& linha) {
+            i->linhas << linha;
+            if (r == TVerificacao::Resultado::Falhou)
+                i->falhas << linha;
+            if (r == TVerificacao::Resultado::Aviso)
+                avisos << linha;
+        });
+        QVERIFY2(ok, qPrintable(i->saida()));
+        QVERIFY2(i->falhas.isEmpty(), qPrintable(i->saida()));
+        const QString saida = i->saida();
+        for (const char* trecho : { "table SETOR\n", "table ITENSPV\n", "procedure CONSUMO_MPRIMA_WHERE\n",
+                 "attachment character set: UTF8 (database default WIN1252)", "refresh: " })
+            QVERIFY2(saida.contains(QLatin1String(trecho)), trecho);
+        QCOMPARE(avisos,
+            QStringList({ QStringLiteral("table SETOR: column COD_SE holds up to 16 characters, the page shows the "
+                                         "first 10 of the sector code: the shown text is cut, not the code"),
+                QStringLiteral("table SETOR: column NOME_SE holds up to 80 characters, the page shows the first 50 of "
+                               "the sector name: the shown text is cut, not the code"),
+                QStringLiteral("table ITENSPV: column PROG_IT holds up to 12 characters, the page shows the first 6 "
+                               "of the program: the shown text is cut, not the code"),
+                QStringLiteral("table MPRIMA: column DESC_ABREVIADA_MP holds up to 120 characters, the page shows the "
+                               "first 50 of the sole: the shown text is cut, not the code") }));
     }
 
     void theCommandExitsByTheResult()
