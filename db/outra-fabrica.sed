@@ -1,6 +1,7 @@
 # Turns data written for db/schema.sql into rows of db/outra-fabrica.sql: an INSERT without a column
-# list gets db/schema.sql's columns (the other factory orders its columns otherwise), and the bill of
-# materials goes into that factory's own table. GNU sed; applied to fixtures, demo and generated data.
+# list gets db/schema.sql's columns (the other factory orders its columns otherwise), the bill of
+# materials goes into that factory's own table, and a recorded exit keeps its day only (that factory
+# records DATEs). GNU sed; applied to fixtures, demo and generated data.
 s/\bINSERT INTO CONFIG \(VALUES\|SELECT\)\b/INSERT INTO CONFIG (ID_CONFIG, EMPRESA) \1/Ig
 s/\bINSERT INTO SETOR \(VALUES\|SELECT\)\b/INSERT INTO SETOR (COD_SE, NOME_SE) \1/Ig
 s/\bINSERT INTO PEDVENDA \(VALUES\|SELECT\)\b/INSERT INTO PEDVENDA (NUM_PV, TIPO_PV, DATA_PV, CLIENTE_PV) \1/Ig
@@ -13,3 +14,4 @@ s/\bINSERT INTO PARAM \(VALUES\|SELECT\)\b/INSERT INTO PARAM (GRUPO_PA, PARAM_PA
 s/\bINSERT INTO MPRIMA \(VALUES\|SELECT\)\b/INSERT INTO MPRIMA (COD_MP, DESC_MP, DESC_ABREVIADA_MP, GRUPO_MP, SUBGRUPO_MP) \1/Ig
 s/\bINSERT INTO PRODUTO_MPRIMA \(VALUES\|SELECT\)\b/INSERT INTO FICHA_TECNICA (COD_PRODUTO, COD_MATERIAL, QTD_CONSUMO) \1/Ig
 s/\bINSERT INTO PRODUTO_MPRIMA (PROD_FTP, MPRIMA_FTP, CONSUMO_FTP)/INSERT INTO FICHA_TECNICA (COD_PRODUTO, COD_MATERIAL, QTD_CONSUMO)/Ig
+s/\(\bINSERT INTO PRODUCAO_SETOR\b.*'[0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}\) [0-9][0-9:.]*'/\1'/Ig

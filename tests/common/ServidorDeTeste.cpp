@@ -18,7 +18,10 @@ QByteArray ServidorDeTeste::senha()
 
 QString ServidorDeTeste::caminhoNoServidor(const QString& nome)
 {
-    return qEnvironmentVariable("VARQUELIN_TEST_SERVER_DATA") + u'/' + nome;
+    // A test runs once per schema, both runs at the same time.
+    const QString prefixo
+        = TBancoDeTeste::esquema() == TBancoDeTeste::Esquema::Nosso ? QString() : QStringLiteral("outra-");
+    return qEnvironmentVariable("VARQUELIN_TEST_SERVER_DATA") + u'/' + prefixo + nome;
 }
 
 QString ServidorDeTeste::criarBanco(const QString& arquivo, const QString& dados)
@@ -26,8 +29,9 @@ QString ServidorDeTeste::criarBanco(const QString& arquivo, const QString& dados
     QProcess criar;
     criar.setProcessChannelMode(QProcess::MergedChannels);
     criar.start(QStringLiteral("bash"),
-        { TBancoDeTeste::pastaFontes() + QStringLiteral("/scripts/test-server.sh"), QStringLiteral("createdb"), arquivo,
-            dados });
+        QStringList { TBancoDeTeste::pastaFontes() + QStringLiteral("/scripts/test-server.sh"),
+            QStringLiteral("createdb"), arquivo }
+            + TBancoDeTeste::opcoesEsquema() + QStringList { dados });
     if (!criar.waitForFinished(60000))
         return QStringLiteral("test-server.sh createdb did not end within 60 s");
     if (criar.exitStatus() != QProcess::NormalExit || criar.exitCode() != 0)

@@ -9,9 +9,9 @@ namespace ServidorDeTeste {
 QString endereco();
 /// SYSDBA's password on it (VARQUELIN_TEST_SERVER_PASSWORD_FILE); empty when the file cannot be read.
 QByteArray senha();
-/// The path the server gives a database file named `nome` in its data folder.
+/// The path the server gives a database file named `nome` in its data folder (a name of the schema's own).
 QString caminhoNoServidor(const QString& nome);
-/// Creates `arquivo` on the server from the schema and the data script `dados` (scripts/test-server.sh
-/// createdb). Empty when it worked; otherwise what the script said.
+/// Creates `arquivo` on the server from the schema in use (TBancoDeTeste::esquema) and the data script
+/// `dados`, written for ours (scripts/test-server.sh createdb). Empty when it worked; otherwise what the script said.
 QString criarBanco(const QString& arquivo, const QString& dados);
 } // namespace ServidorDeTeste

@@ -1,20 +1,20 @@
 #include "TBancoDeTeste.h"
 
+#include "core/TErro.h"
+#include "core/Windows1252.h"
 #include "engine/TParametrosConexao.h"
 #include "firebird/TClienteFb.h"
 #include "firebird/TComandoFb.h"
 #include "firebird/TConexaoFb.h"
 #include "firebird/TCursorFb.h"
 #include "firebird/TTransacaoFb.h"
-#include "core/TErro.h"
-#include "core/Windows1252.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 
 namespace {
-void rodar(const QString& programa, const QStringList& argumentos, const QByteArray& entrada)
+QByteArray rodar(const QString& programa, const QStringList& argumentos, const QByteArray& entrada)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -32,21 +32,31 @@ void rodar(const QString& programa, const QStringList& argumentos, const QByteAr
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0
         || saida.contains(QLatin1String("Statement failed")))
         throw TErro(QStringLiteral("%1 falhou:\n%2").arg(programa, saida));
+    return saida.toUtf8();
 }
 } // namespace
 
 namespace {
 /// Creating a database costs seconds; copying the schema-only file made once per process does not.
+/// A process sees one schema, so one model serves every case.
 const QString& modeloVazio()
 {
     static QTemporaryDir pasta;
     static const QString modelo = [] {
         const QString arquivo = pasta.filePath(QStringLiteral("modelo.fdb"));
         rodar(QStringLiteral("bash"),
-            { TBancoDeTeste::pastaFontes() + QStringLiteral("/scripts/create-db.sh"), arquivo }, {});
+            QStringList { TBancoDeTeste::pastaFontes() + QStringLiteral("/scripts/create-db.sh") }
+                + TBancoDeTeste::opcoesEsquema() + QStringList { arquivo },
+            {});
         return arquivo;
     }();
     return modelo;
+}
+
+QString nomeDoEsquema()
+{
+    return TBancoDeTeste::esquema() == TBancoDeTeste::Esquema::Nosso ? QStringLiteral("nosso")
+                                                                     : QStringLiteral("outra");
 }
 } // namespace
 
@@ -64,6 +74,7 @@ TBancoDeTeste::TBancoDeTeste(const QString& sql, const QStringList& scripts)
             throw TErro(QStringLiteral("não foi possível ler %1").arg(script));
         dados += f.readAll() + "\nCOMMIT;\n";
     }
+    // executar translates.
     if (!dados.isEmpty() || !sql.isEmpty())
         executar(QString::fromUtf8(dados) + sql);
 }
@@ -81,9 +92,6 @@ std::unique_ptr<TBancoDeTeste> TBancoDeTeste::comConjunto(const QString& conjunt
         QStringLiteral("SET SQL DIALECT 3; CREATE DATABASE '%1' PAGE_SIZE 8192 DEFAULT CHARACTER SET %2;\n")
             .arg(banco->m_arquivo, conjunto)
             .toUtf8());
-    QFile esquema(pastaFontes() + QStringLiteral("/db/schema.sql"));
-    if (!esquema.open(QIODevice::ReadOnly))
-        throw TErro(QStringLiteral("não foi possível ler db/schema.sql"));
     // A NONE database is kept by programs that attach with no set, so its procedures' literals are
     // NONE too; compiled over UTF8 they would be UTF8, and an accented code put into their dynamic SQL
     // would then be a malformed string.
@@ -93,12 +101,23 @@ std::unique_ptr<TBancoDeTeste> TBancoDeTeste::comConjunto(const QString& conjunt
     rodar(QStringLiteral("isql-fb"),
         { QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-ch"), conjuntoDoEsquema,
             QStringLiteral("-user"), QStringLiteral("SYSDBA"), banco->m_arquivo },
-        esquema.readAll() + "\nCOMMIT;\n");
-    // The data go through the program's own layer, which sends each statement in the database's
-    // default set: with NONE the texts are stored as the Windows-1252 bytes a Windows program wrote.
+        textoEsquema() + "\nCOMMIT;\n");
+    // In a NONE database the data go through the program's own layer, which sends each statement in
+    // the database's default set: the texts are stored as the Windows-1252 bytes a Windows program
+    // wrote. Elsewhere isql says it sends UTF-8, so that the server converts each text to its column's
+    // own set (the other factory keeps its sector names in ISO8859_1 whatever the default).
+    // Either way the statements are those that ";\n" separates, the last one's ';' optional.
+    if (conjuntoDoEsquema != QLatin1String("NONE")) {
+        QString script;
+        for (const QString& comando : sql.split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
+            if (const QString c = comando.trimmed(); !c.isEmpty())
+                script += c + (c.endsWith(u';') ? QStringLiteral("\n") : QStringLiteral(";\n"));
+        banco->executar(script);
+        return banco;
+    }
     auto conexao = banco->abrir();
     TTransacaoFb t = conexao->iniciarEscrita();
-    for (const QString& comando : sql.split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
+    for (const QString& comando : Traduzir(sql).split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
         if (!comando.trimmed().isEmpty())
             conexao->executar(t, comando);
     t.commit();
@@ -110,7 +129,7 @@ void TBancoDeTeste::executar(const QString& sql) const
     rodar(QStringLiteral("isql-fb"),
         { QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
             QStringLiteral("-user"), QStringLiteral("SYSDBA"), m_arquivo },
-        (sql + QStringLiteral("\nCOMMIT;\n")).toUtf8());
+        (Traduzir(sql) + QStringLiteral("\nCOMMIT;\n")).toUtf8());
 }
 
 std::unique_ptr<TConexaoFb> TBancoDeTeste::abrir() const
@@ -124,8 +143,53 @@ std::unique_ptr<TConexaoFb> TBancoDeTeste::abrir() const
 void TBancoDeTeste::executar(TConexaoFb& conexao, const QString& sql)
 {
     TTransacaoFb t = conexao.iniciarEscrita();
-    conexao.executar(t, sql);
+    conexao.executar(t, Traduzir(sql));
     t.commit();
+}
+
+TBancoDeTeste::Esquema TBancoDeTeste::esquema()
+{
+    static const Esquema escolhido = [] {
+        const QString nome = qEnvironmentVariable("VARQUELIN_TEST_ESQUEMA");
+        if (nome.isEmpty() || nome == QLatin1String("nosso"))
+            return Esquema::Nosso;
+        if (nome == QLatin1String("outra"))
+            return Esquema::OutraFabrica;
+        qFatal("VARQUELIN_TEST_ESQUEMA=%s: nosso ou outra", qPrintable(nome));
+    }();
+    return escolhido;
+}
+
+QString TBancoDeTeste::tipoQuantidade()
+{
+    if (esquema() == Esquema::Nosso)
+        return {};
+    const QString tipo = qEnvironmentVariable("VARQUELIN_TEST_QTDE");
+    return tipo.isEmpty() ? QStringLiteral("DOUBLE PRECISION") : tipo;
+}
+
+QString TBancoDeTeste::Traduzir(const QString& sql)
+{
+    if (esquema() == Esquema::Nosso || sql.isEmpty())
+        return sql;
+    return QString::fromUtf8(rodar(QStringLiteral("sed"),
+        { QStringLiteral("-f"), pastaFontes() + QStringLiteral("/db/outra-fabrica.sed") }, sql.toUtf8()));
+}
+
+QStringList TBancoDeTeste::opcoesEsquema()
+{
+    QStringList opcoes { QStringLiteral("--schema"), nomeDoEsquema() };
+    if (esquema() == Esquema::OutraFabrica)
+        opcoes << QStringLiteral("--quantity-type") << tipoQuantidade();
+    return opcoes;
+}
+
+QByteArray TBancoDeTeste::textoEsquema()
+{
+    return rodar(QStringLiteral("bash"),
+        { QStringLiteral("-c"), QStringLiteral(". \"$1\" && esquema_texto \"$2\" \"$3\""), QStringLiteral("esquema"),
+            pastaFontes() + QStringLiteral("/scripts/schema-lib.sh"), nomeDoEsquema(), tipoQuantidade() },
+        {});
 }
 
 std::vector<std::vector<TValorFb>> TBancoDeTeste::linhas(

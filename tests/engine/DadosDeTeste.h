@@ -111,9 +111,28 @@ inline TFiltros filtros()
 }
 
 /// The consumption procedure made to fail at the sole lookup while the table FALHAR has a row: the
-/// main statement has then already been read when the run fails.
+/// main statement has then already been read when the run fails. Until then it answers as the
+/// schema's own procedure does, so it is written in that schema's terms.
 inline QString consumoQueFalha()
 {
+    if (TBancoDeTeste::esquema() == TBancoDeTeste::Esquema::OutraFabrica)
+        return QStringLiteral(R"(
+CREATE EXCEPTION E_CONSUMO 'Consumo indisponivel para o produto';
+CREATE TABLE FALHAR (SIM INTEGER);
+SET TERM ^ ;
+ALTER PROCEDURE CONSUMO_MPRIMA_WHERE (FILTRO VARCHAR(1500), SOMAR VARCHAR(3))
+RETURNS (PCONSUMO DOUBLE PRECISION, PFASE SMALLINT, PMPRIMA CHAR(15))
+AS
+BEGIN
+    IF (EXISTS (SELECT 1 FROM FALHAR)) THEN
+        EXCEPTION E_CONSUMO;
+    FOR EXECUTE STATEMENT 'select sum(QTD_CONSUMO), min(FASE), COD_MATERIAL from (select COD_PRODUTO as PROD_FTP, ' ||
+        'COD_MATERIAL, QTD_CONSUMO, FASE from FICHA_TECNICA) where ' || :FILTRO || ' group by COD_MATERIAL'
+        INTO :PCONSUMO, :PFASE, :PMPRIMA DO
+        SUSPEND;
+END^
+SET TERM ; ^
+)");
     return QStringLiteral(R"(
 CREATE EXCEPTION E_CONSUMO 'Consumo indisponivel para o produto';
 CREATE TABLE FALHAR (SIM INTEGER);

@@ -53,26 +53,28 @@ private:
 void tst_ConjuntosDeCaracteres::mesmasPaginas_data()
 {
     QTest::addColumn<QString>("conjunto");
-    QTest::addColumn<int>("bytesCosturaMao");
+    QTest::addColumn<int>("bytesPalmilha");
     QTest::addColumn<bool>("aceitaOmega");
-    QTest::newRow("NONE (Windows-1252 bytes)") << "NONE" << 11 << false;
-    QTest::newRow("WIN1252") << "WIN1252" << 11 << false;
-    QTest::newRow("UTF8") << "UTF8" << 12 << true;
+    QTest::newRow("NONE (Windows-1252 bytes)") << "NONE" << 13 << false;
+    QTest::newRow("WIN1252") << "WIN1252" << 13 << false;
+    QTest::newRow("UTF8") << "UTF8" << 15 << true;
 }
 
 void tst_ConjuntosDeCaracteres::mesmasPaginas()
 {
     QFETCH(QString, conjunto);
-    QFETCH(int, bytesCosturaMao);
+    QFETCH(int, bytesPalmilha);
     QFETCH(bool, aceitaOmega);
     const auto banco = TBancoDeTeste::comConjunto(conjunto,
         DadosDeTeste::fabricaPequena()
             + QStringLiteral("INSERT INTO SETOR VALUES ('Ç1', 'PESPONTO ÇÃ');\n"
                              "INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG2', 'Ç1', '2026-12-16');\n"));
     auto db = banco->abrir();
-    // The bytes really are the set's: one per letter in NONE and WIN1252, two for "Ã" in UTF8.
-    QCOMPARE(TBancoDeTeste::inteiro(*db, QStringLiteral("select octet_length(NOME_SE) from SETOR where COD_SE = '02'")),
-        qint64(bytesCosturaMao));
+    // The bytes really are the set's: one per letter in NONE and WIN1252, two for "Ç" and "Ã" in UTF8.
+    // (A column of the default set: the other factory keeps its sector names in ISO8859_1.)
+    QCOMPARE(TBancoDeTeste::inteiro(
+                 *db, QStringLiteral("select octet_length(DESC_ABREVIADA_MP) from MPRIMA where COD_MP = 'S2'")),
+        qint64(bytesPalmilha));
 
     TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
     TRelatorGravador relator;
@@ -153,18 +155,33 @@ void tst_ConjuntosDeCaracteres::colunasLargasEmUtf8()
 {
     // Codes of 250 characters in UTF8 columns take 1,000 bytes each: a hundred sole parameters would
     // pass the 64 KB of a message, and the programs' list holds 8,191 characters, not 32,765.
+    // The three tables remade, each in its schema's shape, with codes of 250.
+    const bool nosso = TBancoDeTeste::esquema() == TBancoDeTeste::Esquema::Nosso;
     const auto banco = TBancoDeTeste::comConjunto(QStringLiteral("UTF8"),
         QStringLiteral("DROP TABLE ITENSPV;\n"
-                       "DROP TABLE PRODUTO_MPRIMA;\n"
-                       "DROP TABLE PRODUCAO_SETOR_PREV;\n"));
-    banco->executar(QStringLiteral(
-        "CREATE TABLE ITENSPV (PEDIDO_IT INTEGER NOT NULL, ITEM_IT SMALLINT NOT NULL, PROG_IT VARCHAR(250),\n"
-        "    FICHA_IT VARCHAR(10), PROD_IT VARCHAR(250), PADRON_IT VARCHAR(10), PRIMARY KEY (PEDIDO_IT, ITEM_IT));\n"
-        "CREATE INDEX IX_ITENSPV_PROG ON ITENSPV (PROG_IT);\n"
-        "CREATE TABLE PRODUTO_MPRIMA (PROD_FTP VARCHAR(250) NOT NULL, MPRIMA_FTP VARCHAR(10) NOT NULL,\n"
-        "    CONSUMO_FTP NUMERIC(15, 4), PRIMARY KEY (PROD_FTP, MPRIMA_FTP));\n"
-        "CREATE TABLE PRODUCAO_SETOR_PREV (PROG_PS VARCHAR(250) NOT NULL, SETOR_PS CHAR(4) NOT NULL,\n"
-        "    DTSAIDA_PS DATE, PRIMARY KEY (PROG_PS, SETOR_PS));\n"));
+                       "DROP TABLE %1;\n"
+                       "DROP TABLE PRODUCAO_SETOR_PREV;\n")
+            .arg(nosso ? QStringLiteral("PRODUTO_MPRIMA") : QStringLiteral("FICHA_TECNICA")));
+    banco->executar(nosso
+            ? QStringLiteral(
+                "CREATE TABLE ITENSPV (PEDIDO_IT INTEGER NOT NULL, ITEM_IT SMALLINT NOT NULL, PROG_IT VARCHAR(250),\n"
+                "    FICHA_IT VARCHAR(10), PROD_IT VARCHAR(250), PADRON_IT VARCHAR(10), PRIMARY KEY (PEDIDO_IT, "
+                "ITEM_IT));\n"
+                "CREATE INDEX IX_ITENSPV_PROG ON ITENSPV (PROG_IT);\n"
+                "CREATE TABLE PRODUTO_MPRIMA (PROD_FTP VARCHAR(250) NOT NULL, MPRIMA_FTP VARCHAR(10) NOT NULL,\n"
+                "    CONSUMO_FTP NUMERIC(15, 4), PRIMARY KEY (PROD_FTP, MPRIMA_FTP));\n"
+                "CREATE TABLE PRODUCAO_SETOR_PREV (PROG_PS VARCHAR(250) NOT NULL, SETOR_PS CHAR(4) NOT NULL,\n"
+                "    DTSAIDA_PS DATE, PRIMARY KEY (PROG_PS, SETOR_PS));\n")
+            : QStringLiteral(
+                "CREATE TABLE ITENSPV (ITEM_IT INTEGER NOT NULL, PROD_IT VARCHAR(250), PRECO_IT NUMERIC(18, 2),\n"
+                "    PROG_IT VARCHAR(250), PEDIDO_IT BIGINT NOT NULL, PADRON_IT CHAR(14), FICHA_IT VARCHAR(18),\n"
+                "    PRIMARY KEY (PEDIDO_IT, ITEM_IT));\n"
+                "CREATE TABLE FICHA_TECNICA (ID_FT BIGINT, COD_MATERIAL CHAR(15) NOT NULL, QTD_CONSUMO DOUBLE "
+                "PRECISION,\n"
+                "    COD_PRODUTO VARCHAR(250) NOT NULL, FASE SMALLINT);\n"
+                "CREATE TABLE PRODUCAO_SETOR_PREV (DTSAIDA_PS TIMESTAMP, OBS_PS VARCHAR(200), SETOR_PS CHAR(16) NOT "
+                "NULL,\n"
+                "    PROG_PS VARCHAR(250) NOT NULL, PRIMARY KEY (SETOR_PS, PROG_PS));\n"));
     QString dados = QStringLiteral("INSERT INTO CONFIG VALUES (1, 'Fábrica');\n"
                                    "INSERT INTO PARAM VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', 'AM');\n"
                                    "INSERT INTO SETOR VALUES ('01', 'CORTE');\n"

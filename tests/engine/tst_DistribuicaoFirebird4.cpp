@@ -3,9 +3,9 @@
 #include "ServidorFirebird4.h"
 #include "TBancoDeTeste.h"
 #include "TRelatorGravador.h"
+#include "core/TErro.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "firebird/TTransacaoFb.h"
-#include "core/TErro.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -44,29 +44,37 @@ void tst_DistribuicaoFirebird4::mesmasPaginas_data()
 void tst_DistribuicaoFirebird4::mesmasPaginas()
 {
     QFETCH(QString, conjunto);
-    QFile arquivo(TBancoDeTeste::pastaFontes() + QStringLiteral("/db/schema.sql"));
-    QVERIFY(arquivo.open(QIODevice::ReadOnly));
-    QString esquema = QString::fromUtf8(arquivo.readAll());
-    const QString inteira = QStringLiteral("QTPED_IT   INTEGER");
-    QVERIFY(esquema.contains(inteira));
-    esquema.replace(inteira, QStringLiteral("QTPED_IT   NUMERIC(15, 3)"));
-    const QString banco
-        = ServidorFirebird4::criarBanco(QStringLiteral("distribuicao-%1.fdb").arg(conjunto), conjunto, esquema);
+    QString esquema = QString::fromUtf8(TBancoDeTeste::textoEsquema());
+    // Our quantities become decimals, which Firebird 4 sums as INT128; the other factory's are of
+    // the type its registration chose.
+    if (TBancoDeTeste::esquema() == TBancoDeTeste::Esquema::Nosso) {
+        const QString inteira = QStringLiteral("QTPED_IT   INTEGER");
+        QVERIFY(esquema.contains(inteira));
+        esquema.replace(inteira, QStringLiteral("QTPED_IT   NUMERIC(15, 3)"));
+    }
+    const QString dados = TBancoDeTeste::Traduzir(DadosDeTeste::fabricaPequena()
+        + QStringLiteral("INSERT INTO SETOR VALUES ('04', 'PALMILHADO');\n"
+                         "INSERT INTO MPRIMA VALUES ('TR', 'Solado TR', 'TR', 'SOL', 'SB1');\n"
+                         "INSERT INTO PRODUTO_MPRIMA VALUES ('PÇ1', 'TR', 1);\n"
+                         "INSERT INTO ITENSPV VALUES (100, 5, 'PGÃ', 'F6', 'PÇ1', 'A');\n"
+                         "INSERT INTO ITENSPVGRADE VALUES (100, 5, 34, 1499.5);\n"
+                         "INSERT INTO ITENSPVGRADE VALUES (100, 5, 35, 0.5);\n"
+                         "INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PGÃ', '04', '2026-12-16');\n"));
+    // As TBancoDeTeste::comConjunto: a NONE database gets the Windows-1252 bytes through the program's
+    // layer; any other gets its texts from isql, which sends UTF-8 and lets the server convert each
+    // text to its column's set.
+    const bool nenhum = conjunto == QLatin1String("NONE");
+    const QString banco = ServidorFirebird4::criarBanco(
+        QStringLiteral("distribuicao-%1.fdb").arg(conjunto), conjunto, nenhum ? esquema : esquema + dados);
     {
         auto db = ServidorFirebird4::abrir(banco);
-        const QString dados = DadosDeTeste::fabricaPequena()
-            + QStringLiteral("INSERT INTO SETOR VALUES ('04', 'PALMILHADO');\n"
-                             "INSERT INTO MPRIMA VALUES ('TR', 'Solado TR', 'TR', 'SOL', 'SB1');\n"
-                             "INSERT INTO PRODUTO_MPRIMA VALUES ('PÇ1', 'TR', 1);\n"
-                             "INSERT INTO ITENSPV VALUES (100, 5, 'PGÃ', 'F6', 'PÇ1', 'A');\n"
-                             "INSERT INTO ITENSPVGRADE VALUES (100, 5, 34, 1499.5);\n"
-                             "INSERT INTO ITENSPVGRADE VALUES (100, 5, 35, 0.5);\n"
-                             "INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PGÃ', '04', '2026-12-16');\n");
-        TTransacaoFb t = db->iniciarEscrita();
-        for (const QString& comando : dados.split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
-            if (!comando.trimmed().isEmpty())
-                db->executar(t, comando);
-        t.commit();
+        if (nenhum) {
+            TTransacaoFb t = db->iniciarEscrita();
+            for (const QString& comando : dados.split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
+                if (!comando.trimmed().isEmpty())
+                    db->executar(t, comando);
+            t.commit();
+        }
 
         TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
         TRelatorGravador relator;

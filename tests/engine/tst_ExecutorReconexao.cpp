@@ -81,7 +81,10 @@ void tst_ExecutorReconexao::initTestCase()
     script.close();
     script.setPermissions(script.permissions() | QFileDevice::ReadOther);
     m_banco = dados + QStringLiteral("/reconexao.fdb");
-    QVERIFY(!servidor({ QStringLiteral("createdb"), m_banco, script.fileName() }, m_estado, m_porta).isEmpty());
+    QVERIFY(!servidor(QStringList { QStringLiteral("createdb"), m_banco } + TBancoDeTeste::opcoesEsquema()
+            + QStringList { script.fileName() },
+        m_estado, m_porta)
+                 .isEmpty());
 }
 
 void tst_ExecutorReconexao::reabreDepoisDePerderAConexao()

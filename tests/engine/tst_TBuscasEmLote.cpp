@@ -29,13 +29,17 @@ private:
 
 void tst_TBuscasEmLote::initTestCase()
 {
-    // Product codes longer than the 8 characters of this system's own column.
-    m_banco = std::make_unique<TBancoDeTeste>(QStringLiteral(R"(
-DROP TABLE PRODUTO_MPRIMA;
+    // Product codes longer than the 8 characters of this system's own column, in the order items as in
+    // the bill of materials: ours are 8 wide, the other factory's hold 20.
+    const QString largos = TBancoDeTeste::esquema() == TBancoDeTeste::Esquema::Nosso ? QStringLiteral(R"(
 ALTER TABLE ITENSPV ALTER PROD_IT TYPE VARCHAR(20);
+DROP TABLE PRODUTO_MPRIMA;
 CREATE TABLE PRODUTO_MPRIMA (PROD_FTP VARCHAR(20) NOT NULL, MPRIMA_FTP VARCHAR(10) NOT NULL,
     CONSUMO_FTP NUMERIC(15, 4), PRIMARY KEY (PROD_FTP, MPRIMA_FTP));
 COMMIT;
+)")
+                                                                                     : QString();
+    m_banco = std::make_unique<TBancoDeTeste>(largos + QStringLiteral(R"(
 INSERT INTO MPRIMA VALUES ('S1', 'Solado de borracha', 'SOLADO BORRACHA', 'SOL', 'SB1');
 INSERT INTO MPRIMA VALUES ('S2', 'Palmilha', 'PALMILHA AÇÃO', 'SOL', 'SB2');
 INSERT INTO MPRIMA VALUES ('S3', 'Sem abreviada', '', 'SOL', 'SB3');

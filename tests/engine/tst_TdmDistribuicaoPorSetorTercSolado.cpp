@@ -483,13 +483,16 @@ INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', '01', '2026-12-14');
 void tst_TdmDistribuicaoPorSetorTercSolado::larguras()
 {
     // Longer values stay whole in the result (they are its keys); only what is shown is cut: sector code
-    // 10, name 50, sole 50.
-    TBancoDeTeste banco(QStringLiteral(R"(
+    // 10, name 50, sole 50. Our sector columns are narrower than these values; the other factory's hold them.
+    const QString largas = TBancoDeTeste::esquema() == TBancoDeTeste::Esquema::Nosso ? QStringLiteral(R"(
 DROP TABLE PRODUCAO_SETOR_PREV;
 DROP TABLE SETOR;
 CREATE TABLE SETOR (COD_SE VARCHAR(20), NOME_SE VARCHAR(80));
 CREATE TABLE PRODUCAO_SETOR_PREV (PROG_PS VARCHAR(6), SETOR_PS VARCHAR(20), DTSAIDA_PS DATE);
 COMMIT;
+)")
+                                                                                     : QString();
+    TBancoDeTeste banco(largas + QStringLiteral(R"(
 INSERT INTO CONFIG VALUES (1, 'Fábrica');
 INSERT INTO PARAM VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', 'AM');
 INSERT INTO SETOR VALUES ('SETOR-LONGO-0123', 'ÇÇÇÇÇÇÇÇÇÇ1234567890123456789012345678901234567890XYZ');

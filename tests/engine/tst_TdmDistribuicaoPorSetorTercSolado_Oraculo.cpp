@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -36,6 +37,8 @@ qint64 num(const TValorFb& v)
         return *i;
     if (const auto* n = std::get_if<TNumeroFb>(&v))
         return n->arredondado();
+    if (const auto* d = std::get_if<double>(&v))
+        return std::llround(*d);
     return 0;
 }
 
@@ -55,10 +58,13 @@ TOraculo calcularOraculo(
     // Each product's sole: its materials of the group; a product with two would make the oracle ambiguous.
     std::map<QString, QString> solado;
     std::map<QString, int> materiais;
-    for (const auto& l : TBancoDeTeste::linhas(db,
-             QStringLiteral("SELECT TRIM(pm.PROD_FTP), TRIM(COALESCE(m.DESC_ABREVIADA_MP, '')) FROM PRODUTO_MPRIMA pm "
-                            "JOIN MPRIMA m ON m.COD_MP = pm.MPRIMA_FTP WHERE m.GRUPO_MP = ?"),
-             { grupo })) {
+    // The other factory keeps the bill of materials in a technical sheet of its own.
+    const QString materiaisDoProduto = TBancoDeTeste::esquema() == TBancoDeTeste::Esquema::Nosso
+        ? QStringLiteral("SELECT TRIM(pm.PROD_FTP), TRIM(COALESCE(m.DESC_ABREVIADA_MP, '')) FROM PRODUTO_MPRIMA pm "
+                         "JOIN MPRIMA m ON m.COD_MP = pm.MPRIMA_FTP WHERE m.GRUPO_MP = ?")
+        : QStringLiteral("SELECT TRIM(ft.COD_PRODUTO), TRIM(COALESCE(m.DESC_ABREVIADA_MP, '')) FROM FICHA_TECNICA ft "
+                         "JOIN MPRIMA m ON m.COD_MP = ft.COD_MATERIAL WHERE m.GRUPO_MP = ?");
+    for (const auto& l : TBancoDeTeste::linhas(db, materiaisDoProduto, { grupo })) {
         const QString d = txt(l[1]);
         solado[txt(l[0])] = d.isEmpty() ? QStringLiteral("N/A") : d.left(50);
         ++materiais[txt(l[0])];

@@ -221,8 +221,8 @@ void tst_Recuperacao::initTestCase()
     QVERIFY(senha.open(QIODevice::ReadOnly));
     m_senha = QString::fromUtf8(senha.readLine()).trimmed();
     m_banco = variavel(QStringLiteral("VARQUELIN_TEST_SERVER_DATA")) + QStringLiteral("/recuperacao.fdb");
-    QVERIFY(!servidor({ QStringLiteral("createdb"), m_banco,
-                          QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/common/dados/dois-setores.sql") })
+    QVERIFY(!servidor(QStringList { QStringLiteral("createdb"), m_banco } + TBancoDeTeste::opcoesEsquema()
+        + QStringList { QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/common/dados/dois-setores.sql") })
                  .isEmpty());
 
     // The program's folder: the client library and the password list that CHAVE=1 picks from.

@@ -167,9 +167,15 @@ private slots:
     {
         TBancoDeTeste vazio;
         vazio.executar(QStringLiteral("DROP PROCEDURE CONSUMO_MPRIMA_WHERE;"));
-        for (const char* t : { "CONFIG", "SETOR", "PEDVENDA", "ITENSPV", "ITENSPVGRADE", "PRODUCAO_SETOR_PREV",
-                 "PRODUCAO_SETOR", "PRODUTO_SETOR", "PARAM", "MPRIMA", "PRODUTO_MPRIMA" })
+        // The other factory's SETOR is a view over its sector register, its bill of materials a table
+        // of another name.
+        const bool nosso = TBancoDeTeste::esquema() == TBancoDeTeste::Esquema::Nosso;
+        vazio.executar(nosso ? QStringLiteral("DROP TABLE SETOR;") : QStringLiteral("DROP VIEW SETOR;"));
+        for (const char* t : { "CONFIG", "PEDVENDA", "ITENSPV", "ITENSPVGRADE", "PRODUCAO_SETOR_PREV", "PRODUCAO_SETOR",
+                 "PRODUTO_SETOR", "PARAM", "MPRIMA", nosso ? "PRODUTO_MPRIMA" : "FICHA_TECNICA" })
             vazio.executar(QStringLiteral("DROP TABLE %1;").arg(QLatin1String(t)));
+        if (!nosso)
+            vazio.executar(QStringLiteral("DROP TABLE CAD_SETOR;"));
         auto i = implantacao(vazio.arquivo());
         QVERIFY(!i->verificar());
         const QString saida = i->saida();
