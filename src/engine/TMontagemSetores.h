@@ -17,7 +17,7 @@ class TMontagemSetores
 {
 public:
     using TSoladoDoProduto = std::function<QString(const QString& produto)>;
-    using TTotalDoPrograma = std::function<double(const QString& programa)>;
+    using TTotalDoPrograma = std::function<TPares(const QString& programa)>;
 
     /// `comListaDeSetores`: the run is limited to a sector list (a sole then shows as a column only
     /// where pairs of it are pending). `totalDoPrograma` is asked once per new detail row.

@@ -1,6 +1,7 @@
+#include "ParesDeTeste.h"
 #include "SetorDeTeste.h"
-#include "pages/TConstrutorPagina.h"
 #include "core/TErro.h"
+#include "pages/TConstrutorPagina.h"
 
 #include <QTest>
 
@@ -11,9 +12,9 @@ Q_DECLARE_METATYPE(TDetalhes)
 
 namespace {
 /// A cell as text, so that a failing comparison shows both sides.
-QString celula(const std::optional<double>& valor)
+QString celula(const std::optional<TPares>& valor)
 {
-    return valor ? QString::number(*valor) : QStringLiteral("(vazio)");
+    return valor ? valor->texto() : QStringLiteral("(vazio)");
 }
 
 const TLinhaPagina* linhaTotal(const TPaginaSetor& pagina)
@@ -177,8 +178,8 @@ void tst_TConstrutorPagina::atrasoComparadoComADataDeReferencia()
     QCOMPARE(contarTotais(pagina), atrasada ? 1 : 0);
     QCOMPARE(construtor.cdsPendAtrasados().vazio(), !atrasada);
     if (atrasada) {
-        QCOMPARE(construtor.cdsPendAtrasados().linhas().at(QStringLiteral("PEND1")), 40.0);
-        QCOMPARE(construtor.cdsPendAtrasados().linhas().at(QStringLiteral("TOTAL_PEND")), 40.0);
+        QCOMPARE(construtor.cdsPendAtrasados().linhas().at(QStringLiteral("PEND1")), TPares(40));
+        QCOMPARE(construtor.cdsPendAtrasados().linhas().at(QStringLiteral("TOTAL_PEND")), TPares(40));
     }
 }
 
@@ -324,7 +325,7 @@ void tst_TConstrutorPagina::maisDe35SoladosNaoPerdemQuantidades()
 {
     QStringList solados;
     TDetalhes detalhes;
-    double soma = 0;
+    TPares soma;
     for (int n = 1; n <= 40; ++n) {
         const QString nome = QStringLiteral("S%1").arg(n, 2, 10, QLatin1Char('0'));
         solados.append(nome);
@@ -349,7 +350,7 @@ void tst_TConstrutorPagina::maisDe35SoladosNaoPerdemQuantidades()
     QCOMPARE(total->TOTAL_PEND.value(), soma);
     const TLinhaPagina& programa = pagina.Linhas.front().linhaTotal() ? pagina.Linhas.back() : pagina.Linhas.front();
     QCOMPARE(programa.TOTAL_PEND.value(), soma);
-    QCOMPARE(programa.TOTAL_PROD.value(), 10000 - soma);
+    QCOMPARE(programa.TOTAL_PROD.value(), TPares(10000) - soma);
 }
 
 void tst_TConstrutorPagina::ordemDataProgTextual()
