@@ -2,6 +2,8 @@
 #include "SetorDeTeste.h"
 #include "core/TErro.h"
 #include "pages/TConstrutorPagina.h"
+#include "pages/TModeloPagina.h"
+#include "pages/TResumoFabrica.h"
 
 #include <QTest>
 
@@ -43,6 +45,7 @@ class tst_TConstrutorPagina : public QObject
 
 private slots:
     void umProgramaUmaDataDoisSolados();
+    void partesDeParesSomadasExatamente();
     void totaisDoProgramaContadosUmaVez_data();
     void totaisDoProgramaContadosUmaVez();
     void atrasoComparadoComADataDeReferencia_data();
@@ -399,6 +402,38 @@ void tst_TConstrutorPagina::soladoForaDaListaFalha()
         { detalhe(1, QStringLiteral("P1"), QStringLiteral("XPTO"), 3, 3) });
     TConstrutorPagina construtor;
     QVERIFY_THROWS_EXCEPTION(TErro, construtor.MontarSetor(s, referencia()));
+}
+
+void tst_TConstrutorPagina::partesDeParesSomadasExatamente()
+{
+    using ParesDeTeste::pares;
+    // Three overdue programs of 0.15, 1.15 and 0.2 pairs on one sole: the TOTAL row holds 1.5 and shows 2
+    // (as doubles, 0.15 + 1.15 + 0.2 is 1.4999999999999998 and showed 1). P4's program totals 65.005 with
+    // 62.505 pending: 2.5 produced, shown 3 (as doubles 2.4999999999999929, shown 2).
+    const TSetor s = setor(QStringLiteral("01"), QStringLiteral("CORTE"), { QStringLiteral("EVA") },
+        { detalhe(-1, QStringLiteral("P1"), QStringLiteral("EVA"), pares("0.15"), pares("0.15")),
+            detalhe(-1, QStringLiteral("P2"), QStringLiteral("EVA"), pares("1.15"), pares("1.15")),
+            detalhe(-1, QStringLiteral("P3"), QStringLiteral("EVA"), pares("0.2"), pares("0.2")),
+            detalhe(0, QStringLiteral("P4"), QStringLiteral("EVA"), pares("62.505"), pares("65.005")) });
+    TConstrutorPagina construtor;
+    const TPaginaSetor& pagina = construtor.MontarSetor(s, referencia());
+    const TLinhaPagina* total = linhaTotal(pagina);
+    QVERIFY(total);
+    QCOMPARE(celula(total->PEND[0]), QStringLiteral("1.5"));
+    QCOMPARE(TModeloPagina::TextoSolado(*total, 0), QStringLiteral("2"));
+    QCOMPARE(TModeloPagina::FormatarAgrupado(*total->TOTAL_PEND), QStringLiteral("2"));
+    const TLinhaPagina& p4 = pagina.Linhas.back();
+    QCOMPARE(p4.PROG, QStringLiteral("P4"));
+    QCOMPARE(celula(p4.TOTAL_PROD), QStringLiteral("2.5"));
+    QCOMPARE(TModeloPagina::FormatarAgrupado(*p4.TOTAL_PROG), QStringLiteral("65"));
+    QCOMPARE(TModeloPagina::FormatarAgrupado(*p4.TOTAL_PEND), QStringLiteral("63"));
+    QCOMPARE(TModeloPagina::FormatarAgrupado(*p4.TOTAL_PROD), QStringLiteral("3"));
+    // The summary, from the page and from the sector, agrees: 1.5 overdue, 62.505 today.
+    for (const TLinhaResumo& r : { TResumoFabrica::DaPagina(pagina), TResumoFabrica::DoSetor(s, referencia()) }) {
+        QCOMPARE(r.Atrasados, pares("1.5"));
+        QCOMPARE(TModeloPagina::FormatarAgrupado(r.Atrasados), QStringLiteral("2"));
+        QCOMPARE(TModeloPagina::FormatarAgrupado(r.total()), QStringLiteral("64"));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_TConstrutorPagina)
