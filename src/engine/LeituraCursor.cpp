@@ -3,8 +3,6 @@
 #include "firebird/TCursorFb.h"
 #include "core/TErro.h"
 
-#include <cmath>
-
 QString TextoDaColuna(const TCursorFb& cursor, int coluna)
 {
     QString t = cursor.texto(coluna);
@@ -15,19 +13,15 @@ QString TextoDaColuna(const TCursorFb& cursor, int coluna)
     return t;
 }
 
-void QuantidadeDaColuna(const TCursorFb& cursor, int coluna, double& valor, qint64& inteira)
+TPares QuantidadeDaColuna(const TCursorFb& cursor, int coluna)
 {
     const TValorFb v = cursor.valor(coluna);
-    if (const auto* d = std::get_if<double>(&v)) {
-        valor = *d;
-        inteira = cursor.inteiro(coluna);
-        return;
-    }
-    inteira = cursor.inteiro(coluna);
-    if (const auto* n = std::get_if<TNumeroFb>(&v))
-        valor = static_cast<double>(n->valor) / std::pow(10.0, -n->escala);
-    else
-        valor = static_cast<double>(inteira);
+    if (const auto* d = std::get_if<double>(&v))
+        return TPares::DoDouble(*d);
+    // Firebird's exact numbers have no positive scale; a whole one arrives as qint64.
+    if (const auto* n = std::get_if<TNumeroFb>(&v); n && n->escala <= 0)
+        return TPares::Escalado(n->valor, -n->escala);
+    return TPares(cursor.inteiro(coluna));
 }
 
 int IndiceDaColuna(const TCursorFb& cursor, const QString& nome)

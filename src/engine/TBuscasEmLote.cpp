@@ -82,40 +82,37 @@ TComandoFb TBuscasEmLote::PrepararBlocoSolados(
     return bloco;
 }
 
-std::map<QString, double> TBuscasEmLote::TotaisProg(
-    TTransacaoFb& transacao, const TCodificacaoFb& conjunto, const QStringList& programas)
+std::map<QString, TPares> TBuscasEmLote::TotaisProg(
+    TTransacaoFb& transacao, const TCodificacaoFb& conjunto, int casas, const QStringList& programas)
 {
-    // Chunks of programs, each ended by a line feed in the block's list, which holds as many characters as a
-    // VARCHAR of the codes' set may (a character outside the BMP counts twice here: safe).
+    // Chunks of programs, each preceded by its length in the block's list, which holds as many characters
+    // as a VARCHAR of the codes' set may (a character outside the BMP counts twice here: safe).
     const qsizetype listaMaxima = TComandosDistribuicao::CaracteresDaLista(conjunto);
-    std::map<QString, double> totais;
+    std::map<QString, TPares> totais;
     std::vector<QStringList> lotes;
     qsizetype tamanho = 0;
     for (const QString& programa : programas) {
         // A program with no grid row sums to NULL: its total is 0.
-        if (!totais.emplace(programa, 0.0).second)
+        if (!totais.emplace(programa, TPares()).second)
             continue;
-        if (lotes.empty() || lotes.back().size() >= m_programasPorLote || tamanho + programa.size() + 1 > listaMaxima) {
+        const qsizetype custo = TComandosDistribuicao::ListaDeProgramas({ programa }).size();
+        if (lotes.empty() || lotes.back().size() >= m_programasPorLote || tamanho + custo > listaMaxima) {
             lotes.emplace_back();
             tamanho = 0;
         }
         lotes.back() << programa;
-        tamanho += programa.size() + 1;
+        tamanho += custo;
     }
     if (lotes.empty())
         return totais;
     // Prepared once, executed per chunk.
-    TComandoFb comando = m_conexao.preparar(transacao, TComandosDistribuicao::ComandoTotaisProg(conjunto));
+    TComandoFb comando = m_conexao.preparar(transacao, TComandosDistribuicao::ComandoTotaisProg(conjunto, casas));
     for (const QStringList& lote : lotes) {
-        // Every program is ended by its line feed, so a blank code last in the list is a line too.
-        comando.definir(0, lote.join(u'\n') + u'\n');
+        comando.definir(0, TComandosDistribuicao::ListaDeProgramas(lote));
         TCursorFb cursor = comando.abrir(transacao);
-        while (cursor.proxima()) {
-            double total = 0;
-            qint64 inteiro = 0;
-            QuantidadeDaColuna(cursor, 1, total, inteiro);
-            totais[TextoDaColuna(cursor, 0)] = total;
-        }
+        // Rows name their program by its place in the chunk: the code comes back as it was sent.
+        while (cursor.proxima())
+            totais[lote.at(cursor.inteiro(0))] = QuantidadeDaColuna(cursor, 1);
     }
     return totais;
 }

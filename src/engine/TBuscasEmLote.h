@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TPares.h"
 #include "firebird/TCodificacaoFb.h"
 
 #include <QString>
@@ -29,10 +30,11 @@ public:
     std::map<QString, QString> Solados(
         TTransacaoFb& transacao, const QString& grupo, const QString& subGrupo, const std::vector<QString>& produtos);
 
-    /// The totals of `programas` (repeats are asked once); a program with no grid row totals 0. The
-    /// list travels in `conjunto`, the set of ITENSPV.PROG_IT.
-    std::map<QString, double> TotaisProg(
-        TTransacaoFb& transacao, const TCodificacaoFb& conjunto, const QStringList& programas);
+    /// The totals of `programas` (repeats are asked once), exact; a program with no grid row totals 0.
+    /// The list travels in `conjunto`, the set of ITENSPV.PROG_IT; `casas`: the decimal places of the
+    /// main statement's QTDE (TCursorFb::casasDecimais).
+    std::map<QString, TPares> TotaisProg(
+        TTransacaoFb& transacao, const TCodificacaoFb& conjunto, int casas, const QStringList& programas);
 
 private:
     TComandoFb PrepararBlocoSolados(TTransacaoFb& transacao, const QString& grupo, const QString& subGrupo, int& lote);

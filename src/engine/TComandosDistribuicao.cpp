@@ -143,22 +143,39 @@ int TComandosDistribuicao::CaracteresDaLista(const TCodificacaoFb& conjunto)
     return varcharMaximo / conjunto.bytesPorCaractere();
 }
 
-QString TComandosDistribuicao::ComandoTotaisProg(const TCodificacaoFb& conjunto)
+QString TComandosDistribuicao::ListaDeProgramas(const QStringList& programas)
+{
+    QString lista;
+    for (const QString& programa : programas)
+        lista += QString::number(programa.toUcs4().size()) + u':' + programa;
+    return lista;
+}
+
+QString TComandosDistribuicao::ComandoTotaisProg(const TCodificacaoFb& conjunto, int casas)
 {
     // Each program's total by its own indexed lookup, all in one exchange. An IN list of hundreds
     // of values is compared row by row on the server and costs minutes at 10,000 programs.
+    // The total keeps the decimal places the rows arrive with, so a program's total is exact where its
+    // rows are. A floating column's sum stays a double and is taken at 6 places by the same rule as
+    // the rows: the server's cast to NUMERIC would scale it in floating point and could round the 6th
+    // decimal otherwise.
+    const QString tipoTotal
+        = casas < 0 ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("NUMERIC(18, %1)").arg(casas);
     return QStringLiteral("EXECUTE BLOCK (LISTA VARCHAR(%1) CHARACTER SET %2 = ?)")
                .arg(CaracteresDaLista(conjunto))
                .arg(conjunto.nome())
-        + crlf + QStringLiteral("RETURNS (PROG TYPE OF COLUMN ITENSPV.PROG_IT, TOTAL_PROG NUMERIC(18, 4))") + crlf
-        + QStringLiteral("AS") + crlf + QStringLiteral("DECLARE VARIABLE INICIO INTEGER = 1;") + crlf
-        + QStringLiteral("DECLARE VARIABLE FIM INTEGER;") + crlf + QStringLiteral("BEGIN") + crlf
-        + QStringLiteral("  WHILE (INICIO <= CHAR_LENGTH(LISTA)) DO BEGIN") + crlf
-        + QStringLiteral("    FIM = POSITION(ASCII_CHAR(10), LISTA, INICIO);") + crlf
-        + QStringLiteral("    IF (FIM = 0) THEN FIM = CHAR_LENGTH(LISTA) + 1;") + crlf
-        + QStringLiteral("    PROG = SUBSTRING(LISTA FROM INICIO FOR FIM - INICIO);") + crlf
-        + QStringLiteral("    select sum(G.QTPED_IT) from ITENSPV I") + crlf
-        + QStringLiteral("    inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT") + crlf
-        + QStringLiteral("    where I.PROG_IT = :PROG into :TOTAL_PROG;") + crlf + QStringLiteral("    SUSPEND;") + crlf
-        + QStringLiteral("    INICIO = FIM + 1;") + crlf + QStringLiteral("  END") + crlf + QStringLiteral("END");
+        + crlf + QStringLiteral("RETURNS (N INTEGER, TOTAL_PROG %1)").arg(tipoTotal) + crlf + QStringLiteral("AS")
+        + crlf + QStringLiteral("DECLARE VARIABLE PROG TYPE OF COLUMN ITENSPV.PROG_IT;") + crlf
+        + QStringLiteral("DECLARE VARIABLE INICIO INTEGER = 1;") + crlf
+        + QStringLiteral("DECLARE VARIABLE DOIS_PONTOS INTEGER;") + crlf
+        + QStringLiteral("DECLARE VARIABLE TAMANHO INTEGER;") + crlf + QStringLiteral("BEGIN") + crlf
+        + QStringLiteral("  N = 0;") + crlf + QStringLiteral("  WHILE (INICIO <= CHAR_LENGTH(LISTA)) DO BEGIN") + crlf
+        + QStringLiteral("    DOIS_PONTOS = POSITION(':', LISTA, INICIO);") + crlf
+        + QStringLiteral("    TAMANHO = CAST(SUBSTRING(LISTA FROM INICIO FOR DOIS_PONTOS - INICIO) AS INTEGER);") + crlf
+        + QStringLiteral("    PROG = SUBSTRING(LISTA FROM DOIS_PONTOS + 1 FOR TAMANHO);") + crlf
+        + QStringLiteral("    TOTAL_PROG = NULL;") + crlf + QStringLiteral("    select sum(G.QTPED_IT) from ITENSPV I")
+        + crlf + QStringLiteral("    inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT")
+        + crlf + QStringLiteral("    where I.PROG_IT = :PROG into :TOTAL_PROG;") + crlf + QStringLiteral("    SUSPEND;")
+        + crlf + QStringLiteral("    N = N + 1;") + crlf + QStringLiteral("    INICIO = DOIS_PONTOS + 1 + TAMANHO;")
+        + crlf + QStringLiteral("  END") + crlf + QStringLiteral("END");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TDataHora.h"
+#include "core/TPares.h"
 
 #include <QString>
 
@@ -13,7 +14,5 @@ struct TLinhaPendencia
     QString DESC_SETOR;
     TDataHora DTSAIDA_PS;
     TDataHora DATA_BAIXA;
-    double QTDE = 0;
-    /// QTDE as the sector totals add it: rounded half away from zero.
-    qint64 QTDE_INTEIRA = 0;
+    TPares QTDE;
 };

@@ -28,8 +28,8 @@ void TMontagemSetores::Acumular(const TLinhaPendencia& linha)
         setor.setor.DESC_SETOR = linha.DESC_SETOR;
     }
     if (linha.DATA_BAIXA.vazia())
-        setor.setor.TOTAL_PEND += linha.QTDE_INTEIRA;
-    setor.setor.TOTAL_DIST += linha.QTDE_INTEIRA;
+        setor.setor.TOTAL_PEND += linha.QTDE;
+    setor.setor.TOTAL_DIST += linha.QTDE;
     AcumularDetalhe(linha, setor);
 }
 

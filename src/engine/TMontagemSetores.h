@@ -18,7 +18,7 @@ class TMontagemSetores
 {
 public:
     using TSoladoDoProduto = std::function<QString(const QString& produto)>;
-    using TTotalDoPrograma = std::function<double(const QString& programa)>;
+    using TTotalDoPrograma = std::function<TPares(const QString& programa)>;
 
     /// `comListaDeSetores`: the run is limited to a sector list; a sole is then in a sector's list only
     /// when, after every row, a detail row of the sector with that sole has pairs pending (whatever the

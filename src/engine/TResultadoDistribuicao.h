@@ -3,6 +3,7 @@
 #include "RegrasSolado.h"
 #include "core/CorteDeTexto.h"
 #include "core/TDataHora.h"
+#include "core/TPares.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,9 +20,9 @@ struct TDetalhe
     TDataHora DATA; ///< whole days
     QString PROG;
     QString SOLADO;
-    double QTDE_PEND = 0;
-    double QTDE_PROD = 0; ///< never filled by this system's statement (every row is pending)
-    double TOTAL_PROG = 0;
+    TPares QTDE_PEND;
+    TPares QTDE_PROD; ///< never filled by this system's statement (every row is pending)
+    TPares TOTAL_PROG;
 
     QString progExibido() const { return PrimeirosCaracteres(PROG, larguraPROG); }
 };
@@ -44,9 +45,9 @@ struct TSetor
 
     QString SETOR;
     QString DESC_SETOR;
-    /// 64-bit: a typo of a billion pairs in one row never wraps a sector negative.
-    qint64 TOTAL_PEND = 0;
-    qint64 TOTAL_DIST = 0;
+    /// Exact sums of the rows' pairs, rounded only where shown.
+    TPares TOTAL_PEND;
+    TPares TOTAL_DIST;
     std::vector<TDetalhe> CDS_DETALHES;
     std::vector<TSolado> CDS_SOLADOS;
 

@@ -138,7 +138,7 @@ void TdmDistribuicaoPorSetorTercSolado::BuscarSoladosETotais(
     TBuscasEmLote buscas(m_conexao, m_produtosPorLote, m_programasPorLote);
     m_solados = buscas.Solados(
         transacao, filtros.GrupoMPrima, filtros.SubGrupoMPrima, TBuscasEmLote::PrimeiroDeCadaChave(produtos));
-    m_totaisProg = buscas.TotaisProg(transacao, m_conjuntoProg, programas);
+    m_totaisProg = buscas.TotaisProg(transacao, m_conjuntoProg, m_casasQtde, programas);
 }
 
 QString TdmDistribuicaoPorSetorTercSolado::Solado(TTransacaoFb&, const TFiltros&, const QString& produto)
@@ -146,7 +146,7 @@ QString TdmDistribuicaoPorSetorTercSolado::Solado(TTransacaoFb&, const TFiltros&
     return m_solados.at(produto);
 }
 
-double TdmDistribuicaoPorSetorTercSolado::TotalProg(TTransacaoFb&, const QString& programa)
+TPares TdmDistribuicaoPorSetorTercSolado::TotalProg(TTransacaoFb&, const QString& programa)
 {
     return m_totaisProg.at(programa);
 }
@@ -209,12 +209,13 @@ std::vector<TLinhaPendencia> TdmDistribuicaoPorSetorTercSolado::LerPendencias(
     const int cDESC_SETOR = IndiceDaColuna(cursor, QStringLiteral("DESC_SETOR"));
     const int cDATA_BAIXA = IndiceDaColuna(cursor, QStringLiteral("DATA_BAIXA"));
     m_conjuntoProg = cursor.codificacao(cPROG_IT);
+    m_casasQtde = cursor.casasDecimais(cQTDE);
     while (cursor.proxima()) {
         TLinhaPendencia linha;
         linha.PROG_IT = TextoDaColuna(cursor, cPROG_IT);
         linha.PROD_IT = TextoDaColuna(cursor, cPROD_IT);
         linha.DTSAIDA_PS = cursor.dataHora(cDTSAIDA_PS);
-        QuantidadeDaColuna(cursor, cQTDE, linha.QTDE, linha.QTDE_INTEIRA);
+        linha.QTDE = QuantidadeDaColuna(cursor, cQTDE);
         linha.SETOR = TextoDaColuna(cursor, cSETOR);
         linha.DESC_SETOR = TextoDaColuna(cursor, cDESC_SETOR);
         linha.DATA_BAIXA = cursor.dataHora(cDATA_BAIXA);

@@ -83,14 +83,14 @@ protected:
         TTransacaoFb& transacao, const TFiltros& filtros, const QStringList& produtos, const QStringList& programas);
     /// The sole of one product and the total of one program, as the accumulation asks for them.
     virtual QString Solado(TTransacaoFb& transacao, const TFiltros& filtros, const QString& produto);
-    virtual double TotalProg(TTransacaoFb& transacao, const QString& programa);
+    virtual TPares TotalProg(TTransacaoFb& transacao, const QString& programa);
 
     TConexaoFb& conexao() { return m_conexao; }
 
     // State of the run under way, emptied at its start and at its end: the soles by product and the
     // program totals that the accumulation asks for.
     std::map<QString, QString> m_solados;
-    std::map<QString, double> m_totaisProg;
+    std::map<QString, TPares> m_totaisProg;
 
 private:
     static TFiltros JanelaDaExecucao(const TFiltros& filtros, TDataHora dataServidor);
@@ -109,6 +109,8 @@ private:
 
     /// The set ITENSPV.PROG_IT arrived in (read from the main statement): the totals block's list goes in it.
     TCodificacaoFb m_conjuntoProg;
+    /// The decimal places of the main statement's QTDE (-1: floating): the program totals are read at them.
+    int m_casasQtde = 0;
     QStringList m_avisos;
     int m_comandosNaExecucao = 0;
     int m_linhasNaExecucao = 0;

@@ -137,6 +137,20 @@ TNumeroFb TCursorFb::numero(int coluna) const
     return TNumeroFb { inteiro(coluna), 0 };
 }
 
+int TCursorFb::casasDecimais(int coluna) const
+{
+    const TColunaFb& c = m_colunas->at(static_cast<size_t>(coluna));
+    switch (c.tipo) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+    case 32752: // INT128 of Firebird 4, which the Firebird 3 headers do not name
+        return -c.escala;
+    default:
+        return -1;
+    }
+}
+
 TDataHora TCursorFb::dataHora(int coluna) const
 {
     const TValorFb v = valor(coluna);

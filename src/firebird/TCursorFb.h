@@ -43,6 +43,9 @@ public:
     qint64 inteiro(int coluna) const;
     /// An exact number with its scale (NUMERIC, DECIMAL, integers with scale 0). NULL gives 0.
     TNumeroFb numero(int coluna) const;
+    /// The decimal places of a number column as its type declares them: its scale for an exact one
+    /// (0 for integers), -1 for a floating one, and for any other type.
+    int casasDecimais(int coluna) const;
     /// A date or time stamp; NULL gives the empty date.
     TDataHora dataHora(int coluna) const;
 

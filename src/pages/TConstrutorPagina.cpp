@@ -101,8 +101,8 @@ void TConstrutorPagina::SomarTotaisDosProgramas()
 {
     struct TTotaisPrograma
     {
-        double totalProg = 0;
-        double pendentes = 0;
+        TPares totalProg;
+        TPares pendentes;
         bool contado = false;
     };
     // Every detail row of a program carries the same program total, so it is taken once. The pending
@@ -126,6 +126,7 @@ void TConstrutorPagina::SomarTotaisDosProgramas()
         const TTotaisPrograma& totais = it->second;
         linha.TOTAL_PROG = totais.totalProg;
         linha.TOTAL_PEND = totais.pendentes;
+        // Exact difference, rounded once where shown: 65.005 - 62.505 is 2.5, shown 3.
         linha.TOTAL_PROD = totais.totalProg - totais.pendentes;
         programas.erase(it);
     }

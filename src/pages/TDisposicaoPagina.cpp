@@ -105,14 +105,18 @@ private:
 class TExtremosColuna
 {
 public:
-    void incluir(const std::optional<double>& valor)
+    void incluir(const std::optional<TPares>& valor)
     {
         if (!valor)
             return;
+        if (!m_algum) {
+            m_maior = *valor;
+            m_menor = *valor;
+        }
         m_algum = true;
         m_maior = std::max(m_maior, *valor);
         m_menor = std::min(m_menor, *valor);
-        if (*valor != std::floor(*valor) && m_fracionarios.size() < 64)
+        if (!valor->inteira() && m_fracionarios.size() < 64)
             m_fracionarios.push_back(*valor);
         if (!referencia().digitosIguais)
             m_todos.push_back(*valor);
@@ -125,23 +129,23 @@ public:
         if (!m_algum)
             return 0;
         const QFontMetricsF& m = referencia().metricasCelula;
-        auto texto = [agrupado](double v) {
+        auto texto = [agrupado](const TPares& v) {
             return agrupado ? TModeloPagina::FormatarAgrupado(v) : TModeloPagina::FormatarGeral(v);
         };
         double maior = std::max(m.horizontalAdvance(texto(m_maior)), m.horizontalAdvance(texto(m_menor)));
-        for (double v : m_fracionarios)
+        for (const TPares& v : m_fracionarios)
             maior = std::max(maior, m.horizontalAdvance(texto(v)));
-        for (double v : m_todos)
+        for (const TPares& v : m_todos)
             maior = std::max(maior, m.horizontalAdvance(texto(v)));
         return maior;
     }
 
 private:
     bool m_algum = false;
-    double m_maior = -HUGE_VAL;
-    double m_menor = HUGE_VAL;
-    std::vector<double> m_fracionarios;
-    std::vector<double> m_todos;
+    TPares m_maior;
+    TPares m_menor;
+    std::vector<TPares> m_fracionarios;
+    std::vector<TPares> m_todos;
 };
 
 /// A title as shown: its lines, and the width of the widest.

@@ -38,7 +38,7 @@ QString textoSetor(const TLinhaResumo& linha, const QFontMetricsF& m, double lar
     return inicio + m.elidedText(linha.Descricao, Qt::ElideRight, resto);
 }
 
-double valor(const TLinhaResumo& l, int coluna)
+TPares valor(const TLinhaResumo& l, int coluna)
 {
     switch (coluna) {
     case TDisposicaoResumo::colunaAtrasados:

@@ -1,9 +1,9 @@
 #include "TLinhaPagina.h"
 
-double TLinhaPagina::pendentesProprios() const
+TPares TLinhaPagina::pendentesProprios() const
 {
-    double soma = 0;
+    TPares soma;
     for (const auto& celula : PEND)
-        soma += celula.value_or(0);
+        soma += celula.value_or(TPares());
     return soma;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TDataHora.h"
+#include "core/TPares.h"
 
 #include <QString>
 #include <optional>
@@ -19,11 +20,11 @@ struct TLinhaPagina
     QString PROG;
     /// The whole program code, the row's key with DATA: two programs that look alike once cut stay two rows.
     QString Programa;
-    std::optional<double> TOTAL_PROG;
-    std::optional<double> TOTAL_PEND;
-    std::optional<double> TOTAL_PROD;
+    std::optional<TPares> TOTAL_PROG;
+    std::optional<TPares> TOTAL_PEND;
+    std::optional<TPares> TOTAL_PROD;
     /// PEND1 ... PENDn: one cell per sole of the sector, in the order of its sole list.
-    std::vector<std::optional<double>> PEND;
+    std::vector<std::optional<TPares>> PEND;
     /// The row the page adds with the overdue pairs of its other rows. Its PROG is "TOTAL"; a program that
     /// is itself called TOTAL has that PROG too, but is pairs of its own.
     bool SomaDosAtrasados = false;
@@ -31,5 +32,5 @@ struct TLinhaPagina
     bool linhaTotal() const { return PROG == progTotal; }
     /// The row's own pending pairs: the sum of its sole cells. Unlike TOTAL_PEND, which a program
     /// carries on one of its rows only, this says whether this row itself still has work.
-    double pendentesProprios() const;
+    TPares pendentesProprios() const;
 };

@@ -3,7 +3,6 @@
 #include "pages/TAparencia.h"
 
 #include <QLocale>
-#include <cmath>
 
 namespace {
 enum class TRegraCor
@@ -29,7 +28,7 @@ TRegraCor regraDaLinha(const TLinhaPagina& linha, TDataHora dataReferencia)
     return TRegraCor::Comum;
 }
 
-QString textoNumero(const std::optional<double>& valor, bool agrupado)
+QString textoNumero(const std::optional<TPares>& valor, bool agrupado)
 {
     if (!valor)
         return {};
@@ -180,21 +179,28 @@ QString TModeloPagina::TextoSolado(const TLinhaPagina& linha, int solado)
     return textoNumero(linha.PEND[size_t(solado)], solado + 1 < primeiroSoladoSemAgrupamento);
 }
 
-QString TModeloPagina::FormatarAgrupado(double valor)
+QString TModeloPagina::FormatarAgrupado(const TPares& valor)
 {
     QLocale local;
     local.setNumberOptions(local.numberOptions() & ~QLocale::NumberOptions(QLocale::OmitGroupSeparator));
-    const double arredondado = std::round(valor); // halves away from zero
-    if (std::fabs(arredondado) < 9.0e18)
-        return local.toString(qint64(arredondado));
-    return local.toString(arredondado, 'f', 0);
+    const TPares arredondado = valor.arredondado();
+    if (const std::optional<qint64> inteiro = arredondado.inteiro())
+        return local.toString(*inteiro);
+    return local.toString(arredondado.emDouble(), 'f', 0);
 }
 
-QString TModeloPagina::FormatarGeral(double valor)
+QString TModeloPagina::FormatarGeral(const TPares& valor)
 {
     QLocale local;
     local.setNumberOptions(local.numberOptions() | QLocale::OmitGroupSeparator);
-    return local.toString(valor, 'g', 15);
+    // A whole count as the general format always wrote it; decimals exactly, in the locale's signs.
+    if (const std::optional<qint64> inteiro = valor.inteiro())
+        return local.toString(double(*inteiro), 'g', 15);
+    QString texto = valor.texto();
+    texto.replace(u'.', local.decimalPoint());
+    if (texto.startsWith(u'-'))
+        texto.replace(0, 1, local.negativeSign());
+    return texto;
 }
 
 QColor TModeloPagina::CorFundo(const TLinhaPagina& linha, TDataHora dataReferencia)

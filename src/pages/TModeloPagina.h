@@ -44,10 +44,11 @@ public:
     static QString Texto(const TPaginaSetor& pagina, int linha, int coluna);
     /// The same for a row and a sole of the page (sole from 0).
     static QString TextoSolado(const TLinhaPagina& linha, int solado);
-    /// "###,###,###,##0": rounded to a whole number, with the locale's digit grouping.
-    static QString FormatarAgrupado(double valor);
-    /// General number format: no digit grouping, decimals only when there are any.
-    static QString FormatarGeral(double valor);
+    /// "###,###,###,##0": the exact value rounded once, half away from zero, to a whole number, with the
+    /// locale's digit grouping.
+    static QString FormatarAgrupado(const TPares& valor);
+    /// General number format: no digit grouping, the exact decimals only when there are any.
+    static QString FormatarGeral(const TPares& valor);
 
     static QColor CorFundo(const TLinhaPagina& linha, TDataHora dataReferencia);
     static QColor CorTexto(const TLinhaPagina& linha, TDataHora dataReferencia);

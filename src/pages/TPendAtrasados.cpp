@@ -1,6 +1,6 @@
 #include "TPendAtrasados.h"
 
-void TPendAtrasados::somar(const QString& coluna, double qtde)
+void TPendAtrasados::somar(const QString& coluna, const TPares& qtde)
 {
     m_qtde[coluna.left(larguraCOLUNA)] += qtde;
 }

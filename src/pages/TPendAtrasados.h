@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TPares.h"
+
 #include <QString>
 #include <map>
 
@@ -16,10 +18,10 @@ public:
     void esvaziar() { m_qtde.clear(); }
     bool vazio() const { return m_qtde.empty(); }
     /// Adds to the row of `coluna`, creating it at 0 when missing.
-    void somar(const QString& coluna, double qtde);
+    void somar(const QString& coluna, const TPares& qtde);
     /// The rows keyed by COLUNA, in COLUNA order.
-    const std::map<QString, double>& linhas() const { return m_qtde; }
+    const std::map<QString, TPares>& linhas() const { return m_qtde; }
 
 private:
-    std::map<QString, double> m_qtde;
+    std::map<QString, TPares> m_qtde;
 };

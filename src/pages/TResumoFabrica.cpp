@@ -24,9 +24,10 @@ TResumoFabrica vazio(TDataHora dataReferencia)
     return resumo;
 }
 
-double positivo(double valor)
+// Bars are proportions: the one place where a count becomes a double.
+double positivo(const TPares& valor)
 {
-    return std::max(0.0, valor);
+    return std::max(0.0, valor.emDouble());
 }
 } // namespace
 
@@ -40,7 +41,7 @@ TLinhaResumo TResumoFabrica::DaPagina(const TPaginaSetor& pagina)
     for (const TLinhaPagina& linha : pagina.Linhas) {
         if (linha.SomaDosAtrasados)
             continue;
-        const double pares = linha.pendentesProprios();
+        const TPares pares = linha.pendentesProprios();
         const TDataHora dia = linha.DATA.semHora();
         if (dia < referencia)
             r.Atrasados += pares;
@@ -72,7 +73,7 @@ TLinhaResumo TResumoFabrica::DoSetor(const TSetor& setor, TDataHora dataReferenc
     {
         size_t operator()(const TChave& c) const noexcept { return qHashMulti(0, c.dia, c.prog, c.solado); }
     };
-    std::unordered_map<TChave, std::pair<TDataHora, double>, THashChave> celulas;
+    std::unordered_map<TChave, std::pair<TDataHora, TPares>, THashChave> celulas;
     celulas.reserve(setor.CDS_DETALHES.size());
     for (const TDetalhe& detalhe : setor.CDS_DETALHES) {
         if (!(detalhe.QTDE_PEND > 0))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TDataHora.h"
+#include "core/TPares.h"
 #include "engine/TResultadoDistribuicao.h"
 #include "pages/TPaginaSetor.h"
 
@@ -15,11 +16,11 @@ struct TLinhaResumo
     QString Setor;
     QString Codigo;
     QString Descricao;
-    double Atrasados = 0;
-    double Hoje = 0;
-    double Depois = 0;
+    TPares Atrasados;
+    TPares Hoje;
+    TPares Depois;
 
-    double total() const { return Atrasados + Hoje + Depois; }
+    TPares total() const { return Atrasados + Hoje + Depois; }
 };
 
 /// The whole factory at a glance: one line per sector in the snapshot's order, then the factory's total.

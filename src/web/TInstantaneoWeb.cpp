@@ -36,7 +36,7 @@ QByteArray coresDosTipos(TDataHora referencia)
     total.PROG = TLinhaPagina::progTotal;
     TLinhaPagina atrasada;
     atrasada.DATA = referencia.somarDias(-1);
-    atrasada.PEND = { 1.0 };
+    atrasada.PEND = { TPares(1) };
     TLinhaPagina hoje = atrasada;
     hoje.DATA = referencia;
     TLinhaPagina comum;

@@ -24,7 +24,7 @@ inline TDataHora referencia()
 
 /// A detail row dated `deslocamento` days from the base date.
 inline TDetalhe detalhe(
-    int deslocamento, const QString& prog, const QString& solado, double pendente, double totalProg = 0)
+    int deslocamento, const QString& prog, const QString& solado, const TPares& pendente, const TPares& totalProg = {})
 {
     TDetalhe d;
     d.DATA = dia(deslocamento);
@@ -33,6 +33,13 @@ inline TDetalhe detalhe(
     d.QTDE_PEND = pendente;
     d.TOTAL_PROG = totalProg;
     return d;
+}
+
+/// The same with counts written as decimal literals (`1.5`), taken as written: at 6 places.
+inline TDetalhe detalhe(
+    int deslocamento, const QString& prog, const QString& solado, double pendente, double totalProg = 0)
+{
+    return detalhe(deslocamento, prog, solado, TPares::DoDouble(pendente), TPares::DoDouble(totalProg));
 }
 
 inline TSetor setor(
@@ -45,7 +52,7 @@ inline TSetor setor(
         s.CDS_SOLADOS.push_back(TSolado { solado });
     s.CDS_DETALHES = std::move(detalhes);
     for (const TDetalhe& d : s.CDS_DETALHES)
-        s.TOTAL_PEND += qint32(d.QTDE_PEND);
+        s.TOTAL_PEND += d.QTDE_PEND;
     return s;
 }
 

@@ -148,7 +148,7 @@ void tst_ExecutorDistribuicao::umaExecucaoPorVez()
     QVERIFY(escuta.percentuais.size() <= 101);
     QVERIFY(std::is_sorted(escuta.percentuais.begin(), escuta.percentuais.end()));
     QCOMPARE(escuta.percentuais.last(), 100);
-    QCOMPARE(escuta.resultado.setores[0].TOTAL_PEND, 1015);
+    QCOMPARE(escuta.resultado.setores[0].TOTAL_PEND, TPares(1015));
 
     // Once done, the next run is taken.
     executor.iniciar(DadosDeTeste::filtros());

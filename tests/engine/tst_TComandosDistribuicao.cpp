@@ -270,7 +270,7 @@ INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', '/*', '2026-12-16');
     const TResultadoDistribuicao r = dm.GerarDados(f, relator);
     QCOMPARE(setores(r), setoresEsperados);
     for (const TSetor& s : r.setores)
-        QCOMPARE(s.TOTAL_PEND, s.SETOR == QLatin1String("01") ? 15 : 22);
+        QCOMPARE(s.TOTAL_PEND, TPares(s.SETOR == QLatin1String("01") ? 15 : 22));
 }
 
 void tst_TComandosDistribuicao::limitesDaJanelaDeDatas()

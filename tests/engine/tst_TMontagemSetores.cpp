@@ -1,4 +1,5 @@
 #include "ComparaResultado.h"
+#include "ParesDeTeste.h"
 #include "engine/TMontagemSetores.h"
 
 #include <QtTest>
@@ -15,8 +16,7 @@ TLinhaPendencia linha(const QString& texto)
     l.PROG_IT = c[2];
     l.PROD_IT = c[3];
     l.DTSAIDA_PS = TDataHora::deDataHora(QDateTime::fromString(c[4], QStringLiteral("yyyy-MM-dd HH:mm")));
-    l.QTDE = c[5].toDouble();
-    l.QTDE_INTEIRA = qRound64(l.QTDE);
+    l.QTDE = ParesDeTeste::pares(c[5].toLatin1().constData());
     if (!c[6].isEmpty())
         l.DATA_BAIXA = TDataHora::deData(QDate::fromString(c[6], Qt::ISODate));
     return l;
@@ -68,6 +68,12 @@ void tst_TMontagemSetores::montar_data()
                "02|COSTURA|PG2|P1|2026-12-14 00:00|6||" }
         << QStringList { "SETOR 02|COSTURA|pend=4|dist=4", "  2026-12-14|PG2|SOLADO A|pend=6|prod=0|prog=7",
                "  2026-12-14|PG2|SOLADO B|pend=-2|prod=0|prog=7", "  solado SOLADO A", "  solado SOLADO B" };
+    QTest::newRow("three tickets of parts of pairs: exact sums, in the detail and the sector")
+        << false
+        << QStringList { "01|CORTE|PG1|P1|2026-12-14 00:00|0.150||", "01|CORTE|PG1|P1|2026-12-14 00:00|1.150||",
+               "01|CORTE|PG1|P1|2026-12-14 00:00|0.200||", "01|CORTE|PG2|P1|2026-12-14 00:00|65.005|2026-12-14|" }
+        << QStringList { "SETOR 01|CORTE|pend=1.5|dist=66.505", "  2026-12-14|PG1|SOLADO A|pend=1.5|prod=0|prog=30",
+               "  2026-12-14|PG2|SOLADO A|pend=0|prod=65.005|prog=7", "  solado SOLADO A" };
     QTest::newRow("no row") << false << QStringList {} << QStringList {};
     // A return (-10) outweighs the pairs (+5) of SOLADO A: with a list it has no column, in either order.
     const QStringList comDevolucao { "SETOR 01|CORTE|pend=-2|dist=-2",
@@ -119,9 +125,9 @@ void tst_TMontagemSetores::montar()
     const std::map<QString, QString> solados { { QStringLiteral("P1"), QStringLiteral("SOLADO A") },
         { QStringLiteral("P2"), QStringLiteral("SOLADO A") }, { QStringLiteral("P3"), QStringLiteral("SOLADO B") },
         { QStringLiteral("P4"), QStringLiteral("😀SOLA") }, { QStringLiteral("P5"), QStringLiteral("ｚSOLA") } };
-    const std::map<QString, double> totais { { QStringLiteral("PG1"), 30.0 }, { QStringLiteral("PG2"), 7.0 },
-        { QStringLiteral("ABCDEFGH"), 11.0 }, { QStringLiteral("ABCDEFXY"), 13.0 }, { QStringLiteral("ｚ1"), 17.0 },
-        { QStringLiteral("😀1"), 19.0 } };
+    const std::map<QString, TPares> totais { { QStringLiteral("PG1"), 30 }, { QStringLiteral("PG2"), 7 },
+        { QStringLiteral("ABCDEFGH"), 11 }, { QStringLiteral("ABCDEFXY"), 13 }, { QStringLiteral("ｚ1"), 17 },
+        { QStringLiteral("😀1"), 19 } };
     TMontagemSetores montagem(
         comListaDeSetores, [&](const QString& produto) { return solados.at(produto); },
         [&](const QString& programa) { return totais.at(programa); });
@@ -143,7 +149,7 @@ void tst_TMontagemSetores::totalPedidoUmaVezPorDetalhe()
         false, [](const QString&) { return QStringLiteral("S"); },
         [&](const QString& programa) {
             pedidos << programa;
-            return 1.0;
+            return TPares(1);
         });
     for (const char* l : { "01|A|PG1|P1|2026-12-14 00:00|1||", "01|A|PG1|P2|2026-12-14 00:00|1||",
              "02|B|PG1|P1|2026-12-14 00:00|1||", "02|B|PG2|P1|2026-12-15 00:00|1||" })

@@ -1,5 +1,6 @@
 #include "ComparaResultado.h"
 #include "DadosDeTeste.h"
+#include "ParesDeTeste.h"
 #include "TBancoDeTeste.h"
 #include "TDistribuicaoUmPorUm.h"
 #include "TRelatorGravador.h"
@@ -108,9 +109,9 @@ INSERT INTO ITENSPVGRADE VALUES (100, 5, 36, 3);
     QVERIFY(corte);
     // P1 and P5 share their sole: one detail row with the sum; PG1's total counts P5 too.
     QCOMPARE(corte->CDS_DETALHES.size(), 1u);
-    QCOMPARE(corte->CDS_DETALHES[0].QTDE_PEND, 18.0);
-    QCOMPARE(corte->CDS_DETALHES[0].TOTAL_PROG, 27.0);
-    QCOMPARE(corte->TOTAL_PEND, qint64(18));
+    QCOMPARE(corte->CDS_DETALHES[0].QTDE_PEND, TPares(18));
+    QCOMPARE(corte->CDS_DETALHES[0].TOTAL_PROG, TPares(27));
+    QCOMPARE(corte->TOTAL_PEND, TPares(18));
     // 3 + one sole block + one totals statement.
     QCOMPARE(dm.comandosNaExecucao(), 5);
 
@@ -182,7 +183,8 @@ INSERT INTO PRODUCAO_SETOR_PREV VALUES ('%1', '01', '2026-12-14');
     QVERIFY(corte);
     QStringList linhas;
     for (const TDetalhe& d : corte->CDS_DETALHES)
-        linhas << QStringLiteral("%1|%2|pend=%3|prog=%4").arg(d.PROG, d.SOLADO).arg(d.QTDE_PEND).arg(d.TOTAL_PROG);
+        linhas
+            << QStringLiteral("%1|%2|pend=%3|prog=%4").arg(d.PROG, d.SOLADO, d.QTDE_PEND.texto(), d.TOTAL_PROG.texto());
     QCOMPARE(linhas,
         QStringList(
             { QStringLiteral("|PALMILHA AÇÃO|pend=7|prog=7"), QStringLiteral("PG1|SOLADO BORRACHA|pend=15|prog=24") }));
@@ -220,7 +222,7 @@ INSERT INTO ITENSPVGRADE VALUES (300, 1, 34, 5);
     const TResultadoDistribuicao r = dm.GerarDados(f, relator);
     const TSetor* corte = setor(r, QStringLiteral("01"));
     QVERIFY(corte);
-    QCOMPARE(corte->TOTAL_PEND, pendentesCorte);
+    QCOMPARE(corte->TOTAL_PEND, TPares(pendentesCorte));
 }
 
 void tst_TdmDistribuicaoPorSetorTercSolado::listaDeSolados_data()
@@ -401,33 +403,44 @@ void tst_TdmDistribuicaoPorSetorTercSolado::tiposDeColuna_data()
     QTest::addColumn<QString>("tipoData");
     QTest::addColumn<QString>("tipoCodigo");
     QTest::addColumn<QString>("quantidades"); // two sizes of P1's item in 01
-    QTest::addColumn<int>("totalInteiro");
-    QTest::addColumn<double>("totalDetalhe");
+    QTest::addColumn<QString>("total"); // exact: the detail's, the program's and the sector's
 
     QTest::newRow("SMALLINT, DATE, VARCHAR") << "SMALLINT"
                                              << "DATE"
                                              << "VARCHAR(6)"
-                                             << "10, 5" << 15 << 15.0;
+                                             << "10, 5"
+                                             << "15";
     QTest::newRow("INTEGER, TIMESTAMP, CHAR") << "INTEGER"
                                               << "TIMESTAMP"
                                               << "CHAR(6)"
-                                              << "10, 5" << 15 << 15.0;
+                                              << "10, 5"
+                                              << "15";
     QTest::newRow("BIGINT, TIMESTAMP, CHAR") << "BIGINT"
                                              << "TIMESTAMP"
                                              << "CHAR(6)"
-                                             << "10, 5" << 15 << 15.0;
-    QTest::newRow("NUMERIC half rounds away from zero") << "NUMERIC(15,3)"
-                                                        << "DATE"
-                                                        << "CHAR(6)"
-                                                        << "10.25, 5.25" << 16 << 15.5;
-    QTest::newRow("DECIMAL below half") << "DECIMAL(9,2)"
-                                        << "DATE"
-                                        << "VARCHAR(6)"
-                                        << "10.2, 5.2" << 15 << 15.4;
+                                             << "10, 5"
+                                             << "15";
+    QTest::newRow("NUMERIC: exact parts of pairs") << "NUMERIC(15,3)"
+                                                   << "DATE"
+                                                   << "CHAR(6)"
+                                                   << "10.25, 5.25"
+                                                   << "15.5";
+    QTest::newRow("DECIMAL: exact parts of pairs") << "DECIMAL(9,2)"
+                                                   << "DATE"
+                                                   << "VARCHAR(6)"
+                                                   << "10.2, 5.2"
+                                                   << "15.4";
     QTest::newRow("DOUBLE PRECISION") << "DOUBLE PRECISION"
                                       << "TIMESTAMP"
                                       << "VARCHAR(6)"
-                                      << "10.5, 4.25" << 15 << 14.75;
+                                      << "10.5, 4.25"
+                                      << "14.75";
+    // Summed by the server in floating point: 1.4999999999999998, taken at 6 places.
+    QTest::newRow("DOUBLE PRECISION, a sum that misses 1.5") << "DOUBLE PRECISION"
+                                                             << "DATE"
+                                                             << "CHAR(6)"
+                                                             << "0.15, 1.35"
+                                                             << "1.5";
 }
 
 void tst_TdmDistribuicaoPorSetorTercSolado::tiposDeColuna()
@@ -436,8 +449,8 @@ void tst_TdmDistribuicaoPorSetorTercSolado::tiposDeColuna()
     QFETCH(QString, tipoData);
     QFETCH(QString, tipoCodigo);
     QFETCH(QString, quantidades);
-    QFETCH(int, totalInteiro);
-    QFETCH(double, totalDetalhe);
+    QFETCH(QString, total);
+    const TPares esperado = ParesDeTeste::pares(total.toLatin1().constData());
     const QStringList q = quantidades.split(QStringLiteral(", "));
     // The factory's schema is not ours: the same rows with other column types.
     const QString sql = QStringLiteral(R"(
@@ -470,14 +483,14 @@ INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', '01', '2026-12-14');
     const TSetor& s = r.setores[0];
     // CHAR padding is gone from codes and keys.
     QCOMPARE(s.SETOR, QStringLiteral("01"));
-    QCOMPARE(s.TOTAL_PEND, qint64(totalInteiro));
-    QCOMPARE(s.TOTAL_DIST, qint64(totalInteiro));
+    QCOMPARE(s.TOTAL_PEND, esperado);
+    QCOMPARE(s.TOTAL_DIST, esperado);
     QCOMPARE(s.CDS_DETALHES.size(), 1u);
     const TDetalhe& d = s.CDS_DETALHES[0];
     QCOMPARE(d.PROG, QStringLiteral("PG1"));
     QCOMPARE(d.DATA, TDataHora::deData(QDate(2026, 12, 14)));
-    QCOMPARE(d.QTDE_PEND, totalDetalhe);
-    QCOMPARE(d.TOTAL_PROG, totalDetalhe);
+    QCOMPARE(d.QTDE_PEND, esperado);
+    QCOMPARE(d.TOTAL_PROG, esperado);
 }
 
 void tst_TdmDistribuicaoPorSetorTercSolado::larguras()
@@ -657,12 +670,12 @@ void tst_TdmDistribuicaoPorSetorTercSolado::setorMantido()
     if (!s)
         return;
     // The negative row still counts in the sums.
-    QCOMPARE(s->TOTAL_PEND, totalPend);
-    QCOMPARE(s->TOTAL_DIST, totalPend);
-    double detalhes = 0;
+    QCOMPARE(s->TOTAL_PEND, TPares(totalPend));
+    QCOMPARE(s->TOTAL_DIST, TPares(totalPend));
+    TPares detalhes;
     for (const TDetalhe& d : s->CDS_DETALHES)
         detalhes += d.QTDE_PEND;
-    QCOMPARE(detalhes, double(totalPend));
+    QCOMPARE(detalhes, TPares(totalPend));
 }
 
 void tst_TdmDistribuicaoPorSetorTercSolado::janelaDaDataDoServidor()

@@ -20,9 +20,9 @@ using TChaveDetalhe = std::tuple<QString, QDate, QString, QString>; // sector, d
 /// type kept by the sample switch, and of a product that passes through the sector.
 struct TOraculo
 {
-    std::map<QString, qint64> porSetor;
-    std::map<TChaveDetalhe, double> porDetalhe;
-    std::map<QString, double> totalPrograma;
+    std::map<QString, TPares> porSetor;
+    std::map<TChaveDetalhe, TPares> porDetalhe;
+    std::map<QString, TPares> totalPrograma;
 };
 
 QString txt(const TValorFb& v)
@@ -88,7 +88,7 @@ where ps.DTSAIDA_PS between ? and ?
                   where x.CODIGO_PRODUTO_PS = i.PROD_IT and x.CODIGO_SETOR_PS = ps.SETOR_PS))
 )"),
         { TDataHora::deData(inicio), TDataHora::deData(fim) });
-    std::map<TChaveDetalhe, double> detalhes;
+    std::map<TChaveDetalhe, TPares> detalhes;
     for (const auto& l : linhas) {
         const QString setor = txt(l[0]);
         const bool amostra = tipos.contains(txt(l[4]).trimmed());
@@ -101,7 +101,7 @@ where ps.DTSAIDA_PS between ? and ?
         const QString sol = achado == solado.end() ? QStringLiteral("N/A") : achado->second;
         const qint64 qt = num(l[5]);
         o.porSetor[setor] += qt;
-        detalhes[{ setor, std::get<TDataHora>(l[1]).data(), txt(l[2]), sol }] += static_cast<double>(qt);
+        detalhes[{ setor, std::get<TDataHora>(l[1]).data(), txt(l[2]), sol }] += qt;
     }
     // A sector is shown while one of its rows has pairs pending; its detail rows go with it.
     std::set<QString> comPendencia;
@@ -116,7 +116,7 @@ where ps.DTSAIDA_PS between ? and ?
     for (const auto& l : TBancoDeTeste::linhas(db,
              QStringLiteral("select TRIM(i.PROG_IT), sum(g.QTPED_IT) from ITENSPV i join ITENSPVGRADE g on "
                             "g.PEDIDO_IT = i.PEDIDO_IT and g.ITEM_IT = i.ITEM_IT group by 1")))
-        o.totalPrograma[txt(l[0])] = static_cast<double>(num(l[1]));
+        o.totalPrograma[txt(l[0])] = num(l[1]);
     return o;
 }
 } // namespace
@@ -180,8 +180,8 @@ void tst_TdmDistribuicaoPorSetorTercSolado_Oraculo::comparar()
     const TOraculo o
         = calcularOraculo(*db, hoje.addDays(-diasAntes), hoje.addDays(diasDepois), apenasAmostra, f.GrupoMPrima, lista);
 
-    std::map<QString, qint64> porSetor;
-    std::map<TChaveDetalhe, double> porDetalhe;
+    std::map<QString, TPares> porSetor;
+    std::map<TChaveDetalhe, TPares> porDetalhe;
     for (const TSetor& s : r.setores) {
         porSetor[s.SETOR] = s.TOTAL_PEND;
         QCOMPARE(s.TOTAL_DIST, s.TOTAL_PEND);
@@ -191,7 +191,7 @@ void tst_TdmDistribuicaoPorSetorTercSolado_Oraculo::comparar()
             QCOMPARE(d.TOTAL_PROG, o.totalPrograma.at(d.PROG));
         }
     }
-    std::map<TChaveDetalhe, double> oraculoDetalhe;
+    std::map<TChaveDetalhe, TPares> oraculoDetalhe;
     for (const auto& [k, v] : o.porDetalhe)
         if (v != 0)
             oraculoDetalhe[k] = v;

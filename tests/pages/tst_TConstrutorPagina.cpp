@@ -1,6 +1,8 @@
+#include "ParesDeTeste.h"
 #include "SetorDeTeste.h"
 #include "core/TErro.h"
 #include "pages/TConstrutorPagina.h"
+#include "pages/TModeloPagina.h"
 #include "pages/TResumoFabrica.h"
 
 #include <QTest>
@@ -12,9 +14,9 @@ Q_DECLARE_METATYPE(TDetalhes)
 
 namespace {
 /// A cell as text, so that a failing comparison shows both sides.
-QString celula(const std::optional<double>& valor)
+QString celula(const std::optional<TPares>& valor)
 {
-    return valor ? QString::number(*valor) : QStringLiteral("(vazio)");
+    return valor ? valor->texto() : QStringLiteral("(vazio)");
 }
 
 const TLinhaPagina* linhaTotal(const TPaginaSetor& pagina)
@@ -43,6 +45,7 @@ class tst_TConstrutorPagina : public QObject
 
 private slots:
     void umProgramaUmaDataDoisSolados();
+    void partesDeParesSomadasExatamente();
     void totaisDoProgramaContadosUmaVez_data();
     void totaisDoProgramaContadosUmaVez();
     void atrasoComparadoComADataDeReferencia_data();
@@ -179,8 +182,8 @@ void tst_TConstrutorPagina::atrasoComparadoComADataDeReferencia()
     QCOMPARE(contarTotais(pagina), atrasada ? 1 : 0);
     QCOMPARE(construtor.cdsPendAtrasados().vazio(), !atrasada);
     if (atrasada) {
-        QCOMPARE(construtor.cdsPendAtrasados().linhas().at(QStringLiteral("PEND1")), 40.0);
-        QCOMPARE(construtor.cdsPendAtrasados().linhas().at(QStringLiteral("TOTAL_PEND")), 40.0);
+        QCOMPARE(construtor.cdsPendAtrasados().linhas().at(QStringLiteral("PEND1")), TPares(40));
+        QCOMPARE(construtor.cdsPendAtrasados().linhas().at(QStringLiteral("TOTAL_PEND")), TPares(40));
     }
 }
 
@@ -326,7 +329,7 @@ void tst_TConstrutorPagina::maisDe35SoladosNaoPerdemQuantidades()
 {
     QStringList solados;
     TDetalhes detalhes;
-    double soma = 0;
+    TPares soma;
     for (int n = 1; n <= 40; ++n) {
         const QString nome = QStringLiteral("S%1").arg(n, 2, 10, QLatin1Char('0'));
         solados.append(nome);
@@ -351,7 +354,7 @@ void tst_TConstrutorPagina::maisDe35SoladosNaoPerdemQuantidades()
     QCOMPARE(total->TOTAL_PEND.value(), soma);
     const TLinhaPagina& programa = pagina.Linhas.front().linhaTotal() ? pagina.Linhas.back() : pagina.Linhas.front();
     QCOMPARE(programa.TOTAL_PEND.value(), soma);
-    QCOMPARE(programa.TOTAL_PROD.value(), 10000 - soma);
+    QCOMPARE(programa.TOTAL_PROD.value(), TPares(10000) - soma);
 }
 
 void tst_TConstrutorPagina::ordemDataProgTextual()
@@ -443,13 +446,45 @@ void tst_TConstrutorPagina::codigosParecidosFicamSeparados()
     // The summary from the detail rows agrees with the page's: 3 overdue, 12 later.
     const TLinhaResumo daPagina = TResumoFabrica::DaPagina(pagina);
     const TLinhaResumo doSetor = TResumoFabrica::DoSetor(s, referencia());
-    QCOMPARE(daPagina.Atrasados, 3.0);
-    QCOMPARE(daPagina.Depois, 12.0);
+    QCOMPARE(daPagina.Atrasados, TPares(3));
+    QCOMPARE(daPagina.Depois, TPares(12));
     QCOMPARE(doSetor.Atrasados, daPagina.Atrasados);
     QCOMPARE(doSetor.Hoje, daPagina.Hoje);
     QCOMPARE(doSetor.Depois, daPagina.Depois);
     QCOMPARE(doSetor.Setor, daPagina.Setor);
     QCOMPARE(doSetor.Setor, QStringLiteral("SETOR12345-") + QStringLiteral("D").repeated(50));
+}
+
+void tst_TConstrutorPagina::partesDeParesSomadasExatamente()
+{
+    using ParesDeTeste::pares;
+    // Three overdue programs of 0.15, 1.15 and 0.2 pairs on one sole: the TOTAL row holds 1.5 and shows 2
+    // (as doubles, 0.15 + 1.15 + 0.2 is 1.4999999999999998 and showed 1). P4's program totals 65.005 with
+    // 62.505 pending: 2.5 produced, shown 3 (as doubles 2.4999999999999929, shown 2).
+    const TSetor s = setor(QStringLiteral("01"), QStringLiteral("CORTE"), { QStringLiteral("EVA") },
+        { detalhe(-1, QStringLiteral("P1"), QStringLiteral("EVA"), pares("0.15"), pares("0.15")),
+            detalhe(-1, QStringLiteral("P2"), QStringLiteral("EVA"), pares("1.15"), pares("1.15")),
+            detalhe(-1, QStringLiteral("P3"), QStringLiteral("EVA"), pares("0.2"), pares("0.2")),
+            detalhe(0, QStringLiteral("P4"), QStringLiteral("EVA"), pares("62.505"), pares("65.005")) });
+    TConstrutorPagina construtor;
+    const TPaginaSetor& pagina = construtor.MontarSetor(s, referencia());
+    const TLinhaPagina* total = linhaTotal(pagina);
+    QVERIFY(total);
+    QCOMPARE(celula(total->PEND[0]), QStringLiteral("1.5"));
+    QCOMPARE(TModeloPagina::TextoSolado(*total, 0), QStringLiteral("2"));
+    QCOMPARE(TModeloPagina::FormatarAgrupado(*total->TOTAL_PEND), QStringLiteral("2"));
+    const TLinhaPagina& p4 = pagina.Linhas.back();
+    QCOMPARE(p4.PROG, QStringLiteral("P4"));
+    QCOMPARE(celula(p4.TOTAL_PROD), QStringLiteral("2.5"));
+    QCOMPARE(TModeloPagina::FormatarAgrupado(*p4.TOTAL_PROG), QStringLiteral("65"));
+    QCOMPARE(TModeloPagina::FormatarAgrupado(*p4.TOTAL_PEND), QStringLiteral("63"));
+    QCOMPARE(TModeloPagina::FormatarAgrupado(*p4.TOTAL_PROD), QStringLiteral("3"));
+    // The summary, from the page and from the sector, agrees: 1.5 overdue, 62.505 today.
+    for (const TLinhaResumo& r : { TResumoFabrica::DaPagina(pagina), TResumoFabrica::DoSetor(s, referencia()) }) {
+        QCOMPARE(r.Atrasados, pares("1.5"));
+        QCOMPARE(TModeloPagina::FormatarAgrupado(r.Atrasados), QStringLiteral("2"));
+        QCOMPARE(TModeloPagina::FormatarAgrupado(r.total()), QStringLiteral("64"));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_TConstrutorPagina)

@@ -1,3 +1,4 @@
+#include "ParesDeTeste.h"
 #include "SetorDeTeste.h"
 #include "pages/TAparencia.h"
 #include "pages/TConstrutorPagina.h"
@@ -14,7 +15,7 @@ Q_DECLARE_METATYPE(TLinhaPagina)
 
 namespace {
 /// A page with one row holding `valor` in every numeric cell, over `solados` sole columns.
-TPaginaSetor paginaComValor(double valor, int solados)
+TPaginaSetor paginaComValor(const TPares& valor, int solados)
 {
     TPaginaSetor pagina;
     pagina.Cabecalho = QStringLiteral("SETOR: 01-CORTE");
@@ -33,8 +34,8 @@ TPaginaSetor paginaComValor(double valor, int solados)
     return pagina;
 }
 
-TLinhaPagina linha(int deslocamento, const QString& prog, std::vector<std::optional<double>> pend,
-    std::optional<double> totalPend = std::nullopt)
+TLinhaPagina linha(int deslocamento, const QString& prog, std::vector<std::optional<TPares>> pend,
+    std::optional<TPares> totalPend = std::nullopt)
 {
     TLinhaPagina l;
     l.DATA = dia(deslocamento);
@@ -68,38 +69,44 @@ void tst_TModeloPagina::initTestCase()
 
 void tst_TModeloPagina::textosPorColuna_data()
 {
-    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("valor");
     QTest::addColumn<int>("coluna");
     QTest::addColumn<QString>("texto");
 
     // Columns: 0 DATA, 1 PROG, 2 TOT. MAPA, 3 TOT. PEND, 4 TOT. PROD., 5 PEND1 ... 44 PEND40.
-    QTest::newRow("TOT. MAPA grouped") << 2000.0 << 2 << "2.000";
-    QTest::newRow("TOT. PEND grouped") << 2000.0 << 3 << "2.000";
-    QTest::newRow("TOT. PROD. grouped") << 1234567.0 << 4 << "1.234.567";
-    QTest::newRow("PEND1 grouped") << 2000.0 << 5 << "2.000";
-    QTest::newRow("PEND15 grouped") << 2000.0 << 19 << "2.000";
-    QTest::newRow("PEND16 plain") << 2000.0 << 20 << "2000";
-    QTest::newRow("PEND35 plain") << 2000.0 << 39 << "2000";
-    QTest::newRow("PEND40 plain like PEND16") << 1234567.0 << 44 << "1234567";
-    QTest::newRow("PEND16 keeps decimals") << 2.5 << 20 << "2,5";
-    QTest::newRow("PEND1 rounds half away from zero") << 2.5 << 5 << "3";
-    QTest::newRow("PEND1 rounds down") << 1499.4 << 5 << "1.499";
-    QTest::newRow("TOT. PROD. negative") << -1500.0 << 4 << "-1.500";
-    QTest::newRow("zero shows 0 grouped") << 0.0 << 5 << "0";
-    QTest::newRow("zero shows 0 plain") << 0.0 << 20 << "0";
-    QTest::newRow("small negative rounds to 0") << -0.4 << 2 << "0";
-    QTest::newRow("DATA short format") << 1.0 << 0 << "03/02/2025";
-    QTest::newRow("PROG as is") << 1.0 << 1 << "P1";
+    QTest::newRow("TOT. MAPA grouped") << "2000" << 2 << "2.000";
+    QTest::newRow("TOT. PEND grouped") << "2000" << 3 << "2.000";
+    QTest::newRow("TOT. PROD. grouped") << "1234567" << 4 << "1.234.567";
+    QTest::newRow("PEND1 grouped") << "2000" << 5 << "2.000";
+    QTest::newRow("PEND15 grouped") << "2000" << 19 << "2.000";
+    QTest::newRow("PEND16 plain") << "2000" << 20 << "2000";
+    QTest::newRow("PEND35 plain") << "2000" << 39 << "2000";
+    QTest::newRow("PEND40 plain like PEND16") << "1234567" << 44 << "1234567";
+    QTest::newRow("PEND16 keeps decimals") << "2.5" << 20 << "2,5";
+    QTest::newRow("PEND1 rounds half away from zero") << "2.5" << 5 << "3";
+    QTest::newRow("PEND1 rounds down") << "1499.4" << 5 << "1.499";
+    QTest::newRow("TOT. PROD. negative") << "-1500" << 4 << "-1.500";
+    QTest::newRow("zero shows 0 grouped") << "0" << 5 << "0";
+    QTest::newRow("zero shows 0 plain") << "0" << 20 << "0";
+    QTest::newRow("small negative rounds to 0") << "-0.4" << 2 << "0";
+    QTest::newRow("negative half away from zero") << "-2.5" << 3 << "-3";
+    QTest::newRow("just under a half rounds down") << "2.499999" << 5 << "2";
+    QTest::newRow("a half at the third place") << "1.500" << 5 << "2";
+    QTest::newRow("PEND16 exact decimals") << "1.125" << 20 << "1,125";
+    QTest::newRow("PEND16 negative decimals") << "-0.5" << 20 << "-0,5";
+    QTest::newRow("PEND16 trailing zeros dropped") << "12.500" << 20 << "12,5";
+    QTest::newRow("DATA short format") << "1" << 0 << "03/02/2025";
+    QTest::newRow("PROG as is") << "1" << 1 << "P1";
 }
 
 void tst_TModeloPagina::textosPorColuna()
 {
-    QFETCH(double, valor);
+    QFETCH(QString, valor);
     QFETCH(int, coluna);
     QFETCH(QString, texto);
 
     TModeloPagina modelo;
-    modelo.definirPagina(paginaComValor(valor, 40));
+    modelo.definirPagina(paginaComValor(ParesDeTeste::pares(valor.toLatin1().constData()), 40));
     QCOMPARE(modelo.data(modelo.index(0, coluna)).toString(), texto);
 }
 
@@ -156,23 +163,23 @@ void tst_TModeloPagina::coresPorLinha_data()
 
     const QColor padrao;
     QTest::newRow("TOTAL row, white on dark blue")
-        << linha(-1, QStringLiteral("TOTAL"), { 5.0 }, 5.0) << QColor(0, 35, 70) << QColor(Qt::white);
+        << linha(-1, QStringLiteral("TOTAL"), { 5 }, 5) << QColor(0, 35, 70) << QColor(Qt::white);
     QTest::newRow("TOTAL row dated in the future stays blue")
-        << linha(9, QStringLiteral("TOTAL"), { 5.0 }) << QColor(0, 35, 70) << QColor(Qt::white);
+        << linha(9, QStringLiteral("TOTAL"), { 5 }) << QColor(0, 35, 70) << QColor(Qt::white);
     QTest::newRow("overdue, white on red")
-        << linha(-1, QStringLiteral("P1"), { 3.0, std::nullopt }, 3.0) << QColor(255, 0, 0) << QColor(Qt::white);
+        << linha(-1, QStringLiteral("P1"), { 3, std::nullopt }, 3) << QColor(255, 0, 0) << QColor(Qt::white);
     QTest::newRow("overdue without the program's totals on it is still red")
-        << linha(-4, QStringLiteral("P1"), { std::nullopt, 2.0 }) << QColor(255, 0, 0) << QColor(Qt::white);
+        << linha(-4, QStringLiteral("P1"), { std::nullopt, 2 }) << QColor(255, 0, 0) << QColor(Qt::white);
     QTest::newRow("today, red on yellow")
-        << linha(0, QStringLiteral("P1"), { 1.0 }, 1.0) << QColor(255, 255, 0) << QColor(255, 0, 0);
+        << linha(0, QStringLiteral("P1"), { 1 }, 1) << QColor(255, 255, 0) << QColor(255, 0, 0);
     QTest::newRow("future, red on the window")
-        << linha(1, QStringLiteral("P1"), { 8.0 }, 8.0) << padrao << QColor(255, 0, 0);
+        << linha(1, QStringLiteral("P1"), { 8 }, 8) << padrao << QColor(255, 0, 0);
     QTest::newRow("overdue with zero pending keeps the default")
-        << linha(-2, QStringLiteral("P1"), { 0.0, std::nullopt }, 4.0) << padrao << QColor(255, 0, 0);
+        << linha(-2, QStringLiteral("P1"), { 0, std::nullopt }, 4) << padrao << QColor(255, 0, 0);
     QTest::newRow("today with no pending cells keeps the default")
         << linha(0, QStringLiteral("P1"), { std::nullopt }) << padrao << QColor(255, 0, 0);
     QTest::newRow("lower-case total is an ordinary program")
-        << linha(-1, QStringLiteral("total"), { 2.0 }) << QColor(255, 0, 0) << QColor(Qt::white);
+        << linha(-1, QStringLiteral("total"), { 2 }) << QColor(255, 0, 0) << QColor(Qt::white);
 }
 
 void tst_TModeloPagina::coresPorLinha()

@@ -1,3 +1,4 @@
+#include "ParesDeTeste.h"
 #include "SetorDeTeste.h"
 #include "pages/PintarResumo.h"
 #include "pages/TConstrutorPagina.h"
@@ -22,9 +23,10 @@ TLinhaResumo linha(const QString& codigo, const QString& descricao, double atras
     l.Codigo = codigo;
     l.Descricao = descricao;
     l.Setor = codigo + QLatin1Char('-') + descricao;
-    l.Atrasados = atrasados;
-    l.Hoje = hoje;
-    l.Depois = depois;
+    // Written as decimal literals: taken as written.
+    l.Atrasados = TPares::DoDouble(atrasados);
+    l.Hoje = TPares::DoDouble(hoje);
+    l.Depois = TPares::DoDouble(depois);
     return l;
 }
 
@@ -101,18 +103,18 @@ private slots:
         const TResumoFabrica r = TResumoFabrica::Montar(setores, referencia());
         QCOMPARE(r.Setores.size(), size_t(3));
         QCOMPARE(r.Setores[0].Setor, QStringLiteral("01-CORTE"));
-        QCOMPARE(r.Setores[0].Atrasados, 125.0);
-        QCOMPARE(r.Setores[0].Hoje, 8.5);
-        QCOMPARE(r.Setores[0].Depois, 300.0);
+        QCOMPARE(r.Setores[0].Atrasados, ParesDeTeste::pares("125"));
+        QCOMPARE(r.Setores[0].Hoje, ParesDeTeste::pares("8.5"));
+        QCOMPARE(r.Setores[0].Depois, ParesDeTeste::pares("300"));
         QCOMPARE(r.Setores[1].Setor, QStringLiteral("02-COSTURA"));
-        QCOMPARE(r.Setores[1].Atrasados, 0.0);
-        QCOMPARE(r.Setores[1].Hoje, 0.0);
-        QCOMPARE(r.Setores[1].Depois, 109.0);
-        QCOMPARE(r.Setores[2].Atrasados, 17.0);
-        QCOMPARE(r.Fabrica.Atrasados, 142.0);
-        QCOMPARE(r.Fabrica.Hoje, 8.5);
-        QCOMPARE(r.Fabrica.Depois, 409.0);
-        QCOMPARE(r.Fabrica.total(), 559.5);
+        QCOMPARE(r.Setores[1].Atrasados, ParesDeTeste::pares("0"));
+        QCOMPARE(r.Setores[1].Hoje, ParesDeTeste::pares("0"));
+        QCOMPARE(r.Setores[1].Depois, ParesDeTeste::pares("109"));
+        QCOMPARE(r.Setores[2].Atrasados, ParesDeTeste::pares("17"));
+        QCOMPARE(r.Fabrica.Atrasados, ParesDeTeste::pares("142"));
+        QCOMPARE(r.Fabrica.Hoje, ParesDeTeste::pares("8.5"));
+        QCOMPARE(r.Fabrica.Depois, ParesDeTeste::pares("409"));
+        QCOMPARE(r.Fabrica.total(), ParesDeTeste::pares("559.5"));
 
         // The same numbers from the pages as the web mirror has them built.
         TConstrutorPagina construtor;
@@ -277,9 +279,11 @@ private slots:
                 const int neutro = corrida(imagem, x + 1 + vermelho + amarelo, y, CoresResumo::depois);
                 const auto esperado = [&](double pares) { return pares / 4000.0 * comprimento; };
                 const QString onde = QStringLiteral("screenful %1, sector %2").arg(tela).arg(l.Codigo);
-                QVERIFY2(std::abs(vermelho + (l.Atrasados > 0 ? 1 : 0) - esperado(l.Atrasados)) <= 2, qPrintable(onde));
-                QVERIFY2(std::abs(amarelo + (l.Atrasados > 0 ? 0 : 1) - esperado(l.Hoje)) <= 2, qPrintable(onde));
-                QVERIFY2(std::abs(neutro + 1 - esperado(l.Depois)) <= 2, qPrintable(onde));
+                QVERIFY2(std::abs(vermelho + (l.Atrasados > 0 ? 1 : 0) - esperado(l.Atrasados.emDouble())) <= 2,
+                    qPrintable(onde));
+                QVERIFY2(
+                    std::abs(amarelo + (l.Atrasados > 0 ? 0 : 1) - esperado(l.Hoje.emDouble())) <= 2, qPrintable(onde));
+                QVERIFY2(std::abs(neutro + 1 - esperado(l.Depois.emDouble())) <= 2, qPrintable(onde));
                 // Past the bar's end: the white page.
                 const int fim = x + LimitesBarra(l, 4000, comprimento).Depois;
                 QCOMPARE(imagem.pixelColor(fim + 2, y), QColor(Qt::white));

@@ -164,8 +164,8 @@ void tst_TRotacaoSetores::resumoComecaCadaCiclo()
     QCOMPARE(int(tela->Resumo->Setores.size()), 3);
     QCOMPARE(tela->Resumo->Setores[1].Setor, QStringLiteral("02-PESPONTO"));
     // 1 + 2 pairs pending on the day after the base date in sector 01, as its page shows.
-    QCOMPARE(tela->Resumo->Setores[0].Depois, 3.0);
-    QCOMPARE(tela->Resumo->Setores[0].Atrasados + tela->Resumo->Setores[0].Hoje, 0.0);
+    QCOMPARE(tela->Resumo->Setores[0].Depois, TPares(3));
+    QCOMPARE(tela->Resumo->Setores[0].Atrasados + tela->Resumo->Setores[0].Hoje, TPares(0));
 
     // Off: the summary leaves the cycle, and the place moves on to the first sector.
     rotacao.definirResumo(false);
@@ -332,7 +332,7 @@ void tst_TRotacaoSetores::recargaReconstroiATelaComOsNovosNumeros()
     const std::optional<TTelaSetor> atual = rotacao.Atual(area);
     QVERIFY(atual);
     QCOMPARE(atual->Setor, 1);
-    QCOMPARE(atual->Pagina->Linhas.front().PEND.front(), std::optional<double>(4321));
+    QCOMPARE(atual->Pagina->Linhas.front().PEND.front(), std::optional<TPares>(4321));
     // The rotation goes on from the place.
     QCOMPARE(cabecalhos(rotacao, 1), QStringList { QStringLiteral("SETOR: 03-MONTAGEM") });
 }
@@ -392,7 +392,7 @@ void tst_TRotacaoSetores::dataDaNovaCarga()
     // Both on the old base date: "P1" sorts before "TOTAL".
     QCOMPARE(tela->Pagina->Linhas.back().PROG, QStringLiteral("TOTAL"));
     QCOMPARE(tela->Pagina->Linhas.back().DATA, referencia());
-    QCOMPARE(tela->Pagina->Linhas.back().TOTAL_PEND.value_or(0), 5.0);
+    QCOMPARE(tela->Pagina->Linhas.back().TOTAL_PEND.value_or(0), TPares(5));
 }
 
 void tst_TRotacaoSetores::janelaQueCresceNoMeioDoSetor()

@@ -95,18 +95,13 @@ QStringList linhasDoSistema(TConexaoFb& conexao, const TConfiguracao& c, int dia
             // The summary's quick sums must be the page's: a line the reference never has marks a difference.
             const TLinhaResumo daPagina = TResumoFabrica::DaPagina(pagina);
             const TLinhaResumo doSetor = TResumoFabrica::DoSetor(setor, rotacao.DataReferencia());
-            // Sums of the same cells in another order: equal but for the last bits of fractional pairs.
-            const auto igual = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(a)); };
-            if (!igual(daPagina.Atrasados, doSetor.Atrasados) || !igual(daPagina.Hoje, doSetor.Hoje)
-                || !igual(daPagina.Depois, doSetor.Depois) || daPagina.Setor != doSetor.Setor)
+            // Exact sums of the same cells in another order: equal.
+            if (daPagina.Atrasados != doSetor.Atrasados || daPagina.Hoje != doSetor.Hoje
+                || daPagina.Depois != doSetor.Depois || daPagina.Setor != doSetor.Setor)
                 linhas << QStringLiteral("RESUMO DIFERENTE DA PÁGINA %1: %2/%3/%4 em vez de %5/%6/%7")
                               .arg(setor.SETOR)
-                              .arg(doSetor.Atrasados)
-                              .arg(doSetor.Hoje)
-                              .arg(doSetor.Depois)
-                              .arg(daPagina.Atrasados)
-                              .arg(daPagina.Hoje)
-                              .arg(daPagina.Depois);
+                              .arg(doSetor.Atrasados.texto(), doSetor.Hoje.texto(), doSetor.Depois.texto(),
+                                  daPagina.Atrasados.texto(), daPagina.Hoje.texto(), daPagina.Depois.texto());
         } catch (const TErro& erro) {
             linhas << QStringLiteral("ERRO NA PÁGINA %1: %2").arg(setor.SETOR, erro.texto());
         }

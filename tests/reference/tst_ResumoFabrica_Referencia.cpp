@@ -54,6 +54,11 @@ bool igual(double a, double b)
     return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b));
 }
 
+bool igual(const TPares& a, double b)
+{
+    return igual(a.emDouble(), b);
+}
+
 /// The first difference between the system's summary and the expected lines; empty when they agree.
 QString diferenca(const TResumoFabrica& sistema, const std::vector<TEsperada>& esperado)
 {
@@ -68,9 +73,9 @@ QString diferenca(const TResumoFabrica& sistema, const std::vector<TEsperada>& e
             return QStringLiteral("line %1: %2 %3/%4/%5, expected %6 %7/%8/%9")
                 .arg(i)
                 .arg(s.Setor)
-                .arg(s.Atrasados)
-                .arg(s.Hoje)
-                .arg(s.Depois)
+                .arg(s.Atrasados.texto())
+                .arg(s.Hoje.texto())
+                .arg(s.Depois.texto())
                 .arg(e.setor)
                 .arg(e.atrasados)
                 .arg(e.hoje)
@@ -83,9 +88,9 @@ QString diferenca(const TResumoFabrica& sistema, const std::vector<TEsperada>& e
     if (!igual(f.Atrasados, soma.atrasados) || !igual(f.Hoje, soma.hoje) || !igual(f.Depois, soma.depois)
         || !igual(f.total(), soma.atrasados + soma.hoje + soma.depois))
         return QStringLiteral("factory line %1/%2/%3, the lines sum to %4/%5/%6")
-            .arg(f.Atrasados)
-            .arg(f.Hoje)
-            .arg(f.Depois)
+            .arg(f.Atrasados.texto())
+            .arg(f.Hoje.texto())
+            .arg(f.Depois.texto())
             .arg(soma.atrasados)
             .arg(soma.hoje)
             .arg(soma.depois);

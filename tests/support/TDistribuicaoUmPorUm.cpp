@@ -55,20 +55,19 @@ QString TDistribuicaoUmPorUm::Solado(TTransacaoFb& transacao, const TFiltros& fi
     return solado;
 }
 
-double TDistribuicaoUmPorUm::TotalProg(TTransacaoFb& transacao, const QString& programa)
+TPares TDistribuicaoUmPorUm::TotalProg(TTransacaoFb& transacao, const QString& programa)
 {
     if (!m_original) {
         if (const auto achado = m_totaisProg.find(programa); achado != m_totaisProg.end())
             return achado->second;
     }
-    double total = 0;
+    TPares total;
     {
         TComandoFb comando = conexao().prepararComNomes(transacao, TConsultaSql({}, LinhasTotalProg()).texto());
         comando.definir(QStringLiteral("PROG"), programa);
         TCursorFb cursor = comando.abrir(transacao);
-        qint64 inteiro = 0;
         if (cursor.proxima())
-            QuantidadeDaColuna(cursor, 0, total, inteiro);
+            total = QuantidadeDaColuna(cursor, 0);
     }
     m_totaisProg[programa] = total;
     return total;

@@ -19,7 +19,7 @@ protected:
     void BuscarSoladosETotais(TTransacaoFb& transacao, const TFiltros& filtros, const QStringList& produtos,
         const QStringList& programas) override;
     QString Solado(TTransacaoFb& transacao, const TFiltros& filtros, const QString& produto) override;
-    double TotalProg(TTransacaoFb& transacao, const QString& programa) override;
+    TPares TotalProg(TTransacaoFb& transacao, const QString& programa) override;
 
 private:
     bool m_original;

@@ -1,0 +1,132 @@
+#include "ParesDeTeste.h"
+#include "TBancoDeTeste.h"
+#include "engine/TBuscasEmLote.h"
+#include "engine/TComandosDistribuicao.h"
+#include "firebird/TConexaoFb.h"
+#include "firebird/TTransacaoFb.h"
+
+#include <QtTest>
+
+using ParesDeTeste::pares;
+
+namespace {
+// One order item of program `codigo` (an SQL expression) with `pares` pairs in one size.
+QString item(int item, const QString& codigo, const QString& pares)
+{
+    return QStringLiteral("INSERT INTO ITENSPV VALUES (100, %1, %2, 'F%1', 'P1', 'A');\n"
+                          "INSERT INTO ITENSPVGRADE VALUES (100, %1, 34, %3);\n")
+        .arg(item)
+        .arg(codigo, pares);
+}
+
+const QString nl = QStringLiteral("N\nL");
+const QString cr = QStringLiteral("C\rR");
+const QString foraDoBmp = QStringLiteral("\U0001F600") + QStringLiteral("1");
+} // namespace
+
+/// Program totals read in blocks: codes are data, so any character the column holds comes back with its
+/// own total, and a total keeps the decimal places of the quantities.
+class tst_TotaisProg : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listaComOTamanhoDeCadaCodigo_data();
+    void listaComOTamanhoDeCadaCodigo();
+    void qualquerCodigoTemOSeuTotal_data();
+    void qualquerCodigoTemOSeuTotal();
+    void totalNaEscalaDaColuna_data();
+    void totalNaEscalaDaColuna();
+};
+
+void tst_TotaisProg::listaComOTamanhoDeCadaCodigo_data()
+{
+    QTest::addColumn<QStringList>("programas");
+    QTest::addColumn<QString>("lista");
+    QTest::newRow("plain") << QStringList { "PG1", "PG22" } << "3:PG14:PG22";
+    QTest::newRow("blank codes") << QStringList { "", "A", "" } << "0:1:A0:";
+    QTest::newRow("line ends and colons") << QStringList { nl, "1:2" } << "3:N\nL3:1:2";
+    // Characters, not UTF-16 units: the server's CHAR_LENGTH and SUBSTRING count them so.
+    QTest::newRow("outside the BMP") << QStringList { foraDoBmp } << QStringLiteral("2:") + foraDoBmp;
+}
+
+void tst_TotaisProg::listaComOTamanhoDeCadaCodigo()
+{
+    QFETCH(QStringList, programas);
+    QFETCH(QString, lista);
+    QCOMPARE(TComandosDistribuicao::ListaDeProgramas(programas), lista);
+}
+
+void tst_TotaisProg::qualquerCodigoTemOSeuTotal_data()
+{
+    QTest::addColumn<int>("programasPorLote");
+    QTest::newRow("one block") << 100;
+    QTest::newRow("blocks of 3") << 3;
+    QTest::newRow("one program a block") << 1;
+}
+
+void tst_TotaisProg::qualquerCodigoTemOSeuTotal()
+{
+    QFETCH(int, programasPorLote);
+    // "N" and "L" have totals of their own: a list split at line feeds would give theirs to "N\nL".
+    const QString sql = item(1, QStringLiteral("'N' || ASCII_CHAR(10) || 'L'"), QStringLiteral("11"))
+        + item(2, QStringLiteral("'N'"), QStringLiteral("3")) + item(3, QStringLiteral("'L'"), QStringLiteral("4"))
+        + item(4, QStringLiteral("'C' || ASCII_CHAR(13) || 'R'"), QStringLiteral("5"))
+        + item(5,
+            QStringLiteral("'\U0001F600"
+                           "1'"),
+            QStringLiteral("6"))
+        + item(6, QStringLiteral("''"), QStringLiteral("7")) + item(7, QStringLiteral("'A''B'"), QStringLiteral("8"))
+        + item(8, QStringLiteral("'1:X'"), QStringLiteral("9")) + item(9, QStringLiteral("'  '"), QStringLiteral("2"))
+        + QStringLiteral("INSERT INTO PEDVENDA VALUES (100, 'NO', '2026-12-01', 'Cliente');\n");
+    const auto banco = TBancoDeTeste::comConjunto(QStringLiteral("UTF8"), sql);
+    auto conexao = banco->abrir();
+    TBuscasEmLote buscas(*conexao, 100, programasPorLote);
+    TTransacaoFb transacao = conexao->iniciarLeitura();
+    const QStringList programas { nl, QStringLiteral("N"), QStringLiteral("L"), cr, foraDoBmp, QString(),
+        QStringLiteral("A'B"), QStringLiteral("1:X"), QStringLiteral("SEM"), nl };
+    const std::map<QString, TPares> totais = buscas.TotaisProg(transacao, conexao->codificacaoBanco(), 0, programas);
+    transacao.commit();
+    // The blank code matches both blank rows: trailing blanks do not count in Firebird's comparison.
+    const std::map<QString, TPares> esperado { { nl, 11 }, { QStringLiteral("N"), 3 }, { QStringLiteral("L"), 4 },
+        { cr, 5 }, { foraDoBmp, 6 }, { QString(), 9 }, { QStringLiteral("A'B"), 8 }, { QStringLiteral("1:X"), 9 },
+        { QStringLiteral("SEM"), 0 } };
+    QCOMPARE(totais.size(), esperado.size());
+    for (const auto& [programa, total] : esperado)
+        QVERIFY2(totais.at(programa) == total, qPrintable(programa.toUtf8().toPercentEncoding()));
+}
+
+void tst_TotaisProg::totalNaEscalaDaColuna_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<int>("casas");
+    QTest::newRow("NUMERIC(15,3)") << "NUMERIC(15,3)" << 3;
+    QTest::newRow("DECIMAL(18,4)") << "DECIMAL(18,4)" << 4;
+    QTest::newRow("DOUBLE PRECISION") << "DOUBLE PRECISION" << -1;
+}
+
+void tst_TotaisProg::totalNaEscalaDaColuna()
+{
+    QFETCH(QString, tipo);
+    QFETCH(int, casas);
+    TBancoDeTeste banco(QStringLiteral("DROP TABLE ITENSPVGRADE;\n"
+                                       "CREATE TABLE ITENSPVGRADE (PEDIDO_IT INTEGER, ITEM_IT SMALLINT, "
+                                       "TAMANHO_IT SMALLINT, QTPED_IT %1);\nCOMMIT;\n")
+                            .arg(tipo)
+        + item(1, QStringLiteral("'PG1'"), QStringLiteral("0.15"))
+        + item(2, QStringLiteral("'PG1'"), QStringLiteral("1.15"))
+        + item(3, QStringLiteral("'PG1'"), QStringLiteral("0.2"))
+        + item(4, QStringLiteral("'PG2'"), QStringLiteral("65.005")));
+    auto conexao = banco.abrir();
+    TBuscasEmLote buscas(*conexao, 100, 100);
+    TTransacaoFb transacao = conexao->iniciarLeitura();
+    const std::map<QString, TPares> totais = buscas.TotaisProg(
+        transacao, conexao->codificacaoBanco(), casas, { QStringLiteral("PG1"), QStringLiteral("PG2") });
+    transacao.commit();
+    QCOMPARE(totais.at(QStringLiteral("PG1")), pares("1.5"));
+    QCOMPARE(totais.at(QStringLiteral("PG2")), pares("65.005"));
+    QCOMPARE(totais.at(QStringLiteral("PG2")).casas(), casas < 0 ? TPares::casasDoDouble : casas);
+}
+
+QTEST_GUILESS_MAIN(tst_TotaisProg)
+#include "tst_TotaisProg.moc"
