@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The engine benchmark at three sizes of the main statement (about 1,000, 10,000 and 100,000 rows).
 #   bench/bench-distribuicao.sh BUILD_DIR [DATA_DIR] [--server] [--kind KIND] [--sizes "110 1100 11000"]
-#                               [--delays "0.05 1.15"] [--no-original]
+#                               [--delays "0.05 1.15"] [--no-original] [--schema "nosso outra"]
 # Databases are generated once into DATA_DIR (default /tmp/varquelin-bench, reused when present and
 # made today, since the data are dated around the day they were generated).
 #
@@ -14,6 +14,10 @@
 # runs, the first design's way is run once (--no-original skips it: over the network at 100,000 rows it
 # takes many minutes, a round trip per product and per program). VARQUELIN_BENCH_RUNS sets another
 # number of runs (default 5).
+#
+# --schema names the schemas to run, side by side in each table: nosso (db/schema.sql, the default) and
+# outra (another factory's, db/outra-fabrica.sql: the same rows, no secondary indexes; its files are
+# large-outra-N.fdb).
 #
 # --kind picks the server (VARQUELIN_TEST_SERVER_KIND of scripts/test-server.sh: firebird3, firebird4,
 # legacy; default the release's own). A server whose on-disk format differs from the local engine's
@@ -36,6 +40,7 @@ servidor=
 tamanhos="110 1100 11000"
 atrasos="0.05 1.15"
 original=1
+esquemas=nosso
 while [ $# -gt 0 ]; do
     case "$1" in
     --server) servidor=1; shift ;;
@@ -43,6 +48,7 @@ while [ $# -gt 0 ]; do
     --delays) atrasos=$2; shift 2 ;;
     --no-original) original=; shift ;;
     --kind) export VARQUELIN_TEST_SERVER_KIND=$2; shift 2 ;;
+    --schema) esquemas=$2; shift 2 ;;
     *) dados=$1; shift ;;
     esac
 done
@@ -52,10 +58,17 @@ exe="$build/bench_distribuicao"
 proxy=${VARQUELIN_LATENCY_PROXY:-$fontes/../shared/tools/latency-proxy.py}
 vezes=${VARQUELIN_BENCH_RUNS:-5}
 
+for e in $esquemas; do
+    case "$e" in nosso | outra) ;; *) echo "--schema: nosso or outra, not '$e'" >&2; exit 2 ;; esac
+done
+# The name of a generated database: N programs on schema $2.
+nome() { [ "$2" = nosso ] && echo "large-$1.fdb" || echo "large-$2-$1.fdb"; }
+
 gerar() {
-    local programas=$1 arquivo="$dados/large-$1.fdb"
+    local programas=$1 arquivo
+    arquivo="$dados/$(nome "$1" "$2")"
     if [ ! -f "$arquivo" ] || [ "$(date -r "$arquivo" +%F)" != "$(date +%F)" ]; then
-        "$fontes/scripts/generate-large.sh" "$arquivo" --programs "$programas" --no-count > /dev/null
+        "$fontes/scripts/generate-large.sh" "$arquivo" --programs "$programas" --schema "$2" --no-count > /dev/null
     fi
 }
 
@@ -80,29 +93,31 @@ medir() {
 
 tabela() {
     local prefixo=$1 vezes=$2
-    printf '%-8s %8s | %8s %9s | %8s %6s %6s %9s | %8s %9s %6s %9s\n' programs rows main_ms peak_MiB run_ms ratio \
-        stmts peak_MiB orig_ms orig/main stmts peak_MiB
+    printf '%-8s %-6s %8s | %8s %9s | %8s %6s %6s %9s | %8s %9s %6s %9s\n' programs schema rows main_ms peak_MiB \
+        run_ms ratio stmts peak_MiB orig_ms orig/main stmts peak_MiB
     for programas in $tamanhos; do
-        local banco
-        banco=$($prefixo "$programas")
-        # The first pass after generation or a restart is slower (first reads of fresh pages): not measured.
-        "$exe" "$banco" consulta > /dev/null
-        read -r _ _ m mp < <(medir "$banco" consulta "$vezes")
-        read -r rows es e ep < <(medir "$banco" motor "$vezes")
-        local os=0 o=0 op=0
-        [ -n "$original" ] && read -r _ os o op < <(medir "$banco" original 1)
-        awk -v p="$programas" -v rows="$rows" -v m="$m" -v mp="$mp" -v e="$e" -v es="$es" -v ep="$ep" \
-            -v o="$o" -v os="$os" -v op="$op" -v com_original="$original" 'BEGIN {
-            printf "%-8s %8d | %8d %9.1f | %8d %6.2f %6d %9.1f |", p, rows, m, mp / 1024, e, e / m, es, ep / 1024
-            if (com_original) printf " %8d %9.2f %6d %9.1f\n", o, o / m, os, op / 1024
-            else printf " %8s %9s %6s %9s\n", "-", "-", "-", "-" }'
+        for esquema in $esquemas; do
+            local banco
+            banco=$($prefixo "$(nome "$programas" "$esquema")")
+            # The first pass after generation or a restart is slower (first reads of fresh pages): not measured.
+            "$exe" "$banco" consulta > /dev/null
+            read -r _ _ m mp < <(medir "$banco" consulta "$vezes")
+            read -r rows es e ep < <(medir "$banco" motor "$vezes")
+            local os=0 o=0 op=0
+            [ -n "$original" ] && read -r _ os o op < <(medir "$banco" original 1)
+            awk -v p="$programas" -v esquema="$esquema" -v rows="$rows" -v m="$m" -v mp="$mp" -v e="$e" -v es="$es" -v ep="$ep" \
+                -v o="$o" -v os="$os" -v op="$op" -v com_original="$original" 'BEGIN {
+                printf "%-8s %-6s %8d | %8d %9.1f | %8d %6.2f %6d %9.1f |", p, esquema, rows, m, mp / 1024, e, e / m, es, ep / 1024
+                if (com_original) printf " %8d %9.2f %6d %9.1f\n", o, o / m, os, op / 1024
+                else printf " %8s %9s %6s %9s\n", "-", "-", "-", "-" }'
+        done
     done
 }
 
-for programas in $tamanhos; do gerar "$programas"; done
+for programas in $tamanhos; do for e in $esquemas; do gerar "$programas" "$e"; done; done
 
 if [ -z "$servidor" ]; then
-    embutido() { echo "$dados/large-$1.fdb"; }
+    embutido() { echo "$dados/$1"; }
     echo "embedded engine (median of $vezes runs${original:+; the first design once})"
     tabela embutido "$vezes"
     exit 0
@@ -141,8 +156,8 @@ ods_do_arquivo() { echo $(($(od -An -tu2 -j18 -N2 "$1") & 0x7fff)); }
 # A database the server can open: a copy when it reads the local engine's format, else a restore of
 # its backup made through the server's own service manager (kept while newer than the generated file).
 servir() {
-    local origem="$dados/large-$1.fdb" copia="$VARQUELIN_TEST_SERVER_DATA/large-$1.fdb"
-    local backup="$VARQUELIN_TEST_SERVER_DATA/large-$1.fbk"
+    local origem="$dados/$1" copia="$VARQUELIN_TEST_SERVER_DATA/$1"
+    local backup="$VARQUELIN_TEST_SERVER_DATA/${1%.fdb}.fbk"
     if [ "$(ods_do_arquivo "$origem")" = "$ods_servidor" ]; then
         cp "$origem" "$copia"
         chown --reference="$VARQUELIN_TEST_SERVER_DATA" "$copia" 2> /dev/null || true
@@ -159,9 +174,9 @@ servir() {
     rm -f "$backup"
 }
 
-for programas in $tamanhos; do servir "$programas"; done
+for programas in $tamanhos; do for e in $esquemas; do servir "$(nome "$programas" "$e")"; done; done
 porta_proxy=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-pela_rede() { echo "127.0.0.1/$porta_proxy:$VARQUELIN_TEST_SERVER_DATA/large-$1.fdb"; }
+pela_rede() { echo "127.0.0.1/$porta_proxy:$VARQUELIN_TEST_SERVER_DATA/$1"; }
 carga() { cut -d' ' -f1-3 /proc/loadavg; }
 
 for atraso in $atrasos; do

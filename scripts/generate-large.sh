@@ -12,6 +12,9 @@
 #   --days N         programs are spread over N business days before and after today (default 10)
 #   --samples PCT    percentage of programs made of sample orders, type AM (default 5)
 #   --no-count       skip counting the rows of the main statement after loading
+#   --schema outra   another factory's schema (db/outra-fabrica.sql, no secondary indexes): the same
+#                    rows, written through db/outra-fabrica.sed (default nosso: db/schema.sql)
+#   --quantity-type T  with --schema outra, the ordered quantities' type (as scripts/create-db.sh)
 #
 # Dates are business days around the day of generation, like db/demo.sql, so the settings that fit are
 # NUM_DIAS_ANTES_DATABASE=5, NUM_DIAS_APOS_DATABASE=5, GRUPO_MPRIMA=05, sample types AM,AMO.
@@ -43,6 +46,7 @@ arquivo=$1
 shift
 case "$arquivo" in -*) uso ;; esac
 programas=100 setores=8 produtos=60 solados=12 itens=4 tamanhos=8 dias=10 amostras=5 contar=1
+esquema=nosso tipo_quantidade=
 while [ $# -gt 0 ]; do
     case "$1" in
     --programs) programas=$2; shift 2 ;;
@@ -54,6 +58,8 @@ while [ $# -gt 0 ]; do
     --days) dias=$2; shift 2 ;;
     --samples) amostras=$2; shift 2 ;;
     --no-count) contar=; shift ;;
+    --schema) esquema=$2; shift 2 ;;
+    --quantity-type) tipo_quantidade=$2; shift 2 ;;
     *) uso ;;
     esac
 done
@@ -72,6 +78,9 @@ faixa --items "$itens" 1 999
 faixa --sizes "$tamanhos" 1 14
 faixa --days "$dias" 0 200
 faixa --samples "$amostras" 0 100
+# shellcheck source=scripts/schema-lib.sh
+. "$fontes/scripts/schema-lib.sh"
+esquema_opcao "$esquema" "$tipo_quantidade" || exit 2
 case "$arquivo" in /*) ;; *) arquivo=$(pwd)/$arquivo ;; esac
 
 gerador=$(mktemp --suffix=.sql)
@@ -220,14 +229,26 @@ END^
 
 SET TERM ; ^
 COMMIT;
+EOF
+# The other schema has no secondary indexes.
+if [ "$esquema" = nosso ]; then
+    cat >> "$gerador" << 'EOF'
 SET STATISTICS INDEX IX_PSPREV_DTSAIDA;
 SET STATISTICS INDEX IX_ITENSPV_PROG;
 SET STATISTICS INDEX IX_PRODSETOR_PROG;
 COMMIT;
 EOF
+fi
 
 inicio=$(date +%s.%N)
-"$fontes/scripts/create-db.sh" "$arquivo" "$gerador"
+# An INSERT without its column list would put values in the other schema's columns by its own order.
+if [ "$esquema" = outra ] && dados_texto outra "$gerador" | grep -Eiq 'INSERT INTO [A-Z_]+ (VALUES|SELECT)'; then
+    echo "db/outra-fabrica.sed leaves an INSERT without its columns:" \
+        "$(dados_texto outra "$gerador" | grep -Eio 'INSERT INTO [A-Z_]+ (VALUES|SELECT)' | head -1)" >&2
+    exit 1
+fi
+"$fontes/scripts/create-db.sh" --schema "$esquema" ${tipo_quantidade:+--quantity-type "$tipo_quantidade"} \
+    "$arquivo" "$gerador"
 fim=$(date +%s.%N)
 awk -v a="$inicio" -v b="$fim" -v f="$arquivo" 'BEGIN { printf "loaded %s in %.1f s\n", f, b - a }'
 

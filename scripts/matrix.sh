@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The compatibility matrix: the pages that `varquelin --export` writes, for every client, database
-# and character set, compared with the expected pages in tests/matrix/esperado; prints the table.
+# The compatibility matrix: the pages that `varquelin --export` writes, for every client, database,
+# character set and schema, compared with the expected pages in tests/matrix/esperado; prints the table.
 #   scripts/matrix.sh                 every cell (needs root and the Debian 13 root)
 #   scripts/matrix.sh --debian12      only the cells of the Debian 12 client
 #   scripts/matrix.sh --make-expected writes tests/matrix/esperado again (see below)
@@ -18,6 +18,9 @@
 # dates as TIMESTAMP (tests/matrix/esquema.sed), with accented program, product and sector codes
 # (tests/matrix/codigos-latin.sed); a UTF8 database also holds codes outside Windows-1252
 # (codigos-utf8.sed) and has pages of its own.
+# Schemas: the demo schema above, and another factory's (db/outra-fabrica.sql) holding the same data
+# through db/outra-fabrica.sed, so its pages are the same; its quantity column takes each of DOUBLE
+# PRECISION, INTEGER, BIGINT and NUMERIC(18,4) in turn from cell to cell (the table names each cell's).
 # Dates on the pages are compared as business days from the server's date (D+0 is today), since
 # the demo is dated around the day it is loaded.
 #
@@ -34,7 +37,7 @@ fontes=$(cd "$(dirname "$0")/.." && pwd)
 cache=${VARQUELIN_CACHE:-/var/cache/varquelin}
 trabalho=${VARQUELIN_MATRIX_DIR:-$fontes/build/matrix}
 porta_base=${VARQUELIN_MATRIX_PORT:-3062}
-clone=$cache/debian13-clone
+clone=${VARQUELIN_MATRIX_CLONE:-$cache/debian13-clone}
 esperado=$fontes/tests/matrix/esperado
 modo=${1:-all}
 
@@ -46,6 +49,8 @@ falha() {
 conjuntos=(NONE WIN1252 UTF8)
 bancos=(embedded firebird3 firebird4 legacy)
 clientes=(12 13)
+esquemas=(nosso outra)
+tipos=(double integer bigint numeric)
 [ "$modo" = --debian12 ] && clientes=(12)
 case "$modo" in all | --debian12 | --make-expected) ;; *) falha "unknown option $modo" ;; esac
 [ "$(id -u)" -eq 0 ] || falha "run as root (the servers and the Debian 13 root need it)"
@@ -67,6 +72,37 @@ chave_de() {
     esac
 }
 variante_de() { [ "$1" = UTF8 ] && echo utf8 || echo latin; }
+indice() { # indice VALUE LIST...: the place of VALUE in LIST
+    local v=$1 i=0
+    shift
+    for x in "$@"; do
+        [ "$x" = "$v" ] && { echo "$i"; return; }
+        i=$((i + 1))
+    done
+    falha "no $v in $*"
+}
+# The other schema's quantity type in cell CLIENT DATABASE SET: every database column and every
+# character set row of a client meets all four between the two clients.
+tipo_de() {
+    echo "${tipos[$((($(indice "$2" "${bancos[@]}") + $(indice "$3" "${conjuntos[@]}") + 3 * $(indice "$1" "${clientes_todos[@]}")) % 4))]}"
+}
+clientes_todos=(12 13)
+sql_do_tipo() {
+    case "$1" in
+    double) echo 'DOUBLE PRECISION' ;;
+    integer) echo INTEGER ;;
+    bigint) echo BIGINT ;;
+    numeric) echo 'NUMERIC(18, 4)' ;;
+    esac
+}
+# The database file of a cell, without its folder.
+arquivo_de() { # arquivo_de CLIENT DATABASE SET SCHEMA
+    if [ "$4" = nosso ]; then
+        echo "$3.fdb"
+    else
+        echo "outra-$3-$(tipo_de "$1" "$2" "$3").fdb"
+    fi
+}
 
 servidor() { # servidor KIND ARGS...
     local tipo=$1
@@ -138,6 +174,26 @@ preparar_dados() {
     datas_relativas > "$trabalho/datas.sed"
 }
 
+# The options of create-db.sh (and of test-server.sh createdb) and the scripts, from folder $2, that
+# make a database file named by arquivo_de: into the arrays opcoes and scripts.
+opcoes=()
+scripts=()
+opcoes_de() { # opcoes_de FILE_NAME FOLDER
+    local nome=${1%.fdb} cs
+    case "$nome" in
+    outra-*)
+        cs=${nome#outra-}
+        cs=${cs%-*}
+        opcoes=(--charset "$cs" --schema outra --quantity-type "$(sql_do_tipo "${nome##*-}")")
+        scripts=("$2/demo-$(variante_de "$cs").sql")
+        ;;
+    *)
+        opcoes=(--charset "$nome" --no-schema)
+        scripts=("$2/esquema.sql" "$2/demo-$(variante_de "$nome").sql")
+        ;;
+    esac
+}
+
 # The expected pages from the plain demo on Debian 12's embedded engine (see the head of this file).
 fazer_esperado() {
     local pasta=$trabalho/referencia
@@ -186,35 +242,51 @@ programa_debian13() {
         falha "Debian 13's build failed: $(tail -20 "$trabalho/build-debian13.log")"
 }
 
+# The database files of every cell of database $1 (a server's are shared by the clients).
+arquivos_do_banco() {
+    local cliente cs esquema
+    for cliente in "${clientes[@]}"; do
+        [ "$1" = embedded ] && [ "$cliente" != "$2" ] && continue
+        for cs in "${conjuntos[@]}"; do
+            for esquema in "${esquemas[@]}"; do
+                arquivo_de "$cliente" "$1" "$cs" "$esquema"
+            done
+        done
+    done | sort -u
+}
+
 criar_bancos() {
-    local tipo cs dados saida
+    local tipo dados saida nome
     for tipo in firebird3 firebird4 legacy; do
         saida=$(servidor "$tipo" start 2>&1) || falha "the $tipo server did not start: $saida"
         dados=$(servidor "$tipo" env | sed -n 's/^export VARQUELIN_TEST_SERVER_DATA=//p')
-        for cs in "${conjuntos[@]}"; do
-            servidor "$tipo" createdb "$dados/matriz-$cs.fdb" --no-schema --charset "$cs" \
-                "$trabalho/dados/esquema.sql" "$trabalho/dados/demo-$(variante_de "$cs").sql" > /dev/null
+        for nome in $(arquivos_do_banco "$tipo"); do
+            opcoes_de "$nome" "$trabalho/dados"
+            servidor "$tipo" createdb "$dados/matriz-$nome" "${opcoes[@]}" "${scripts[@]}" > /dev/null
         done
     done
-    for cs in "${conjuntos[@]}"; do
-        "$fontes/scripts/create-db.sh" --charset "$cs" --no-schema "$trabalho/embutido12/$cs.fdb" \
-            "$trabalho/dados/esquema.sql" "$trabalho/dados/demo-$(variante_de "$cs").sql" > /dev/null
+    for nome in $(arquivos_do_banco embedded 12); do
+        opcoes_de "$nome" "$trabalho/dados"
+        "$fontes/scripts/create-db.sh" "${opcoes[@]}" "$trabalho/embutido12/$nome" "${scripts[@]}" > /dev/null
     done
 }
 
 # The settings of every cell of client $1 into folder $2, as seen from where that client runs ($3:
 # the folder of the work files there).
 escrever_celulas() {
-    local cliente=$1 pasta=$2 la=$3 banco cs caminho dados
+    local cliente=$1 pasta=$2 la=$3 banco cs esquema caminho dados nome
     for banco in "${bancos[@]}"; do
         for cs in "${conjuntos[@]}"; do
-            if [ "$banco" = embedded ]; then
-                caminho=$la/embutido$cliente/$cs.fdb
-            else
-                dados=$(servidor "$banco" env | sed -n 's/^export VARQUELIN_TEST_SERVER_DATA=//p')
-                caminho=127.0.0.1/$(porta_de "$banco"):$dados/matriz-$cs.fdb
-            fi
-            ini "$caminho" "$(chave_de "$banco")" > "$pasta/$banco-$cs.ini"
+            for esquema in "${esquemas[@]}"; do
+                nome=$(arquivo_de "$cliente" "$banco" "$cs" "$esquema")
+                if [ "$banco" = embedded ]; then
+                    caminho=$la/embutido$cliente/$nome
+                else
+                    dados=$(servidor "$banco" env | sed -n 's/^export VARQUELIN_TEST_SERVER_DATA=//p')
+                    caminho=127.0.0.1/$(porta_de "$banco"):$dados/matriz-$nome
+                fi
+                ini "$caminho" "$(chave_de "$banco")" > "$pasta/$banco-$cs-$esquema.ini"
+            done
         done
     done
 }
@@ -234,42 +306,54 @@ exportar='
 resultado=()
 declare -A celula
 avaliar() { # avaliar CLIENT FOLDER
-    local cliente=$1 pasta=$2 banco cs nome variante
+    local cliente=$1 pasta=$2 banco cs esquema nome variante chave rotulo
     for banco in "${bancos[@]}"; do
         for cs in "${conjuntos[@]}"; do
-            nome=$pasta/$banco-$cs
-            variante=$(variante_de "$cs")
-            if [ "$(cat "$nome.status" 2> /dev/null)" != 0 ]; then
-                celula[$cliente-$banco-$cs]=FAIL
-                resultado+=("Debian $cliente, $banco, $cs: export failed: $(grep -Ev '^[0-9-]+ [0-9:.]+ ' "$nome.log" | tail -2 | tr '\n' ' ')")
-                continue
-            fi
-            normalizar "$nome" "$nome.normal"
-            if diff -r "$esperado/$variante" "$nome.normal" > "$nome.diff" 2>&1; then
-                celula[$cliente-$banco-$cs]=ok
-            else
-                celula[$cliente-$banco-$cs]=FAIL
-                resultado+=("Debian $cliente, $banco, $cs: pages differ ($nome.diff): $(grep '^[<>]' "$nome.diff" | head -2 | tr '\n' ' ')")
-            fi
+            for esquema in "${esquemas[@]}"; do
+                nome=$pasta/$banco-$cs-$esquema
+                variante=$(variante_de "$cs")
+                chave=$cliente-$banco-$cs-$esquema
+                rotulo="Debian $cliente, $banco, $cs, $esquema"
+                [ "$esquema" = nosso ] || rotulo="$rotulo ($(sql_do_tipo "$(tipo_de "$cliente" "$banco" "$cs")"))"
+                if [ "$(cat "$nome.status" 2> /dev/null)" != 0 ]; then
+                    celula[$chave]=FAIL
+                    resultado+=("$rotulo: export failed: $(grep -Ev '^[0-9-]+ [0-9:.]+ ' "$nome.log" | tail -2 | tr '\n' ' ')")
+                    continue
+                fi
+                normalizar "$nome" "$nome.normal"
+                if diff -r "$esperado/$variante" "$nome.normal" > "$nome.diff" 2>&1; then
+                    celula[$chave]=ok
+                else
+                    celula[$chave]=FAIL
+                    resultado+=("$rotulo: pages differ ($nome.diff): $(grep -c '^<' "$nome.diff") lines expected, $(grep -c '^>' "$nome.diff") got; first: $(grep '^[<>]' "$nome.diff" | head -2 | tr '\n' ' ')")
+                fi
+            done
         done
     done
 }
 
+# One row per client, character set and schema; the other schema's cells name their quantity type.
 tabela() {
-    local cliente cs banco rotulo
-    printf '%-32s %-9s' "client / character set" ""
-    printf ' %-10s' "${bancos[@]}"
+    local cliente cs banco esquema rotulo texto
+    printf '%-30s %-8s %-6s' "client" "charset" "schema"
+    printf ' %-15s' "${bancos[@]}"
     echo
     for cliente in "${clientes[@]}"; do
         [ "$cliente" = 12 ] && rotulo="Debian 12 (Firebird 3 client)" || rotulo="Debian 13 (Firebird 4 client)"
         for cs in "${conjuntos[@]}"; do
-            printf '%-32s %-9s' "$rotulo" "$cs"
-            for banco in "${bancos[@]}"; do
-                printf ' %-10s' "${celula[$cliente-$banco-$cs]:-?}"
+            for esquema in "${esquemas[@]}"; do
+                printf '%-30s %-8s %-6s' "$rotulo" "$cs" "$esquema"
+                for banco in "${bancos[@]}"; do
+                    texto=${celula[$cliente-$banco-$cs-$esquema]:-?}
+                    [ "$esquema" = nosso ] || texto="$texto $(tipo_de "$cliente" "$banco" "$cs")"
+                    printf ' %-15s' "$texto"
+                done
+                echo
             done
-            echo
         done
     done
+    echo "nosso: db/schema.sql (NUMERIC(15,3) quantities, TIMESTAMP planned exits); outra: db/outra-fabrica.sql," \
+        "its quantity type named in the cell"
 }
 
 parar_servidores() {
@@ -301,14 +385,14 @@ if [ "${#clientes[@]}" -gt 1 ]; then
     dentro=$clone/matrix
     rm -rf "$dentro"
     mkdir -p "$dentro/embutido13" "$dentro/celulas13"
-    cp "$trabalho/dados/esquema.sql" "$trabalho/dados/demo-latin.sql" "$trabalho/dados/demo-utf8.sql" "$dentro/"
-    # shellcheck disable=SC2016
-    "$fontes/scripts/debian13-root.sh" run "$clone" bash -c '
-        for cs in NONE WIN1252 UTF8; do
-            v=latin; [ "$cs" = UTF8 ] && v=utf8
-            scripts/create-db.sh --charset "$cs" --no-schema "matrix/embutido13/$cs.fdb" matrix/esquema.sql \
-                "matrix/demo-$v.sql" > /dev/null || exit 1
-        done' || falha "could not create Debian 13's embedded databases"
+    cp "$trabalho/dados"/*.sql "$dentro/"
+    for nome in $(arquivos_do_banco embedded 13); do
+        opcoes_de "$nome" matrix
+        printf '%q ' scripts/create-db.sh "${opcoes[@]}" "matrix/embutido13/$nome" "${scripts[@]}"
+        echo '> /dev/null'
+    done > "$dentro/criar.sh"
+    "$fontes/scripts/debian13-root.sh" run "$clone" bash -e matrix/criar.sh ||
+        falha "could not create Debian 13's embedded databases"
     instalar_programa "$clone/build" "$dentro/celulas13/bin"
     escrever_celulas 13 "$dentro/celulas13" /src/matrix
     "$fontes/scripts/debian13-root.sh" run "$clone" bash -c "$exportar" bash /src/matrix/celulas13
