@@ -2,10 +2,11 @@
    write it: only the tables, columns and procedure that the dashboard's statements name are shared
    with db/schema.sql, and nothing else is. Codes are wider than the pages' widths and mix CHAR and
    VARCHAR; planned exit dates are TIMESTAMPs with times of day, recorded exits DATEs; quantities are
-   DOUBLE PRECISION (tests/outra-fabrica.sed and the matrix swap in INTEGER, BIGINT or NUMERIC(18,4));
+   DOUBLE PRECISION (scripts/create-db.sh --quantity-type swaps in INTEGER, BIGINT or NUMERIC(18,4));
    SETOR is a view; the consumption procedure reads a table of its own name through an inline
    EXECUTE STATEMENT; extra columns stand in other orders; there are no secondary indexes.
-   Run after CREATE DATABASE ... DEFAULT CHARACTER SET ... (dialect 3), e.g. by scripts/create-db.sh --schema. */
+   Run after CREATE DATABASE ... DEFAULT CHARACTER SET ... (dialect 3), e.g. by
+   scripts/create-db.sh --schema outra. */
 
 SET AUTODDL ON;
 

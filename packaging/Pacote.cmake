@@ -31,9 +31,12 @@ foreach(link IN LISTS links)
 endforeach()
 
 # The demo database: the repository's layout, so that the scripts find db/ beside them.
-install(FILES ${PROJECT_SOURCE_DIR}/db/schema.sql ${PROJECT_SOURCE_DIR}/db/demo.sql DESTINATION usr/share/varquelin/db)
+install(FILES ${PROJECT_SOURCE_DIR}/db/schema.sql ${PROJECT_SOURCE_DIR}/db/demo.sql
+    ${PROJECT_SOURCE_DIR}/db/outra-fabrica.sql ${PROJECT_SOURCE_DIR}/db/outra-fabrica.sed
+    DESTINATION usr/share/varquelin/db)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/create-db.sh ${PROJECT_SOURCE_DIR}/scripts/demo-db.sh
     DESTINATION usr/share/varquelin/scripts)
+install(FILES ${PROJECT_SOURCE_DIR}/scripts/schema-lib.sh DESTINATION usr/share/varquelin/scripts)
 
 install(FILES ${VARQUELIN_PACOTE_DIR}/exemplo.ini DESTINATION etc/varquelin)
 install(FILES "${VARQUELIN_PACOTE_DIR}/varquelin@.service" DESTINATION usr/lib/systemd/user)

@@ -105,7 +105,7 @@ grep -q '/etc/varquelin/exemplo.ini' <<< "$(dpkg-query -W -f '${Conffiles}\n' va
     || falha "/etc/varquelin/exemplo.ini is not a conffile"
 [ -f /usr/share/man/man1/varquelin.1.gz ] || falha "man page missing"
 grep -q -- '--config' <<< "$(varquelin --help)" || falha "varquelin --help"
-for f in db/schema.sql db/demo.sql scripts/create-db.sh scripts/demo-db.sh; do
+for f in db/schema.sql db/demo.sql scripts/create-db.sh scripts/schema-lib.sh scripts/demo-db.sh; do
     [ -f "/usr/share/varquelin/$f" ] || falha "/usr/share/varquelin/$f missing"
 done
 

@@ -5,11 +5,13 @@
 #   scripts/test-server.sh stop             stop it; also ends a server left behind by a failed start
 #   scripts/test-server.sh status           exit 0 and print the env file when it runs, exit 3 when not
 #   scripts/test-server.sh env              print the env file (for `eval`/`source`)
-#   scripts/test-server.sh createdb PATH [--charset SET] [--no-schema] [DATA.sql ...]
+#   scripts/test-server.sh createdb PATH [--charset SET] [--schema nosso|outra] [--quantity-type TYPE]
+#                                   [--no-schema] [DATA.sql ...]
 #                                           create a database through the server (default character
 #                                           set WIN1252; NONE stores the scripts' text as Windows-1252
 #                                           bytes, as old factory databases do), with db/schema.sql
-#                                           (unless --no-schema) and the data scripts
+#                                           (unless --no-schema) and the data scripts; --schema and
+#                                           --quantity-type as for scripts/create-db.sh
 #
 # Environment: VARQUELIN_TEST_SERVER_KIND  which server (default: the one of this Debian release)
 #                firebird3  Debian 12's Firebird 3 server
@@ -42,6 +44,8 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 
 fontes=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/schema-lib.sh
+. "$fontes/scripts/schema-lib.sh"
 estado=${VARQUELIN_TEST_SERVER_DIR:-$fontes/build/test-server}
 porta=${VARQUELIN_TEST_SERVER_PORT:-3059}
 arquitetura=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2> /dev/null || echo x86_64-linux-gnu)
@@ -411,15 +415,18 @@ criar_banco() {
     [ $# -ge 1 ] || uso
     local alvo=$1
     shift
-    local com_esquema=1 conjunto=WIN1252
+    local com_esquema=1 conjunto=WIN1252 esquema=nosso tipo_quantidade=
     while [ $# -gt 0 ]; do
         case "$1" in
         --no-schema) com_esquema= ;;
         --charset) conjunto=${2:?--charset needs a character set}; shift ;;
+        --schema) esquema=${2:?--schema needs nosso or outra}; shift ;;
+        --quantity-type) tipo_quantidade=${2:?--quantity-type needs a type}; shift ;;
         *) break ;;
         esac
         shift
     done
+    esquema_opcao "$esquema" "$tipo_quantidade" || uso
     case "$alvo" in /*) ;; *) falha "createdb needs an absolute path: $alvo" ;; esac
     [ -n "$(nossos_pids)" ] || falha "the server is not running; run: $0 start"
     local pasta
@@ -441,10 +448,10 @@ criar_banco() {
     {
         echo "SET SQL DIALECT 3;"
         echo "CREATE DATABASE '127.0.0.1/$porta:$alvo' PAGE_SIZE 8192 DEFAULT CHARACTER SET $conjunto;"
-        [ -n "$com_esquema" ] && cat "$fontes/db/schema.sql"
+        [ -n "$com_esquema" ] && esquema_texto "$esquema" "$tipo_quantidade"
         local script
         for script in "$@"; do
-            cat "$script"
+            dados_texto "$esquema" "$script"
             echo
             echo "COMMIT;"
         done

@@ -120,7 +120,7 @@ QString TComandosDistribuicao::BlocoSolados(int quantidade, const QString& grupo
     // parameter with the quotes doubled as there) gives its first row's abbreviation, or NULL.
     QStringList entradas;
     for (int i = 0; i < quantidade; ++i)
-        entradas << QStringLiteral("P%1 TYPE OF COLUMN PRODUTO_MPRIMA.PROD_FTP = ?").arg(i);
+        entradas << QStringLiteral("P%1 TYPE OF COLUMN ITENSPV.PROD_IT = ?").arg(i);
     QString bloco = QStringLiteral("EXECUTE BLOCK (") + entradas.join(QStringLiteral(", ")) + u')' + crlf
         + QStringLiteral("RETURNS (N INTEGER, SOLADO TYPE OF COLUMN MPRIMA.DESC_ABREVIADA_MP)") + crlf
         + QStringLiteral("AS") + crlf + QStringLiteral("DECLARE VARIABLE DESCRICAO TYPE OF COLUMN MPRIMA.DESC_MP;")
