@@ -26,9 +26,15 @@ bool AntesPorCodigo(const QString& a, const QString& b)
     return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
 }
 
+QString PrimeirosCaracteres(const QString& texto, int n)
+{
+    const QList<uint> codigos = texto.toUcs4();
+    return codigos.size() <= n ? texto : QString::fromUcs4(reinterpret_cast<const char32_t*>(codigos.data()), n);
+}
+
 QString TPaginaEsperada::cabecalho() const
 {
-    return QStringLiteral("SETOR: ") + SETOR.left(10) + u'-' + DESC_SETOR.left(50);
+    return QStringLiteral("SETOR: ") + PrimeirosCaracteres(SETOR, 10) + u'-' + PrimeirosCaracteres(DESC_SETOR, 50);
 }
 
 namespace {
@@ -49,7 +55,7 @@ QStringList LinhasDaPagina(const TPaginaEsperada& pagina)
     titulos << pagina.solados;
     linhas << QStringLiteral("colunas: ") + titulos.join(QStringLiteral(" | "));
     for (const TLinhaEsperada& l : pagina.linhas) {
-        QStringList celulas { l.DATA.toString(QStringLiteral("dd/MM/yyyy")), l.PROG.left(6),
+        QStringList celulas { l.DATA.toString(QStringLiteral("dd/MM/yyyy")), PrimeirosCaracteres(l.PROG, 6),
             celula(l.TOTAL_PROG, true), celula(l.TOTAL_PEND, true), celula(l.TOTAL_PROD, true) };
         // Sole columns 16 and later show plain numbers.
         for (size_t s = 0; s < l.PEND.size(); ++s)

@@ -66,6 +66,9 @@ QString NomeDaCor(TCorLinha cor);
 /// Texts in the order of their Unicode code points (QString's own order is that of UTF-16 units, which
 /// puts a character beyond U+FFFF before U+E000 to U+FFFF).
 bool AntesPorCodigo(const QString& a, const QString& b);
+/// The first `n` characters of `texto`, counting a character beyond U+FFFF as one, as the database does.
+QString PrimeirosCaracteres(const QString& texto, int n);
+
 struct TOrdemPorCodigo
 {
     bool operator()(const QString& a, const QString& b) const { return AntesPorCodigo(a, b); }

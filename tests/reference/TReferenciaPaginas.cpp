@@ -167,7 +167,7 @@ TPaginaEsperada montarPagina(const QString& codigo, const TSetorRef& setor, QDat
     std::map<QString, int> coluna;
     for (const QString& s : setor.solados) {
         coluna[s] = int(pagina.solados.size());
-        pagina.solados << s.left(50);
+        pagina.solados << PrimeirosCaracteres(s, 50);
     }
     const size_t colunas = size_t(pagina.solados.size());
 
