@@ -139,6 +139,12 @@ class tst_ResumoFabrica_Referencia : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The factory's locale: groups of digits as 1.500, as the summary shows them.
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
+
     void demo_data()
     {
         QTest::addColumn<int>("diasDepois");
