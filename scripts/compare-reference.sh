@@ -1,6 +1,7 @@
 #!/bin/bash
 # The long comparison of the system's pages with the reference's: SEEDS random databases (default
-# 5000) from FIRST_SEED (default 1), in the NONE, WIN1252 and UTF8 character sets in turn.
+# 5000) from FIRST_SEED (default 1), in the NONE, WIN1252 and UTF8 character sets in turn, on our
+# schema and then on the other factory's (SEEDS each).
 #   scripts/compare-reference.sh [BUILD_DIR] [SEEDS] [FIRST_SEED]
 # A build configured with VARQUELIN_SANITIZE (./test --sanitize makes build-asan/) runs under the
 # address and undefined-behaviour sanitizers with the options ./test uses.
@@ -17,8 +18,12 @@ export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 # QtTest stops a test function after 5 minutes unless told otherwise.
 export QTEST_FUNCTION_TIMEOUT=86400000
 export VARQUELIN_SEMENTES=$sementes VARQUELIN_PRIMEIRA_SEMENTE=$primeira
-inicio=$(date +%s)
-"$pasta/tst_ComparacaoAleatoria"
-estado=$?
-echo "$sementes seeds from $primeira in $pasta: $(($(date +%s) - inicio)) s, exit status $estado"
+estado=0
+for esquema in nosso outra; do
+    inicio=$(date +%s)
+    VARQUELIN_TEST_ESQUEMA=$esquema "$pasta/tst_ComparacaoAleatoria"
+    e=$?
+    echo "$sementes seeds from $primeira on schema $esquema in $pasta: $(($(date +%s) - inicio)) s, exit status $e"
+    [ "$e" -eq 0 ] || estado=$e
+done
 exit $estado

@@ -66,51 +66,149 @@ QStringList distintos(TSorteio& s, const std::vector<QString>& opcoes, int quant
     return escolhidos;
 }
 
-std::vector<QString> codigosSetor()
+/// What the seed's database holds besides the plain codes.
+struct TVariante
 {
-    return { "01", "02", "10", "99", "MÃO", "A B", "X'Y", "", "  ", " 7", "Ç", "ab", "\"Q\"" };
+    TEsquemaGerado esquema = TEsquemaGerado::Nosso;
+    bool unicode = false;
+    /// Codes longer than a page shows.
+    bool largo = false;
+    /// Quantities with decimals: 3 on a NUMERIC(15,3) column, 4 on a DOUBLE PRECISION one.
+    int casas = 0;
+    /// Planned exits at a time of day.
+    bool horas = false;
+};
+
+std::vector<QString> mais(std::vector<QString> base, bool quando, std::initializer_list<QString> extras)
+{
+    if (quando)
+        base.insert(base.end(), extras);
+    return base;
 }
 
-std::vector<std::optional<QString>> nomesSetor()
+std::vector<QString> codigosSetor(const TVariante& v)
 {
-    return { "CORTE", "COSTURA MÃO", "MONTAGEM", "", std::nullopt, "  PESPONTO  ", "O'NEIL", "AÇÃO \"X\"", "<b>B</b>" };
+    std::vector<QString> c { "01", "02", "10", "99", "MÃO", "A B", "X'Y", "", "  ", " 7", "Ç", "ab", "\"Q\"", "AÇÃO",
+        "É1" };
+    c = mais(c, v.unicode, { "😀1", "ｚ9", "Ω" });
+    // Alike in the ten characters the header shows.
+    c = mais(c, v.largo, { "SETOR-CORTE-01", "SETOR-CORTE-02", "ABCDEFGHIJ", "ABCDEFGHIJK", "COSTURAÇÃO-1",
+                             "COSTURAÇÃO-2" });
+    return mais(c, v.largo && v.unicode, { "😀😀😀😀😀😀😀😀😀😀A", "😀😀😀😀😀😀😀😀😀😀B" });
 }
 
-std::vector<QString> codigosPrograma()
+std::vector<std::optional<QString>> nomesSetor(const TVariante& v)
 {
-    return { "PG1", "PG2", "1001", "", "   ", "P'1", " PG1", "PG1 ", "ZZ9", "a1", "000", "AÇÃO", "MÃO1" };
+    std::vector<std::optional<QString>> n { "CORTE", "COSTURA MÃO", "MONTAGEM", "", std::nullopt, "  PESPONTO  ",
+        "O'NEIL", "AÇÃO \"X\"", "<b>B</b>" };
+    if (v.largo) {
+        // Alike in the fifty characters the header shows.
+        n.emplace_back("MONTAGEM E ACABAMENTO DE CALÇADOS FEMININOS DA LINHA A");
+        n.emplace_back("MONTAGEM E ACABAMENTO DE CALÇADOS FEMININOS DA LINHA B");
+    }
+    // The other factory keeps its sector names in ISO 8859-1.
+    if (v.unicode && v.esquema == TEsquemaGerado::Nosso)
+        n.emplace_back("CORTE 😀");
+    return n;
 }
 
-std::vector<QString> codigosProduto()
+std::vector<QString> codigosPrograma(const TVariante& v)
 {
-    return { "P1", "P2", "P3", "P'4", "", "  ", "P5 ", "prod 6", "X", "12345678", "PÇ1", "MÃO" };
+    std::vector<QString> c { "PG1", "PG2", "1001", "", "   ", "P'1", " PG1", "PG1 ", "ZZ9", "a1", "000", "AÇÃO",
+        "MÃO1" };
+    c = mais(c, v.unicode, { "P😀1", "ｚ1", "😀" });
+    // Alike in the six characters the page shows.
+    c = mais(c, v.largo, { "ABCDEFGH", "ABCDEFXY", "PROG-2026-A", "PROG-2026-B", "PG1-X" });
+    return mais(c, v.largo && v.unicode, { "😀😀😀😀😀😀X", "😀😀😀😀😀😀Y" });
 }
 
-std::vector<std::optional<QString>> descricoesSolado()
+std::vector<QString> codigosProduto(const TVariante& v)
 {
-    return { "EVA", "PVC", "TR", "", std::nullopt, "   ", "SOLADO AÇÃO", "O'X", "eva", "Ação", "  PU",
-        "SOLADO DE BORRACHA NATURAL COM DESENHO ANTIDERRAPANTE 60", "\"Z\"" };
+    std::vector<QString> c { "P1", "P2", "P3", "P'4", "", "  ", "P5 ", "prod 6", "X", "12345678", "PÇ1", "MÃO" };
+    c = mais(c, v.unicode, { "😀P", "ｚP" });
+    // Alike in their first eight characters.
+    return mais(c, v.largo, { "PRODUTO-0001", "PRODUTO-0002", "12345678A", "12345678B" });
 }
 
-int quantidade(TSorteio& s)
+std::vector<std::optional<QString>> descricoesSolado(const TVariante& v)
+{
+    std::vector<std::optional<QString>> d { "EVA", "PVC", "TR", "", std::nullopt, "   ", "SOLADO AÇÃO", "O'X", "eva",
+        "Ação", "  PU", "SOLADO DE BORRACHA NATURAL COM DESENHO ANTIDERRAPANTE 60",
+        "SOLADO DE BORRACHA NATURAL COM DESENHO ANTIDERRAPANTE 70", "\"Z\"" };
+    if (v.unicode)
+        for (const char* u : { "😀SOLA", "ｚSOLA", "ÄSOLA" })
+            d.emplace_back(QString::fromUtf8(u));
+    return d;
+}
+
+QString quantidade(TSorteio& s, const TVariante& v)
 {
     const int tipo = s.entre(1, 100);
+    if (v.casas > 0 && tipo <= 40) {
+        // Halves and near-halves, which rounding once tells from rounding twice, and any other decimals.
+        const QStringList fracoes = v.casas == 3 ? QStringList { "5", "15", "2", "005", "505", "995", "25", "001" }
+                                                 : QStringList { "5", "15", "2", "005", "505", "0005", "25", "9995" };
+        QString fracao = s.chance(60) ? s.um(fracoes)
+                                      : QString::number(s.entre(1, v.casas == 3 ? 999 : 9999))
+                                            .rightJustified(v.casas, u'0');
+        return (s.chance(15) ? QStringLiteral("-") : QString()) + QString::number(s.entre(0, 60)) + u'.' + fracao;
+    }
     if (tipo <= 65)
-        return s.entre(1, 60);
+        return QString::number(s.entre(1, 60));
     if (tipo <= 78)
-        return 0;
+        return QStringLiteral("0");
     if (tipo <= 93)
-        return -s.entre(1, 30);
-    return s.chance(50) ? 2'000'000'000 : 1'234'567;
+        return QString::number(-s.entre(1, 30));
+    // A floating column keeps a fraction next to a huge number only to about 1e-6 of a pair.
+    if (v.casas == 4)
+        return s.chance(50) ? QStringLiteral("1234567") : QStringLiteral("1234567.5");
+    return s.chance(50) ? QStringLiteral("2000000000") : QStringLiteral("1234567");
+}
+
+QString diaComHora(int deslocamento, int minutos)
+{
+    return QStringLiteral("DATEADD(%2 MINUTE TO CAST(DATEADD(%1 DAY TO CURRENT_DATE) AS TIMESTAMP))")
+        .arg(deslocamento)
+        .arg(minutos);
 }
 
 } // namespace
 
-QStringList ComandosEsvaziar()
+QStringList AjustesCodigosLargos()
+{
+    // Firebird widens no column of a primary key: those tables are made again, empty as they are.
+    return {
+        "DROP TABLE SETOR",
+        "CREATE TABLE SETOR (COD_SE CHAR(16) NOT NULL PRIMARY KEY, NOME_SE VARCHAR(80))",
+        "DROP TABLE PRODUCAO_SETOR_PREV",
+        "CREATE TABLE PRODUCAO_SETOR_PREV (PROG_PS VARCHAR(12) NOT NULL, SETOR_PS CHAR(16) NOT NULL, DTSAIDA_PS DATE, "
+        "CONSTRAINT PK_PRODUCAO_SETOR_PREV PRIMARY KEY (PROG_PS, SETOR_PS))",
+        "CREATE INDEX IX_PSPREV_DTSAIDA ON PRODUCAO_SETOR_PREV (DTSAIDA_PS)",
+        "DROP TABLE PRODUTO_SETOR",
+        "CREATE TABLE PRODUTO_SETOR (CODIGO_PRODUTO_PS VARCHAR(20) NOT NULL, CODIGO_SETOR_PS CHAR(16) NOT NULL, "
+        "CONSTRAINT PK_PRODUTO_SETOR PRIMARY KEY (CODIGO_PRODUTO_PS, CODIGO_SETOR_PS))",
+        "DROP TABLE PRODUTO_MPRIMA",
+        "CREATE TABLE PRODUTO_MPRIMA (PROD_FTP VARCHAR(20) NOT NULL, MPRIMA_FTP VARCHAR(10) NOT NULL, CONSUMO_FTP "
+        "NUMERIC(15, 4), CONSTRAINT PK_PRODUTO_MPRIMA PRIMARY KEY (PROD_FTP, MPRIMA_FTP))",
+        "ALTER TABLE PRODUCAO_SETOR ALTER COLUMN SETOR_PS TYPE CHAR(16)",
+        "ALTER TABLE PRODUCAO_SETOR ALTER COLUMN PROG_PS TYPE VARCHAR(12)",
+        "ALTER TABLE ITENSPV ALTER COLUMN PROG_IT TYPE VARCHAR(12)",
+        "ALTER TABLE ITENSPV ALTER COLUMN PROD_IT TYPE VARCHAR(20)",
+    };
+}
+
+QString AjusteQuantidadesFracionarias()
+{
+    return QStringLiteral("ALTER TABLE ITENSPVGRADE ALTER COLUMN QTPED_IT TYPE NUMERIC(15,3)");
+}
+
+QStringList ComandosEsvaziar(TEsquemaGerado esquema)
 {
     QStringList c;
-    for (const char* tabela : { "SETOR", "PEDVENDA", "ITENSPV", "ITENSPVGRADE", "PRODUCAO_SETOR_PREV", "PRODUCAO_SETOR",
-             "PRODUTO_SETOR", "PARAM", "MPRIMA", "PRODUTO_MPRIMA" })
+    const bool nosso = esquema == TEsquemaGerado::Nosso;
+    for (const char* tabela : { nosso ? "SETOR" : "CAD_SETOR", "PEDVENDA", "ITENSPV", "ITENSPVGRADE",
+             "PRODUCAO_SETOR_PREV", "PRODUCAO_SETOR", "PRODUTO_SETOR", "PARAM", "MPRIMA",
+             nosso ? "PRODUTO_MPRIMA" : "FICHA_TECNICA" })
         c << QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela));
     return c;
 }
@@ -125,17 +223,37 @@ QString TBancoGerado::descricao() const
                   configuracao.apenasPedidosAmostra ? QStringLiteral("S") : QStringLiteral("N"))
               .arg(configuracao.diasAntes)
               .arg(configuracao.diasApos);
+    for (const QString& c : ajustes)
+        t += QStringLiteral("-- ajuste do esquema: ") + c + QStringLiteral(";\n");
     for (const QString& c : comandos)
         t += c + QStringLiteral(";\n");
     return t;
 }
 
-TBancoGerado GerarBanco(quint64 semente)
+TBancoGerado GerarBanco(quint64 semente, const TDestinoGerado& destino)
 {
     TSorteio s(semente);
     TBancoGerado b;
     b.semente = semente;
     QStringList& c = b.comandos;
+
+    // The schema: the other factory's is wide and floating already; ours is widened or made fractional
+    // now and then.
+    TVariante v;
+    v.esquema = destino.esquema;
+    v.unicode = destino.unicode;
+    if (destino.esquema == TEsquemaGerado::OutraFabrica) {
+        v.largo = s.chance(60);
+        v.casas = s.chance(40) ? 4 : 0;
+        v.horas = s.chance(60);
+    } else {
+        v.largo = s.chance(25);
+        v.casas = s.chance(25) ? 3 : 0;
+        if (v.largo)
+            b.ajustes << AjustesCodigosLargos();
+        if (v.casas > 0)
+            b.ajustes << AjusteQuantidadesFracionarias();
+    }
 
     // Settings.
     TConfiguracao& cfg = b.configuracao;
@@ -147,9 +265,9 @@ TBancoGerado GerarBanco(quint64 semente)
     cfg.diasAntes = s.entre(0, 4);
     cfg.diasApos = s.entre(0, 4);
 
-    const QStringList setores = distintos(s, codigosSetor(), s.entre(1, 5));
+    const QStringList setores = distintos(s, codigosSetor(v), s.entre(1, 5));
     for (const QString& setor : setores)
-        c << QStringLiteral("INSERT INTO SETOR VALUES (%1, %2)").arg(literal(setor), texto(s.um(nomesSetor())));
+        c << QStringLiteral("INSERT INTO SETOR VALUES (%1, %2)").arg(literal(setor), texto(s.um(nomesSetor(v))));
     if (s.chance(40)) {
         QStringList itens;
         for (const QString& setor : setores) {
@@ -189,11 +307,11 @@ TBancoGerado GerarBanco(quint64 semente)
         c << QStringLiteral("INSERT INTO MPRIMA VALUES ('M%1', %2, %3, %4, %5)")
                  .arg(m)
                  .arg(texto(s.chance(90) ? std::optional<QString>(QStringLiteral("Material %1").arg(m)) : std::nullopt),
-                     texto(s.um(descricoesSolado())),
+                     texto(s.um(descricoesSolado(v))),
                      sola ? literal(QStringLiteral("SOL")) : (s.chance(50) ? literal(QStringLiteral("COU")) : nulo),
                      sola && s.chance(70) ? literal(QStringLiteral("SB1")) : (s.chance(30) ? literal("S'B") : nulo));
     }
-    const QStringList produtos = distintos(s, codigosProduto(), s.entre(1, 6));
+    const QStringList produtos = distintos(s, codigosProduto(v), s.entre(1, 6));
     for (const QString& produto : produtos) {
         // Several, one, no material, or only non-sole ones.
         std::set<int> usados;
@@ -221,7 +339,7 @@ TBancoGerado GerarBanco(quint64 semente)
                  .arg(p)
                  .arg(texto(s.um(tiposPedido)));
 
-    const QStringList programas = distintos(s, codigosPrograma(), s.entre(1, 7));
+    const QStringList programas = distintos(s, codigosPrograma(v), s.entre(1, 7));
     const std::vector<std::optional<QString>> fichas { "F1", "F2", "F3", "", std::nullopt, "F'4" };
     std::vector<std::pair<QString, std::optional<QString>>> fichasDoPrograma;
     const int itens = s.entre(3, 40);
@@ -241,19 +359,27 @@ TBancoGerado GerarBanco(quint64 semente)
                      .arg(pedido)
                      .arg(i)
                      .arg(33 + t)
-                     .arg(s.chance(95) ? QString::number(quantidade(s)) : nulo);
+                     .arg(s.chance(95) ? quantidade(s, v) : nulo);
         if (prog)
             fichasDoPrograma.emplace_back(*prog, ficha);
     }
 
     // Planned dates: on the window's edges (up to 4 business days, so up to 6 calendar days), beyond them,
-    // on weekends and today; sometimes none.
+    // on weekends and today; sometimes none; where the column keeps it, at a time of day, the day's last
+    // minute among them.
+    const auto planejado = [&](int deslocamento) {
+        if (!s.chance(95))
+            return nulo;
+        if (!v.horas || s.chance(40))
+            return dia(deslocamento);
+        return diaComHora(deslocamento, s.chance(30) ? 1439 : s.entre(1, 1438));
+    };
     for (const QString& prog : programas)
         for (const QString& setor : setores)
             if (s.chance(75))
                 c << QStringLiteral("INSERT INTO PRODUCAO_SETOR_PREV VALUES (%1, %2, %3)")
                          .arg(literal(prog), literal(setor),
-                             s.chance(95) ? dia(s.chance(75) ? s.entre(-3, 3) : s.entre(-8, 8)) : nulo);
+                             planejado(s.chance(75) ? s.entre(-3, 3) : s.entre(-8, 8)));
     // Recorded production of some tickets.
     for (const auto& [prog, ficha] : fichasDoPrograma)
         if (ficha && s.chance(10))

@@ -1,6 +1,6 @@
 #include "TPaginaEsperada.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace Referencia {
 
@@ -19,40 +19,44 @@ QString NomeDaCor(TCorLinha cor)
     return {};
 }
 
-QString TextoAgrupado(double valor)
+bool AntesPorCodigo(const QString& a, const QString& b)
 {
-    const double inteiro = std::floor(std::fabs(valor) + 0.5);
-    QString digitos = QString::number(inteiro, 'f', 0);
-    for (qsizetype i = digitos.size() - 3; i > 0; i -= 3)
-        digitos.insert(i, u'.');
-    return (valor < 0 && inteiro > 0 ? QStringLiteral("-") : QString()) + digitos;
+    const QList<uint> x = a.toUcs4();
+    const QList<uint> y = b.toUcs4();
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
 }
 
-QString TextoGeral(double valor)
+QString PrimeirosCaracteres(const QString& texto, int n)
 {
-    return QString::number(valor, 'g', 15).replace(u'.', u',');
+    const QList<uint> codigos = texto.toUcs4();
+    return codigos.size() <= n ? texto : QString::fromUcs4(reinterpret_cast<const char32_t*>(codigos.data()), n);
+}
+
+QString TPaginaEsperada::cabecalho() const
+{
+    return QStringLiteral("SETOR: ") + PrimeirosCaracteres(SETOR, 10) + u'-' + PrimeirosCaracteres(DESC_SETOR, 50);
 }
 
 namespace {
-QString celula(const std::optional<double>& valor, bool agrupado)
+QString celula(const std::optional<TParesExatos>& valor, bool agrupado)
 {
     if (!valor)
         return {};
-    return agrupado ? TextoAgrupado(*valor) : TextoGeral(*valor);
+    return agrupado ? valor->textoAgrupado() : valor->textoGeral();
 }
 } // namespace
 
 QStringList LinhasDaPagina(const TPaginaEsperada& pagina)
 {
     QStringList linhas;
-    linhas << QStringLiteral("SETOR: ") + pagina.SETOR + u'-' + pagina.DESC_SETOR;
+    linhas << pagina.cabecalho();
     QStringList titulos { QStringLiteral("DATA"), QStringLiteral("PROG"), QStringLiteral("TOT. MAPA"),
         QStringLiteral("TOT. PEND"), QStringLiteral("TOT. PROD.") };
     titulos << pagina.solados;
     linhas << QStringLiteral("colunas: ") + titulos.join(QStringLiteral(" | "));
     for (const TLinhaEsperada& l : pagina.linhas) {
-        QStringList celulas { l.DATA.toString(QStringLiteral("dd/MM/yyyy")), l.PROG, celula(l.TOTAL_PROG, true),
-            celula(l.TOTAL_PEND, true), celula(l.TOTAL_PROD, true) };
+        QStringList celulas { l.DATA.toString(QStringLiteral("dd/MM/yyyy")), PrimeirosCaracteres(l.PROG, 6),
+            celula(l.TOTAL_PROG, true), celula(l.TOTAL_PEND, true), celula(l.TOTAL_PROD, true) };
         // Sole columns 16 and later show plain numbers.
         for (size_t s = 0; s < l.PEND.size(); ++s)
             celulas << celula(l.PEND[s], s < 15);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TParesExatos.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -20,23 +22,29 @@ enum class TCorLinha
 struct TLinhaEsperada
 {
     QDate DATA;
+    /// The whole program code; the page shows its first 6 characters.
     QString PROG;
     bool total = false;
-    std::optional<double> TOTAL_PROG;
-    std::optional<double> TOTAL_PEND;
-    std::optional<double> TOTAL_PROD;
+    std::optional<TParesExatos> TOTAL_PROG;
+    std::optional<TParesExatos> TOTAL_PEND;
+    std::optional<TParesExatos> TOTAL_PROD;
     /// One cell per sole column, in the order of the titles.
-    std::vector<std::optional<double>> PEND;
+    std::vector<std::optional<TParesExatos>> PEND;
     TCorLinha cor = TCorLinha::Comum;
 };
 
 struct TPaginaEsperada
 {
+    /// The whole sector code; the header shows its first 10 characters.
     QString SETOR;
+    /// The whole sector name; the header shows its first 50 characters.
     QString DESC_SETOR;
-    /// The sole columns' titles, in column order.
+    /// The sole columns' titles (the first 50 characters of each sole's description), in column order.
     QStringList solados;
     std::vector<TLinhaEsperada> linhas;
+
+    /// "SETOR: code-name" as the header shows it.
+    QString cabecalho() const;
 };
 
 struct TResultadoEsperado
@@ -54,9 +62,16 @@ struct TResultadoEsperado
 /// kind, its colours and every cell's text.
 QStringList LinhasDaPagina(const TPaginaEsperada& pagina);
 QString NomeDaCor(TCorLinha cor);
-/// "###,###,###,##0" as pt_BR shows it: rounded half away from zero, '.' between groups of three digits.
-QString TextoAgrupado(double valor);
-/// The general number format of pt_BR: no grouping, up to 15 significant digits, ',' before decimals.
-QString TextoGeral(double valor);
+
+/// Texts in the order of their Unicode code points (QString's own order is that of UTF-16 units, which
+/// puts a character beyond U+FFFF before U+E000 to U+FFFF).
+bool AntesPorCodigo(const QString& a, const QString& b);
+/// The first `n` characters of `texto`, counting a character beyond U+FFFF as one, as the database does.
+QString PrimeirosCaracteres(const QString& texto, int n);
+
+struct TOrdemPorCodigo
+{
+    bool operator()(const QString& a, const QString& b) const { return AntesPorCodigo(a, b); }
+};
 
 } // namespace Referencia

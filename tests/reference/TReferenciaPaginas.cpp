@@ -5,7 +5,6 @@
 #include "firebird/TCursorFb.h"
 #include "firebird/TTransacaoFb.h"
 
-#include <QtMath>
 #include <map>
 #include <set>
 #include <tuple>
@@ -30,15 +29,16 @@ QString texto(const TValorFb& valor)
     return {};
 }
 
-double numero(const TValorFb& valor)
+/// A quantity as the row holds it, read exactly: NULL counts as no pairs.
+TParesExatos pares(const TValorFb& valor)
 {
     if (const auto* i = std::get_if<qint64>(&valor))
-        return double(*i);
+        return TParesExatos::deInteiro(*i);
     if (const auto* n = std::get_if<TNumeroFb>(&valor))
-        return double(n->valor) / qPow(10.0, -n->escala);
+        return TParesExatos::deEscalado(n->valor, n->escala);
     if (const auto* d = std::get_if<double>(&valor))
-        return *d;
-    return 0;
+        return TParesExatos::deReal(*d);
+    return {};
 }
 
 QDate data(const TValorFb& valor)
@@ -74,15 +74,12 @@ QString literal(const QString& t)
     return u'\'' + aspasDobradas(t) + u'\'';
 }
 
-QString literalData(QDate d)
-{
-    return u'\'' + d.toString(Qt::ISODate) + u'\'';
-}
-
 // ---- the statements of the rules ----------------------------------------------------------------
 
-QString statementPrincipal(
-    QDate inicio, QDate fim, const QStringList& setores, bool apenasAmostra, const QStringList& tipos)
+/// The rows of the size grids behind the pending work, one per size, unsummed: the joins, the sectors a
+/// product passes through, the sector list, the order types and the recorded exits are the database's;
+/// the window of dates and every sum are the reference's own.
+QString statementPrincipal(const QStringList& setores, bool apenasAmostra, const QStringList& tipos)
 {
     QStringList literaisSetores;
     for (const QString& s : setores)
@@ -92,7 +89,7 @@ QString statementPrincipal(
         literaisTipos << literal(t);
     QStringList l;
     l << "SELECT i.* FROM ("
-      << "select I.PROG_IT, I.FICHA_IT, I.PROD_IT, I.PADRON_IT, PS.DTSAIDA_PS, sum(G.QTPED_IT) QTDE, S.COD_SE SETOR, "
+      << "select I.PROG_IT, I.FICHA_IT, I.PROD_IT, I.PADRON_IT, PS.DTSAIDA_PS, G.QTPED_IT QTDE, S.COD_SE SETOR, "
          "S.NOME_SE DESC_SETOR,"
       << "(select FIRST 1 PD.dtsaida_ps FROM PRODUCAO_SETOR PD WHERE PD.prog_ps = I.prog_it AND PD.ficha_ps = "
          "I.ficha_it AND PD.setor_ps = PS.setor_ps) DATA_BAIXA"
@@ -101,7 +98,7 @@ QString statementPrincipal(
       << "inner join ITENSPV I on I.PROG_IT = PS.PROG_PS"
       << "inner join PEDVENDA P on P.NUM_PV = I.PEDIDO_IT"
       << "inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT"
-      << "where PS.DTSAIDA_PS >= " + literalData(inicio) + " and  PS.DTSAIDA_PS <= " + literalData(fim) + " and"
+      << "where PS.DTSAIDA_PS is not null and"
       << "      (((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) > 0 and"
       << "      (select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT and "
          "PS2.CODIGO_SETOR_PS = S.COD_SE) > 0)"
@@ -109,13 +106,8 @@ QString statementPrincipal(
     if (!setores.isEmpty())
         l << " AND S.COD_SE in (" + literaisSetores.join(QStringLiteral(", ")) + ")";
     l << QString(apenasAmostra ? "AND P.TIPO_PV IN (" : "AND P.TIPO_PV NOT IN (") + literaisTipos.join(", ") + ")"
-      << "group by I.PROG_IT, I.FICHA_IT, I.PROD_IT, I.PADRON_IT, PS.DTSAIDA_PS, PS.SETOR_PS, S.COD_SE, S.NOME_SE"
       << ") I"
-      << "where (((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) > 0 and"
-      << "(select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT and PS2.CODIGO_SETOR_PS = "
-         "I.SETOR) > 0)"
-      << "or ((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) = 0))"
-      << "AND I.DATA_BAIXA IS NULL";
+      << "where I.DATA_BAIXA IS NULL";
     return l.join(QStringLiteral("\r\n"));
 }
 
@@ -128,27 +120,43 @@ QString statementSolado(const QString& produto, const QString& grupo, const QStr
         + " = " + literal(porGrupo ? grupo : subGrupo);
 }
 
+/// Every size row of the program's items, unsummed.
 QString statementTotalProg(const QString& programa)
 {
-    return "select sum(G.QTPED_IT) TOTAL_PROG from ITENSPV I inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT "
+    return "select G.QTPED_IT from ITENSPV I inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT "
            "and G.ITEM_IT = I.ITEM_IT where I.PROG_IT = "
         + literal(programa);
 }
 
 // ---- the sector model ---------------------------------------------------------------------------
 
+struct TChaveDetalhe
+{
+    QDate dia;
+    QString prog;
+    QString solado;
+    bool operator<(const TChaveDetalhe& o) const
+    {
+        if (dia != o.dia)
+            return dia < o.dia;
+        if (prog != o.prog)
+            return AntesPorCodigo(prog, o.prog);
+        return AntesPorCodigo(solado, o.solado);
+    }
+};
+
 struct TDetalheRef
 {
-    double pendente = 0;
-    double totalProg = 0;
+    TParesExatos pendente;
+    TParesExatos totalProg;
 };
 
 struct TSetorRef
 {
     QString descricao;
-    // (date, program, sole) -> row; std::map orders the texts by their UTF-16 code units.
-    std::map<std::tuple<QDate, QString, QString>, TDetalheRef> detalhes;
-    std::set<QString> solados;
+    // Keyed by the whole codes and descriptions, in code-point order.
+    std::map<TChaveDetalhe, TDetalheRef> detalhes;
+    std::set<QString, TOrdemPorCodigo> solados;
 };
 
 TPaginaEsperada montarPagina(const QString& codigo, const TSetorRef& setor, QDate hoje)
@@ -159,42 +167,46 @@ TPaginaEsperada montarPagina(const QString& codigo, const TSetorRef& setor, QDat
     std::map<QString, int> coluna;
     for (const QString& s : setor.solados) {
         coluna[s] = int(pagina.solados.size());
-        pagina.solados << s;
+        pagina.solados << PrimeirosCaracteres(s, 50);
     }
     const size_t colunas = size_t(pagina.solados.size());
 
-    std::map<std::pair<QDate, QString>, TLinhaEsperada> linhas;
-    std::map<int, double> atrasadoPorColuna;
-    double atrasado = 0;
+    using TChaveLinha = std::pair<QDate, QString>;
+    const auto antesLinha = [](const TChaveLinha& a, const TChaveLinha& b) {
+        return a.first != b.first ? a.first < b.first : AntesPorCodigo(a.second, b.second);
+    };
+    std::map<TChaveLinha, TLinhaEsperada, decltype(antesLinha)> linhas(antesLinha);
+    std::map<int, TParesExatos> atrasadoPorColuna;
+    TParesExatos atrasado;
     bool algoAtrasado = false;
     struct TPrograma
     {
-        double totalProg = 0;
-        double pendentes = 0;
+        TParesExatos totalProg;
+        TParesExatos pendentes;
         bool contado = false;
     };
     std::map<QString, TPrograma> programas;
     for (const auto& [chave, d] : setor.detalhes) {
-        const auto& [dia, prog, solado] = chave;
-        auto [p, novo] = programas.try_emplace(prog);
+        auto [p, novo] = programas.try_emplace(chave.prog);
         if (novo)
             p->second.totalProg = d.totalProg;
         p->second.pendentes += d.pendente;
-        if (!(d.pendente > 0))
+        if (!d.pendente.positivo())
             continue;
         p->second.contado = true;
-        TLinhaEsperada& linha = linhas[{ dia, prog }];
-        linha.DATA = dia;
-        linha.PROG = prog;
+        TLinhaEsperada& linha = linhas[{ chave.dia, chave.prog }];
+        linha.DATA = chave.dia;
+        linha.PROG = chave.prog;
         linha.PEND.resize(colunas);
-        linha.PEND[size_t(coluna.at(solado))] = d.pendente;
-        if (dia < hoje) {
-            atrasadoPorColuna[coluna.at(solado)] += d.pendente;
+        linha.PEND[size_t(coluna.at(chave.solado))] = d.pendente;
+        if (chave.dia < hoje) {
+            atrasadoPorColuna[coluna.at(chave.solado)] += d.pendente;
             atrasado += d.pendente;
             algoAtrasado = true;
         }
     }
-    // Each program's totals on its first row in DATA;PROG order.
+    // Each program's totals on its first row in DATA;PROG order: its total counted once, its pending pairs
+    // of every date and sole in the sector, and the difference of the two.
     for (auto& [chave, linha] : linhas) {
         const auto p = programas.find(linha.PROG);
         if (p == programas.end() || !p->second.contado)
@@ -205,15 +217,15 @@ TPaginaEsperada montarPagina(const QString& codigo, const TSetorRef& setor, QDat
         programas.erase(p);
     }
     for (auto& [chave, linha] : linhas) {
-        double proprios = 0;
+        TParesExatos proprios;
         for (const auto& c : linha.PEND)
-            proprios += c.value_or(0);
+            proprios += c.value_or(TParesExatos());
         // The colours go by the PROG text: a program coded TOTAL is painted as the TOTAL row is.
         if (linha.PROG == QLatin1String("TOTAL"))
             linha.cor = TCorLinha::Total;
-        else if (proprios > 0 && linha.DATA < hoje)
+        else if (proprios.positivo() && linha.DATA < hoje)
             linha.cor = TCorLinha::Atrasada;
-        else if (proprios > 0 && linha.DATA == hoje)
+        else if (proprios.positivo() && linha.DATA == hoje)
             linha.cor = TCorLinha::DoDia;
         pagina.linhas.push_back(linha);
     }
@@ -231,7 +243,7 @@ TPaginaEsperada montarPagina(const QString& codigo, const TSetorRef& setor, QDat
         auto depois = pagina.linhas.begin();
         while (depois != pagina.linhas.end()
             && (depois->DATA < total.DATA
-                || (depois->DATA == total.DATA && QString::compare(depois->PROG, total.PROG) <= 0)))
+                || (depois->DATA == total.DATA && !AntesPorCodigo(total.PROG, depois->PROG))))
             ++depois;
         pagina.linhas.insert(depois, total);
     }
@@ -317,21 +329,22 @@ TResultadoEsperado CalcularPaginas(TConexaoFb& conexao, const TConfiguracao& c, 
         return r;
     }
 
-    const auto linhas
-        = consultar(conexao, transacao, statementPrincipal(r.inicio, r.fim, setores, c.apenasPedidosAmostra, tipos));
+    const auto linhas = consultar(conexao, transacao, statementPrincipal(setores, c.apenasPedidosAmostra, tipos));
     std::map<QString, QString> soladoDoProduto;
-    std::map<QString, double> totalDoPrograma;
-    std::map<QString, TSetorRef> setoresRef;
+    std::map<QString, TParesExatos> totalDoPrograma;
+    std::map<QString, TSetorRef, TOrdemPorCodigo> setoresRef;
     // Columns: PROG_IT 0, FICHA_IT 1, PROD_IT 2, PADRON_IT 3, DTSAIDA_PS 4, QTDE 5, SETOR 6, DESC_SETOR 7.
     for (const TLinhaBruta& l : linhas) {
-        const QString prog = texto(l[0]);
-        const QString produto = texto(l[2]).left(8);
+        // The window holds whole days: a planned exit at any hour of its last day is in it.
         const QDate dia = data(l[4]);
-        const double qtde = numero(l[5]);
-        const QString codigo = texto(l[6]).left(10);
+        if (!dia.isValid() || dia < r.inicio || dia > r.fim)
+            continue;
+        const QString prog = texto(l[0]);
+        const QString produto = texto(l[2]);
+        const QString codigo = texto(l[6]);
         auto [s, novoSetor] = setoresRef.try_emplace(codigo);
         if (novoSetor)
-            s->second.descricao = texto(l[7]).left(50);
+            s->second.descricao = texto(l[7]);
 
         auto solado = soladoDoProduto.find(produto);
         if (solado == soladoDoProduto.end()) {
@@ -340,27 +353,32 @@ TResultadoEsperado CalcularPaginas(TConexaoFb& conexao, const TConfiguracao& c, 
             QString descricao = achados.empty() ? QString() : texto(achados.front().at(1));
             if (descricao.isEmpty())
                 descricao = QStringLiteral("N/A");
-            solado = soladoDoProduto.emplace(produto, descricao.left(50)).first;
+            solado = soladoDoProduto.emplace(produto, descricao).first;
         }
         auto total = totalDoPrograma.find(prog);
-        if (total == totalDoPrograma.end())
-            total = totalDoPrograma
-                        .emplace(prog, numero(consultar(conexao, transacao, statementTotalProg(prog)).at(0).at(0)))
-                        .first;
+        if (total == totalDoPrograma.end()) {
+            TParesExatos soma;
+            for (const TLinhaBruta& g : consultar(conexao, transacao, statementTotalProg(prog)))
+                soma += pares(g.at(0));
+            total = totalDoPrograma.emplace(prog, soma).first;
+        }
 
-        auto [d, novo] = s->second.detalhes.try_emplace({ dia, prog.left(6), solado->second });
+        auto [d, novo] = s->second.detalhes.try_emplace({ dia, prog, solado->second });
         if (novo)
             d->second.totalProg = total->second;
-        d->second.pendente += qtde;
-        if (c.setores.isEmpty() || d->second.pendente > 0)
-            s->second.solados.insert(solado->second);
+        d->second.pendente += pares(l[5]);
     }
     transacao.commit();
 
-    for (const auto& [codigo, setor] : setoresRef) {
+    for (auto& [codigo, setor] : setoresRef) {
+        // A sole has a column where the sector has something of it pending, once every row is summed; with
+        // no sector list, wherever it was met.
         bool pendente = false;
-        for (const auto& [k, d] : setor.detalhes)
-            pendente = pendente || d.pendente > 0;
+        for (const auto& [k, d] : setor.detalhes) {
+            pendente = pendente || d.pendente.positivo();
+            if (c.setores.isEmpty() || d.pendente.positivo())
+                setor.solados.insert(k.solado);
+        }
         if (pendente)
             r.paginas.push_back(montarPagina(codigo, setor, r.dataServidor.addDays(diasDepois)));
     }

@@ -20,9 +20,11 @@ struct TConfiguracao
 };
 
 /// The pages the rules (and the README's list of decisions) give for the database behind `conexao`,
-/// computed from the raw tables with plain statements, one sole lookup per product and one program
-/// total per program. It shares no code with the engine or the page builder: it only asks our
-/// Firebird layer for raw column values; trimming, N/A, business days, sums and rounding are its own.
+/// computed from the raw tables with plain statements: the size rows of the pending work unsummed, one
+/// sole lookup per product, the size rows of each program's items. It shares no code with the engine or
+/// the page builder: it only asks our Firebird layer for raw column values; trimming, N/A, business days,
+/// the window of dates, the keys (whole codes), the order (code points), the sums (exact, in
+/// ten-thousandths of a pair) and the rounding are its own.
 /// The pages are dated by the server's date, read first, moved on by `diasDepois`: the pages shown that
 /// many days after the refresh when no other refresh came.
 TResultadoEsperado CalcularPaginas(TConexaoFb& conexao, const TConfiguracao& configuracao, int diasDepois = 0);

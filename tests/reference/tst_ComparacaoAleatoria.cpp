@@ -1,5 +1,5 @@
 #include "FiltrosDoSistema.h"
-#include "TBancoDeTeste.h"
+#include "TBancoDaComparacao.h"
 #include "TGeradorBanco.h"
 #include "TReferenciaPaginas.h"
 #include "TRelatorMudo.h"
@@ -159,19 +159,16 @@ int ambienteInteiro(const char* nome, int padrao)
 } // namespace
 
 /// The system's pages (engine, page builder, page model) against the reference's on small random
-/// databases in the three character sets a factory's database may have. VARQUELIN_SEMENTES sets how
-/// many seeds (300 by default), VARQUELIN_PRIMEIRA_SEMENTE the first one (1).
+/// databases in the three character sets a factory's database may have, on the schema VARQUELIN_TEST_ESQUEMA
+/// names. VARQUELIN_SEMENTES sets how many seeds (300 by default), VARQUELIN_PRIMEIRA_SEMENTE the first one
+/// (1), VARQUELIN_DIFERENCAS_REDUZIDAS how many differing seeds are shrunk and shown (3).
 class tst_ComparacaoAleatoria : public QObject
 {
     Q_OBJECT
 
-    struct TBancoAberto
-    {
-        QString conjunto;
-        std::unique_ptr<TBancoDeTeste> banco;
-        std::unique_ptr<TConexaoFb> conexao;
-    };
-    std::vector<TBancoAberto> m_bancos;
+    TEsquemaGerado m_esquema = EsquemaDoTeste();
+    /// One database per character set and schema adjustment, made when a seed first needs it.
+    std::map<QString, std::unique_ptr<TBancoDaComparacao>> m_bancos;
     QTemporaryDir m_trace;
     int m_erros = 0;
     int m_paginas = 0;
@@ -179,31 +176,31 @@ class tst_ComparacaoAleatoria : public QObject
     /// Only the seeds' own comparisons count, not those of the shrinking.
     bool m_contar = true;
 
-    static void preencher(TConexaoFb& conexao, const QStringList& comandos)
+    TBancoDaComparacao& banco(const QString& conjunto, const QStringList& ajustes)
     {
-        TTransacaoFb t = conexao.iniciarEscrita();
-        for (const QString& c : ComandosEsvaziar())
-            conexao.executar(t, c);
-        for (const QString& c : comandos)
-            conexao.executar(t, c);
-        t.commit();
+        std::unique_ptr<TBancoDaComparacao>& b = m_bancos[conjunto + u'|' + ajustes.join(u';')];
+        // The server's date is read from the one row of CONFIG, which every seed keeps.
+        if (!b)
+            b = std::make_unique<TBancoDaComparacao>(
+                m_esquema, conjunto, ajustes, QStringList { QStringLiteral("INSERT INTO CONFIG VALUES (1, 'Fábrica')") });
+        return *b;
     }
 
-    QString comparar(TConexaoFb& conexao, const QStringList& comandos, const TConfiguracao& c, int diasDepois)
+    QString comparar(TBancoDaComparacao& b, const QStringList& comandos, const TConfiguracao& c, int diasDepois)
     {
-        preencher(conexao, comandos);
-        const QStringList referencia = linhasDaReferencia(conexao, c, diasDepois);
+        b.preencher(comandos);
+        const QStringList referencia = linhasDaReferencia(b.conexao(), c, diasDepois);
         if (m_contar && referencia.front() == QLatin1String("ERRO"))
             ++m_erros;
         for (const QString& l : m_contar ? referencia : QStringList()) {
             m_paginas += l.startsWith(QLatin1String("SETOR: ")) ? 1 : 0;
             m_linhas += l.startsWith(QLatin1String("linha ")) || l.startsWith(QLatin1String("TOTAL ")) ? 1 : 0;
         }
-        return diferenca(linhasDoSistema(conexao, c, diasDepois, m_trace.path()), referencia);
+        return diferenca(linhasDoSistema(b.conexao(), c, diasDepois, m_trace.path()), referencia);
     }
 
     /// The fewest statements that still show a difference, by dropping one statement at a time.
-    QStringList encolher(TConexaoFb& conexao, QStringList comandos, const TConfiguracao& c, int diasDepois)
+    QStringList encolher(TBancoDaComparacao& b, QStringList comandos, const TConfiguracao& c, int diasDepois)
     {
         bool mudou = true;
         while (mudou) {
@@ -211,7 +208,7 @@ class tst_ComparacaoAleatoria : public QObject
             for (qsizetype i = comandos.size() - 1; i >= 0; --i) {
                 QStringList menor = comandos;
                 menor.removeAt(i);
-                if (!comparar(conexao, menor, c, diasDepois).isEmpty()) {
+                if (!comparar(b, menor, c, diasDepois).isEmpty()) {
                     comandos = menor;
                     mudou = true;
                 }
@@ -225,15 +222,8 @@ private slots:
     {
         // The factory's locale: dates as 16/12/2026, groups of digits as 1.500.
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        for (const char* conjunto : { "NONE", "WIN1252", "UTF8" }) {
-            TBancoAberto b;
-            b.conjunto = QLatin1String(conjunto);
-            // The server's date is read from the one row of CONFIG, which every seed keeps.
-            b.banco
-                = TBancoDeTeste::comConjunto(b.conjunto, QStringLiteral("INSERT INTO CONFIG VALUES (1, 'Fábrica')"));
-            b.conexao = b.banco->abrir();
-            m_bancos.push_back(std::move(b));
-        }
+        qInfo().noquote() << (m_esquema == TEsquemaGerado::Nosso ? "esquema: o nosso (db/schema.sql)"
+                                                                 : "esquema: o da outra fábrica (db/outra-fabrica.sql)");
     }
 
     void sistemaIgualAReferencia()
@@ -245,12 +235,15 @@ private slots:
         QStringList falhas;
         int mostradas = 0;
         for (int semente = primeira; semente < primeira + quantas; ++semente) {
-            TBancoAberto& b = m_bancos[size_t(semente) % m_bancos.size()];
-            const TBancoGerado gerado = GerarBanco(quint64(semente));
+            static const QStringList conjuntos { "NONE", "WIN1252", "UTF8" };
+            const QString conjunto = conjuntos.at(semente % 3);
+            const TBancoGerado gerado
+                = GerarBanco(quint64(semente), { m_esquema, conjunto == QLatin1String("UTF8") });
+            TBancoDaComparacao& b = banco(conjunto, gerado.ajustes);
             // Most pages are those of the refresh's day; some are those shown one or three days later
             // with no refresh in between.
             const int diasDepois = semente % 5 == 4 ? 1 : (semente % 7 == 6 ? 3 : 0);
-            const QString d = comparar(*b.conexao, gerado.comandos, gerado.configuracao, diasDepois);
+            const QString d = comparar(b, gerado.comandos, gerado.configuracao, diasDepois);
             if ((semente - primeira + 1) % 1000 == 0)
                 qInfo().noquote() << QStringLiteral("%1 sementes em %2 s, %3 com diferença")
                                          .arg(semente - primeira + 1)
@@ -259,18 +252,19 @@ private slots:
             if (d.isEmpty())
                 continue;
             falhas << QString::number(semente);
+            qInfo().noquote() << QStringLiteral("semente %1 (%2): primeira diferença\n%3").arg(semente).arg(conjunto, d);
             // The first few are shrunk and shown; the count says how many more there were.
-            if (mostradas++ >= 3)
+            if (mostradas++ >= ambienteInteiro("VARQUELIN_DIFERENCAS_REDUZIDAS", 3))
                 continue;
             m_contar = false;
             TBancoGerado menor = gerado;
-            menor.comandos = encolher(*b.conexao, gerado.comandos, gerado.configuracao, diasDepois);
+            menor.comandos = encolher(b, gerado.comandos, gerado.configuracao, diasDepois);
             qWarning().noquote() << QStringLiteral("Diferença na semente %1 (banco %2, data do servidor %3, páginas "
                                                    "%4 dia(s) depois):\n%5\nBanco reduzido:\n%6")
                                         .arg(semente)
-                                        .arg(b.conjunto, data(QDate::currentDate()))
+                                        .arg(conjunto, data(QDate::currentDate()))
                                         .arg(diasDepois)
-                                        .arg(comparar(*b.conexao, menor.comandos, menor.configuracao, diasDepois),
+                                        .arg(comparar(b, menor.comandos, menor.configuracao, diasDepois),
                                             menor.descricao());
             m_contar = true;
         }

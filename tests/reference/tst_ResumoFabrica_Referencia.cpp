@@ -1,4 +1,5 @@
 #include "FiltrosDoSistema.h"
+#include "TBancoDaComparacao.h"
 #include "TBancoDeTeste.h"
 #include "TGeradorBanco.h"
 #include "TReferenciaPaginas.h"
@@ -9,12 +10,12 @@
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "firebird/TConexaoFb.h"
 #include "firebird/TTransacaoFb.h"
+#include "pages/TModeloPagina.h"
 #include "pages/TResumoFabrica.h"
 #include "pages/TRotacaoSetores.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
-#include <cmath>
 
 using namespace Referencia;
 
@@ -23,9 +24,9 @@ namespace {
 struct TEsperada
 {
     QString setor;
-    double atrasados = 0;
-    double hoje = 0;
-    double depois = 0;
+    TParesExatos atrasados;
+    TParesExatos hoje;
+    TParesExatos depois;
 };
 
 /// The summary the reference's pages give: per page, the sole cells of its program rows summed by the row's
@@ -35,13 +36,14 @@ std::vector<TEsperada> resumoDaReferencia(const TResultadoEsperado& r, int diasD
     const QDate hoje = r.dataServidor.addDays(diasDepois);
     std::vector<TEsperada> linhas;
     for (const TPaginaEsperada& p : r.paginas) {
-        TEsperada e { p.SETOR + QLatin1Char('-') + p.DESC_SETOR };
+        TEsperada e;
+        e.setor = p.cabecalho().mid(QStringLiteral("SETOR: ").size());
         for (const TLinhaEsperada& l : p.linhas) {
             if (l.total)
                 continue;
-            double pares = 0;
+            TParesExatos pares;
             for (const auto& c : l.PEND)
-                pares += c.value_or(0);
+                pares += c.value_or(TParesExatos());
             (l.DATA < hoje ? e.atrasados : l.DATA == hoje ? e.hoje : e.depois) += pares;
         }
         linhas.push_back(e);
@@ -49,51 +51,41 @@ std::vector<TEsperada> resumoDaReferencia(const TResultadoEsperado& r, int diasD
     return linhas;
 }
 
-bool igual(double a, double b)
+/// A line as the summary shows it: its sector, then its overdue, today's, later and total pairs.
+QString textos(const TLinhaResumo& l, bool comSetor)
 {
-    return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b));
+    return QStringList { comSetor ? l.Setor : QString(), TModeloPagina::FormatarAgrupado(l.Atrasados),
+        TModeloPagina::FormatarAgrupado(l.Hoje), TModeloPagina::FormatarAgrupado(l.Depois),
+        TModeloPagina::FormatarAgrupado(l.total()) }
+        .join(u'/');
 }
 
-bool igual(const TPares& a, double b)
+QString textos(const TEsperada& e, bool comSetor)
 {
-    return igual(a.emDouble(), b);
+    return QStringList { comSetor ? e.setor : QString(), e.atrasados.textoAgrupado(), e.hoje.textoAgrupado(),
+        e.depois.textoAgrupado(), (e.atrasados + e.hoje + e.depois).textoAgrupado() }
+        .join(u'/');
 }
 
-/// The first difference between the system's summary and the expected lines; empty when they agree.
+/// The first difference between the system's summary and the expected lines, by the texts shown; empty
+/// when they agree.
 QString diferenca(const TResumoFabrica& sistema, const std::vector<TEsperada>& esperado)
 {
     if (sistema.Setores.size() != esperado.size())
         return QStringLiteral("%1 sector lines, expected %2").arg(sistema.Setores.size()).arg(esperado.size());
     TEsperada soma;
     for (size_t i = 0; i < esperado.size(); ++i) {
-        const TLinhaResumo& s = sistema.Setores[i];
-        const TEsperada& e = esperado[i];
-        if (s.Setor != e.setor || !igual(s.Atrasados, e.atrasados) || !igual(s.Hoje, e.hoje)
-            || !igual(s.Depois, e.depois))
-            return QStringLiteral("line %1: %2 %3/%4/%5, expected %6 %7/%8/%9")
-                .arg(i)
-                .arg(s.Setor)
-                .arg(s.Atrasados.texto())
-                .arg(s.Hoje.texto())
-                .arg(s.Depois.texto())
-                .arg(e.setor)
-                .arg(e.atrasados)
-                .arg(e.hoje)
-                .arg(e.depois);
-        soma.atrasados += e.atrasados;
-        soma.hoje += e.hoje;
-        soma.depois += e.depois;
+        const QString s = textos(sistema.Setores[i], true);
+        const QString e = textos(esperado[i], true);
+        if (s != e)
+            return QStringLiteral("line %1: %2, expected %3").arg(i).arg(s, e);
+        soma.atrasados += esperado[i].atrasados;
+        soma.hoje += esperado[i].hoje;
+        soma.depois += esperado[i].depois;
     }
-    const TLinhaResumo& f = sistema.Fabrica;
-    if (!igual(f.Atrasados, soma.atrasados) || !igual(f.Hoje, soma.hoje) || !igual(f.Depois, soma.depois)
-        || !igual(f.total(), soma.atrasados + soma.hoje + soma.depois))
-        return QStringLiteral("factory line %1/%2/%3, the lines sum to %4/%5/%6")
-            .arg(f.Atrasados.texto())
-            .arg(f.Hoje.texto())
-            .arg(f.Depois.texto())
-            .arg(soma.atrasados)
-            .arg(soma.hoje)
-            .arg(soma.depois);
+    if (textos(sistema.Fabrica, false) != textos(soma, false))
+        return QStringLiteral("factory line %1, the lines sum to %2")
+            .arg(textos(sistema.Fabrica, false), textos(soma, false));
     return {};
 }
 } // namespace
@@ -147,6 +139,12 @@ class tst_ResumoFabrica_Referencia : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The factory's locale: groups of digits as 1.500, as the summary shows them.
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
+
     void demo_data()
     {
         QTest::addColumn<int>("diasDepois");
@@ -159,8 +157,8 @@ private slots:
         QFETCH(int, diasDepois);
         const QString script = TBancoDeTeste::pastaFontes() + QStringLiteral("/db/demo.sql");
         QVERIFY2(QFile::exists(script), "db/demo.sql is missing");
-        const TBancoDeTeste banco(QString(), QStringList { script });
-        const auto conexao = banco.abrir();
+        TBancoDaComparacao banco(EsquemaDoTeste(), QStringLiteral("WIN1252"), {}, {}, QStringList { script });
+        TConexaoFb* conexao = &banco.conexao();
         // The demo's own settings.
         TConfiguracao c;
         c.grupoMPrima = QStringLiteral("05");
@@ -174,22 +172,20 @@ private slots:
 
     void generated()
     {
-        const auto banco = TBancoDeTeste::comConjunto(
-            QStringLiteral("UTF8"), QStringLiteral("INSERT INTO CONFIG VALUES (1, 'Fábrica')"));
-        const auto conexao = banco->abrir();
+        const TEsquemaGerado esquema = EsquemaDoTeste();
+        std::map<QString, std::unique_ptr<TBancoDaComparacao>> bancos;
         int setores = 0;
         int falharam = 0;
         QStringList falhas;
         for (quint64 semente = 1; semente <= 60; ++semente) {
-            const TBancoGerado gerado = GerarBanco(semente);
-            {
-                TTransacaoFb t = conexao->iniciarEscrita();
-                for (const QString& comando : ComandosEsvaziar() + gerado.comandos)
-                    conexao->executar(t, comando);
-                t.commit();
-            }
+            const TBancoGerado gerado = GerarBanco(semente, { esquema, true });
+            std::unique_ptr<TBancoDaComparacao>& banco = bancos[gerado.ajustes.join(u';')];
+            if (!banco)
+                banco = std::make_unique<TBancoDaComparacao>(esquema, QStringLiteral("UTF8"), gerado.ajustes,
+                    QStringList { QStringLiteral("INSERT INTO CONFIG VALUES (1, 'Fábrica')") });
+            banco->preencher(gerado.comandos);
             QString falha;
-            const int n = comparar(*conexao, gerado.configuracao, semente % 4 == 3 ? 1 : 0, falha);
+            const int n = comparar(banco->conexao(), gerado.configuracao, semente % 4 == 3 ? 1 : 0, falha);
             setores += std::max(0, n);
             falharam += n < 0 ? 1 : 0;
             if (!falha.isEmpty())
