@@ -73,9 +73,12 @@ inline QStringList resultadoFabricaPequena()
 
 /// Widens the code columns to 20 characters, as another factory's order system has them: sector codes,
 /// programs and products longer than the widths the pages show. A key's column is widened with its key
-/// dropped and made again (the server refuses to change a column its constraint's index uses).
+/// dropped and made again (the server refuses to change a column its constraint's index uses). The other
+/// factory's schema holds such codes as it is (sectors 16, programs 12, products 20).
 inline QString colunasLargas()
 {
+    if (TBancoDeTeste::esquema() == TBancoDeTeste::Esquema::OutraFabrica)
+        return {};
     return QStringLiteral(R"(
 DROP TABLE SETOR;
 CREATE TABLE SETOR (COD_SE VARCHAR(20) NOT NULL PRIMARY KEY, NOME_SE VARCHAR(50));

@@ -191,13 +191,18 @@ private slots:
     void eachMissingPieceOnItsOwnLine()
     {
         TBancoDeTeste banco({}, { dados() });
-        banco.executar(QStringLiteral(
-            "ALTER TABLE MPRIMA DROP SUBGRUPO_MP; ALTER TABLE MPRIMA DROP DESC_ABREVIADA_MP;\n"
-            "DROP TABLE SETOR;\n"
-            "CREATE TABLE CAD_SETOR (CODIGO CHAR(4), NOME VARCHAR(50));\n"
-            "CREATE VIEW SETOR (COD_SE) AS SELECT CODIGO FROM CAD_SETOR;\n"
-            "SET TERM ^ ;\nALTER PROCEDURE CONSUMO_MPRIMA_WHERE (CONDICAO VARCHAR(4000), AGRUPAR CHAR(1), MAIS "
-            "INTEGER) RETURNS (MATERIAL VARCHAR(10), PCONSUMO NUMERIC(15, 4)) AS BEGIN SUSPEND; END^\nSET TERM ; ^"));
+        // SETOR becomes a view without the sector's name: the other factory's is a view already.
+        const QString setorSemNome = TBancoDeTeste::esquema() == TBancoDeTeste::Esquema::Nosso
+            ? QStringLiteral("DROP TABLE SETOR;\nCREATE TABLE CAD_SETOR (CODIGO CHAR(4), NOME VARCHAR(50));\n")
+            : QStringLiteral("DROP VIEW SETOR;\n");
+        banco.executar(
+            QStringLiteral("ALTER TABLE MPRIMA DROP SUBGRUPO_MP; ALTER TABLE MPRIMA DROP DESC_ABREVIADA_MP;\n")
+            + setorSemNome
+            + QStringLiteral(
+                "CREATE VIEW SETOR (COD_SE) AS SELECT CODIGO FROM CAD_SETOR;\n"
+                "SET TERM ^ ;\nALTER PROCEDURE CONSUMO_MPRIMA_WHERE (CONDICAO VARCHAR(4000), AGRUPAR CHAR(1), MAIS "
+                "INTEGER) RETURNS (MATERIAL VARCHAR(10), PCONSUMO NUMERIC(15, 4)) AS BEGIN SUSPEND; END^\nSET TERM ; "
+                "^"));
         auto i = implantacao(banco.arquivo());
         QVERIFY(!i->verificar());
         const QStringList esperadas { QStringLiteral("table SETOR: column NOME_SE missing"),

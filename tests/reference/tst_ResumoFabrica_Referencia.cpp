@@ -177,7 +177,7 @@ private slots:
         int setores = 0;
         int falharam = 0;
         QStringList falhas;
-        for (quint64 semente = 1; semente <= 60; ++semente) {
+        for (quint64 semente = 1; semente <= 90; ++semente) {
             const TBancoGerado gerado = GerarBanco(semente, { esquema, true });
             std::unique_ptr<TBancoDaComparacao>& banco = bancos[gerado.ajustes.join(u';')];
             if (!banco)
@@ -191,7 +191,7 @@ private slots:
             if (!falha.isEmpty())
                 falhas << QStringLiteral("seed %1: %2").arg(semente).arg(falha);
         }
-        qInfo("60 seeds: %d sector lines compared, %d refreshes failed on both sides", setores, falharam);
+        qInfo("90 seeds: %d sector lines compared, %d refreshes failed on both sides", setores, falharam);
         QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(QLatin1Char('\n'))));
         // The seeds give something to compare.
         QVERIFY(setores > 60);
