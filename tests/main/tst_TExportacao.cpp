@@ -4,6 +4,7 @@
 #include "pages/TDisposicaoPagina.h"
 
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -117,6 +118,62 @@ private slots:
         QVERIFY(csv2.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(csv2.readAll()).split(u'\n', Qt::SkipEmptyParts),
             QStringList({ "DATA;PROG;TOT. MAPA;TOT. PEND;TOT. PROD.;PVC PRETO", dia(2) + ";1003;25;25;0;25" }));
+    }
+
+    /// The factory's consumption procedure is its own: read from a table of any other name, the demo's
+    /// materials give the same pages, file for file.
+    void theProcedureMayReadAnyTable()
+    {
+        TBancoDeTeste banco({}, { QStringLiteral(VARQUELIN_SOURCE_DIR "/db/demo.sql") });
+        const auto paginas = [&banco](QTemporaryDir& pasta) {
+            const TOpcoesPrograma o = opcoes(pasta, banco.arquivo());
+            QMap<QString, QByteArray> csv;
+            if (TExportacao::executar(o) != 0)
+                return csv;
+            const QDir saida(o.pastaExportacao);
+            for (const QString& nome : saida.entryList({ QStringLiteral("*.csv") }, QDir::Files, QDir::Name))
+                csv.insert(nome, ler(saida.filePath(nome)));
+            return csv;
+        };
+        QTemporaryDir antes;
+        const QMap<QString, QByteArray> esperadas = paginas(antes);
+        QVERIFY(esperadas.size() > 4);
+
+        const bool nosso = TBancoDeTeste::esquema() == TBancoDeTeste::Esquema::Nosso;
+        const QString tabela = nosso ? QStringLiteral("PRODUTO_MPRIMA") : QStringLiteral("FICHA_TECNICA");
+        const QString produto = nosso ? QStringLiteral("PROD_FTP") : QStringLiteral("COD_PRODUTO");
+        const QString material = nosso ? QStringLiteral("MPRIMA_FTP") : QStringLiteral("COD_MATERIAL");
+        const QString cabecalho = nosso
+            ? QStringLiteral("(CONDICAO VARCHAR(4000), AGRUPAR CHAR(1)) RETURNS (PMPRIMA VARCHAR(10), PCONSUMO "
+                             "NUMERIC(15, 4))")
+            : QStringLiteral("(FILTRO VARCHAR(1500), SOMAR VARCHAR(3)) RETURNS (PCONSUMO DOUBLE PRECISION, PFASE "
+                             "SMALLINT, PMPRIMA CHAR(15))");
+        const QString entradas = nosso ? QStringLiteral("CONDICAO") : QStringLiteral("FILTRO");
+        const QString saidas
+            = nosso ? QStringLiteral(":PMPRIMA, :PCONSUMO") : QStringLiteral(":PCONSUMO, :PFASE, :PMPRIMA");
+        const QString colunas = nosso ? QStringLiteral("MATERIAL, 1") : QStringLiteral("1, 1, MATERIAL");
+        // The bill of materials moves to a table of another name and other columns; the procedure follows it.
+        banco.executar(QStringLiteral(R"(
+CREATE TABLE ESTRUTURA_DO_CALCADO (REFERENCIA VARCHAR(40) NOT NULL, MATERIAL VARCHAR(20) NOT NULL);
+COMMIT;
+INSERT INTO ESTRUTURA_DO_CALCADO SELECT %2, %3 FROM %1;
+COMMIT;
+SET TERM ^ ;
+ALTER PROCEDURE CONSUMO_MPRIMA_WHERE %4
+AS
+BEGIN
+    FOR EXECUTE STATEMENT 'select distinct %7 from (select REFERENCIA as PROD_FTP, MATERIAL from ESTRUTURA_DO_CALCADO) where ' || :%5
+        INTO %6
+    DO
+        SUSPEND;
+END^
+SET TERM ; ^
+COMMIT;
+DROP TABLE %1;
+)")
+                           .arg(tabela, produto, material, cabecalho, entradas, saidas, colunas));
+        QTemporaryDir depois;
+        QCOMPARE(paginas(depois), esperadas);
     }
 
     void summaryIsWrittenWhenTheSettingsAskForIt()
