@@ -34,14 +34,15 @@ QString rodar(const QString& programa, const QStringList& argumentos, const QByt
 QString arquivoDoEsquema(TEsquemaGerado esquema)
 {
     return TBancoDeTeste::pastaFontes()
-        + (esquema == TEsquemaGerado::Nosso ? QStringLiteral("/db/schema.sql") : QStringLiteral("/db/outra-fabrica.sql"));
+        + (esquema == TEsquemaGerado::Nosso ? QStringLiteral("/db/schema.sql")
+                                            : QStringLiteral("/db/outra-fabrica.sql"));
 }
 } // namespace
 
 TEsquemaGerado EsquemaDoTeste()
 {
-    return qEnvironmentVariable("VARQUELIN_TEST_ESQUEMA") == QLatin1String("outra") ? TEsquemaGerado::OutraFabrica
-                                                                                    : TEsquemaGerado::Nosso;
+    return TBancoDeTeste::esquema() == TBancoDeTeste::Esquema::OutraFabrica ? TEsquemaGerado::OutraFabrica
+                                                                            : TEsquemaGerado::Nosso;
 }
 
 QStringList Traduzir(TEsquemaGerado esquema, const QStringList& comandos)
