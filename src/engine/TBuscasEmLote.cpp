@@ -110,9 +110,21 @@ std::map<QString, TPares> TBuscasEmLote::TotaisProg(
     for (const QStringList& lote : lotes) {
         comando.definir(0, TComandosDistribuicao::ListaDeProgramas(lote));
         TCursorFb cursor = comando.abrir(transacao);
-        // Rows name their program by its place in the chunk: the code comes back as it was sent.
-        while (cursor.proxima())
-            totais[lote.at(cursor.inteiro(0))] = QuantidadeDaColuna(cursor, 1);
+        bool todos = false;
+        while (cursor.proxima()) {
+            // Rows name their program by its place in the chunk: the code comes back as it was sent. A grouped
+            // pass (no index for the lookups) names each program itself and holds them all.
+            const qint64 posicao = cursor.inteiro(0);
+            if (posicao >= 0) {
+                totais[lote.at(posicao)] = QuantidadeDaColuna(cursor, 1);
+                continue;
+            }
+            todos = true;
+            if (const auto total = totais.find(TextoDaColuna(cursor, 2)); total != totais.end())
+                total->second = QuantidadeDaColuna(cursor, 1);
+        }
+        if (todos)
+            break;
     }
     return totais;
 }

@@ -164,12 +164,27 @@ QString TComandosDistribuicao::ComandoTotaisProg(const TCodificacaoFb& conjunto,
     return QStringLiteral("EXECUTE BLOCK (LISTA VARCHAR(%1) CHARACTER SET %2 = ?)")
                .arg(CaracteresDaLista(conjunto))
                .arg(conjunto.nome())
-        + crlf + QStringLiteral("RETURNS (N INTEGER, TOTAL_PROG %1)").arg(tipoTotal) + crlf + QStringLiteral("AS")
-        + crlf + QStringLiteral("DECLARE VARIABLE PROG TYPE OF COLUMN ITENSPV.PROG_IT;") + crlf
-        + QStringLiteral("DECLARE VARIABLE INICIO INTEGER = 1;") + crlf
+        + crlf
+        + QStringLiteral("RETURNS (N INTEGER, TOTAL_PROG %1, PROG TYPE OF COLUMN ITENSPV.PROG_IT)").arg(tipoTotal)
+        + crlf + QStringLiteral("AS") + crlf + QStringLiteral("DECLARE VARIABLE INICIO INTEGER = 1;") + crlf
         + QStringLiteral("DECLARE VARIABLE DOIS_PONTOS INTEGER;") + crlf
-        + QStringLiteral("DECLARE VARIABLE TAMANHO INTEGER;") + crlf + QStringLiteral("BEGIN") + crlf
-        + QStringLiteral("  N = 0;") + crlf + QStringLiteral("  WHILE (INICIO <= CHAR_LENGTH(LISTA)) DO BEGIN") + crlf
+        + QStringLiteral("DECLARE VARIABLE TAMANHO INTEGER;") + crlf + QStringLiteral("BEGIN")
+        + crlf
+        // Without an index that starts with PROG_IT each program's lookup reads every order item, so one
+        // grouped pass gives every program's total at once (N = -1, the program named) and ends the block.
+        + QStringLiteral(
+            "  IF (NOT EXISTS (SELECT 1 FROM RDB$INDICES X JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = "
+            "X.RDB$INDEX_NAME")
+        + crlf
+        + QStringLiteral("    WHERE X.RDB$RELATION_NAME = 'ITENSPV' AND S.RDB$FIELD_NAME = 'PROG_IT' AND "
+                         "S.RDB$FIELD_POSITION = 0")
+        + crlf + QStringLiteral("    AND COALESCE(X.RDB$INDEX_INACTIVE, 0) = 0)) THEN BEGIN") + crlf
+        + QStringLiteral("    N = -1;") + crlf
+        + QStringLiteral("    FOR select I.PROG_IT, sum(G.QTPED_IT) from ITENSPV I") + crlf
+        + QStringLiteral("    inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT") + crlf
+        + QStringLiteral("    group by I.PROG_IT into :PROG, :TOTAL_PROG DO SUSPEND;") + crlf
+        + QStringLiteral("    EXIT;") + crlf + QStringLiteral("  END") + crlf + QStringLiteral("  N = 0;") + crlf
+        + QStringLiteral("  WHILE (INICIO <= CHAR_LENGTH(LISTA)) DO BEGIN") + crlf
         + QStringLiteral("    DOIS_PONTOS = POSITION(':', LISTA, INICIO);") + crlf
         + QStringLiteral("    TAMANHO = CAST(SUBSTRING(LISTA FROM INICIO FOR DOIS_PONTOS - INICIO) AS INTEGER);") + crlf
         + QStringLiteral("    PROG = SUBSTRING(LISTA FROM DOIS_PONTOS + 1 FOR TAMANHO);") + crlf

@@ -119,7 +119,9 @@ INSERT INTO ITENSPVGRADE VALUES (100, 5, 36, 3);
     dm.definirLotes(3, 2);
     TRelatorGravador relatorLotes;
     QCOMPARE(linhasDoResultado(dm.GerarDados(DadosDeTeste::filtros(), relatorLotes)), linhasDoResultado(r));
-    QCOMPARE(dm.comandosNaExecucao(), 3 + 2 + 2);
+    // Without an index on ITENSPV.PROG_IT (the other factory's) the first totals block answers for every program.
+    const int blocosDeTotais = TBancoDeTeste::esquema() == TBancoDeTeste::Esquema::Nosso ? 2 : 1;
+    QCOMPARE(dm.comandosNaExecucao(), 3 + 2 + blocosDeTotais);
 
     // The first design: the main statement twice, a program total for every new detail row
     // (01/PG1, 02/PG1 twice, 02/PG2, 03/PG3). Same result.

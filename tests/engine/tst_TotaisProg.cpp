@@ -60,16 +60,28 @@ void tst_TotaisProg::listaComOTamanhoDeCadaCodigo()
 void tst_TotaisProg::qualquerCodigoTemOSeuTotal_data()
 {
     QTest::addColumn<int>("programasPorLote");
-    QTest::newRow("one block") << 100;
-    QTest::newRow("blocks of 3") << 3;
-    QTest::newRow("one program a block") << 1;
+    QTest::addColumn<bool>("indiceDoPrograma");
+    QTest::newRow("one block") << 100 << true;
+    QTest::newRow("blocks of 3") << 3 << true;
+    QTest::newRow("one program a block") << 1 << true;
+    // Without an index on ITENSPV.PROG_IT the first block answers for every program in one grouped pass.
+    QTest::newRow("no index, one block") << 100 << false;
+    QTest::newRow("no index, blocks of 3") << 3 << false;
 }
 
 void tst_TotaisProg::qualquerCodigoTemOSeuTotal()
 {
     QFETCH(int, programasPorLote);
+    QFETCH(bool, indiceDoPrograma);
+    // Our schema has an index on the program, the other factory's none.
+    const bool nosso = TBancoDeTeste::esquema() == TBancoDeTeste::Esquema::Nosso;
+    QString indice;
+    if (nosso && !indiceDoPrograma)
+        indice = QStringLiteral("DROP INDEX IX_ITENSPV_PROG;\n");
+    else if (!nosso && indiceDoPrograma)
+        indice = QStringLiteral("CREATE INDEX IX_TESTE_PROG ON ITENSPV (PROG_IT);\n");
     // "N" and "L" have totals of their own: a list split at line feeds would give theirs to "N\nL".
-    const QString sql = item(1, QStringLiteral("'N' || ASCII_CHAR(10) || 'L'"), QStringLiteral("11"))
+    const QString sql = indice + item(1, QStringLiteral("'N' || ASCII_CHAR(10) || 'L'"), QStringLiteral("11"))
         + item(2, QStringLiteral("'N'"), QStringLiteral("3")) + item(3, QStringLiteral("'L'"), QStringLiteral("4"))
         + item(4, QStringLiteral("'C' || ASCII_CHAR(13) || 'R'"), QStringLiteral("5"))
         + item(5,
