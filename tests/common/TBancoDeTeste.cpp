@@ -226,6 +226,11 @@ qint64 TBancoDeTeste::inteiro(TConexaoFb& conexao, const QString& sql, const std
     return -1;
 }
 
+QByteArray TBancoDeTeste::Rodar(const QString& programa, const QStringList& argumentos, const QByteArray& entrada)
+{
+    return rodar(programa, argumentos, entrada);
+}
+
 QString TBancoDeTeste::pastaFontes()
 {
     return QStringLiteral(VARQUELIN_SOURCE_DIR);

@@ -57,6 +57,9 @@ public:
 
     /// The repository's folder (for db/ and scripts/).
     static QString pastaFontes();
+    /// Runs `programa` (isql-fb, sed, bash) under a UTF-8 locale with `entrada` on its standard input and
+    /// returns its output; throws TErro with that output when it fails or isql reports a failed statement.
+    static QByteArray Rodar(const QString& programa, const QStringList& argumentos, const QByteArray& entrada);
     /// Loads the client library beside the test executable once per process.
     static void carregarCliente();
 
