@@ -178,7 +178,18 @@ QString TComandosDistribuicao::ComandoTotaisProg(const TCodificacaoFb& conjunto,
         + crlf
         + QStringLiteral("    WHERE X.RDB$RELATION_NAME = 'ITENSPV' AND S.RDB$FIELD_NAME = 'PROG_IT' AND "
                          "S.RDB$FIELD_POSITION = 0")
-        + crlf + QStringLiteral("    AND COALESCE(X.RDB$INDEX_INACTIVE, 0) = 0)) THEN BEGIN") + crlf
+        + crlf + QStringLiteral("    AND COALESCE(X.RDB$INDEX_INACTIVE, 0) = 0)")
+        + crlf
+        // A collation that ties codes apart in their text (case, accents) would group two programs that the
+        // lookup tells apart as one: only the set's own collation takes the grouped pass.
+        + QStringLiteral(
+            "    AND COALESCE((SELECT COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID, 0) FROM RDB$RELATION_FIELDS "
+            "RF")
+        + crlf
+        + QStringLiteral(
+            "      JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = "
+            "'ITENSPV'")
+        + crlf + QStringLiteral("      AND RF.RDB$FIELD_NAME = 'PROG_IT'), 0) = 0) THEN BEGIN") + crlf
         + QStringLiteral("    N = -1;") + crlf
         + QStringLiteral("    FOR select I.PROG_IT, sum(G.QTPED_IT) from ITENSPV I") + crlf
         + QStringLiteral("    inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT") + crlf

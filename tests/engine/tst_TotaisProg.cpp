@@ -35,6 +35,7 @@ private slots:
     void listaComOTamanhoDeCadaCodigo();
     void qualquerCodigoTemOSeuTotal_data();
     void qualquerCodigoTemOSeuTotal();
+    void codigosIguaisNaCollationDaColuna();
     void totalNaEscalaDaColuna_data();
     void totalNaEscalaDaColuna();
 };
@@ -106,6 +107,27 @@ void tst_TotaisProg::qualquerCodigoTemOSeuTotal()
     QCOMPARE(totais.size(), esperado.size());
     for (const auto& [programa, total] : esperado)
         QVERIFY2(totais.at(programa) == total, qPrintable(programa.toUtf8().toPercentEncoding()));
+}
+
+void tst_TotaisProg::codigosIguaisNaCollationDaColuna()
+{
+    // A collation that ignores case: the lookup's "=" finds both "ab" and "AB" for either code, and a grouped
+    // pass would give one of them both totals and the other 0. Without an index the lookups still run.
+    const QString sql
+        = QStringLiteral("DROP TABLE ITENSPV;\n"
+                         "CREATE TABLE ITENSPV (PEDIDO_IT INTEGER NOT NULL, ITEM_IT SMALLINT NOT NULL, "
+                         "PROG_IT VARCHAR(12) COLLATE UNICODE_CI, FICHA_IT VARCHAR(10), PROD_IT VARCHAR(8), "
+                         "PADRON_IT VARCHAR(10));\n")
+        + item(1, QStringLiteral("'ab'"), QStringLiteral("3")) + item(2, QStringLiteral("'AB'"), QStringLiteral("4"));
+    const auto banco = TBancoDeTeste::comConjunto(QStringLiteral("UTF8"), sql);
+    auto conexao = banco->abrir();
+    TBuscasEmLote buscas(*conexao, 100, 100);
+    TTransacaoFb transacao = conexao->iniciarLeitura();
+    const std::map<QString, TPares> totais
+        = buscas.TotaisProg(transacao, conexao->codificacaoBanco(), 0, { QStringLiteral("ab"), QStringLiteral("AB") });
+    transacao.commit();
+    QCOMPARE(totais.at(QStringLiteral("ab")), TPares(7));
+    QCOMPARE(totais.at(QStringLiteral("AB")), TPares(7));
 }
 
 void tst_TotaisProg::totalNaEscalaDaColuna_data()
