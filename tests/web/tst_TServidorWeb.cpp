@@ -489,9 +489,9 @@ private slots:
         QCOMPARE(r.status, 200);
         QVERIFY2(r.corpo.contains("varquelin_tela{setor=\"a\\\"b\\\\c\\nd\"} 2\n"), r.corpo.constData());
 
-        QFile leiaMe(QStringLiteral(VARQUELIN_SOURCE_DIR "/README.md"));
-        QVERIFY(leiaMe.open(QIODevice::ReadOnly));
-        const QByteArray documentacao = leiaMe.readAll();
+        QFile guiaWeb(QStringLiteral(VARQUELIN_SOURCE_DIR "/docs/web-api.md"));
+        QVERIFY(guiaWeb.open(QIODevice::ReadOnly));
+        const QByteArray documentacao = guiaWeb.readAll();
         QSet<QByteArray> tipados;
         const QRegularExpression amostra(QStringLiteral("^([a-zA-Z_:][a-zA-Z0-9_:]*)(\\{.*\\})? (-?[0-9.e+]+)$"));
         for (const QByteArray& linha : r.corpo.split('\n')) {
