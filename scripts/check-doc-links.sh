@@ -17,6 +17,7 @@ for arquivo in "$raiz/README.md" "$raiz"/docs/*.md; do
     [ -f "$arquivo" ] || continue
     pasta=$(dirname "$arquivo")
     # Inline links and images outside code spans: ](target) or ](target "title").
+    # shellcheck disable=SC2016 # the backquotes below are a code span's, not a command's
     while IFS= read -r alvo; do
         case "$alvo" in
         http://* | https://* | mailto:*) continue ;;
