@@ -10,6 +10,7 @@
 #include "pages/TAparencia.h"
 #include "settings/TConfiguracaoWeb.h"
 #include "settings/TParametros.h"
+#include "settings/TTextosConfiguracoes.h"
 #include "web/TEspelhoPainel.h"
 
 #include <QApplication>
@@ -56,6 +57,13 @@ int main(int argc, char* argv[])
     }
     if (opcoes.ajuda) {
         std::printf("%s", qPrintable(TOpcoesPrograma::textoAjuda()));
+        return 0;
+    }
+    if (opcoes.documento != TOpcoesPrograma::TDocumento::Nenhum) {
+        const QString documento = opcoes.documento == TOpcoesPrograma::TDocumento::Markdown
+            ? TTextosConfiguracoes::markdown()
+            : TTextosConfiguracoes::manual();
+        std::fputs(documento.toUtf8().constData(), stdout);
         return 0;
     }
     const bool exportando = !opcoes.pastaExportacao.isEmpty();
