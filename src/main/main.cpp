@@ -98,7 +98,7 @@ int main(int argc, char* argv[])
     }
     TfrmPrincipal janela(opcoes);
     TPainel& painel = janela.painel();
-    TEspelhoPainel espelho(painel, QStringLiteral("janela"), opcoes.msPorSegundo);
+    TEspelhoPainel espelho(painel, QStringLiteral("janela"));
     const TConfiguracaoWeb& web = painel.ConfiguracaoWeb();
     for (const QString& aviso : web.Avisos)
         painel.Erros().reportar(aviso, TRelatorErros::Tipo::Aviso);
