@@ -478,7 +478,7 @@ int main(int argc, char* argv[])
     });
     std::unique_ptr<TEspelhoPainel> espelho;
     if (args.portaWeb > 0) {
-        espelho = std::make_unique<TEspelhoPainel>(janela.painel(), QStringLiteral("janela"), 1000);
+        espelho = std::make_unique<TEspelhoPainel>(janela.painel(), QStringLiteral("janela"));
         TServidorHttp::Limites limites;
         limites.conexoes = 128; // the benchmark's clients, all at once
         if (const auto erro = espelho->iniciar(QHostAddress::LocalHost, quint16(args.portaWeb), limites)) {

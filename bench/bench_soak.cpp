@@ -342,7 +342,7 @@ int main(int argc, char* argv[])
         std::unique_ptr<TEspelhoPainel> espelho;
         semSockets = args.portaWeb > 0;
         if (args.portaWeb > 0) {
-            espelho = std::make_unique<TEspelhoPainel>(janela.painel(), QStringLiteral("janela"), args.msPorSegundo);
+            espelho = std::make_unique<TEspelhoPainel>(janela.painel(), QStringLiteral("janela"));
             if (const auto erro = espelho->iniciar(QHostAddress::LocalHost, quint16(args.portaWeb))) {
                 std::fprintf(stderr, "bench_soak: %s\n", qPrintable(*erro));
                 return 2;

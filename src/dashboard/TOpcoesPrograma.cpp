@@ -1,5 +1,7 @@
 #include "TOpcoesPrograma.h"
 
+#include "settings/TTextosConfiguracoes.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -89,6 +91,10 @@ std::optional<QString> TOpcoesPrograma::interpretar(
             opcoes.servir = true;
         } else if (a == QLatin1String("--check")) {
             opcoes.verificar = true;
+        } else if (a == QLatin1String("--settings-markdown")) {
+            opcoes.documento = TDocumento::Markdown;
+        } else if (a == QLatin1String("--settings-man")) {
+            opcoes.documento = TDocumento::Manual;
         } else if (const int qt = argumentosDeQt(a); qt > 0) {
             if (i + qt > argumentos.size())
                 return QStringLiteral("%1 needs a value").arg(a);
@@ -128,5 +134,7 @@ QString TOpcoesPrograma::textoAjuda()
                           "leaves no unfinished file.\n"
                           "\n"
                           "The database client library (libfbclient.so.2) and the password list\n"
-                          "(Varquelin.senhas) are read from the executable's folder.\n");
+                          "(Varquelin.senhas) are read from the executable's folder.\n"
+                          "\n")
+        + TTextosConfiguracoes::ajuda();
 }

@@ -20,11 +20,20 @@ struct TOpcoesPrograma
     /// --check: check the deployment, one line per check, and exit.
     bool verificar = false;
     bool ajuda = false;
+    /// Hidden --settings-markdown and --settings-man: print docs/settings.md or the manual page's keys, made
+    /// from the settings table, and exit. Only the documents' upkeep uses them.
+    enum class TDocumento
+    {
+        Nenhum,
+        Markdown,
+        Manual,
+    };
+    TDocumento documento = TDocumento::Nenhum;
     /// Milliseconds per configured second. Only benchmarks and tests shorten it.
     int msPorSegundo = 1000;
 
     /// Parses the arguments (without the program name). Returns the error text for bad ones.
-    static std::optional<QString> interpretar(const QStringList& argumentos, const QString& pastaPrograma,
-                                              TOpcoesPrograma& opcoes);
+    static std::optional<QString> interpretar(
+        const QStringList& argumentos, const QString& pastaPrograma, TOpcoesPrograma& opcoes);
     static QString textoAjuda();
 };

@@ -39,7 +39,7 @@ TPainel::TPainel(TOpcoesPrograma opcoes, QString modo, QObject* parent)
     connect(m_tmIdade, &TTemporizador::timeout, this, [this] { m_erros.protegido([this] { atualizarIdade(); }); });
     m_tmPausa = new TTemporizador(this);
     connect(m_tmPausa, &TTemporizador::timeout, this, [this] { m_erros.protegido([this] { acompanharPausa(); }); });
-    m_pausa.definirDuracao(qint64(minutosPausa()) * 60 * m_opcoes.msPorSegundo);
+    m_pausa.definirDuracao(tempos().pausaMs);
 }
 
 TPainel::~TPainel()
@@ -79,7 +79,7 @@ bool TPainel::FormCreate()
             TextoPeriodo(m_configuracao->DataInicial(m_dataReferencia), m_configuracao->DataFinal(m_dataReferencia)));
         // The summary opens every cycle of a rotation; with nothing rotating there is no cycle.
         m_cdsProducao.definirResumo(m_configuracao->RESUMO && m_configuracao->TEMPO_ATUALIZACAO > 0);
-        m_pausa.definirDuracao(qint64(m_configuracao->MINUTOS_PAUSA) * 60 * m_opcoes.msPorSegundo);
+        m_pausa.definirDuracao(tempos().pausaMs);
         m_iniciado = true;
         m_registro.iniciado(m_textoPeriodo);
         if (!m_configuracao->Avisos().isEmpty())
@@ -186,7 +186,7 @@ QString TPainel::textoAtualizacao() const
 
 qint64 TPainel::intervaloMs(int segundos) const
 {
-    return std::clamp<qint64>(segundos, 0, TParametros::segundosMaximos) * m_opcoes.msPorSegundo;
+    return TTemposPainel::segundosEmMs(segundos, m_opcoes.msPorSegundo);
 }
 
 void TPainel::comecar()
@@ -374,7 +374,7 @@ void TPainel::acompanharDia()
 void TPainel::atualizarIdade()
 {
     acompanharDia();
-    const qint64 intervalo = Configuracao() ? intervaloMs(Configuracao()->TEMPO_ATUALIZACAO_CONSULTA) : 0;
+    const qint64 intervalo = tempos().consultaMs;
     m_antigos = m_idadeDados.antigos(relogioMs(), intervalo);
     emit statusMudou();
     m_registro.dadosAntigos(m_antigos, m_ultimaAtualizacao);
@@ -383,6 +383,11 @@ void TPainel::atualizarIdade()
 int TPainel::minutosPausa() const
 {
     return m_configuracao->MINUTOS_PAUSA;
+}
+
+TTemposPainel TPainel::tempos() const
+{
+    return TTemposPainel::de(Configuracao(), *m_configuracao, m_opcoes.msPorSegundo);
 }
 
 bool TPainel::pausado() const

@@ -7,6 +7,7 @@
 #include "dashboard/TPausaRotacao.h"
 #include "dashboard/TRegistroEstado.h"
 #include "dashboard/TRelatorErros.h"
+#include "dashboard/TTemposPainel.h"
 #include "engine/TFiltros.h"
 #include "engine/TParametrosConexao.h"
 #include "engine/TResultadoDistribuicao.h"
@@ -106,6 +107,8 @@ public:
     QString textoPausa() const { return m_textoPausa; }
     /// MINUTOS_PAUSA as in effect.
     int minutosPausa() const;
+    /// The settings' times in milliseconds, as the faces use them (for no settings before the first start-up).
+    TTemposPainel tempos() const;
 
     /// "Periodo dd/MM/yyyy até dd/MM/yyyy" with the locale's date separator.
     static QString TextoPeriodo(TDataHora inicio, TDataHora fim);

@@ -10,7 +10,6 @@
 #include "gui/TdmProgresso.h"
 #include "pages/TAparencia.h"
 #include "pages/TDeslocamento.h"
-#include "settings/TParametros.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,7 +23,6 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 TfrmPrincipal::TfrmPrincipal(TOpcoesPrograma opcoes, QWidget* parent)
@@ -319,16 +317,13 @@ void TfrmPrincipal::posicionarQuadro()
 
 void TfrmPrincipal::armarDeslocamento()
 {
-    const TParametros* configuracao = m_painel->Configuracao();
-    const int minutos = configuracao ? configuracao->MINUTOS_DESLOCAMENTO : 0;
-    if (minutos <= 0) {
+    const int intervalo = m_painel->tempos().deslocamentoMs;
+    if (intervalo <= 0) {
         m_tmDeslocamento->stop();
         if (std::exchange(m_passoDeslocamento, 0) != 0)
             posicionarQuadro();
         return;
     }
-    const qint64 ms = qint64(minutos) * 60 * m_painel->opcoes().msPorSegundo;
-    const int intervalo = int(std::clamp<qint64>(ms, 1, std::numeric_limits<int>::max()));
     if (!m_tmDeslocamento->isActive() || m_tmDeslocamento->interval() != intervalo)
         m_tmDeslocamento->start(intervalo);
 }
@@ -342,17 +337,11 @@ void TfrmPrincipal::avancarDeslocamento()
 void TfrmPrincipal::ligarEnergiaTela()
 {
     // Until the settings are read (a start-up that failed and is retried) the screen stays on.
-    m_energiaTela = std::make_unique<TEnergiaTela>(*this, [this] {
-        const TParametros* configuracao = m_painel->Configuracao();
-        return configuracao ? configuracao->HORARIO : std::nullopt;
-    });
+    m_energiaTela = std::make_unique<TEnergiaTela>(*this, [this] { return m_painel->tempos().horario; });
     connect(m_energiaTela.get(), &TEnergiaTela::ligadaMudou, m_caixaErros.get(), &TCaixaErros::definirTelaLigada);
 }
 
 bool TfrmPrincipal::acordarComTecla()
 {
-    // The pause's while, or 5 minutes where a hold never ends by itself.
-    const TParametros* configuracao = m_painel->Configuracao();
-    const int minutos = configuracao && configuracao->MINUTOS_PAUSA > 0 ? configuracao->MINUTOS_PAUSA : 5;
-    return m_energiaTela->acordarComTecla(qint64(minutos) * 60 * m_painel->opcoes().msPorSegundo);
+    return m_energiaTela->acordarComTecla(m_painel->tempos().acordarMs);
 }

@@ -34,7 +34,7 @@ int TModoServidor::executar(const TOpcoesPrograma& opcoes)
         ultimo = texto;
         std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
     });
-    TEspelhoPainel espelho(painel, QStringLiteral("servidor"), opcoes.msPorSegundo);
+    TEspelhoPainel espelho(painel, QStringLiteral("servidor"));
     QObject::connect(&painel, &TPainel::refreshTerminado, &painel, [&ultimo](bool sucesso) {
         if (sucesso)
             ultimo.clear();

@@ -10,6 +10,7 @@
 #include "pages/TAparencia.h"
 #include "settings/TConfiguracaoWeb.h"
 #include "settings/TParametros.h"
+#include "settings/TTextosConfiguracoes.h"
 #include "web/TEspelhoPainel.h"
 
 #include <QApplication>
@@ -58,6 +59,13 @@ int main(int argc, char* argv[])
         std::printf("%s", qPrintable(TOpcoesPrograma::textoAjuda()));
         return 0;
     }
+    if (opcoes.documento != TOpcoesPrograma::TDocumento::Nenhum) {
+        const QString documento = opcoes.documento == TOpcoesPrograma::TDocumento::Markdown
+            ? TTextosConfiguracoes::markdown()
+            : TTextosConfiguracoes::manual();
+        std::fputs(documento.toUtf8().constData(), stdout);
+        return 0;
+    }
     const bool exportando = !opcoes.pastaExportacao.isEmpty();
     if ((exportando || opcoes.servir || opcoes.verificar) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -90,7 +98,7 @@ int main(int argc, char* argv[])
     }
     TfrmPrincipal janela(opcoes);
     TPainel& painel = janela.painel();
-    TEspelhoPainel espelho(painel, QStringLiteral("janela"), opcoes.msPorSegundo);
+    TEspelhoPainel espelho(painel, QStringLiteral("janela"));
     const TConfiguracaoWeb& web = painel.ConfiguracaoWeb();
     for (const QString& aviso : web.Avisos)
         painel.Erros().reportar(aviso, TRelatorErros::Tipo::Aviso);

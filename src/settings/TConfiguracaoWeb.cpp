@@ -1,6 +1,7 @@
 #include "TConfiguracaoWeb.h"
 
 #include "settings/TLeitorIni.h"
+#include "settings/TTabelaConfiguracoes.h"
 
 #include <QRegularExpression>
 
@@ -27,20 +28,20 @@ std::optional<QString> enderecoEscrito(QString texto)
 TConfiguracaoWeb TConfiguracaoWeb::ler(const TLeitorIni& ini, const QString& arquivoIni)
 {
     TConfiguracaoWeb c;
-    const QString secao = QStringLiteral("WEB");
-    const QString endereco = ini.lerTexto(secao, QStringLiteral("ENDERECO"), {}).trimmed();
-    if (!endereco.isEmpty())
-        c.ENDERECO = endereco;
+    const TDefinicaoConfiguracao& chaveEndereco = TTabelaConfiguracoes::de(&TConfiguracaoWeb::ENDERECO);
+    const TDefinicaoConfiguracao& chavePorta = TTabelaConfiguracoes::de(&TConfiguracaoWeb::PORTA);
+    const QString endereco = ini.lerTexto(chaveEndereco.textoSecao(), chaveEndereco.textoChave(), {}).trimmed();
+    c.ENDERECO = endereco.isEmpty() ? chaveEndereco.textoPadrao() : endereco;
     const auto escrito = enderecoEscrito(c.ENDERECO);
     if (!escrito) {
-        c.Avisos << QStringLiteral("ENDERECO=%1 em [WEB] não é um endereço IP escrito com pontos (como 192.168.0.10) "
+        c.Avisos << QStringLiteral("%1=%2 em [%3] não é um endereço IP escrito com pontos (como 192.168.0.10) "
                                    "ou entre colchetes (IPv6): o servidor web não foi ligado. "
-                                   "Use 127.0.0.1 (só esta máquina) ou o endereço da rede da fábrica no arquivo %2.")
-                        .arg(c.ENDERECO.left(60), arquivoIni);
+                                   "Use 127.0.0.1 (só esta máquina) ou o endereço da rede da fábrica no arquivo %4.")
+                        .arg(chaveEndereco.textoChave(), c.ENDERECO.left(60), chaveEndereco.textoSecao(), arquivoIni);
         return c;
     }
     c.ENDERECO = *escrito;
-    const auto texto = ini.ler(secao, QStringLiteral("PORTA"));
+    const auto texto = ini.ler(chavePorta.textoSecao(), chavePorta.textoChave());
     if (!texto || texto->trimmed().isEmpty())
         return c;
     // Decimal digits only: "0x50" is not port 80 to anyone reading the file.
@@ -48,9 +49,9 @@ TConfiguracaoWeb TConfiguracaoWeb::ler(const TLeitorIni& ini, const QString& arq
     const auto porta
         = decimal.match(texto->trimmed()).hasMatch() ? std::optional(texto->trimmed().toInt()) : std::nullopt;
     if (!porta || *porta > 65535) {
-        c.Avisos << QStringLiteral("PORTA=%1 em [WEB] não é uma porta de 1 a 65535: o servidor web não foi ligado. "
-                                   "Corrija o arquivo %2.")
-                        .arg(texto->left(40), arquivoIni);
+        c.Avisos << QStringLiteral("%1=%2 em [%3] não é uma porta de 1 a 65535: o servidor web não foi ligado. "
+                                   "Corrija o arquivo %4.")
+                        .arg(chavePorta.textoChave(), texto->left(40), chavePorta.textoSecao(), arquivoIni);
         return c;
     }
     c.PORTA = quint16(*porta);

@@ -11,11 +11,10 @@ class TLeitorIni;
 /// so that exposing the dashboard is a choice written in the file.
 struct TConfiguracaoWeb
 {
-    static inline const QString enderecoPadrao = QStringLiteral("127.0.0.1");
-
     /// 0: no web server.
     quint16 PORTA = 0;
-    QString ENDERECO = enderecoPadrao;
+    /// The default comes from TTabelaConfiguracoes when the section is read.
+    QString ENDERECO;
     /// Values that could not be used as they stand, each with what to do; the server stays off for them.
     QStringList Avisos;
 

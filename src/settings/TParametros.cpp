@@ -3,6 +3,7 @@
 #include "LerArquivoComum.h"
 #include "TLeitorIni.h"
 #include "TListaItens.h"
+#include "TTabelaConfiguracoes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,25 +14,43 @@ TParametros::TParametros(const QString& arquivoIni)
     : m_arquivo(arquivoIni)
 {
     const TLeitorIni ini = lerArquivo();
-    const QString banco = QStringLiteral("BANCO_DADOS");
-    const QString config = QStringLiteral("CONFIG");
-    PATH = ini.lerTexto(banco, QStringLiteral("PATH"), PATH);
-    CHAVE = ini.lerInteiro(banco, QStringLiteral("CHAVE"), CHAVE);
-    NUM_DIAS_ANTES_DATABASE
-        = ini.lerInteiro(config, QStringLiteral("NUM_DIAS_ANTES_DATABASE"), NUM_DIAS_ANTES_DATABASE);
-    NUM_DIAS_APOS_DATABASE = ini.lerInteiro(config, QStringLiteral("NUM_DIAS_APOS_DATABASE"), NUM_DIAS_APOS_DATABASE);
-    TEMPO_ATUALIZACAO = ini.lerInteiro(config, QStringLiteral("TEMPO_ATUALIZACAO"), TEMPO_ATUALIZACAO);
-    TEMPO_ATUALIZACAO_CONSULTA
-        = ini.lerInteiro(config, QStringLiteral("TEMPO_ATUALIZACAO_CONSULTA"), TEMPO_ATUALIZACAO_CONSULTA);
-    GRUPO_MPRIMA = ini.lerTexto(config, QStringLiteral("GRUPO_MPRIMA"), GRUPO_MPRIMA);
-    SUBGRUPO_MPRIMA = ini.lerTexto(config, QStringLiteral("SUBGRUPO_MPRIMA"), SUBGRUPO_MPRIMA);
-    TIPO_SERVICO = ini.lerTexto(config, QStringLiteral("TIPO_SERVICO"), TIPO_SERVICO);
-    TERCEIROS = ini.lerTexto(config, QStringLiteral("TERCEIROS"), TERCEIROS);
-    SETORES = lerLista(ini, config, QStringLiteral("SETORES"), SETORES);
-    APENAS_PEDIDOS_AMOSTRA = ini.lerTexto(config, QStringLiteral("APENAS_PEDIDOS_AMOSTRA"), APENAS_PEDIDOS_AMOSTRA);
+    for (const TDefinicaoConfiguracao& d : TTabelaConfiguracoes::linhas())
+        ler(ini, d);
     WEB = TConfiguracaoWeb::ler(ini, m_arquivo);
     verificar(ini);
-    lerTela(ini);
+}
+
+void TParametros::ler(const TLeitorIni& ini, const TDefinicaoConfiguracao& d)
+{
+    const QString secao = d.textoSecao();
+    const QString chave = d.textoChave();
+    switch (d.tipo) {
+    case TTipoConfiguracao::Texto:
+        this->*std::get<QString TParametros::*>(d.destino) = ini.lerTexto(secao, chave, d.textoPadrao());
+        break;
+    case TTipoConfiguracao::Lista:
+        this->*std::get<QString TParametros::*>(d.destino) = lerLista(ini, secao, chave, d.textoPadrao());
+        break;
+    case TTipoConfiguracao::Inteiro:
+    case TTipoConfiguracao::Segundos:
+    case TTipoConfiguracao::Dias:
+    case TTipoConfiguracao::Minutos:
+        this->*std::get<int TParametros::*>(d.destino) = ini.lerInteiro(secao, chave, d.padraoInteiro());
+        break;
+    case TTipoConfiguracao::SimNao:
+        this->*std::get<bool TParametros::*>(d.destino)
+            = ini.lerTexto(secao, chave, d.textoPadrao()).trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive)
+            == 0;
+        break;
+    case TTipoConfiguracao::Horario:
+        this->*std::get<std::optional<TFaixaHorario> TParametros::*>(d.destino)
+            = TFaixaHorario::ler(ini.lerTexto(secao, chave, d.textoPadrao()).trimmed());
+        break;
+    case TTipoConfiguracao::Endereco:
+    case TTipoConfiguracao::Porta:
+        // TConfiguracaoWeb reads its section as a whole: an address that cannot be used leaves the port unread.
+        break;
+    }
 }
 
 TLeitorIni TParametros::lerArquivo()
@@ -72,54 +91,70 @@ void TParametros::verificar(const TLeitorIni& ini)
                         .arg(exemplos.join(QStringLiteral(", ")),
                             ini.linhasIgnoradas().size() > exemplos.size() ? QStringLiteral(", ...") : QString());
     }
-    const struct
-    {
-        const char* secao;
-        const char* chave;
-        int valor;
-    } inteiros[] = {
-        { "BANCO_DADOS", "CHAVE", CHAVE },
-        { "CONFIG", "NUM_DIAS_ANTES_DATABASE", NUM_DIAS_ANTES_DATABASE },
-        { "CONFIG", "NUM_DIAS_APOS_DATABASE", NUM_DIAS_APOS_DATABASE },
-        { "CONFIG", "TEMPO_ATUALIZACAO", TEMPO_ATUALIZACAO },
-        { "CONFIG", "TEMPO_ATUALIZACAO_CONSULTA", TEMPO_ATUALIZACAO_CONSULTA },
+    const auto cada = [](std::initializer_list<TTipoConfiguracao> tipos, const auto& fazer) {
+        for (const TDefinicaoConfiguracao& d : TTabelaConfiguracoes::linhas())
+            if (std::find(tipos.begin(), tipos.end(), d.tipo) != tipos.end())
+                fazer(d);
     };
-    for (const auto& i : inteiros) {
-        const auto texto = ini.ler(QLatin1String(i.secao), QLatin1String(i.chave));
-        if (texto && !TLeitorIni::inteiroDoTexto(*texto))
-            m_avisos << QStringLiteral("%1=%2 em [%3] não é um número inteiro: usando %4. Corrija o arquivo %5.")
-                            .arg(QLatin1String(i.chave), texto->left(40), QLatin1String(i.secao))
-                            .arg(i.valor)
-                            .arg(m_arquivo);
-    }
-    const struct
-    {
-        const char* chave;
-        int valor;
-    } intervalos[]
-        = { { "TEMPO_ATUALIZACAO", TEMPO_ATUALIZACAO }, { "TEMPO_ATUALIZACAO_CONSULTA", TEMPO_ATUALIZACAO_CONSULTA } };
-    for (const auto& i : intervalos) {
-        if (i.valor < 0)
-            m_avisos << QStringLiteral(
-                "%1=%2 é negativo: usando 0 (sem repetição). Use de 0 a %3 segundos no arquivo %4.")
-                            .arg(QLatin1String(i.chave))
-                            .arg(i.valor)
-                            .arg(segundosMaximos)
-                            .arg(m_arquivo);
-        else if (i.valor > segundosMaximos)
-            m_avisos << QStringLiteral(
-                "%1=%2 passa de 24 dias: usando %3 segundos. Use de 0 a %3 segundos no arquivo %4.")
-                            .arg(QLatin1String(i.chave))
-                            .arg(i.valor)
-                            .arg(segundosMaximos)
-                            .arg(m_arquivo);
-    }
-    limitarDias("NUM_DIAS_ANTES_DATABASE", NUM_DIAS_ANTES_DATABASE);
-    limitarDias("NUM_DIAS_APOS_DATABASE", NUM_DIAS_APOS_DATABASE);
-    if (TListaItens::TemItensVaziosEntreItens(SETORES))
-        m_avisos << QStringLiteral("SETORES=%1 tem itens vazios (vírgulas seguidas ou no fim), que foram ignorados. "
-                                   "Corrija o arquivo %2.")
-                        .arg(SETORES.left(80), m_arquivo);
+    using T = TTipoConfiguracao;
+    const auto inteiro
+        = [this](const TDefinicaoConfiguracao& d) -> int& { return this->*std::get<int TParametros::*>(d.destino); };
+    cada({ T::Inteiro, T::Segundos, T::Dias }, [&](const TDefinicaoConfiguracao& d) { avisarNaoInteiro(ini, d); });
+    cada({ T::Segundos }, [&](const TDefinicaoConfiguracao& d) { avisarSegundos(d); });
+    cada({ T::Dias }, [&](const TDefinicaoConfiguracao& d) { limitarDias(d.chave, inteiro(d)); });
+    cada({ T::Lista }, [&](const TDefinicaoConfiguracao& d) {
+        const QString& lista = this->*std::get<QString TParametros::*>(d.destino);
+        if (TListaItens::TemItensVaziosEntreItens(lista))
+            m_avisos << QStringLiteral("%1=%2 tem itens vazios (vírgulas seguidas ou no fim), que foram ignorados. "
+                                       "Corrija o arquivo %3.")
+                            .arg(d.textoChave(), lista.left(80), m_arquivo);
+    });
+    cada({ T::Minutos }, [&](const TDefinicaoConfiguracao& d) {
+        avisarNaoInteiro(ini, d);
+        limitarMinutos(d.chave, inteiro(d), d.padraoInteiro());
+    });
+    cada({ T::SimNao }, [&](const TDefinicaoConfiguracao& d) {
+        const QString texto = ini.lerTexto(d.textoSecao(), d.textoChave(), d.textoPadrao()).trimmed();
+        if (!(this->*std::get<bool TParametros::*>(d.destino)) && !texto.isEmpty()
+            && texto.compare(QLatin1String("N"), Qt::CaseInsensitive) != 0)
+            m_avisos << QStringLiteral("%1=%2 não é S nem N: usando N (sem página de resumo). Corrija o arquivo %3.")
+                            .arg(d.textoChave(), texto.left(40), m_arquivo);
+    });
+    cada({ T::Horario }, [&](const TDefinicaoConfiguracao& d) {
+        const QString texto = ini.lerTexto(d.textoSecao(), d.textoChave(), d.textoPadrao()).trimmed();
+        if (!(this->*std::get<std::optional<TFaixaHorario> TParametros::*>(d.destino)) && !texto.isEmpty())
+            m_avisos << QStringLiteral("%1=%2 não é um horário como 06:00-22:00: a tela fica sempre ligada. "
+                                       "Corrija o arquivo %3.")
+                            .arg(d.textoChave(), texto.left(40), m_arquivo);
+    });
+}
+
+void TParametros::avisarNaoInteiro(const TLeitorIni& ini, const TDefinicaoConfiguracao& d)
+{
+    // A value that is no number reads as the default.
+    const auto texto = ini.ler(d.textoSecao(), d.textoChave());
+    if (texto && !TLeitorIni::inteiroDoTexto(*texto))
+        m_avisos << QStringLiteral("%1=%2 em [%3] não é um número inteiro: usando %4. Corrija o arquivo %5.")
+                        .arg(d.textoChave(), texto->left(40), d.textoSecao())
+                        .arg(d.padraoInteiro())
+                        .arg(m_arquivo);
+}
+
+void TParametros::avisarSegundos(const TDefinicaoConfiguracao& d)
+{
+    const int valor = this->*std::get<int TParametros::*>(d.destino);
+    if (valor < 0)
+        m_avisos << QStringLiteral("%1=%2 é negativo: usando 0 (sem repetição). Use de 0 a %3 segundos no arquivo %4.")
+                        .arg(d.textoChave())
+                        .arg(valor)
+                        .arg(segundosMaximos)
+                        .arg(m_arquivo);
+    else if (valor > segundosMaximos)
+        m_avisos << QStringLiteral("%1=%2 passa de 24 dias: usando %3 segundos. Use de 0 a %3 segundos no arquivo %4.")
+                        .arg(d.textoChave())
+                        .arg(valor)
+                        .arg(segundosMaximos)
+                        .arg(m_arquivo);
 }
 
 QString TParametros::lerLista(const TLeitorIni& ini, const QString& secao, const QString& chave, const QString& padrao)
@@ -157,38 +192,6 @@ void TParametros::limitarDias(const char* chave, int& dias)
                     .arg(limitado)
                     .arg(m_arquivo);
     dias = limitado;
-}
-
-void TParametros::lerTela(const TLeitorIni& ini)
-{
-    const QString config = QStringLiteral("CONFIG");
-    const struct
-    {
-        const char* chave;
-        int& valor;
-    } minutos[] = { { "MINUTOS_PAUSA", MINUTOS_PAUSA }, { "MINUTOS_DESLOCAMENTO", MINUTOS_DESLOCAMENTO } };
-    for (const auto& m : minutos) {
-        const int padrao = m.valor;
-        m.valor = ini.lerInteiro(config, QLatin1String(m.chave), padrao);
-        const auto texto = ini.ler(config, QLatin1String(m.chave));
-        if (texto && !TLeitorIni::inteiroDoTexto(*texto))
-            m_avisos << QStringLiteral("%1=%2 em [CONFIG] não é um número inteiro: usando %3. Corrija o arquivo %4.")
-                            .arg(QLatin1String(m.chave), texto->left(40))
-                            .arg(padrao)
-                            .arg(m_arquivo);
-        limitarMinutos(m.chave, m.valor, padrao);
-    }
-    const QString resumo = ini.lerTexto(config, QStringLiteral("RESUMO"), QStringLiteral("N")).trimmed();
-    RESUMO = resumo.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
-    if (!RESUMO && !resumo.isEmpty() && resumo.compare(QLatin1String("N"), Qt::CaseInsensitive) != 0)
-        m_avisos << QStringLiteral("RESUMO=%1 não é S nem N: usando N (sem página de resumo). Corrija o arquivo %2.")
-                        .arg(resumo.left(40), m_arquivo);
-    const QString horario = ini.lerTexto(config, QStringLiteral("HORARIO"), QString()).trimmed();
-    HORARIO = TFaixaHorario::ler(horario);
-    if (!HORARIO && !horario.isEmpty())
-        m_avisos << QStringLiteral("HORARIO=%1 não é um horário como 06:00-22:00: a tela fica sempre ligada. "
-                                   "Corrija o arquivo %2.")
-                        .arg(horario.left(40), m_arquivo);
 }
 
 void TParametros::limitarMinutos(const char* chave, int& minutos, int padrao)

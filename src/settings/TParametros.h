@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class TLeitorIni;
+struct TDefinicaoConfiguracao;
 
 /// The dashboard's settings, read once from the settings file ("Varquelin.ini" beside the
 /// executable unless --config names another), plus the business-day reporting window.
@@ -22,26 +23,30 @@ public:
     /// The default settings file: "Varquelin.ini" in the executable's folder.
     static QString arquivoPadrao();
 
+    // Every key's default, range and meaning stand in TTabelaConfiguracoes; the constructor gives each
+    // member its value from there, so the initialisers below are only placeholders.
     // [BANCO_DADOS]
-    QString PATH = QStringLiteral("ERRO");
-    int CHAVE = -1;
+    QString PATH;
+    int CHAVE = 0;
     // [CONFIG]
     int NUM_DIAS_ANTES_DATABASE = 0;
     int NUM_DIAS_APOS_DATABASE = 0;
+    /// Seconds as written, negative or past segundosMaximos included (with a warning): whoever runs the timer
+    /// limits them.
     int TEMPO_ATUALIZACAO = 0;
-    int TEMPO_ATUALIZACAO_CONSULTA = 30;
+    int TEMPO_ATUALIZACAO_CONSULTA = 0;
     QString GRUPO_MPRIMA;
     QString SUBGRUPO_MPRIMA;
     QString TIPO_SERVICO;
     QString TERCEIROS;
     QString SETORES;
-    QString APENAS_PEDIDOS_AMOSTRA = QStringLiteral("N");
+    QString APENAS_PEDIDOS_AMOSTRA;
     /// A held page goes back to the rotation this many minutes after the last key (0: only by a key).
-    int MINUTOS_PAUSA = 5;
+    int MINUTOS_PAUSA = 0;
     /// "S": every rotation cycle starts with the factory's summary page.
     bool RESUMO = false;
     /// Every this many minutes the picture moves a step along its burn-in path (0: it stands still).
-    int MINUTOS_DESLOCAMENTO = 10;
+    int MINUTOS_DESLOCAMENTO = 0;
     /// The hours the screen is on; none: always on.
     std::optional<TFaixaHorario> HORARIO;
     // [WEB]
@@ -73,13 +78,16 @@ public:
 
 private:
     TLeitorIni lerArquivo();
+    void ler(const TLeitorIni& ini, const TDefinicaoConfiguracao& d);
+    /// The warnings, grouped by kind of key in the order they have always come in.
     void verificar(const TLeitorIni& ini);
+    void avisarNaoInteiro(const TLeitorIni& ini, const TDefinicaoConfiguracao& d);
+    void avisarSegundos(const TDefinicaoConfiguracao& d);
     /// A list setting (items as TListaItens reads them): a value too long for the file's limit is cut at
     /// an item's end, with a warning naming the key.
     QString lerLista(const TLeitorIni& ini, const QString& secao, const QString& chave, const QString& padrao);
     void limitarDias(const char* chave, int& dias);
     void limitarMinutos(const char* chave, int& minutos, int padrao);
-    void lerTela(const TLeitorIni& ini);
 
     QString m_arquivo;
     QString m_erroDoArquivo;

@@ -2,14 +2,10 @@
 
 #include "dashboard/TPainel.h"
 #include "dashboard/TRelatorErros.h"
-#include "settings/TParametros.h"
 #include "web/RelogioWeb.h"
 
-#include <algorithm>
-
-TEspelhoPainel::TEspelhoPainel(TPainel& painel, QString modo, int msPorSegundo)
+TEspelhoPainel::TEspelhoPainel(TPainel& painel, QString modo)
     : m_painel(painel)
-    , m_msPorSegundo(msPorSegundo)
 {
     m_estado.modo = std::move(modo);
     m_estado.inicioMs = RelogioWeb::agoraMs();
@@ -65,12 +61,11 @@ void TEspelhoPainel::publicarSetores()
 
 void TEspelhoPainel::publicarEstado()
 {
-    if (const TParametros* c = m_painel.Configuracao()) {
-        const auto ms = [this](int segundos) {
-            return std::clamp<qint64>(segundos, 0, TParametros::segundosMaximos) * m_msPorSegundo;
-        };
-        m_estado.intervaloConsultaMs = ms(c->TEMPO_ATUALIZACAO_CONSULTA);
-        m_estado.intervaloPaginaMs = ms(c->TEMPO_ATUALIZACAO);
+    const TTemposPainel tempos = m_painel.tempos();
+    // Before a start-up the intervals published stay as they were.
+    if (tempos.lidos) {
+        m_estado.intervaloConsultaMs = tempos.consultaMs;
+        m_estado.intervaloPaginaMs = tempos.paginaMs;
     }
     m_estado.ultimoErro = m_painel.Erros().textoAtual();
     m_estado.repeticoesErro = m_painel.Erros().repeticoes();
@@ -86,7 +81,7 @@ void TEspelhoPainel::publicarEstado()
     m_estado.comResumo = m_painel.cdsProducao().comResumo();
     m_estado.pausado = m_painel.pausado();
     m_estado.textoPausa = m_painel.textoPausa();
-    m_estado.minutosPausa = m_painel.minutosPausa();
-    m_estado.pausaMs = qint64(m_estado.minutosPausa) * 60 * m_msPorSegundo;
+    m_estado.minutosPausa = tempos.minutosPausa;
+    m_estado.pausaMs = tempos.pausaMs;
     m_servidor.publicarEstado(m_estado);
 }

@@ -14,8 +14,8 @@ class TEspelhoPainel : public QObject
 {
     Q_OBJECT
 public:
-    /// `modo`: "janela" or "servidor"; `msPorSegundo` as the window runs its timers.
-    TEspelhoPainel(TPainel& painel, QString modo, int msPorSegundo);
+    /// `modo`: "janela" or "servidor".
+    TEspelhoPainel(TPainel& painel, QString modo);
 
     /// Starts the server on `endereco`:`porta`; the error text, naming both, when it cannot.
     std::optional<QString> iniciar(
@@ -30,7 +30,6 @@ private:
     void publicarSetores();
 
     TPainel& m_painel;
-    int m_msPorSegundo;
     TServidorWeb m_servidor;
     TEstadoWeb m_estado;
     QTimer m_relogio;

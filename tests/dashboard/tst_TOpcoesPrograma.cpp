@@ -56,6 +56,38 @@ private slots:
             QCOMPARE(opcoes.arquivoConfiguracao, QStringLiteral("/opt/v/Varquelin.ini"));
         }
     }
+
+    void settingsDocuments_data()
+    {
+        QTest::addColumn<QString>("argumento");
+        QTest::addColumn<int>("documento");
+        QTest::newRow("markdown") << "--settings-markdown" << int(TOpcoesPrograma::TDocumento::Markdown);
+        QTest::newRow("man") << "--settings-man" << int(TOpcoesPrograma::TDocumento::Manual);
+    }
+
+    void settingsDocuments()
+    {
+        QFETCH(QString, argumento);
+        TOpcoesPrograma opcoes;
+        QCOMPARE(TOpcoesPrograma::interpretar({}, QStringLiteral("/opt/v"), opcoes), std::nullopt);
+        QCOMPARE(opcoes.documento, TOpcoesPrograma::TDocumento::Nenhum);
+        QCOMPARE(TOpcoesPrograma::interpretar({ argumento }, QStringLiteral("/opt/v"), opcoes), std::nullopt);
+        QTEST(int(opcoes.documento), "documento");
+    }
+
+    /// The help ends with the settings, section by section, each key with its default.
+    void helpListsTheSettings()
+    {
+        const QString ajuda = TOpcoesPrograma::textoAjuda();
+        const qsizetype configuracoes = ajuda.indexOf(QStringLiteral("\nSettings ("));
+        QVERIFY(configuracoes > ajuda.indexOf(QStringLiteral("-h, --help")));
+        const qsizetype banco = ajuda.indexOf(QStringLiteral("\n  [BANCO_DADOS]\n  PATH=ERRO\n"));
+        const qsizetype config = ajuda.indexOf(QStringLiteral("\n  [CONFIG]\n"));
+        const qsizetype web = ajuda.indexOf(QStringLiteral("\n  [WEB]\n"));
+        QVERIFY(configuracoes < banco && banco < config && config < web);
+        QVERIFY(ajuda.indexOf(QStringLiteral("\n  TEMPO_ATUALIZACAO_CONSULTA=30\n")) > config);
+        QVERIFY(ajuda.indexOf(QStringLiteral("\n  ENDERECO=127.0.0.1\n")) > web);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_TOpcoesPrograma)

@@ -465,6 +465,55 @@ private slots:
         QCOMPARE(p.PATH, QString());
         QCOMPARE(p.APENAS_PEDIDOS_AMOSTRA, QString());
     }
+    /// Every kind of warning at once: each text whole, and their order, as a person reads them in the box.
+    void allWarningsInTheirOrder()
+    {
+        const QString setores = QStringLiteral("01,") + QString(2100, u'9');
+        QTemporaryDir pasta;
+        const QString caminho = pasta.filePath(QStringLiteral("Varquelin.ini"));
+        QFile f(caminho);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[CONFIG]\nHORARIO=noite\nRESUMO=talvez\nMINUTOS_DESLOCAMENTO=-3\nMINUTOS_PAUSA=x\n"
+                "SETORES="
+            + setores.toUtf8()
+            + "\nNUM_DIAS_APOS_DATABASE=400\nTEMPO_ATUALIZACAO_CONSULTA=-2\n"
+              "TEMPO_ATUALIZACAO=abc\nlinha solta\n[BANCO_DADOS]\nCHAVE=um\n");
+        f.close();
+        const TParametros p(caminho);
+        const QString a = caminho;
+        QCOMPARE(p.Avisos(),
+            QStringList({
+                QStringLiteral("SETORES em [CONFIG] tem 2103 caracteres, mais que os 2047 que um valor pode ter: a "
+                               "lista foi lida até o item \"01\" (1 de 2 itens) e o resto, a partir de \"%1\", foi "
+                               "ignorado. Encurte a lista no arquivo %2.")
+                    .arg(QString(40, u'9'), a),
+                QStringLiteral(
+                    "O arquivo %1 tem 1 linha(s) que não são seção [NOME] nem CHAVE=valor e foram ignoradas: "
+                    "linha 10: \"linha solta\". Apague-as ou comece-as com ';'.")
+                    .arg(a),
+                QStringLiteral("CHAVE=um em [BANCO_DADOS] não é um número inteiro: usando -1. Corrija o arquivo %1.")
+                    .arg(a),
+                QStringLiteral("TEMPO_ATUALIZACAO=abc em [CONFIG] não é um número inteiro: usando 0. Corrija o arquivo "
+                               "%1.")
+                    .arg(a),
+                QStringLiteral("TEMPO_ATUALIZACAO_CONSULTA=-2 é negativo: usando 0 (sem repetição). Use de 0 a 2073600 "
+                               "segundos no arquivo %1.")
+                    .arg(a),
+                QStringLiteral("NUM_DIAS_APOS_DATABASE=400 está fora de 0 a 366 dias úteis: usando 366. Corrija o "
+                               "arquivo %1.")
+                    .arg(a),
+                QStringLiteral("MINUTOS_PAUSA=x em [CONFIG] não é um número inteiro: usando 5. Corrija o arquivo %1.")
+                    .arg(a),
+                QStringLiteral(
+                    "MINUTOS_DESLOCAMENTO=-3 está fora de 0 a 1440 minutos: usando 10. Corrija o arquivo %1.")
+                    .arg(a),
+                QStringLiteral("RESUMO=talvez não é S nem N: usando N (sem página de resumo). Corrija o arquivo %1.")
+                    .arg(a),
+                QStringLiteral("HORARIO=noite não é um horário como 06:00-22:00: a tela fica sempre ligada. Corrija o "
+                               "arquivo %1.")
+                    .arg(a),
+            }));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_TParametros)

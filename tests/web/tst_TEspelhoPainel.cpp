@@ -70,7 +70,7 @@ private slots:
             if (!primeiraTela)
                 primeiraTela = tela;
         });
-        TEspelhoPainel espelho(painel, QStringLiteral("janela"), msPorSegundo);
+        TEspelhoPainel espelho(painel, QStringLiteral("janela"));
         QVERIFY(!espelho.iniciar(QHostAddress::LocalHost, 0));
         const quint16 porta = espelho.servidor().porta();
 
@@ -163,7 +163,7 @@ private slots:
         painel.definirRelogio([&] { return relogio.elapsed() + adiantamento; });
         QStringList erros;
         painel.Erros().setInterceptador([&erros](const QString& t, TRelatorErros::Tipo) { erros << t; });
-        TEspelhoPainel espelho(painel, QStringLiteral("janela"), msPorSegundo);
+        TEspelhoPainel espelho(painel, QStringLiteral("janela"));
         QVERIFY(!espelho.iniciar(QHostAddress::LocalHost, 0));
         const quint16 porta = espelho.servidor().porta();
         QVERIFY2(painel.FormCreate(), qPrintable(erros.join(u'\n')));
@@ -215,7 +215,7 @@ private slots:
                 + "\n[CONFIG]\nTEMPO_ATUALIZACAO=10\nTEMPO_ATUALIZACAO_CONSULTA=100\n");
         TPainel painel(opcoes, QStringLiteral("window"));
         painel.Erros().setInterceptador([](const QString&, TRelatorErros::Tipo) {});
-        TEspelhoPainel espelho(painel, QStringLiteral("janela"), msPorSegundo);
+        TEspelhoPainel espelho(painel, QStringLiteral("janela"));
         QVERIFY(!espelho.iniciar(QHostAddress::LocalHost, 0));
         const quint16 porta = espelho.servidor().porta();
         for (int i = 0; i < 3; ++i)

@@ -1,0 +1,58 @@
+#include "TDefinicaoConfiguracao.h"
+
+#include "settings/TLeitorIni.h"
+#include "settings/TParametros.h"
+
+int TDefinicaoConfiguracao::padraoInteiro() const
+{
+    return TLeitorIni::inteiroDoTexto(textoPadrao()).value_or(0);
+}
+
+bool TDefinicaoConfiguracao::numero() const
+{
+    return tipo == TTipoConfiguracao::Inteiro || tipo == TTipoConfiguracao::Segundos || tipo == TTipoConfiguracao::Dias
+        || tipo == TTipoConfiguracao::Minutos;
+}
+
+QString TDefinicaoConfiguracao::nomeTipo() const
+{
+    switch (tipo) {
+    case TTipoConfiguracao::Texto:
+        return QStringLiteral("text");
+    case TTipoConfiguracao::Lista:
+        return QStringLiteral("list");
+    case TTipoConfiguracao::Inteiro:
+        return QStringLiteral("integer");
+    case TTipoConfiguracao::Segundos:
+        return QStringLiteral("seconds");
+    case TTipoConfiguracao::Dias:
+        return QStringLiteral("business days");
+    case TTipoConfiguracao::Minutos:
+        return QStringLiteral("minutes");
+    case TTipoConfiguracao::SimNao:
+        return QStringLiteral("S or N");
+    case TTipoConfiguracao::Horario:
+        return QStringLiteral("hours");
+    case TTipoConfiguracao::Endereco:
+        return QStringLiteral("IP address");
+    case TTipoConfiguracao::Porta:
+        return QStringLiteral("port");
+    }
+    return {};
+}
+
+QString TDefinicaoConfiguracao::faixa() const
+{
+    switch (tipo) {
+    case TTipoConfiguracao::Segundos:
+        return QStringLiteral("0 to %1 (24 days)").arg(TParametros::segundosMaximos);
+    case TTipoConfiguracao::Dias:
+        return QStringLiteral("0 to %1").arg(TParametros::diasMaximos);
+    case TTipoConfiguracao::Minutos:
+        return QStringLiteral("0 to %1").arg(TParametros::minutosMaximos);
+    case TTipoConfiguracao::Porta:
+        return QStringLiteral("0 to 65535");
+    default:
+        return {};
+    }
+}
