@@ -1,6 +1,7 @@
 #include "TPainel.h"
 
 #include "core/TErro.h"
+#include "dashboard/ExplicarFalha.h"
 #include "dashboard/TTemporizador.h"
 #include "engine/DataServidor.h"
 #include "engine/TAberturaConexao.h"
@@ -10,7 +11,6 @@
 #include "settings/TListaSenhas.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -67,7 +67,7 @@ bool TPainel::FormCreate()
         connect(m_distribuicao.get(), &TExecutorDistribuicao::concluido, this,
             [this](TResultadoDistribuicao& r) { m_erros.protegido([&] { aoConcluir(std::move(r)); }); });
         connect(m_distribuicao.get(), &TExecutorDistribuicao::falhou, this,
-            [this](const QString& erro) { m_erros.protegido([&] { aoFalhar(erro); }); });
+            [this](const TFalha& falha) { m_erros.protegido([&] { aoFalhar(falha); }); });
         connect(m_distribuicao.get(), &TExecutorDistribuicao::mensagem, this, &TPainel::progressoMensagem);
         connect(m_distribuicao.get(), &TExecutorDistribuicao::contagemIniciada, this, &TPainel::progressoContagem);
         connect(m_distribuicao.get(), &TExecutorDistribuicao::percentual, this, &TPainel::progressoPercentual);
@@ -88,7 +88,7 @@ bool TPainel::FormCreate()
     } catch (const TErro& e) {
         descartarInicio();
         m_registro.inicioFalhou(e.texto());
-        m_erros.reportar(explicarErroBanco(e.texto()));
+        m_erros.reportar(explicarErroBanco(e.falha()));
         emit inicioFalhou();
     } catch (const std::exception& e) {
         descartarInicio();
@@ -122,25 +122,9 @@ void TPainel::ConectarBanco()
     m_parametrosConexao = std::move(aberta.parametros);
 }
 
-QString TPainel::explicarErroBanco(const QString& erro) const
+QString TPainel::explicarErroBanco(const TFalha& falha) const
 {
-    // The server and the client library speak English; say in the screen's words what their text means.
-    static const QRegularExpression faltando(
-        QStringLiteral("(Table|Procedure|Column|Function) unknown"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression semConexao(
-        QStringLiteral("(reading|writing) data (from|to) the connection|Unable to complete network request|"
-                       "connection (shutdown|lost|rejected)|Connection refused"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (faltando.match(erro).hasMatch())
-        return erro
-            + QStringLiteral("\nO banco de dados %1 não tem uma tabela, coluna ou procedimento que o painel lê. "
-                             "Verifique se PATH no arquivo %2 aponta para o banco de dados da fábrica.")
-                  .arg(m_configuracao->PATH, m_configuracao->arquivo());
-    if (semConexao.match(erro).hasMatch())
-        return erro
-            + QStringLiteral("\nA conexão com o servidor do banco de dados foi perdida ou recusada. "
-                             "O painel tenta de novo a cada atualização e continua mostrando os últimos dados.");
-    return erro;
+    return ExplicarFalha(falha, m_configuracao->PATH, m_configuracao->arquivo());
 }
 
 QString TPainel::avisosConfiguracao() const
@@ -300,12 +284,12 @@ void TPainel::aoConcluir(TResultadoDistribuicao&& resultado)
     passoFinal(true);
 }
 
-void TPainel::aoFalhar(const QString& erro)
+void TPainel::aoFalhar(const TFalha& falha)
 {
     encerrarProgresso();
     passoFinal(false);
-    m_registro.refreshFalhou(erro);
-    m_erros.reportar(explicarErroBanco(erro));
+    m_registro.refreshFalhou(falha.texto);
+    m_erros.reportar(explicarErroBanco(falha));
 }
 
 void TPainel::encerrarProgresso()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TDataHora.h"
+#include "core/TFalha.h"
 #include "dashboard/TDiaDoServidor.h"
 #include "dashboard/TIdadeDados.h"
 #include "dashboard/TOpcoesPrograma.h"
@@ -138,13 +139,13 @@ signals:
 private:
     void ConectarBanco();
     QString avisosConfiguracao() const;
-    QString explicarErroBanco(const QString& erro) const;
+    QString explicarErroBanco(const TFalha& falha) const;
     void descartarInicio();
     void definirPeriodo(const QString& texto);
 
     void AtualizarConsulta();
     void aoConcluir(TResultadoDistribuicao&& resultado);
-    void aoFalhar(const QString& erro);
+    void aoFalhar(const TFalha& falha);
     void encerrarProgresso();
     void passoFinal(bool sucesso);
     void CarregarResultado(TResultadoDistribuicao resultado);
