@@ -24,7 +24,7 @@ struct TOpcoesPrograma
     int msPorSegundo = 1000;
 
     /// Parses the arguments (without the program name). Returns the error text for bad ones.
-    static std::optional<QString> interpretar(const QStringList& argumentos, const QString& pastaPrograma,
-                                              TOpcoesPrograma& opcoes);
+    static std::optional<QString> interpretar(
+        const QStringList& argumentos, const QString& pastaPrograma, TOpcoesPrograma& opcoes);
     static QString textoAjuda();
 };
