@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TFalha.h"
+
 #include <QString>
 #include <exception>
 
@@ -15,6 +17,8 @@ public:
     }
     const QString& texto() const { return m_texto; }
     const char* what() const noexcept override { return m_utf8.constData(); }
+    /// The error as a value that may cross a thread; the database's errors keep their codes in it.
+    virtual TFalha falha() const { return { m_texto, false, {} }; }
 
 private:
     QString m_texto;

@@ -1,29 +1,24 @@
 #pragma once
 
 #include "core/TDataHora.h"
-#include "dashboard/TDiaDoServidor.h"
-#include "dashboard/TIdadeDados.h"
+#include "dashboard/TCicloAtualizacao.h"
+#include "dashboard/TConducaoRotacao.h"
+#include "dashboard/TIdadePainel.h"
+#include "dashboard/TInicioPainel.h"
 #include "dashboard/TOpcoesPrograma.h"
 #include "dashboard/TPausaRotacao.h"
 #include "dashboard/TRegistroEstado.h"
 #include "dashboard/TRelatorErros.h"
 #include "dashboard/TTemposPainel.h"
-#include "engine/TFiltros.h"
-#include "engine/TParametrosConexao.h"
 #include "engine/TResultadoDistribuicao.h"
 #include "pages/TRotacaoSetores.h"
 #include "settings/TParametros.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QSize>
 #include <functional>
-#include <memory>
-#include <optional>
 
-class TConexaoFb;
-class TExecutorDistribuicao;
 class TTemporizador;
 
 /// The dashboard without a face: it starts the system (settings, connection, engine, base date), refreshes
@@ -32,6 +27,9 @@ class TTemporizador;
 /// the data's age, the status texts, the error reporter and the log. The window, the web server's mode and
 /// the export are faces on it: each gives the screen size that screenfuls are cut for and shows what the
 /// signals hand it.
+///
+/// It owns one part per job and wires them: the start-up (TInicioPainel), the refresh cycle
+/// (TCicloAtualizacao), the rotation driver (TConducaoRotacao) and the data's age (TIdadePainel).
 ///
 /// Every timer and handler catches at its boundary and hands errors to `Erros()`.
 class TPainel : public QObject
@@ -45,14 +43,14 @@ public:
     const TOpcoesPrograma& opcoes() const { return m_opcoes; }
     /// The screen size (the window's client area) that screenfuls are cut for. A change lays the screen out
     /// again only when `reexibir()` is called, so that a burst of resizes is laid out once.
-    void definirArea(QSize area) { m_area = area; }
-    QSize area() const { return m_area; }
+    void definirArea(QSize area) { m_rotacao.definirArea(area); }
+    QSize area() const { return m_rotacao.area(); }
 
     /// The start-up steps: settings, connection, engine, base date, status text, empty snapshot.
     /// On failure the error is reported, nothing half-made is kept, and false is returned; the
     /// refresh timer tries again.
     bool FormCreate();
-    bool iniciado() const { return m_iniciado; }
+    bool iniciado() const { return m_inicio.iniciado(); }
     /// The first refresh at once, then the refresh and age timers on their intervals.
     void comecar();
     /// Everything stops; a run under way ends on its own.
@@ -61,37 +59,32 @@ public:
     TRelatorErros& Erros() { return m_erros; }
     const TRelatorErros& Erros() const { return m_erros; }
     /// The settings of the last start-up (none before the first one).
-    const TParametros* Configuracao() const { return m_configuracaoNova ? nullptr : m_configuracao.get(); }
+    const TParametros* Configuracao() const { return m_inicio.configuracaoNova() ? nullptr : &m_inicio.configuracao(); }
     /// The `[WEB]` section, as read when the dashboard was made (the web server starts before the database).
-    const TConfiguracaoWeb& ConfiguracaoWeb() const { return m_configuracao->WEB; }
+    const TConfiguracaoWeb& ConfiguracaoWeb() const { return m_inicio.configuracao().WEB; }
     TDataHora DataReferencia() const { return m_dataReferencia; }
     /// The snapshot of the last good result, with the rotation's place in it.
-    const TRotacaoSetores& cdsProducao() const { return m_cdsProducao; }
+    const TRotacaoSetores& cdsProducao() const { return m_rotacao.setores(); }
     /// "Periodo dd/MM/yyyy até dd/MM/yyyy" of the data on screen (empty before a start-up).
     QString textoPeriodo() const { return m_textoPeriodo; }
     /// "Atualizado às hh:mm" (empty before the first good refresh).
     QString textoAtualizacao() const;
-    TTemporizador& tmConsultaDados() const { return *m_tmConsultaDados; }
-    TTemporizador& tmTempo() const { return *m_tmTempo; }
-    bool refreshEmCurso() const { return m_emCurso; }
+    TTemporizador& tmConsultaDados() const { return m_ciclo.tmConsultaDados(); }
+    TTemporizador& tmTempo() const { return m_rotacao.tmTempo(); }
+    bool refreshEmCurso() const { return m_ciclo.emCurso(); }
     QDateTime ultimaAtualizacao() const { return m_ultimaAtualizacao; }
     /// The last good refresh: how long it ran and how many statements it sent (-1: none yet).
-    qint64 duracaoUltimaMs() const { return m_duracaoUltimaMs; }
-    qint64 comandosUltima() const { return m_comandosUltima; }
+    qint64 duracaoUltimaMs() const { return m_ciclo.duracaoUltimaMs(); }
+    qint64 comandosUltima() const { return m_ciclo.comandosUltima(); }
     /// The screenful last shown: the sector's position in the snapshot (-1: none yet), screenful k of n.
-    struct PosicaoExibida
-    {
-        int setor = -1;
-        int tela = 0;
-        int telas = 0;
-    };
-    PosicaoExibida posicaoExibida() const { return m_posicaoExibida; }
-    bool dadosAntigos() const { return m_antigos; }
+    using PosicaoExibida = TConducaoRotacao::PosicaoExibida;
+    PosicaoExibida posicaoExibida() const { return m_rotacao.posicaoExibida(); }
+    bool dadosAntigos() const { return m_idade.antigos(); }
     /// How old the numbers are, on the monotonic clock (`relogioMs()`).
-    const TIdadeDados& idadeDados() const { return m_idadeDados; }
-    qint64 relogioMs() const { return m_relogioDeTeste ? m_relogioDeTeste() : m_relogio.elapsed(); }
+    const TIdadeDados& idadeDados() const { return m_idade.dados(); }
+    qint64 relogioMs() const { return m_idade.relogioMs(); }
     /// Tests set the monotonic clock (milliseconds) that the data age and the server's day are read on.
-    void definirRelogio(std::function<qint64()> relogio) { m_relogioDeTeste = std::move(relogio); }
+    void definirRelogio(std::function<qint64()> relogio) { m_idade.definirRelogio(std::move(relogio)); }
     /// The screen shown again from the snapshot for the area as it is now: after a resize or a change of
     /// screen. Keeps the sector and the screenful number.
     void reexibir();
@@ -104,7 +97,7 @@ public:
     /// Whether a person holds the page.
     bool pausado() const;
     /// The status bar's text while held ("" otherwise): when the rotation comes back by itself.
-    QString textoPausa() const { return m_textoPausa; }
+    QString textoPausa() const { return m_rotacao.textoPausa(); }
     /// MINUTOS_PAUSA as in effect.
     int minutosPausa() const;
     /// The settings' times in milliseconds, as the faces use them (for no settings before the first start-up).
@@ -139,68 +132,24 @@ signals:
     void diaMudou();
 
 private:
-    void ConectarBanco();
-    QString avisosConfiguracao() const;
-    QString explicarErroBanco(const QString& erro) const;
     void descartarInicio();
     void definirPeriodo(const QString& texto);
-
-    void AtualizarConsulta();
-    void aoConcluir(TResultadoDistribuicao&& resultado);
-    void aoFalhar(const QString& erro);
-    void encerrarProgresso();
-    void passoFinal(bool sucesso);
-    void CarregarResultado(TResultadoDistribuicao resultado);
-    void tmTempoTimer();
-    void exibirAtual();
-    void exibir(const TTelaSetor& tela);
-    void exibirVazio();
+    /// A good run's result becomes the snapshot on screen; the number of its sectors.
+    int CarregarResultado(TResultadoDistribuicao resultado);
     void atualizarIdade();
     /// When the server's day has moved on since the snapshot's base date, the pages are built again
     /// with the new day: yesterday's rows turn overdue and reach the TOTAL row without a refresh.
     void acompanharDia();
-    qint64 intervaloMs(int segundos) const;
-    /// Carries out the move a key asked for; whether a screenful was shown.
-    bool moverPorTecla(const TPedidoRotacao& pedido);
-    /// The hold's status text and the timer that ends it, after a key or when it ends.
-    void acompanharPausa();
-    void terminarPausa();
 
     TOpcoesPrograma m_opcoes;
     QString m_modo;
-    QSize m_area;
     TRelatorErros m_erros;
     TRegistroEstado m_registro;
-    std::unique_ptr<TParametros> m_configuracao;
-    /// Read at construction and not yet used by a start-up: the first start-up takes it as it is.
-    bool m_configuracaoNova = true;
-    std::optional<TParametrosConexao> m_parametrosConexao;
-    std::unique_ptr<TConexaoFb> m_sqlCon;
-    std::unique_ptr<TExecutorDistribuicao> m_distribuicao;
+    TInicioPainel m_inicio;
+    TIdadePainel m_idade;
+    TConducaoRotacao m_rotacao;
+    TCicloAtualizacao m_ciclo;
     TDataHora m_dataReferencia;
-    TRotacaoSetores m_cdsProducao;
     QString m_textoPeriodo;
-    bool m_iniciado = false;
-    bool m_emCurso = false;
-    bool m_exibindoVazio = false;
-    bool m_antigos = false;
     QDateTime m_ultimaAtualizacao;
-    QElapsedTimer m_duracaoExecucao;
-    qint64 m_duracaoUltimaMs = -1;
-    qint64 m_comandosUltima = -1;
-    PosicaoExibida m_posicaoExibida;
-    QElapsedTimer m_relogio;
-    std::function<qint64()> m_relogioDeTeste;
-    TIdadeDados m_idadeDados;
-    TDiaDoServidor m_diaServidor;
-    /// The monotonic moment the refresh under way started (its run reads the server's time stamp first).
-    qint64 m_inicioExecucaoMs = 0;
-
-    TTemporizador* m_tmConsultaDados = nullptr;
-    TTemporizador* m_tmTempo = nullptr;
-    TTemporizador* m_tmIdade = nullptr;
-    TPausaRotacao m_pausa;
-    QString m_textoPausa;
-    /// Ends a hold when its time is up.
-    TTemporizador* m_tmPausa = nullptr;
 };

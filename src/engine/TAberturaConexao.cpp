@@ -42,7 +42,7 @@ std::unique_ptr<TConexaoFb> TAberturaConexao::conectar(const TParametrosConexao&
         throw TErroConexao(QStringLiteral("Não foi possível conectar ao banco de dados %1:\n%2\n"
                                           "Verifique PATH e CHAVE na seção [BANCO_DADOS] do arquivo %3.")
                                .arg(m_configuracao.PATH, e.texto(), m_configuracao.arquivo()),
-            e.texto());
+            e);
     }
 }
 

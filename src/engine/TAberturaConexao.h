@@ -11,19 +11,20 @@ class TConexaoFb;
 class TParametros;
 
 /// An attachment that could not be made: the text the screen shows (which database, the server's
-/// text, which settings to check) and the server's own text.
+/// text, which settings to check), with the server's own text and codes.
 class TErroConexao : public TErro
 {
 public:
-    TErroConexao(QString texto, QString causa)
+    TErroConexao(QString texto, const TErro& causa)
         : TErro(std::move(texto))
-        , m_causa(std::move(causa))
+        , m_causa(causa.falha())
     {
     }
-    const QString& causa() const { return m_causa; }
+    const QString& causa() const { return m_causa.texto; }
+    TFalha falha() const override { return { texto(), m_causa.conexaoPerdida, m_causa.codigos }; }
 
 private:
-    QString m_causa;
+    TFalha m_causa;
 };
 
 /// From the settings to an open connection, the same for every mode: the database path, the password

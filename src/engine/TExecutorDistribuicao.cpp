@@ -10,6 +10,7 @@ TExecutorDistribuicao::TExecutorDistribuicao(TParametrosConexao conexao, QString
 {
     qRegisterMetaType<std::shared_ptr<TResultadoDistribuicao>>();
     qRegisterMetaType<TResultadoDistribuicao>();
+    qRegisterMetaType<TFalha>();
     m_thread->setObjectName(QStringLiteral("varquelin_distribuicao"));
     m_trabalhador
         = new TTrabalhadorDistribuicao(std::move(conexao), std::move(pastaTrace), m_cancelado, m_cancelamento);
@@ -29,16 +30,19 @@ TExecutorDistribuicao::TExecutorDistribuicao(TParametrosConexao conexao, QString
             terminar();
             emit concluido(*resultado);
         });
-    connect(m_trabalhador, &TTrabalhadorDistribuicao::falhou, this, [this](const QString& erro, bool) {
+    connect(m_trabalhador, &TTrabalhadorDistribuicao::falhou, this, [this](const TFalha& falha) {
         const bool peloVigia = m_canceladoPeloVigia;
         const qint64 ms = m_duracao.elapsed();
         terminar();
-        if (peloVigia)
-            emit falhou(QStringLiteral("A atualização passou de %1 s e foi cancelada no servidor.\n%2")
-                            .arg((ms + 500) / 1000)
-                            .arg(erro));
-        else
-            emit falhou(erro);
+        if (!peloVigia) {
+            emit falhou(falha);
+            return;
+        }
+        TFalha cancelada = falha;
+        cancelada.texto = QStringLiteral("A atualização passou de %1 s e foi cancelada no servidor.\n%2")
+                              .arg((ms + 500) / 1000)
+                              .arg(falha.texto);
+        emit falhou(cancelada);
     });
 
     m_vigia.setSingleShot(true);

@@ -3,6 +3,7 @@
 #include "TFiltros.h"
 #include "TParametrosConexao.h"
 #include "TResultadoDistribuicao.h"
+#include "core/TFalha.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -61,8 +62,9 @@ signals:
     /// The last signal of a good run. The result is the receivers' to read; one of them may take it
     /// (move from it), so that a large result reaches the window without a copy.
     void concluido(TResultadoDistribuicao& resultado);
-    /// The last signal of a failed run, with the database's own text.
-    void falhou(const QString& erro);
+    /// The last signal of a failed run: the database's own text, its codes, and whether the connection
+    /// is gone.
+    void falhou(const TFalha& falha);
 
 private:
     void vigiaDisparou();

@@ -1,8 +1,8 @@
 #include "TRastroConsulta.h"
 
-#include "settings/GravarPorTroca.h"
 #include "core/TErro.h"
 #include "core/Windows1252.h"
+#include "settings/GravarPorTroca.h"
 
 #include <QDir>
 #include <QLocale>
@@ -54,7 +54,7 @@ void TRastroConsulta::Gravar(const TConsultaSql& consulta, const QString& pastaT
     }
     // A new file renamed over the old one: a link left in the folder is replaced, never written through.
     const QString arquivo = QDir(pasta).filePath(nome + QStringLiteral(".sql"));
-    if (const auto erro = GravarPorTroca(arquivo, Windows1252::codificar(conteudo)))
+    if (const TResultado<void> gravado = GravarPorTroca(arquivo, Windows1252::codificar(conteudo)); !gravado)
         throw TErro(QStringLiteral("Não foi possível gravar o arquivo de rastreamento da consulta %1: %2")
-                        .arg(QDir::toNativeSeparators(arquivo), *erro));
+                        .arg(QDir::toNativeSeparators(arquivo), gravado.falha().texto));
 }

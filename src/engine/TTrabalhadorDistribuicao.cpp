@@ -56,16 +56,20 @@ void TTrabalhadorDistribuicao::executar(const TFiltros& filtros)
     } catch (const TErroFb& erro) {
         // Known by the status codes, never by the text: the next run attaches anew. A run cancelled
         // by the watchdog is handled the same way (its attachment is still detached properly).
-        const bool perdida = !m_conexao || m_conexao->perdida() || erro.conexaoPerdida() || erro.contem(isc_cancelled);
-        if (perdida)
+        TFalha falha = erro.falha();
+        falha.conexaoPerdida
+            = !m_conexao || m_conexao->perdida() || falha.conexaoPerdida || falha.contem(isc_cancelled);
+        if (falha.conexaoPerdida)
             m_reabrir = true;
-        emit falhou(erro.texto(), perdida);
+        emit falhou(falha);
     } catch (const TErro& erro) {
-        if (!m_conexao)
+        TFalha falha = erro.falha();
+        falha.conexaoPerdida = !m_conexao;
+        if (falha.conexaoPerdida)
             m_reabrir = true;
-        emit falhou(erro.texto(), !m_conexao);
+        emit falhou(falha);
     } catch (const std::exception& erro) {
-        emit falhou(QString::fromLocal8Bit(erro.what()), false);
+        emit falhou(TFalha { QString::fromLocal8Bit(erro.what()), false, {} });
     }
 }
 

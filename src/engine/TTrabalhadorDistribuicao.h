@@ -3,6 +3,7 @@
 #include "TFiltros.h"
 #include "TParametrosConexao.h"
 #include "TResultadoDistribuicao.h"
+#include "core/TFalha.h"
 
 #include <QObject>
 #include <QString>
@@ -34,8 +35,8 @@ signals:
     void contagemIniciada(int total);
     void percentual(int valor);
     void concluido(std::shared_ptr<TResultadoDistribuicao> resultado);
-    /// `conexaoPerdida`: the attachment is gone (or was cancelled) and the next run attaches anew.
-    void falhou(const QString& erro, bool conexaoPerdida);
+    /// `falha.conexaoPerdida`: the attachment is gone (or was cancelled) and the next run attaches anew.
+    void falhou(const TFalha& falha);
 
 private:
     void abrirConexao();

@@ -22,8 +22,15 @@ public:
     bool contem(long codigo) const;
     /// True when any code of the vector says the connection is gone (network, shutdown, killed).
     bool conexaoPerdida() const { return ConexaoPerdida(m_codigos); }
+    TFalha falha() const override { return { texto(), conexaoPerdida(), m_codigos }; }
 
     static bool ConexaoPerdida(const std::vector<long>& codigos);
+    /// True when the statement names a table, column, procedure or function the database lacks.
+    static bool ObjetoDesconhecido(const std::vector<long>& codigos);
+    /// True when the attachment could not reach the server, was refused or shut down by it, or lost its
+    /// connection on the way. Narrower than ConexaoPerdida: a database shut down, a server going down or
+    /// a handle gone stale are not news of the network.
+    static bool ConexaoRecusadaOuPerdida(const std::vector<long>& codigos);
 
 private:
     std::vector<long> m_codigos;

@@ -5,9 +5,8 @@
 #include "gui/LeituraTecla.h"
 #include "gui/TCaixaErros.h"
 #include "gui/TEnergiaTela.h"
-#include "gui/TProgresso.h"
+#include "gui/TSobreposicaoProgresso.h"
 #include "gui/TVisaoPagina.h"
-#include "gui/TdmProgresso.h"
 #include "pages/TAparencia.h"
 #include "pages/TDeslocamento.h"
 
@@ -40,7 +39,7 @@ TfrmPrincipal::TfrmPrincipal(TOpcoesPrograma opcoes, QWidget* parent)
 
 TfrmPrincipal::~TfrmPrincipal()
 {
-    m_progresso.reset();
+    m_sobreposicao.reset();
     m_caixaErros.reset();
     m_painel.reset();
 }
@@ -71,12 +70,7 @@ void TfrmPrincipal::criarLayout()
     m_sbStatus->addWidget(m_sbPausa, 1);
     quadro->addWidget(m_sbStatus);
 
-    m_pnProgresso = new QFrame(this);
-    m_pnProgresso->setObjectName(QStringLiteral("pnProgresso"));
-    m_pnProgresso->setAutoFillBackground(true);
-    m_pnStatus = new QFrame(m_pnProgresso);
-    m_pnStatus->setObjectName(QStringLiteral("pnStatus"));
-    m_pnProgresso->hide();
+    m_sobreposicao = std::make_unique<TSobreposicaoProgresso>(*this, *m_painel);
 
     m_tmDeslocamento = new QTimer(this);
     connect(m_tmDeslocamento, &QTimer::timeout, this,
@@ -121,7 +115,7 @@ void TfrmPrincipal::ligarPainel()
         m_painel->Erros().protegido([this] { iniciarProgresso(); });
     });
     connect(m_painel.get(), &TPainel::progressoEncerrado, this, &TfrmPrincipal::encerrarProgresso);
-    connect(m_painel.get(), &TPainel::refreshTerminado, this, [this] { m_pnProgresso->hide(); });
+    connect(m_painel.get(), &TPainel::refreshTerminado, this, [this] { m_sobreposicao->esconder(); });
 }
 
 void TfrmPrincipal::aplicarMedidas()
@@ -133,13 +127,7 @@ void TfrmPrincipal::aplicarMedidas()
     m_sbStatus->setFont(TAparencia::fonte(medidas.PixelsFonteStatus));
     m_sbPeriodo->setFixedWidth(medidas.LarguraPeriodo);
     m_sbAtualizacao->setMinimumWidth(medidas.LarguraAtualizacao);
-    // A refresh under way keeps the panel it started with: its overlay was built for that size.
-    if (!m_progresso) {
-        m_pnProgresso->setFixedSize(medidas.PainelProgresso);
-        m_pnStatus->setGeometry(0, medidas.PainelProgresso.height() - medidas.AlturaStatusProgresso,
-            medidas.PainelProgresso.width(), medidas.AlturaStatusProgresso);
-    }
-    m_pnProgresso->move(PosicaoProgresso(size(), m_pnProgresso->size()));
+    m_sobreposicao->aplicarMedidas(medidas);
 }
 
 void TfrmPrincipal::maximizar()
@@ -203,50 +191,24 @@ void TfrmPrincipal::keyPressEvent(QKeyEvent* evento)
 
 void TfrmPrincipal::iniciarProgresso()
 {
-    m_pnProgresso->move(PosicaoProgresso(size(), m_pnProgresso->size()));
-    m_pnProgresso->raise();
-    m_pnProgresso->show();
+    m_sobreposicao->mostrar();
     aplicarMedidas(); // the panel as large as the window is now, for the whole run
-    m_progresso = std::make_unique<TProgresso>(m_pnStatus, TdmProgresso::pastaRecursos(), MedirJanela(size()).Escala);
-    TProgresso* progresso = m_progresso.get();
-    TRelatorErros& erros = m_painel->Erros();
-    // A frame that fails to decode throws here, inside the event loop: it is reported, the run goes on.
-    connect(m_painel.get(), &TPainel::progressoMensagem, progresso,
-        [&erros, progresso](const QString& texto) { erros.protegido([&] { progresso->ExibirMensagem(texto); }); });
-    connect(m_painel.get(), &TPainel::progressoContagem, progresso,
-        [&erros, progresso](int total) { erros.protegido([&] { progresso->IniciarContagem(total); }); });
-    // At the end of a large run the engine organises 100,000 rows in a fraction of a second and its hundred
-    // percentages arrive together; drawing each frame would hold the window's paints back for that long.
-    // Only the latest one queued is drawn, once those already in the queue are through.
-    m_percentualPendente = -1;
-    connect(m_painel.get(), &TPainel::progressoPercentual, progresso, [this, &erros, progresso](int valor) {
-        const bool agendado = m_percentualPendente >= 0;
-        m_percentualPendente = valor;
-        if (agendado)
-            return;
-        QMetaObject::invokeMethod(
-            progresso,
-            [this, &erros, progresso] {
-                const int ultimo = std::exchange(m_percentualPendente, -1);
-                erros.protegido([&] { progresso->ExibirPercentual(ultimo); });
-            },
-            Qt::QueuedConnection);
-    });
+    m_sobreposicao->iniciar(MedirJanela(size()).Escala);
+}
+
+QFrame* TfrmPrincipal::pnProgresso() const
+{
+    return m_sobreposicao->pnProgresso();
 }
 
 void TfrmPrincipal::encerrarProgresso()
 {
-    if (!m_progresso)
-        return;
-    m_progresso->Finalizar();
-    m_progresso.reset();
+    m_sobreposicao->encerrar();
 }
 
 QPoint TfrmPrincipal::PosicaoProgresso(QSize areaCliente, QSize painel)
 {
-    const double escala = MedirJanela(areaCliente).Escala;
-    return { areaCliente.width() - painel.width() - int(std::lround(25 * escala)),
-        areaCliente.height() - painel.height() - int(std::lround(50 * escala)) };
+    return TSobreposicaoProgresso::Posicao(areaCliente, painel);
 }
 
 void TfrmPrincipal::showEvent(QShowEvent* evento)
@@ -266,7 +228,7 @@ void TfrmPrincipal::closeEvent(QCloseEvent* evento)
     m_tmDeslocamento->stop();
     m_energiaTela->parar();
     m_painel->parar();
-    m_progresso.reset();
+    m_sobreposicao->descartar();
     QMainWindow::closeEvent(evento);
 }
 

@@ -16,12 +16,13 @@ class QVBoxLayout;
 class TCaixaErros;
 class TEnergiaTela;
 class TPainel;
-class TProgresso;
+class TSobreposicaoProgresso;
 class TVisaoPagina;
 
 /// The dashboard's window: a face on the dashboard's core (TPainel), which it owns. It gives the core its size, shows
 /// the screenfuls, the status bar and the data's age that the core publishes, the progress overlay while a refresh
-/// runs, and the error box. It fills its screen, and follows the screen when it changes.
+/// runs (TSobreposicaoProgresso), and the error box; the screen's power is TEnergiaTela's. It fills its screen, and
+/// follows the screen when it changes.
 ///
 /// The person's keys (TTecla) are read whatever part of the window has the focus, and handed to the core.
 /// The picture (band, grid and status bar) stands in a frame placed at the layout's `Quadro`, on black; every
@@ -44,7 +45,7 @@ public:
     TVisaoPagina& visaoPagina() const { return *m_visao; }
     /// The screen's care, made with the window and started when it is first shown (tests set its clock).
     TEnergiaTela& energiaTela() const { return *m_energiaTela; }
-    QFrame* pnProgresso() const { return m_pnProgresso; }
+    QFrame* pnProgresso() const;
     QLabel* textoStatus() const { return m_sbPeriodo; }
     QLabel* textoAtualizacao() const { return m_sbAtualizacao; }
     QLabel* textoPausa() const { return m_sbPausa; }
@@ -113,11 +114,7 @@ private:
     QLabel* m_sbAtualizacao = nullptr;
     QLabel* m_sbPausa = nullptr;
     QStatusBar* m_sbStatus = nullptr;
-    QFrame* m_pnProgresso = nullptr;
-    QFrame* m_pnStatus = nullptr;
-    std::unique_ptr<TProgresso> m_progresso;
-    /// The engine's latest percentage not yet drawn (-1: none waiting).
-    int m_percentualPendente = -1;
+    std::unique_ptr<TSobreposicaoProgresso> m_sobreposicao;
     QTimer* m_tmDeslocamento = nullptr;
     long long m_passoDeslocamento = 0;
     std::unique_ptr<TEnergiaTela> m_energiaTela;

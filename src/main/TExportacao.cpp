@@ -23,8 +23,8 @@ namespace {
 /// replaced, never written through.
 bool gravar(const QString& caminho, const QByteArray& conteudo)
 {
-    if (const auto erro = GravarPorTroca(caminho, conteudo)) {
-        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(caminho), qPrintable(*erro));
+    if (const TResultado<void> gravado = GravarPorTroca(caminho, conteudo); !gravado) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(caminho), qPrintable(gravado.falha().texto));
         return false;
     }
     return true;

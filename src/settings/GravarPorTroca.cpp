@@ -32,7 +32,7 @@ bool escreverTudo(int fd, const QByteArray& conteudo)
 }
 } // namespace
 
-std::optional<QString> GravarPorTroca(const QString& caminho, const QByteArray& conteudo)
+TResultado<void> GravarPorTroca(const QString& caminho, const QByteArray& conteudo)
 {
     const QFileInfo destino(caminho);
     QByteArray modelo
@@ -40,7 +40,7 @@ std::optional<QString> GravarPorTroca(const QString& caminho, const QByteArray& 
     // mkstemp creates the name exclusively: it never opens an existing file or follows a link.
     const int fd = ::mkstemp(modelo.data());
     if (fd < 0)
-        return motivo(errno);
+        return TFalha { motivo(errno), false, {} };
     bool ok = ::fchmod(fd, 0644) == 0 && escreverTudo(fd, conteudo) && ::fsync(fd) == 0;
     int erro = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
@@ -53,9 +53,9 @@ std::optional<QString> GravarPorTroca(const QString& caminho, const QByteArray& 
     }
     if (!ok) {
         ::unlink(modelo.constData());
-        return motivo(erro != 0 ? erro : EIO);
+        return TFalha { motivo(erro != 0 ? erro : EIO), false, {} };
     }
-    return std::nullopt;
+    return {};
 }
 
 std::optional<QString> LinkParaPastaDeOutros(const QString& pasta)

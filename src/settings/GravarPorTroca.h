@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TResultado.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -8,7 +10,7 @@
 /// rename. Whatever held the name before (a file, a symbolic link to anywhere) is replaced, never written
 /// through, and a reader never sees a partial file. The system's reason when it cannot (the new file is
 /// removed then).
-std::optional<QString> GravarPorTroca(const QString& caminho, const QByteArray& conteudo);
+TResultado<void> GravarPorTroca(const QString& caminho, const QByteArray& conteudo);
 
 /// Whether `pasta` is a symbolic link to a folder that other users may write to: writable by its group or
 /// by everyone, or owned by another user than this one or root. The link's target when it is.

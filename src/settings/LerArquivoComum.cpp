@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,13 +23,13 @@ QString tipo(mode_t modo)
 }
 } // namespace
 
-std::optional<QString> LerArquivoComum(const QString& caminho, qint64 maximo, QByteArray& conteudo)
+TResultado<QByteArray> LerArquivoComum(const QString& caminho, qint64 maximo)
 {
-    conteudo.clear();
+    QByteArray conteudo;
     // Non-blocking: opening a FIFO for reading returns at once instead of waiting for a writer.
     const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return TFalha { QString::fromLocal8Bit(std::strerror(errno)), false, {} };
     struct stat st;
     std::optional<QString> erro;
     if (::fstat(fd, &st) != 0)
@@ -57,6 +58,6 @@ std::optional<QString> LerArquivoComum(const QString& caminho, qint64 maximo, QB
     }
     ::close(fd);
     if (erro)
-        conteudo.clear();
-    return erro;
+        return TFalha { *erro, false, {} };
+    return conteudo;
 }

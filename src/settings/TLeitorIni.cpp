@@ -106,10 +106,10 @@ bool TLeitorIni::temSecao(const QString& secao) const
 
 TLeitorIni TLeitorIni::doArquivo(const QString& caminho)
 {
-    QByteArray conteudo;
-    if (LerArquivoComum(caminho, tamanhoMaximoArquivo, conteudo))
+    const TResultado<QByteArray> lido = LerArquivoComum(caminho, tamanhoMaximoArquivo);
+    if (!lido)
         return {};
-    return TLeitorIni(conteudo);
+    return TLeitorIni(lido.valor());
 }
 
 const TLeitorIni::Entrada* TLeitorIni::procurar(const QString& secao, const QString& chave) const

@@ -1,8 +1,8 @@
 #include "TListaSenhas.h"
 
 #include "LerArquivoComum.h"
-#include "core/TErro.h"
 #include "TLeitorIni.h"
+#include "core/TErro.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,9 +23,10 @@ QString TListaSenhas::SenhaDaChave(int chave, const QString& arquivo)
                         .arg(arquivo)
                         .arg(chave));
     // What it is comes first: a folder or a FIFO is not "readable by others", it is not a password list.
-    QByteArray conteudo;
-    if (const auto erro = LerArquivoComum(arquivo, tamanhoMaximo, conteudo))
-        throw TErro(QStringLiteral("O arquivo de senhas %1 não pôde ser lido: %2.").arg(arquivo, *erro));
+    const TResultado<QByteArray> lido = LerArquivoComum(arquivo, tamanhoMaximo);
+    if (!lido)
+        throw TErro(QStringLiteral("O arquivo de senhas %1 não pôde ser lido: %2.").arg(arquivo, lido.falha().texto));
+    const QByteArray& conteudo = lido.valor();
     if (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
         throw TErro(QStringLiteral("O arquivo de senhas %1 pode ser lido por outros usuários. "
                                    "Proteja-o com: chmod 600 %1")

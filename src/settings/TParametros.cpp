@@ -62,12 +62,13 @@ TLeitorIni TParametros::lerArquivo()
                               .arg(m_arquivo);
         return {};
     }
-    QByteArray conteudo;
-    if (const auto erro = LerArquivoComum(m_arquivo, TLeitorIni::tamanhoMaximoArquivo, conteudo)) {
-        m_erroDoArquivo = QStringLiteral("O arquivo de configurações %1 não pode ser lido: %2.").arg(m_arquivo, *erro);
+    const TResultado<QByteArray> lido = LerArquivoComum(m_arquivo, TLeitorIni::tamanhoMaximoArquivo);
+    if (!lido) {
+        m_erroDoArquivo
+            = QStringLiteral("O arquivo de configurações %1 não pode ser lido: %2.").arg(m_arquivo, lido.falha().texto);
         return {};
     }
-    TLeitorIni ini(conteudo);
+    TLeitorIni ini(lido.valor());
     if (!ini.defeito().isEmpty())
         m_erroDoArquivo = QStringLiteral("O arquivo de configurações %1 não é um arquivo INI válido: %2.\n")
                               .arg(m_arquivo, ini.defeito())

@@ -61,9 +61,32 @@ TServidorHttp::TServidorHttp(std::shared_ptr<TPublicacaoWeb> publicacao, Limites
     , m_publicacao(std::move(publicacao))
     , m_tcp(new TServidorTcpLimitado(limites, this))
 {
+    montarRotas();
 }
 
 TServidorHttp::~TServidorHttp() = default;
+
+void TServidorHttp::montarRotas()
+{
+    for (const Arquivo& a : arquivos)
+        m_rotas.insert(QLatin1String(a.caminho), [a](const QHttpServerRequest&) -> Resposta {
+            // The hash is index.html's inline loader's: change one, change the other.
+            static const QByteArray politica = "default-src 'none'; script-src 'self' "
+                                               "'sha256-4RbLx4zUi7i1BsdT1mtNQhT7kKoccacJS+NFzaQib3o='; "
+                                               "style-src 'self'; font-src 'self'; connect-src 'self'; "
+                                               "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+            return { 200, a.tipo, lerRecurso(a.recurso), {}, { { "Content-Security-Policy", politica } } };
+        });
+    const auto rota = [this](const char* caminho, Resposta (TServidorHttp::*tratador)(const QHttpServerRequest&)) {
+        m_rotas.insert(
+            QLatin1String(caminho), [this, tratador](const QHttpServerRequest& r) { return (this->*tratador)(r); });
+    };
+    rota("/api/paginas.json", &TServidorHttp::paginas);
+    rota("/api/telas.json", &TServidorHttp::telas);
+    rota("/api/estado.json", &TServidorHttp::estado);
+    rota("/api/saude.json", &TServidorHttp::saude);
+    rota("/metrics", &TServidorHttp::metricas);
+}
 
 std::optional<QString> TServidorHttp::escutar(const QHostAddress& endereco, quint16 porta)
 {
@@ -87,43 +110,43 @@ TServidorHttp::Resposta TServidorHttp::responder(const QHttpServerRequest& reque
     if (metodo != QHttpServerRequest::Method::Get && metodo != QHttpServerRequest::Method::Head)
         return { 405, "text/plain; charset=utf-8", "405\n", {}, { { "Allow", "GET, HEAD" } } };
     // The path as it came, still encoded: "%2e%2e" is not "..", and neither is anywhere in the table.
-    const QString caminho = request.url().path(QUrl::FullyEncoded);
-    const qint64 agora = RelogioWeb::agoraMs();
+    const auto rota = m_rotas.constFind(request.url().path(QUrl::FullyEncoded));
+    if (rota == m_rotas.constEnd())
+        return naoEncontrado();
+    return (*rota)(request);
+}
 
-    for (const Arquivo& a : arquivos)
-        if (caminho == QLatin1String(a.caminho)) {
-            // The hash is index.html's inline loader's: change one, change the other.
-            static const QByteArray politica = "default-src 'none'; script-src 'self' "
-                                               "'sha256-4RbLx4zUi7i1BsdT1mtNQhT7kKoccacJS+NFzaQib3o='; "
-                                               "style-src 'self'; font-src 'self'; connect-src 'self'; "
-                                               "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
-            return { 200, a.tipo, lerRecurso(a.recurso), {}, { { "Content-Security-Policy", politica } } };
-        }
-    if (caminho == QLatin1String("/api/paginas.json")) {
-        const auto instantaneo = m_publicacao->instantaneo();
-        return { 200, tipoJson, instantaneo->json(), instantaneo->etag(), {} };
-    }
-    if (caminho == QLatin1String("/api/telas.json"))
-        return telas(request);
-    if (caminho == QLatin1String("/api/estado.json")) {
-        return { 200, tipoJson,
-            RespostasWeb::estado(m_publicacao->estado(), m_publicacao->instantaneo()->numero(), agora), {}, {} };
-    }
-    if (caminho == QLatin1String("/api/saude.json")) {
-        const auto [status, corpo] = RespostasWeb::saude(m_publicacao->estado(), agora);
-        return { status, tipoJson, corpo, {}, {} };
-    }
-    if (caminho == QLatin1String("/metrics")) {
-        RespostasWeb::Servidor s;
-        s.conexoesAbertas = m_tcp->conexoesAbertas();
-        s.recusadas = m_tcp->recusadas();
-        s.requisicoes = m_requisicoes;
-        s.setoresNoInstantaneo = int(m_publicacao->instantaneo()->setores().size());
-        s.memoriaBytes = RespostasWeb::memoriaResidente();
-        return { 200, "text/plain; version=0.0.4; charset=utf-8",
-            RespostasWeb::metricas(m_publicacao->estado(), s, agora), {}, {} };
-    }
-    return naoEncontrado();
+TServidorHttp::Resposta TServidorHttp::paginas(const QHttpServerRequest&)
+{
+    const auto instantaneo = m_publicacao->instantaneo();
+    return { 200, tipoJson, instantaneo->json(), instantaneo->etag(), {} };
+}
+
+TServidorHttp::Resposta TServidorHttp::estado(const QHttpServerRequest&)
+{
+    const qint64 agora = RelogioWeb::agoraMs();
+    return { 200, tipoJson, RespostasWeb::estado(m_publicacao->estado(), m_publicacao->instantaneo()->numero(), agora),
+        {}, {} };
+}
+
+TServidorHttp::Resposta TServidorHttp::saude(const QHttpServerRequest&)
+{
+    const qint64 agora = RelogioWeb::agoraMs();
+    const auto [status, corpo] = RespostasWeb::saude(m_publicacao->estado(), agora);
+    return { status, tipoJson, corpo, {}, {} };
+}
+
+TServidorHttp::Resposta TServidorHttp::metricas(const QHttpServerRequest&)
+{
+    const qint64 agora = RelogioWeb::agoraMs();
+    RespostasWeb::Servidor s;
+    s.conexoesAbertas = m_tcp->conexoesAbertas();
+    s.recusadas = m_tcp->recusadas();
+    s.requisicoes = m_requisicoes;
+    s.setoresNoInstantaneo = int(m_publicacao->instantaneo()->setores().size());
+    s.memoriaBytes = RespostasWeb::memoriaResidente();
+    return { 200, "text/plain; version=0.0.4; charset=utf-8", RespostasWeb::metricas(m_publicacao->estado(), s, agora),
+        {}, {} };
 }
 
 TServidorHttp::Resposta TServidorHttp::naoEncontrado()

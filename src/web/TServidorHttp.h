@@ -7,6 +7,7 @@
 #include <QAbstractHttpServer>
 #include <QHash>
 #include <QSize>
+#include <functional>
 #include <memory>
 
 class QTcpSocket;
@@ -52,8 +53,15 @@ private:
         QByteArray etag;
         QList<std::pair<QByteArray, QByteArray>> extras;
     };
+    using Tratador = std::function<Resposta(const QHttpServerRequest& request)>;
+    /// The one table of what is served: request path (as it came, still encoded) → its handler.
+    void montarRotas();
     Resposta responder(const QHttpServerRequest& request);
+    Resposta paginas(const QHttpServerRequest& request);
     Resposta telas(const QHttpServerRequest& request);
+    Resposta estado(const QHttpServerRequest& request);
+    Resposta saude(const QHttpServerRequest& request);
+    Resposta metricas(const QHttpServerRequest& request);
     static Resposta naoEncontrado();
     /// The answer as it goes out for this request: 304 for a matching entity tag, no body for HEAD.
     static RespostaHttp preparar(const QHttpServerRequest& request, const Resposta& resposta);
@@ -64,6 +72,7 @@ private:
     void enviar(const QHttpServerRequest& request, const RespostaHttp& resposta, QTcpSocket* socket);
 #endif
 
+    QHash<QString, Tratador> m_rotas;
     std::shared_ptr<TPublicacaoWeb> m_publicacao;
     TServidorTcpLimitado* m_tcp = nullptr;
     quint64 m_requisicoes = 0;

@@ -232,6 +232,37 @@ private slots:
         QTest::newRow("nothing rotates") << QByteArray("TEMPO_ATUALIZACAO=0\nRESUMO=S\n") << QStringList { "01 1/1" };
     }
 
+    void aLostConnectionIsExplainedAndTheNextRefreshAttachesAnew()
+    {
+        // Refreshed at start-up; each comecar() asks for one more refresh.
+        Ambiente a("TEMPO_ATUALIZACAO=1\n");
+        QVERIFY2(a.iniciar(), qPrintable(a.erros.join(u'\n')));
+        QVERIFY(a.erros.isEmpty());
+        {
+            // The engine's attachment is ended from outside, as a server's administrator would.
+            const auto conexao = a.banco.abrir();
+            TBancoDeTeste::executar(
+                *conexao, QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+        }
+        QSignalSpy refresh(a.painel.get(), &TPainel::refreshTerminado);
+        a.painel->comecar();
+        QVERIFY(refresh.wait(10000));
+        QCOMPARE(refresh.first().first().toBool(), false);
+        // Only the codes, which crossed from the engine's thread, can tell the screen what the English text means.
+        QCOMPARE(a.erros.size(), 1);
+        QVERIFY2(a.erros.first().startsWith(QStringLiteral("connection shutdown")), qPrintable(a.erros.first()));
+        QVERIFY2(a.erros.first().endsWith(QStringLiteral("\nA conexão com o servidor do banco de dados foi perdida ou "
+                                                         "recusada. O painel tenta de novo a cada atualização e "
+                                                         "continua mostrando os últimos dados.")),
+            qPrintable(a.erros.first()));
+        // The sectors stay on screen, and the next refresh attaches anew.
+        QCOMPARE(a.painel->cdsProducao().setores().size(), size_t(2));
+        refresh.clear();
+        a.painel->comecar();
+        QVERIFY(refresh.wait(10000));
+        QCOMPARE(refresh.first().first().toBool(), true);
+    }
+
     void summaryOpensEveryCycle()
     {
         QFETCH(QByteArray, extra);

@@ -43,8 +43,8 @@ public:
             anotar(QStringLiteral("concluido"));
             ++fins;
         });
-        connect(&e, &TExecutorDistribuicao::falhou, this, [this](const QString& erro) {
-            this->erro = erro;
+        connect(&e, &TExecutorDistribuicao::falhou, this, [this](const TFalha& falha) {
+            erro = falha.texto;
             anotar(QStringLiteral("falhou"));
             ++fins;
         });

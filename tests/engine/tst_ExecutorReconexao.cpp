@@ -2,6 +2,7 @@
 #include "TBancoDeTeste.h"
 #include "engine/TExecutorDistribuicao.h"
 #include "firebird/TConexaoFb.h"
+#include "firebird/TErroFb.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -94,12 +95,12 @@ void tst_ExecutorReconexao::reabreDepoisDePerderAConexao()
     p.senha = m_senha;
     TExecutorDistribuicao executor(p, m_trace.path());
     QStringList fins;
-    QString erro;
+    TFalha falha;
     connect(&executor, &TExecutorDistribuicao::concluido, this,
         [&](const TResultadoDistribuicao& r) { fins << QStringLiteral("concluido:%1").arg(r.setores.size()); });
-    connect(&executor, &TExecutorDistribuicao::falhou, this, [&](const QString& e) {
+    connect(&executor, &TExecutorDistribuicao::falhou, this, [&](const TFalha& f) {
         fins << QStringLiteral("falhou");
-        erro = e;
+        falha = f;
     });
 
     executor.iniciar(DadosDeTeste::filtros());
@@ -110,9 +111,12 @@ void tst_ExecutorReconexao::reabreDepoisDePerderAConexao()
     executor.iniciar(DadosDeTeste::filtros());
     QTRY_COMPARE_WITH_TIMEOUT(fins.size(), 2, 60000);
     QCOMPARE(fins.last(), QStringLiteral("falhou"));
-    QVERIFY(!erro.isEmpty());
-    qInfo("run with the server gone: %s", qPrintable(erro));
-    QVERIFY2(!erro.contains(m_senha), "the password must never show in an error");
+    QVERIFY(!falha.texto.isEmpty());
+    qInfo("run with the server gone: %s", qPrintable(falha.texto));
+    QVERIFY2(!falha.texto.contains(m_senha), "the password must never show in an error");
+    // What the worker knew reaches this side: the codes, and that the connection is gone.
+    QVERIFY2(falha.conexaoPerdida, qPrintable(falha.texto));
+    QVERIFY2(TErroFb::ConexaoRecusadaOuPerdida(falha.codigos), qPrintable(falha.texto));
 
     // Back again: the next run opens a new connection instead of reusing the dead one.
     QVERIFY(!servidor({ QStringLiteral("start") }, m_estado, m_porta).isEmpty());
@@ -212,12 +216,14 @@ void tst_ExecutorReconexao::falhasDaConexao()
     executor.definirVigia(3000, 1000);
     QStringList fins;
     QString erro;
+    bool perdida = false;
     bool consultando = false;
     connect(&executor, &TExecutorDistribuicao::concluido, this,
         [&](const TResultadoDistribuicao& r) { fins << QStringLiteral("concluido:%1").arg(r.setores.size()); });
-    connect(&executor, &TExecutorDistribuicao::falhou, this, [&](const QString& e) {
+    connect(&executor, &TExecutorDistribuicao::falhou, this, [&](const TFalha& f) {
         fins << QStringLiteral("falhou");
-        erro = e;
+        erro = f.texto;
+        perdida = f.conexaoPerdida;
     });
     connect(&executor, &TExecutorDistribuicao::mensagem, this, [&](const QString& t) {
         if (t == QLatin1String("Consultando dados...") && falha == QLatin1String("parada") && fins.size() == 1)
@@ -276,6 +282,8 @@ void tst_ExecutorReconexao::falhasDaConexao()
     // Bounded: the watchdog (3 s here, then 1 s to abort), or the 15 s connect timeout for a silent server.
     QVERIFY2(ms < (falha == QLatin1String("mudo") ? 20000 : 10000), qPrintable(QString::number(ms)));
     QVERIFY(falha != QLatin1String("parada") || consultando);
+    // Every one of these leaves the attachment of no further use, and the executor says so.
+    QVERIFY2(perdida, qPrintable(erro));
 
     // Mended: the next run attaches anew and reads again.
     QFile::remove(segurar);

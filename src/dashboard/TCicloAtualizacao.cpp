@@ -1,0 +1,138 @@
+#include "TCicloAtualizacao.h"
+
+#include "dashboard/TIdadePainel.h"
+#include "dashboard/TInicioPainel.h"
+#include "dashboard/TRegistroEstado.h"
+#include "dashboard/TRelatorErros.h"
+#include "dashboard/TTemporizador.h"
+#include "engine/TExecutorDistribuicao.h"
+#include "engine/TValidacaoFiltros.h"
+#include "settings/TParametros.h"
+
+#include <utility>
+
+namespace {
+/// A failed start-up is tried again after the refresh interval, or this when that is 0.
+constexpr int segundosNovaTentativa = 30;
+} // namespace
+
+TCicloAtualizacao::TCicloAtualizacao(const TInicioPainel& inicio, TRelatorErros& erros, TRegistroEstado& registro,
+    TIdadePainel& idade, Passos passos, QObject* parent)
+    : QObject(parent)
+    , m_inicio(inicio)
+    , m_erros(erros)
+    , m_registro(registro)
+    , m_idade(idade)
+    , m_passos(std::move(passos))
+{
+    m_tmConsultaDados = new TTemporizador(this);
+    m_tmConsultaDados->setInterval(10'000);
+    connect(m_tmConsultaDados, &TTemporizador::timeout, this,
+        [this] { m_erros.protegido([this] { AtualizarConsulta(); }); });
+}
+
+TCicloAtualizacao::~TCicloAtualizacao()
+{
+    m_tmConsultaDados->setEnabled(false);
+    // The executor leaves a run in progress to end on its own; see TExecutorDistribuicao.
+    m_distribuicao.reset();
+}
+
+void TCicloAtualizacao::criarExecutor(const TParametrosConexao& parametros, const QString& pastaTrace)
+{
+    m_distribuicao = std::make_unique<TExecutorDistribuicao>(parametros, pastaTrace);
+    connect(m_distribuicao.get(), &TExecutorDistribuicao::concluido, this,
+        [this](TResultadoDistribuicao& r) { m_erros.protegido([&] { aoConcluir(std::move(r)); }); });
+    connect(m_distribuicao.get(), &TExecutorDistribuicao::falhou, this,
+        [this](const TFalha& falha) { m_erros.protegido([&] { aoFalhar(falha); }); });
+    connect(m_distribuicao.get(), &TExecutorDistribuicao::mensagem, this, &TCicloAtualizacao::progressoMensagem);
+    connect(
+        m_distribuicao.get(), &TExecutorDistribuicao::contagemIniciada, this, &TCicloAtualizacao::progressoContagem);
+    connect(m_distribuicao.get(), &TExecutorDistribuicao::percentual, this, &TCicloAtualizacao::progressoPercentual);
+}
+
+void TCicloAtualizacao::descartarExecutor()
+{
+    m_distribuicao.reset();
+}
+
+void TCicloAtualizacao::AtualizarConsulta()
+{
+    m_tmConsultaDados->setEnabled(false);
+    if (!m_inicio.iniciado() && !m_passos.iniciar()) {
+        const int segundos = m_inicio.configuracao().TEMPO_ATUALIZACAO_CONSULTA > 0
+            ? m_inicio.configuracao().TEMPO_ATUALIZACAO_CONSULTA
+            : segundosNovaTentativa;
+        m_tmConsultaDados->setInterval(m_inicio.intervaloMs(segundos));
+        m_tmConsultaDados->setEnabled(true);
+        return;
+    }
+    m_tmConsultaDados->setInterval(m_inicio.intervaloMs(m_inicio.configuracao().TEMPO_ATUALIZACAO_CONSULTA));
+    try {
+        const TFiltros filtros = TFiltros::daConfiguracao(m_inicio.configuracao(), m_passos.dataReferencia());
+        const bool valido = TValidacaoFiltros::ValidarFiltros(filtros, [this](const QString& aviso) {
+            m_registro.refreshFalhou(aviso);
+            m_erros.reportar(aviso, TRelatorErros::Tipo::Aviso);
+        });
+        if (!valido) {
+            passoFinal(false);
+            return;
+        }
+        m_emCurso = true;
+        emit iniciado();
+        m_duracaoExecucao.start();
+        m_inicioExecucaoMs = m_idade.relogioMs();
+        m_idade.dados().refreshIniciado(m_inicioExecucaoMs);
+        m_distribuicao->iniciar(filtros);
+    } catch (...) {
+        encerrarProgresso();
+        passoFinal(false);
+        throw;
+    }
+}
+
+void TCicloAtualizacao::aoConcluir(TResultadoDistribuicao&& resultado)
+{
+    encerrarProgresso();
+    const QStringList avisosDaExecucao = resultado.avisos;
+    m_duracaoUltimaMs = m_duracaoExecucao.elapsed();
+    m_comandosUltima = resultado.Comandos;
+    int setores = 0;
+    try {
+        setores = m_passos.carregar(std::move(resultado));
+    } catch (...) {
+        passoFinal(false);
+        throw;
+    }
+    m_registro.refreshConcluido(setores);
+    // The trouble is over. The settings' warnings were shown once, when the file was read: a box that
+    // still shows them stays until it is dismissed, and once dismissed they do not come back.
+    if (m_inicio.configuracao().Avisos().isEmpty() || m_erros.textoAtual() != m_inicio.avisos())
+        m_erros.limpar();
+    for (const QString& aviso : avisosDaExecucao)
+        m_erros.reportar(aviso, TRelatorErros::Tipo::Aviso);
+    passoFinal(true);
+}
+
+void TCicloAtualizacao::aoFalhar(const TFalha& falha)
+{
+    encerrarProgresso();
+    passoFinal(false);
+    m_registro.refreshFalhou(falha.texto);
+    m_erros.reportar(m_inicio.explicar(falha));
+}
+
+void TCicloAtualizacao::encerrarProgresso()
+{
+    if (!std::exchange(m_emCurso, false))
+        return;
+    emit progressoEncerrado();
+}
+
+void TCicloAtualizacao::passoFinal(bool sucesso)
+{
+    m_tmConsultaDados->setEnabled(true);
+    m_idade.dados().refreshTerminado(m_idade.relogioMs(), sucesso);
+    m_passos.terminado();
+    emit terminou(sucesso);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/TFalha.h"
+#include "engine/TFiltros.h"
+#include "engine/TParametrosConexao.h"
+#include "engine/TResultadoDistribuicao.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class TExecutorDistribuicao;
+class TIdadePainel;
+class TInicioPainel;
+class TRegistroEstado;
+class TRelatorErros;
+class TTemporizador;
+
+/// The refresh cycle: on its timer, a start-up when none has succeeded yet (tried again on the refresh
+/// interval), then the filters checked and a run started on the engine, whose end (good or failed) arms the
+/// timer again. The engine works on its own thread; nothing here waits for the database.
+class TCicloAtualizacao : public QObject
+{
+    Q_OBJECT
+public:
+    /// What the cycle asks of the dashboard it serves.
+    struct Passos
+    {
+        /// A start-up; whether it succeeded.
+        std::function<bool()> iniciar;
+        /// The base date the filters count their days from.
+        std::function<TDataHora()> dataReferencia;
+        /// Loads a good run's result (may throw); the number of sectors it holds.
+        std::function<int(TResultadoDistribuicao&&)> carregar;
+        /// After every refresh, good or failed, with the refresh timer running again.
+        std::function<void()> terminado;
+    };
+
+    TCicloAtualizacao(const TInicioPainel& inicio, TRelatorErros& erros, TRegistroEstado& registro, TIdadePainel& idade,
+        Passos passos, QObject* parent = nullptr);
+    ~TCicloAtualizacao() override;
+
+    /// The engine for the connection a start-up chose.
+    void criarExecutor(const TParametrosConexao& parametros, const QString& pastaTrace);
+    /// Everything stops; a run under way ends on its own (see TExecutorDistribuicao).
+    void descartarExecutor();
+
+    TTemporizador& tmConsultaDados() const { return *m_tmConsultaDados; }
+    bool emCurso() const { return m_emCurso; }
+    qint64 duracaoUltimaMs() const { return m_duracaoUltimaMs; }
+    qint64 comandosUltima() const { return m_comandosUltima; }
+    /// The monotonic moment the refresh under way started (its run reads the server's time stamp first).
+    qint64 inicioExecucaoMs() const { return m_inicioExecucaoMs; }
+    void encerrarProgresso();
+
+signals:
+    void iniciado();
+    void progressoMensagem(const QString& texto);
+    void progressoContagem(int total);
+    void progressoPercentual(int valor);
+    void progressoEncerrado();
+    void terminou(bool sucesso);
+
+private:
+    void AtualizarConsulta();
+    void aoConcluir(TResultadoDistribuicao&& resultado);
+    void aoFalhar(const TFalha& falha);
+    void passoFinal(bool sucesso);
+
+    const TInicioPainel& m_inicio;
+    TRelatorErros& m_erros;
+    TRegistroEstado& m_registro;
+    TIdadePainel& m_idade;
+    Passos m_passos;
+    std::unique_ptr<TExecutorDistribuicao> m_distribuicao;
+    TTemporizador* m_tmConsultaDados = nullptr;
+    bool m_emCurso = false;
+    QElapsedTimer m_duracaoExecucao;
+    qint64 m_duracaoUltimaMs = -1;
+    qint64 m_comandosUltima = -1;
+    qint64 m_inicioExecucaoMs = 0;
+};
