@@ -116,8 +116,10 @@ void TRegistroEstado::dadosAntigos(bool antigos, const QDateTime& lidosEm)
         return;
     m_antigos = antigos;
     if (antigos)
-        qCWarning(lcApp).noquote()
-            << QStringLiteral("stale band on: the numbers on screen were read at %1").arg(hora(lidosEm));
+        qCWarning(lcApp).noquote() << (lidosEm.isValid()
+                ? QStringLiteral("stale band on: the numbers on screen were read at %1").arg(hora(lidosEm))
+                : QStringLiteral(
+                    "stale band on: no numbers on screen yet, a refresh has never succeeded since start-up"));
     else
         qCInfo(lcApp).noquote() << QStringLiteral("stale band off");
 }

@@ -27,6 +27,7 @@ TExecutorDistribuicao::TExecutorDistribuicao(TParametrosConexao conexao, QString
     connect(m_trabalhador, &TTrabalhadorDistribuicao::concluido, this,
         [this](const std::shared_ptr<TResultadoDistribuicao>& resultado) {
             m_ultimaBoaMs = m_duracao.elapsed();
+            m_cancelamentosSeguidos = 0;
             terminar();
             emit concluido(*resultado);
         });
@@ -38,7 +39,11 @@ TExecutorDistribuicao::TExecutorDistribuicao(TParametrosConexao conexao, QString
             emit falhou(falha);
             return;
         }
+        ++m_cancelamentosSeguidos;
+        // Whatever the server answered to the cancel, its attachment is not trusted again: the
+        // worker attaches anew at the next run (see vigiaDisparou).
         TFalha cancelada = falha;
+        cancelada.conexaoPerdida = true;
         cancelada.texto = QStringLiteral("A atualização passou de %1 s e foi cancelada no servidor.\n%2")
                               .arg((ms + 500) / 1000)
                               .arg(falha.texto);
@@ -46,6 +51,8 @@ TExecutorDistribuicao::TExecutorDistribuicao(TParametrosConexao conexao, QString
     });
 
     m_vigia.setSingleShot(true);
+    // A coarse timer may fire 5 % early: the limit is a promise to a slow database.
+    m_vigia.setTimerType(Qt::PreciseTimer);
     m_abortar.setSingleShot(true);
     m_abortar.setInterval(esperaAbortarMs);
     connect(&m_vigia, &QTimer::timeout, this, &TExecutorDistribuicao::vigiaDisparou);
@@ -91,15 +98,27 @@ void TExecutorDistribuicao::definirLotes(int produtos, int programas)
         Qt::QueuedConnection);
 }
 
-void TExecutorDistribuicao::definirVigia(int minimoMs, int esperaAbortar)
+void TExecutorDistribuicao::definirVigia(int minimoMs, int esperaAbortar, int tetoMs)
 {
     m_vigiaMinimoMs = minimoMs;
+    m_vigiaTetoMs = tetoMs;
     m_abortar.setInterval(esperaAbortar);
 }
 
 qint64 TExecutorDistribuicao::limiteVigiaMs() const
 {
-    return std::min<qint64>(std::max<qint64>(5 * m_ultimaBoaMs, m_vigiaMinimoMs), std::numeric_limits<int>::max());
+    // Before a good run nothing says how long this database's statement takes: a big factory's first
+    // refresh takes minutes, and cancelling it at the floor would cancel it for good.
+    if (!m_ultimaBoaMs)
+        return m_vigiaTetoMs;
+    const qint64 base = std::max<qint64>(5 * *m_ultimaBoaMs, m_vigiaMinimoMs);
+    // Each cancel in a row doubles the next limit, up to the ceiling: a statement grown slower is
+    // shown at last instead of being cancelled at every interval.
+    const qint64 teto = std::max<qint64>(base, m_vigiaTetoMs);
+    qint64 limite = base;
+    for (int i = 0; i < m_cancelamentosSeguidos && limite < teto; ++i)
+        limite *= 2;
+    return std::min<qint64>({ limite, teto, std::numeric_limits<int>::max() });
 }
 
 void TExecutorDistribuicao::vigiaDisparou()
@@ -107,6 +126,7 @@ void TExecutorDistribuicao::vigiaDisparou()
     if (!m_emExecucao)
         return;
     m_canceladoPeloVigia = true;
+    m_cancelamento->pedirNovaConexao();
     m_cancelamento->interromper();
     m_abortar.start();
 }

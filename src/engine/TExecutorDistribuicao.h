@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class TPontoCancelamento;
 class TTrabalhadorDistribuicao;
@@ -29,7 +30,9 @@ class TTrabalhadorDistribuicao;
 ///
 /// Watchdog: a run that goes on past max(5 × the last good run, 2 minutes) is cancelled on the
 /// server (fb_cancel_raise), and its network connection closed (fb_cancel_abort) when the server
-/// does not answer within a few seconds; the run then fails as a lost connection.
+/// does not answer within a few seconds; the run then fails as a lost connection, and the next run
+/// attaches anew. Until a first good run the limit is the ceiling (30 minutes); each cancel in a row
+/// doubles the next limit, up to the ceiling.
 class TExecutorDistribuicao : public QObject
 {
     Q_OBJECT
@@ -44,14 +47,16 @@ public:
 
     /// Chunk sizes of the engine's batched lookups (tests make them small).
     void definirLotes(int produtos, int programas);
-    /// The watchdog's floor and the wait between fb_cancel_raise and fb_cancel_abort (tests shorten them).
-    void definirVigia(int minimoMs, int esperaAbortarMs);
+    /// The watchdog's floor, the wait between fb_cancel_raise and fb_cancel_abort, and its ceiling
+    /// (tests shorten them).
+    void definirVigia(int minimoMs, int esperaAbortarMs, int tetoMs = vigiaTetoMs);
     /// How long the watchdog lets the next run go on.
     qint64 limiteVigiaMs() const;
 
     /// The longest the destructor waits for a run to stop.
     static constexpr int esperaMaximaMs = 3500;
     static constexpr int vigiaMinimoMs = 120'000;
+    static constexpr int vigiaTetoMs = 30 * 60'000;
     static constexpr int esperaAbortarMs = 5'000;
 
 signals:
@@ -78,8 +83,10 @@ private:
     QTimer m_vigia;
     QTimer m_abortar;
     QElapsedTimer m_duracao;
-    qint64 m_ultimaBoaMs = 0;
+    std::optional<qint64> m_ultimaBoaMs; ///< None before the first good run.
+    int m_cancelamentosSeguidos = 0; ///< Watchdog cancels since the last good run.
     int m_vigiaMinimoMs = vigiaMinimoMs;
+    int m_vigiaTetoMs = vigiaTetoMs;
     bool m_canceladoPeloVigia = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "firebird/TCancelamentoFb.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -30,6 +31,11 @@ public:
         return c && c->abortar();
     }
 
+    /// After a cancel the attachment is not to be trusted, whatever the server answered: the worker
+    /// takes the request before its next run and attaches anew.
+    void pedirNovaConexao() { m_novaConexao.store(true); }
+    bool tomarPedidoDeNovaConexao() { return m_novaConexao.exchange(false); }
+
 private:
     std::shared_ptr<TCancelamentoFb> atual() const
     {
@@ -39,4 +45,5 @@ private:
 
     mutable std::mutex m_trava;
     std::shared_ptr<TCancelamentoFb> m_atual;
+    std::atomic_bool m_novaConexao = false;
 };

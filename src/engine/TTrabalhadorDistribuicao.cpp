@@ -38,6 +38,8 @@ void TTrabalhadorDistribuicao::executar(const TFiltros& filtros)
     if (m_cancelado->load())
         return;
     try {
+        if (m_cancelamento->tomarPedidoDeNovaConexao())
+            m_reabrir = true;
         if (m_reabrir) {
             const bool reconexao = m_jaConectou;
             abrirConexao();

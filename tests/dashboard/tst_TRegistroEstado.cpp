@@ -2,6 +2,7 @@
 #include "TBancoDeTeste.h"
 #include "core/Registro.h"
 #include "dashboard/TPainel.h"
+#include "dashboard/TRegistroEstado.h"
 #include "dashboard/TRelatorErros.h"
 
 #include <QMutex>
@@ -151,6 +152,39 @@ private slots:
         const QMessageLogContext contexto(nullptr, 0, nullptr, "varquelin.app");
         const QString linha = qFormatLogMessage(QtMsgType(tipo), contexto, QStringLiteral("texto"));
         QVERIFY2(QRegularExpression(padrao).match(linha).hasMatch(), qPrintable(linha));
+    }
+
+    void staleBandSaysWhenTheNumbersWereRead_data()
+    {
+        QTest::addColumn<QDateTime>("lidosEm");
+        QTest::addColumn<QString>("linha");
+        QTest::newRow("read once") << QDateTime(QDate(2026, 12, 30), QTime(14, 32, 5))
+                                   << QStringLiteral(
+                                          "stale band on: the numbers on screen were read at 2026-12-30 14:32:05");
+        // Before a first good refresh there is no time to give, and the line must not end in nothing.
+        QTest::newRow("never read")
+            << QDateTime()
+            << QStringLiteral("stale band on: no numbers on screen yet, a refresh has never succeeded since start-up");
+    }
+
+    void staleBandSaysWhenTheNumbersWereRead()
+    {
+        QFETCH(QDateTime, lidosEm);
+        QFETCH(QString, linha);
+        {
+            const QMutexLocker trava(&s_trava);
+            s_linhas.clear();
+        }
+        m_anterior = qInstallMessageHandler(&tst_TRegistroEstado::capturar);
+        auto restaurar = qScopeGuard([this] { qInstallMessageHandler(m_anterior); });
+        TRegistroEstado registro;
+        registro.dadosAntigos(true, lidosEm);
+        registro.dadosAntigos(true, lidosEm);
+        QCOMPARE(contar(QStringLiteral("varquelin.app"), QtWarningMsg, QStringLiteral("^stale band on")), 1);
+        QVERIFY2(achar(QStringLiteral("varquelin.app"), QtWarningMsg,
+                     QStringLiteral("^%1$").arg(QRegularExpression::escape(linha)))
+                >= 0,
+            qPrintable(despejo()));
     }
 
     void startupFailedRefreshAndRecoveryLeaveTheirLinesAndNoPassword()

@@ -113,45 +113,63 @@ inline TFiltros filtros()
     return f;
 }
 
-/// The consumption procedure made to fail at the sole lookup while the table FALHAR has a row: the
-/// main statement has then already been read when the run fails. Until then it answers as the
-/// schema's own procedure does, so it is written in that schema's terms.
-inline QString consumoQueFalha()
+/// The consumption procedure with `declaracoes` and `antes` (PSQL) ahead of its own work, which is
+/// otherwise the schema's own procedure's, so it is written in that schema's terms.
+inline QString consumoComAntes(const QString& declaracoes, const QString& antes)
 {
     if (TBancoDeTeste::esquema() == TBancoDeTeste::Esquema::OutraFabrica)
         return QStringLiteral(R"(
-CREATE EXCEPTION E_CONSUMO 'Consumo indisponivel para o produto';
-CREATE TABLE FALHAR (SIM INTEGER);
 SET TERM ^ ;
 ALTER PROCEDURE CONSUMO_MPRIMA_WHERE (FILTRO VARCHAR(1500), SOMAR VARCHAR(3))
 RETURNS (PCONSUMO DOUBLE PRECISION, PFASE SMALLINT, PMPRIMA CHAR(15))
 AS
+%1
 BEGIN
-    IF (EXISTS (SELECT 1 FROM FALHAR)) THEN
-        EXCEPTION E_CONSUMO;
+%2
     FOR EXECUTE STATEMENT 'select sum(QTD_CONSUMO), min(FASE), COD_MATERIAL from (select COD_PRODUTO as PROD_FTP, ' ||
         'COD_MATERIAL, QTD_CONSUMO, FASE from FICHA_TECNICA) where ' || :FILTRO || ' group by COD_MATERIAL'
         INTO :PCONSUMO, :PFASE, :PMPRIMA DO
         SUSPEND;
 END^
 SET TERM ; ^
-)");
+)")
+            .arg(declaracoes, antes);
     return QStringLiteral(R"(
-CREATE EXCEPTION E_CONSUMO 'Consumo indisponivel para o produto';
-CREATE TABLE FALHAR (SIM INTEGER);
 SET TERM ^ ;
 ALTER PROCEDURE CONSUMO_MPRIMA_WHERE (CONDICAO VARCHAR(4000), AGRUPAR CHAR(1))
 RETURNS (PMPRIMA VARCHAR(10), PCONSUMO NUMERIC(15, 4))
 AS
+%1
 BEGIN
-    IF (EXISTS (SELECT 1 FROM FALHAR)) THEN
-        EXCEPTION E_CONSUMO;
+%2
     FOR EXECUTE STATEMENT 'select MPRIMA_FTP, sum(CONSUMO_FTP) from PRODUTO_MPRIMA where ' || CONDICAO ||
         ' group by MPRIMA_FTP' INTO :PMPRIMA, :PCONSUMO DO
         SUSPEND;
 END^
 SET TERM ; ^
-)");
+)")
+        .arg(declaracoes, antes);
+}
+
+/// The consumption procedure made to fail at the sole lookup while the table FALHAR has a row: the
+/// main statement has then already been read when the run fails. Until then it answers as the
+/// schema's own procedure does.
+inline QString consumoQueFalha()
+{
+    return QStringLiteral("CREATE EXCEPTION E_CONSUMO 'Consumo indisponivel para o produto';\n"
+                          "CREATE TABLE FALHAR (SIM INTEGER);\n")
+        + consumoComAntes(
+            {}, QStringLiteral("    IF (EXISTS (SELECT 1 FROM FALHAR)) THEN\n        EXCEPTION E_CONSUMO;"));
+}
+
+/// The consumption procedure kept busy on the server for LENTO's VOLTAS turns of a loop before it
+/// answers (none while LENTO is empty): a run as slow as the test needs, stopped only by a cancel.
+inline QString consumoLento()
+{
+    return QStringLiteral("CREATE TABLE LENTO (VOLTAS INTEGER);\n")
+        + consumoComAntes(QStringLiteral("DECLARE VARIABLE I INTEGER = 0;\nDECLARE VARIABLE N INTEGER;"),
+            QStringLiteral("    SELECT COALESCE(MAX(VOLTAS), 0) FROM LENTO INTO :N;\n"
+                           "    WHILE (I < N) DO I = I + 1;"));
 }
 
 /// A file's bytes (empty when it cannot be read).

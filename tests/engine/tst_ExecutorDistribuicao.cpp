@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -101,6 +102,7 @@ private slots:
     void falhaComTextoDoBancoEDepoisExecucaoBoa();
     void conexaoReabertaDepoisDeFalhar();
     void destruirDuranteExecucao();
+    void vigiaEsperaOPrimeiroBomEDobraACadaCancelamento();
 
 private:
     QTemporaryDir m_trace;
@@ -233,6 +235,87 @@ SET TERM ; ^
     // Nothing arrives after the executor is gone, and the worker closes its connection on its thread.
     QTRY_COMPARE_WITH_TIMEOUT(conexoesDoExecutor(), antes, 30000);
     QCOMPARE(escuta.fins, 0);
+}
+
+namespace {
+std::atomic_int s_reconexoes = 0;
+QtMessageHandler s_anterior = nullptr;
+
+void contarReconexoes(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto)
+{
+    if (texto == QLatin1String("reconnected to the database"))
+        ++s_reconexoes;
+    s_anterior(tipo, contexto, texto);
+}
+} // namespace
+
+void tst_ExecutorDistribuicao::vigiaEsperaOPrimeiroBomEDobraACadaCancelamento()
+{
+    TBancoDeTeste banco(DadosDeTeste::fabricaPequena() + DadosDeTeste::consumoLento());
+    TBancoDeTeste::carregarCliente();
+    auto escrita = banco.abrir();
+    const auto lento = [&](bool sim) {
+        TBancoDeTeste::executar(*escrita, QStringLiteral("DELETE FROM LENTO"));
+        if (sim)
+            TBancoDeTeste::executar(*escrita, QStringLiteral("INSERT INTO LENTO VALUES (2000000000)"));
+    };
+    s_reconexoes = 0;
+    s_anterior = qInstallMessageHandler(contarReconexoes);
+    const auto restaurar = qScopeGuard([] { qInstallMessageHandler(s_anterior); });
+
+    constexpr int piso = 1500;
+    constexpr int teto = 6000;
+    TExecutorDistribuicao executor(parametros(banco.arquivo()), m_trace.path());
+    executor.definirVigia(piso, 500, teto);
+    TEscuta escuta(executor);
+    bool perdida = false;
+    connect(&executor, &TExecutorDistribuicao::falhou, this, [&](const TFalha& f) { perdida = f.conexaoPerdida; });
+    // One run; how long it took, and whether it was cancelled by the watchdog.
+    const auto rodar = [&] {
+        const int antes = escuta.fins;
+        QElapsedTimer relogio;
+        relogio.start();
+        executor.iniciar(DadosDeTeste::filtros());
+        [&] { QTRY_COMPARE_WITH_TIMEOUT(escuta.fins, antes + 1, 60000); }();
+        return relogio.elapsed();
+    };
+    const auto cancelada = [&] {
+        return escuta.eventos.last() == QLatin1String("falhou")
+            && escuta.erro.startsWith(QStringLiteral("A atualização passou de")) && perdida;
+    };
+
+    // Before a good run: the ceiling, not the floor, however slow the statement.
+    QCOMPARE(executor.limiteVigiaMs(), qint64(teto));
+    lento(true);
+    qint64 ms = rodar();
+    QVERIFY2(cancelada(), qPrintable(escuta.erro));
+    QVERIFY2(ms >= teto - 100 && ms < teto + 4000, qPrintable(QString::number(ms)));
+    QCOMPARE(executor.limiteVigiaMs(), qint64(teto));
+
+    // A good run sets the limit from its time; then every cancel in a row doubles the next one, up to
+    // the ceiling, and every run after a cancel attaches anew.
+    lento(false);
+    rodar();
+    QCOMPARE(escuta.eventos.last(), QStringLiteral("concluido"));
+    QCOMPARE(s_reconexoes.load(), 1);
+    qint64 limite = executor.limiteVigiaMs();
+    QVERIFY2(limite >= piso && limite < teto / 2, qPrintable(QString::number(limite)));
+    lento(true);
+    for (int vez = 1; vez <= 3; ++vez) {
+        ms = rodar();
+        QVERIFY2(cancelada(), qPrintable(escuta.erro));
+        QVERIFY2(ms >= limite - 100 && ms < limite + 4000, qPrintable(QStringLiteral("%1 of %2").arg(ms).arg(limite)));
+        QCOMPARE(s_reconexoes.load(), vez);
+        const qint64 seguinte = executor.limiteVigiaMs();
+        QCOMPARE(seguinte, std::min<qint64>(2 * limite, teto));
+        limite = seguinte;
+    }
+    QCOMPARE(limite, qint64(teto));
+    lento(false);
+    rodar();
+    QCOMPARE(escuta.eventos.last(), QStringLiteral("concluido"));
+    QCOMPARE(s_reconexoes.load(), 4);
+    QVERIFY(executor.limiteVigiaMs() < teto / 2);
 }
 
 QTEST_GUILESS_MAIN(tst_ExecutorDistribuicao)
