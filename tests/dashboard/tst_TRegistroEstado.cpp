@@ -176,7 +176,12 @@ private slots:
             s_linhas.clear();
         }
         m_anterior = qInstallMessageHandler(&tst_TRegistroEstado::capturar);
-        auto restaurar = qScopeGuard([this] { qInstallMessageHandler(m_anterior); });
+        // The lines go with the handler: the next test looks for its own.
+        auto restaurar = qScopeGuard([this] {
+            qInstallMessageHandler(m_anterior);
+            const QMutexLocker trava(&s_trava);
+            s_linhas.clear();
+        });
         TRegistroEstado registro;
         registro.dadosAntigos(true, lidosEm);
         registro.dadosAntigos(true, lidosEm);
