@@ -6,6 +6,7 @@
 #include "pages/TAparencia.h"
 #include "pages/TConstrutorPagina.h"
 #include "pages/TModeloPagina.h"
+#include "pages/TTipoLinha.h"
 
 #include <QCryptographicHash>
 #include <QLocale>
@@ -16,37 +17,21 @@ QByteArray cor(const QColor& c)
     return Json::texto(c.name());
 }
 
-/// The row kinds the page colours by; the same decision as the grid's colours.
-QByteArray tipoDaLinha(const TLinhaPagina& linha, TDataHora dataReferencia)
+/// A kind's name as a JSON string (no character of it needs escaping).
+QByteArray nomeJson(TTipoLinha tipo)
 {
-    const QColor fundo = TModeloPagina::CorFundo(linha, dataReferencia);
-    if (fundo == TAparencia::azulEscuro)
-        return QByteArrayLiteral("\"total\"");
-    if (fundo == TAparencia::vermelho)
-        return QByteArrayLiteral("\"atrasada\"");
-    if (fundo == TAparencia::amarelo)
-        return QByteArrayLiteral("\"hoje\"");
-    return QByteArrayLiteral("\"comum\"");
+    const QLatin1StringView nome = TTiposLinha::aparencia(tipo).Nome;
+    return '"' + QByteArray(nome.data(), nome.size()) + '"';
 }
 
-QByteArray coresDosTipos(TDataHora referencia)
+QByteArray coresDosTipos()
 {
-    // One row of each kind, coloured by the grid's own rule: the page gets the window's colours.
-    TLinhaPagina total;
-    total.PROG = TLinhaPagina::progTotal;
-    TLinhaPagina atrasada;
-    atrasada.DATA = referencia.somarDias(-1);
-    atrasada.PEND = { TPares(1) };
-    TLinhaPagina hoje = atrasada;
-    hoje.DATA = referencia;
-    TLinhaPagina comum;
     QByteArray s = "{";
-    const std::pair<const char*, const TLinhaPagina*> tipos[]
-        = { { "total", &total }, { "atrasada", &atrasada }, { "hoje", &hoje }, { "comum", &comum } };
-    for (const auto& [nome, linha] : tipos) {
-        const QColor fundo = TModeloPagina::CorFundo(*linha, referencia);
-        s += '"' + QByteArray(nome) + "\":{\"fundo\":" + cor(fundo.isValid() ? fundo : TAparencia::branco)
-            + ",\"texto\":" + cor(TModeloPagina::CorTexto(*linha, referencia)) + "},";
+    for (TTipoLinha tipo : TTiposLinha::todos) {
+        const TAparenciaLinha& a = TTiposLinha::aparencia(tipo);
+        // The grid's own background is white on the page too.
+        s += nomeJson(tipo) + ":{\"fundo\":" + cor(a.Fundo.isValid() ? a.Fundo : TAparencia::branco)
+            + ",\"texto\":" + cor(a.Texto) + "},";
     }
     s += "\"faixa\":{\"fundo\":" + cor(TAparencia::azulEscuro) + ",\"texto\":" + cor(TAparencia::branco)
         + "},\"ambar\":{\"fundo\":" + cor(TAparencia::ambar) + ",\"texto\":" + cor(Qt::black) + "}}";
@@ -122,7 +107,7 @@ void TInstantaneoWeb::serializar(TDataHora dataReferencia, const QDateTime& atua
         + Json::texto(
             QStringLiteral("Atualizado às %1").arg(QLocale().toString(atualizadoEm.time(), QLocale::ShortFormat)));
     s += ",\"periodo\":" + Json::texto(periodo);
-    s += ",\"cores\":" + coresDosTipos(dataReferencia);
+    s += ",\"cores\":" + coresDosTipos();
     s += ",\"setores\":[";
     bool primeiroSetor = true;
     for (const Setor& setor : m_setores) {
@@ -140,8 +125,7 @@ void TInstantaneoWeb::serializar(TDataHora dataReferencia, const QDateTime& atua
             s += (c ? "," : "") + Json::texto(TModeloPagina::Titulo(p, c));
         s += "],\"linhas\":[";
         for (int l = 0; l < int(p.Linhas.size()); ++l) {
-            s += (l ? ",{\"tipo\":" : "{\"tipo\":") + tipoDaLinha(p.Linhas[size_t(l)], p.DataReferencia)
-                + ",\"textos\":[";
+            s += (l ? ",{\"tipo\":" : "{\"tipo\":") + nomeJson(p.Linhas[size_t(l)].Tipo) + ",\"textos\":[";
             for (int c = 0; c < colunas; ++c)
                 s += (c ? "," : "") + Json::texto(TModeloPagina::Texto(p, l, c));
             s += "]}";
