@@ -1,6 +1,6 @@
 #include "TRotacaoSetores.h"
 
-#include "core/OrdemDosCodigos.h"
+#include "engine/OrdemDosSetores.h"
 
 #include <algorithm>
 
@@ -38,7 +38,7 @@ void TRotacaoSetores::Carregar(std::vector<TSetor> setores, TDataHora dataRefere
     // Gone: the rotation goes on where the sector would stand in the new order. Past the last sector the
     // cycle starts again, with the summary when it is on.
     const auto depois = std::find_if(
-        m_setores.begin(), m_setores.end(), [this](const TSetor& s) { return OrdemDosCodigos()(m_codigo, s.SETOR); });
+        m_setores.begin(), m_setores.end(), [this](const TSetor& s) { return OrdemDosSetores()(m_codigo, s.SETOR); });
     m_setorSumiu = true;
     if (depois == m_setores.end() && m_comResumo) {
         m_naResumo = true;
