@@ -111,17 +111,6 @@ TResumoFabrica TResumoFabrica::Montar(const std::vector<TSetor>& setores, TDataH
     return resumo;
 }
 
-TResumoFabrica TResumoFabrica::DasPaginas(const std::vector<const TPaginaSetor*>& paginas, TDataHora dataReferencia)
-{
-    TResumoFabrica resumo = vazio(dataReferencia);
-    for (const TPaginaSetor* pagina : paginas) {
-        const TLinhaResumo linha = DaPagina(*pagina);
-        somar(resumo.Fabrica, linha);
-        resumo.Setores.push_back(linha);
-    }
-    return resumo;
-}
-
 double TResumoFabrica::maximoBarra() const
 {
     double maximo = 0;

@@ -4,7 +4,6 @@
 #include "core/TErro.h"
 #include "pages/PintarResumo.h"
 #include "pages/TAparencia.h"
-#include "pages/TConstrutorPagina.h"
 #include "pages/TModeloPagina.h"
 #include "pages/TTipoLinha.h"
 
@@ -67,32 +66,39 @@ QByteArray resumoJson(const TResumoFabrica& r)
 }
 } // namespace
 
-std::shared_ptr<const TInstantaneoWeb> TInstantaneoWeb::montar(quint64 numero, const std::vector<TSetor>& setores,
-    TDataHora dataReferencia, const QDateTime& atualizadoEm, const QString& periodo)
+std::shared_ptr<const TInstantaneoWeb> TInstantaneoWeb::montar(quint64 numero,
+    std::shared_ptr<const TInstantaneoPaginas> paginas, const QDateTime& atualizadoEm, const QString& periodo)
 {
     auto instantaneo = std::make_shared<TInstantaneoWeb>();
     instantaneo->m_numero = numero;
-    instantaneo->m_setores.reserve(setores.size());
-    TConstrutorPagina construtor;
-    for (const TSetor& setor : setores) {
+    instantaneo->m_paginas = std::move(paginas);
+    const TInstantaneoPaginas& p = *instantaneo->m_paginas;
+    instantaneo->m_setores.reserve(p.setores().size());
+    bool todas = true;
+    for (int i = 0; i < p.quantidade(); ++i) {
+        const TSetor& setor = p.setores()[size_t(i)];
         Setor s;
         s.codigo = setor.SETOR;
         s.descricao = setor.descricaoExibida();
         try {
-            s.pagina = construtor.MontarSetor(setor, dataReferencia.semHora());
+            s.pagina = p.pagina(i);
         } catch (const TErro& e) {
-            s.pagina.Cabecalho = QStringLiteral("SETOR: %1-%2").arg(setor.codigoExibido(), setor.descricaoExibida());
+            auto cabecalho = std::make_shared<TPaginaSetor>();
+            cabecalho->Cabecalho = QStringLiteral("SETOR: %1-%2").arg(setor.codigoExibido(), setor.descricaoExibida());
+            s.pagina = std::move(cabecalho);
             s.erro = e.texto();
+            todas = false;
         }
         instantaneo->m_setores.push_back(std::move(s));
     }
-    std::vector<const TPaginaSetor*> paginas;
-    for (const Setor& s : instantaneo->m_setores)
-        if (s.erro.isEmpty())
-            paginas.push_back(&s.pagina);
-    if (paginas.size() == instantaneo->m_setores.size())
-        instantaneo->m_resumo = TResumoFabrica::DasPaginas(paginas, dataReferencia);
-    instantaneo->serializar(dataReferencia.semHora(), atualizadoEm, periodo);
+    // With a page missing its sums would be wrong.
+    if (todas) {
+        try {
+            instantaneo->m_resumo = *p.resumo();
+        } catch (const TErro&) {
+        }
+    }
+    instantaneo->serializar(p.DataReferencia(), atualizadoEm, periodo);
     return instantaneo;
 }
 
@@ -111,7 +117,7 @@ void TInstantaneoWeb::serializar(TDataHora dataReferencia, const QDateTime& atua
     s += ",\"setores\":[";
     bool primeiroSetor = true;
     for (const Setor& setor : m_setores) {
-        const TPaginaSetor& p = setor.pagina;
+        const TPaginaSetor& p = *setor.pagina;
         if (!primeiroSetor)
             s += ',';
         primeiroSetor = false;

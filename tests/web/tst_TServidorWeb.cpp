@@ -531,7 +531,7 @@ private slots:
             QStringLiteral("/api/telas.json?largura=%1&altura=%2").arg(tamanho.width()).arg(tamanho.height()).toUtf8());
         QCOMPARE(r.status, 200);
         const QJsonObject j = json(r);
-        const TPaginaSetor& pagina = servidor.publicacao().instantaneo()->setores().front().pagina;
+        const TPaginaSetor& pagina = *servidor.publicacao().instantaneo()->setores().front().pagina;
         // The window's layout for a client area of the browser's size: the same screenfuls, sizes and widths.
         const TDisposicaoPagina d = DisporPagina(pagina, tamanho);
         QCOMPARE(j.value(QStringLiteral("janela")).toObject().value(QStringLiteral("faixa")).toInt(),
