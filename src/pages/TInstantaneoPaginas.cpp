@@ -53,11 +53,18 @@ std::shared_ptr<const TPaginaSetor> TInstantaneoPaginas::pagina(int indice) cons
 std::shared_ptr<const TDisposicaoPagina> TInstantaneoPaginas::disposicao(int indice, QSize area) const
 {
     TEntrada& entrada = m_entradas[size_t(indice)];
-    const std::lock_guard trava(entrada.trava);
-    const std::shared_ptr<const TPaginaSetor> p = paginaTravada(entrada, indice);
-    if (auto d = entrada.disposicoes.achar(area))
-        return d;
+    std::shared_ptr<const TPaginaSetor> p;
+    {
+        const std::lock_guard trava(entrada.trava);
+        p = paginaTravada(entrada, indice);
+        if (auto d = entrada.disposicoes.achar(area))
+            return d;
+    }
+    // Laid out outside the lock: the window never waits for a browser's size.
     auto d = std::make_shared<const TDisposicaoPagina>(DisporPagina(*p, area));
+    const std::lock_guard trava(entrada.trava);
+    if (auto outra = entrada.disposicoes.achar(area))
+        return outra;
     entrada.disposicoes.guardar(area, d);
     return d;
 }
@@ -97,11 +104,17 @@ std::shared_ptr<const TResumoFabrica> TInstantaneoPaginas::resumo() const
 
 std::shared_ptr<const TDisposicaoResumo> TInstantaneoPaginas::disposicaoResumo(QSize area) const
 {
-    const std::lock_guard trava(m_resumo->trava);
-    const std::shared_ptr<const TResumoFabrica> r = resumoTravado();
-    if (auto d = m_resumo->disposicoes.achar(area))
-        return d;
+    std::shared_ptr<const TResumoFabrica> r;
+    {
+        const std::lock_guard trava(m_resumo->trava);
+        r = resumoTravado();
+        if (auto d = m_resumo->disposicoes.achar(area))
+            return d;
+    }
     auto d = std::make_shared<const TDisposicaoResumo>(DisporResumo(*r, area));
+    const std::lock_guard trava(m_resumo->trava);
+    if (auto outra = m_resumo->disposicoes.achar(area))
+        return outra;
     m_resumo->disposicoes.guardar(area, d);
     return d;
 }

@@ -19,7 +19,8 @@
 ///
 /// A page is built the first time any face asks for it and kept; a page that cannot be built gives the same
 /// TErro every time. Safe to share between threads (the web builds its pages on its own): each sector has its
-/// own lock, so a face waits at most for the build of the page it asks for.
+/// own lock, held while its page is built but not while it is laid out, so a face waits at most for the build
+/// of the page it asks for.
 class TInstantaneoPaginas
 {
 public:
@@ -49,10 +50,11 @@ public:
     TTelaSetor telaResumo(int tela, QSize area) const;
 
 private:
-    /// The last few areas a page was laid out for: the window's, and those of the browsers that asked.
+    /// The last few areas a page was laid out for: the window's, and those of the browsers that asked (a
+    /// handful per factory).
     template<typename T> struct TDisposicoes
     {
-        static constexpr size_t maximo = 4;
+        static constexpr size_t maximo = 8;
         std::vector<std::pair<QSize, std::shared_ptr<const T>>> porArea;
         std::shared_ptr<const T> achar(QSize area) const;
         void guardar(QSize area, std::shared_ptr<const T> disposicao);
