@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OrdemDosSetores.h"
 #include "TLinhaPendencia.h"
 #include "TResultadoDistribuicao.h"
 #include "core/OrdemDosCodigos.h"
@@ -28,7 +29,7 @@ public:
 
     void Acumular(const TLinhaPendencia& linha);
 
-    /// The sectors with pairs pending, in OrdemDosCodigos, their details and soles sorted; the
+    /// The sectors with pairs pending, in OrdemDosSetores, their details and soles sorted; the
     /// accumulation is left empty.
     std::vector<TSetor> SetoresComPendencia();
 
@@ -52,5 +53,5 @@ private:
     bool m_comListaDeSetores;
     TSoladoDoProduto m_soladoDoProduto;
     TTotalDoPrograma m_totalDoPrograma;
-    std::map<QString, TSetorEmMontagem, OrdemDosCodigos> m_setores;
+    std::map<QString, TSetorEmMontagem, OrdemDosSetores> m_setores;
 };

@@ -64,7 +64,7 @@ struct TResultadoDistribuicao
     /// gave day counts).
     TDataHora DataSaidaInicial;
     TDataHora DataSaidaFinal;
-    /// Ordered by SETOR in OrdemDosCodigos; every sector has at least one detail row with pending pairs.
+    /// Ordered by SETOR in OrdemDosSetores; every sector has at least one detail row with pending pairs.
     std::vector<TSetor> setores;
     /// What went wrong without failing the run (a trace file that could not be written).
     QStringList avisos;

@@ -2,8 +2,8 @@
 
 #include "gui/TCabecalhoGrade.h"
 #include "gui/TDelegadoCelula.h"
-#include "gui/TVisaoResumo.h"
 #include "gui/TMarcaPausa.h"
+#include "gui/TVisaoResumo.h"
 #include "pages/TAparencia.h"
 #include "pages/TModeloPagina.h"
 
@@ -128,6 +128,10 @@ void TVisaoPagina::exibir(const TTelaSetor& tela)
     m_mensagem->hide();
     m_resumo->hide();
     m_grDados->show();
+    // The grid's viewport follows a new title height only at its next layout, which the window's event loop
+    // runs before it paints; a picture taken at once (the export) would have the taller titles over the first
+    // row. Laid out now, every grab shows the rows the window shows.
+    m_grDados->doItemsLayout();
 }
 
 void TVisaoPagina::exibirResumo(const TTelaSetor& tela)

@@ -6,8 +6,8 @@
 #include "gui/TVisaoPagina.h"
 #include "main/TSinaisParada.h"
 #include "pages/TAparencia.h"
-#include "pages/TConstrutorPagina.h"
 #include "pages/TExportacaoPagina.h"
+#include "pages/TInstantaneoPaginas.h"
 #include "settings/GravarPorTroca.h"
 #include "settings/TParametros.h"
 
@@ -81,8 +81,9 @@ TVisaoPagina& desenharComoNaJanela(QWidget& moldura)
     return *visao;
 }
 
-/// The screenful on view as a picture stamped with the refresh's time, encoded in memory first as the sector
-/// pages' pictures are.
+/// The screenful on view as a picture stamped with the refresh's time. Encoded in memory first: a PNG writer
+/// that meets a full disk half-way loses its copy of the picture, while a failed write of finished bytes is
+/// only a failed write.
 bool gravarPng(const QString& caminho, TVisaoPagina& visao, const QDateTime& atualizadoEm)
 {
     const QImage imagem
@@ -97,21 +98,17 @@ bool gravarPng(const QString& caminho, TVisaoPagina& visao, const QDateTime& atu
 }
 
 /// The factory's summary: its CSV and a picture per screenful, as the window shows it first in the rotation.
-bool gravarResumo(const QDir& pasta, const TRotacaoSetores& instantaneo, TVisaoPagina& visao,
+bool gravarResumo(const QDir& pasta, const TInstantaneoPaginas& paginas, TVisaoPagina& visao,
     const QDateTime& atualizadoEm, QStringList& escritos)
 {
-    TTelaSetor tela;
-    tela.Setor = -1;
-    tela.Resumo = std::make_shared<const TResumoFabrica>(
-        TResumoFabrica::Montar(instantaneo.setores(), instantaneo.DataReferencia()));
-    if (!gravar(pasta.filePath(TExportacaoPagina::NomeCsvResumo()), TExportacaoPagina::ConteudoCsvResumo(*tela.Resumo)))
+    if (!gravar(pasta.filePath(TExportacaoPagina::NomeCsvResumo()),
+            TExportacaoPagina::ConteudoCsvResumo(*paginas.resumo())))
         return false;
     escritos << TExportacaoPagina::NomeCsvResumo();
-    tela.DisposicaoResumo = std::make_shared<const TDisposicaoResumo>(DisporResumo(*tela.Resumo, TelaProjeto));
-    tela.Telas = tela.DisposicaoResumo->quantidadeTelas();
-    for (tela.Tela = 1; tela.Tela <= tela.Telas; ++tela.Tela) {
-        visao.exibir(tela);
-        const QString png = TExportacaoPagina::NomePngResumo(tela.Tela);
+    const int telas = paginas.disposicaoResumo(TelaProjeto)->quantidadeTelas();
+    for (int tela = 1; tela <= telas; ++tela) {
+        visao.exibir(paginas.telaResumo(tela, TelaProjeto));
+        const QString png = TExportacaoPagina::NomePngResumo(tela);
         if (!gravarPng(pasta.filePath(png), visao, atualizadoEm))
             return false;
         escritos << png;
@@ -167,47 +164,34 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
     if (!sucesso || falhou)
         return 1;
 
-    const TRotacaoSetores& instantaneo = painel.cdsProducao();
+    // The pages the window turns through, cut for the design's screen.
+    const std::shared_ptr<const TInstantaneoPaginas> paginas = painel.cdsProducao().paginas();
     QWidget moldura;
     TVisaoPagina& visao = desenharComoNaJanela(moldura);
-    const int quantidade = int(instantaneo.setores().size());
-    TConstrutorPagina construtor;
+    const int quantidade = paginas->quantidade();
     QStringList escritos;
     const TParametros* configuracao = painel.Configuracao();
     if (configuracao && configuracao->RESUMO && quantidade > 0
-        && !gravarResumo(pasta, instantaneo, visao, painel.ultimaAtualizacao(), escritos))
+        && !gravarResumo(pasta, *paginas, visao, painel.ultimaAtualizacao(), escritos))
         return 1;
-    int posicao = 0;
-    for (const TSetor& setor : instantaneo.setores()) {
-        ++posicao;
-        TTelaSetor tela;
-        tela.Setor = posicao - 1;
-        tela.Pagina = std::make_shared<const TPaginaSetor>(construtor.MontarSetor(setor, instantaneo.DataReferencia()));
-        const QString csv = TExportacaoPagina::NomeCsv(posicao, quantidade, setor.codigoExibido());
+    for (int indice = 0; indice < quantidade; ++indice) {
+        const int posicao = indice + 1;
+        const QString codigo = paginas->setores()[size_t(indice)].codigoExibido();
+        const QString csv = TExportacaoPagina::NomeCsv(posicao, quantidade, codigo);
+        const std::shared_ptr<const TPaginaSetor> pagina = paginas->pagina(indice);
         if (sinais && TSinaisParada::recebido())
             return interrompido(TSinaisParada::recebido());
-        if (!gravar(pasta.filePath(csv), TExportacaoPagina::ConteudoCsv(*tela.Pagina)))
+        if (!gravar(pasta.filePath(csv), TExportacaoPagina::ConteudoCsv(*pagina)))
             return 1;
         escritos << csv;
-        // Every screenful, cut by the same rules as the window's at the window's size.
-        tela.Disposicao = std::make_shared<const TDisposicaoPagina>(DisporPagina(*tela.Pagina, TelaProjeto));
-        tela.Telas = tela.Disposicao->quantidadeTelas();
-        for (tela.Tela = 1; tela.Tela <= tela.Telas; ++tela.Tela) {
-            visao.exibir(tela);
-            const QString png = TExportacaoPagina::NomePng(posicao, quantidade, setor.codigoExibido(), tela.Tela);
-            const QImage imagem = TExportacaoPagina::CarimbarAtualizacao(
-                visao.grab().toImage(), visao.faixa()->geometry(), painel.ultimaAtualizacao());
+        // Every screenful, as the window's rotation shows them at the window's size.
+        const int telas = paginas->disposicao(indice, TelaProjeto)->quantidadeTelas();
+        for (int tela = 1; tela <= telas; ++tela) {
+            visao.exibir(paginas->tela(indice, tela, TelaProjeto));
+            const QString png = TExportacaoPagina::NomePng(posicao, quantidade, codigo, tela);
             if (sinais && TSinaisParada::recebido())
                 return interrompido(TSinaisParada::recebido());
-            // Encoded in memory first: a PNG writer that meets a full disk half-way loses its copy of the
-            // picture, while a failed write of finished bytes is only a failed write.
-            QByteArray bytes;
-            QBuffer memoria(&bytes);
-            if (!memoria.open(QIODevice::WriteOnly) || !imagem.save(&memoria, "PNG")) {
-                std::fprintf(stderr, "cannot encode the picture %s\n", qPrintable(png));
-                return 1;
-            }
-            if (!gravar(pasta.filePath(png), bytes))
+            if (!gravarPng(pasta.filePath(png), visao, painel.ultimaAtualizacao()))
                 return 1;
             escritos << png;
         }

@@ -2,6 +2,7 @@
 
 #include "pages/TAparencia.h"
 #include "pages/TResumoFabrica.h"
+#include "pages/TTipoLinha.h"
 
 #include <QColor>
 #include <QPoint>
@@ -10,9 +11,9 @@ class QPainter;
 
 /// The colours of the summary's bars, which its column titles repeat as their legend.
 namespace CoresResumo {
-/// The grid's red and yellow: overdue and due today read the same on the pages and on the summary.
-inline const QColor& atrasados = TAparencia::vermelho;
-inline const QColor& hoje = TAparencia::amarelo;
+/// The backgrounds of the overdue and today's rows: the two read the same on the pages and on the summary.
+inline const QColor& atrasados = TTiposLinha::aparencia(TTipoLinha::Atrasada).Fundo;
+inline const QColor& hoje = TTiposLinha::aparencia(TTipoLinha::DoDia).Fundo;
 /// Neutral: work that is not due yet.
 inline const QColor depois { 150, 155, 165 };
 } // namespace CoresResumo

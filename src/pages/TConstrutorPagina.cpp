@@ -37,6 +37,7 @@ const TPaginaSetor& TConstrutorPagina::MontarSetor(const TSetor& setor, TDataHor
     // Before the TOTAL row exists, so a program's totals can never land on it.
     SomarTotaisDosProgramas();
     IncluirLinhaTotal();
+    DecidirTipos();
 
     m_setor = nullptr;
     return m_cdsDados;
@@ -149,6 +150,29 @@ void TConstrutorPagina::IncluirLinhaTotal()
             total.PEND[size_t(numero - 1)] = qtde;
     }
     InserirOrdenada(std::move(total));
+}
+
+TTipoLinha TConstrutorPagina::TipoDaLinha(const TLinhaPagina& linha, TDataHora dataReferencia)
+{
+    if (linha.linhaTotal())
+        return TTipoLinha::Total;
+    if (linha.pendentesProprios() > 0) {
+        switch (PrazoDoDia(linha.DATA, dataReferencia)) {
+        case TPrazo::Atrasado:
+            return TTipoLinha::Atrasada;
+        case TPrazo::Hoje:
+            return TTipoLinha::DoDia;
+        case TPrazo::Depois:
+            break;
+        }
+    }
+    return TTipoLinha::Comum;
+}
+
+void TConstrutorPagina::DecidirTipos()
+{
+    for (TLinhaPagina& linha : m_cdsDados.Linhas)
+        linha.Tipo = TipoDaLinha(linha, m_dataReferencia);
 }
 
 TLinhaPagina& TConstrutorPagina::LinhaDe(TDataHora data, const QString& prog)

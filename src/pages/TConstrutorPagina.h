@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/TResultadoDistribuicao.h"
 #include "pages/TPaginaSetor.h"
 #include "pages/TPendAtrasados.h"
-#include "engine/TResultadoDistribuicao.h"
 
 #include <QHash>
 #include <utility>
@@ -33,6 +33,9 @@ public:
     QString ColunaDoSolado(const QString& descricao) const;
     /// The n of "PENDn" (1-based), 0 for any other field name.
     static int NumeroDaColuna(const QString& coluna);
+    /// A row's kind against the page's base date: TOTAL by its PROG; overdue or today's only while the row
+    /// itself still has pairs pending; any other row is an ordinary one.
+    static TTipoLinha TipoDaLinha(const TLinhaPagina& linha, TDataHora dataReferencia);
 
 private:
     void MontarCabecalho();
@@ -40,6 +43,7 @@ private:
     void SomarAtrasado(const TDetalhe& detalhe, const QString& coluna);
     void SomarTotaisDosProgramas();
     void IncluirLinhaTotal();
+    void DecidirTipos();
     /// The page row of (data, prog), appended in DATA;PROG order when missing.
     TLinhaPagina& LinhaDe(TDataHora data, const QString& prog);
     std::vector<TLinhaPagina>::iterator InserirOrdenada(TLinhaPagina linha);

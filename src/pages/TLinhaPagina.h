@@ -2,6 +2,7 @@
 
 #include "core/TDataHora.h"
 #include "core/TPares.h"
+#include "pages/TTipoLinha.h"
 
 #include <QString>
 #include <optional>
@@ -28,6 +29,8 @@ struct TLinhaPagina
     /// The row the page adds with the overdue pairs of its other rows. Its PROG is "TOTAL"; a program that
     /// is itself called TOTAL has that PROG too, but is pairs of its own.
     bool SomaDosAtrasados = false;
+    /// Decided by the page's builder against the page's base date (TConstrutorPagina::TipoDaLinha).
+    TTipoLinha Tipo = TTipoLinha::Comum;
 
     bool linhaTotal() const { return PROG == progTotal; }
     /// The row's own pending pairs: the sum of its sole cells. Unlike TOTAL_PEND, which a program

@@ -1,33 +1,10 @@
 #include "TModeloPagina.h"
 
-#include "pages/TAparencia.h"
+#include "pages/TTipoLinha.h"
 
 #include <QLocale>
 
 namespace {
-enum class TRegraCor
-{
-    Total,
-    Atrasada,
-    DoDia,
-    Comum
-};
-
-TRegraCor regraDaLinha(const TLinhaPagina& linha, TDataHora dataReferencia)
-{
-    if (linha.linhaTotal())
-        return TRegraCor::Total;
-    if (linha.pendentesProprios() > 0) {
-        const TDataHora dia = linha.DATA.semHora();
-        const TDataHora referencia = dataReferencia.semHora();
-        if (dia < referencia)
-            return TRegraCor::Atrasada;
-        if (dia == referencia)
-            return TRegraCor::DoDia;
-    }
-    return TRegraCor::Comum;
-}
-
 QString textoNumero(const std::optional<TPares>& valor, bool agrupado)
 {
     if (!valor)
@@ -114,11 +91,11 @@ QVariant TModeloPagina::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter | (index.column() < 2 ? Qt::AlignLeft : Qt::AlignRight));
     case Qt::BackgroundRole: {
-        const QColor cor = CorFundo(linha, m_pagina->DataReferencia);
+        const QColor& cor = TTiposLinha::aparencia(linha.Tipo).Fundo;
         return cor.isValid() ? QVariant(cor) : QVariant();
     }
     case Qt::ForegroundRole:
-        return CorTexto(linha, m_pagina->DataReferencia);
+        return TTiposLinha::aparencia(linha.Tipo).Texto;
     default:
         return {};
     }
@@ -201,32 +178,4 @@ QString TModeloPagina::FormatarGeral(const TPares& valor)
     if (texto.startsWith(u'-'))
         texto.replace(0, 1, local.negativeSign());
     return texto;
-}
-
-QColor TModeloPagina::CorFundo(const TLinhaPagina& linha, TDataHora dataReferencia)
-{
-    switch (regraDaLinha(linha, dataReferencia)) {
-    case TRegraCor::Total:
-        return TAparencia::azulEscuro;
-    case TRegraCor::Atrasada:
-        return TAparencia::vermelho;
-    case TRegraCor::DoDia:
-        return TAparencia::amarelo;
-    case TRegraCor::Comum:
-        break;
-    }
-    return {}; // the grid's own background
-}
-
-QColor TModeloPagina::CorTexto(const TLinhaPagina& linha, TDataHora dataReferencia)
-{
-    switch (regraDaLinha(linha, dataReferencia)) {
-    case TRegraCor::Total:
-    case TRegraCor::Atrasada:
-        return TAparencia::branco;
-    case TRegraCor::DoDia:
-    case TRegraCor::Comum:
-        break;
-    }
-    return TAparencia::vermelho;
 }

@@ -9,8 +9,8 @@
 
 /// The grid's view of a sector page: columns DATA, PROG, the three program totals, then one column per
 /// sole titled with its description. Display texts are those the grid shows (locale formats of the
-/// default QLocale); the row colours come through the background and foreground roles, decided per row
-/// against the page's base date.
+/// default QLocale); the row colours come through the background and foreground roles, from the row's kind
+/// (TTipoLinha.h).
 class TModeloPagina : public QAbstractTableModel
 {
     Q_OBJECT
@@ -49,9 +49,6 @@ public:
     static QString FormatarAgrupado(const TPares& valor);
     /// General number format: no digit grouping, the exact decimals only when there are any.
     static QString FormatarGeral(const TPares& valor);
-
-    static QColor CorFundo(const TLinhaPagina& linha, TDataHora dataReferencia);
-    static QColor CorTexto(const TLinhaPagina& linha, TDataHora dataReferencia);
 
 private:
     void exibir(std::shared_ptr<const TPaginaSetor> pagina, int primeira, int linhas, std::vector<int> solados,

@@ -1,6 +1,7 @@
 #include "TResumoFabrica.h"
 
 #include "core/TErro.h"
+#include "pages/TTipoLinha.h"
 
 #include <QHash>
 #include <algorithm>
@@ -24,6 +25,22 @@ TResumoFabrica vazio(TDataHora dataReferencia)
     return resumo;
 }
 
+/// Pairs by the same rule as the rows' kinds: overdue, today's, later.
+void somarNoPrazo(TLinhaResumo& linha, TDataHora dia, TDataHora dataReferencia, const TPares& pares)
+{
+    switch (PrazoDoDia(dia, dataReferencia)) {
+    case TPrazo::Atrasado:
+        linha.Atrasados += pares;
+        break;
+    case TPrazo::Hoje:
+        linha.Hoje += pares;
+        break;
+    case TPrazo::Depois:
+        linha.Depois += pares;
+        break;
+    }
+}
+
 // Bars are proportions: the one place where a count becomes a double.
 double positivo(const TPares& valor)
 {
@@ -37,19 +54,9 @@ TLinhaResumo TResumoFabrica::DaPagina(const TPaginaSetor& pagina)
     r.Codigo = pagina.CodigoSetor;
     r.Descricao = pagina.DescricaoSetor;
     r.Setor = pagina.CodigoSetor + QLatin1Char('-') + pagina.DescricaoSetor;
-    const TDataHora referencia = pagina.DataReferencia.semHora();
-    for (const TLinhaPagina& linha : pagina.Linhas) {
-        if (linha.SomaDosAtrasados)
-            continue;
-        const TPares pares = linha.pendentesProprios();
-        const TDataHora dia = linha.DATA.semHora();
-        if (dia < referencia)
-            r.Atrasados += pares;
-        else if (dia == referencia)
-            r.Hoje += pares;
-        else
-            r.Depois += pares;
-    }
+    for (const TLinhaPagina& linha : pagina.Linhas)
+        if (!linha.SomaDosAtrasados)
+            somarNoPrazo(r, linha.DATA, pagina.DataReferencia, linha.pendentesProprios());
     return r;
 }
 
@@ -88,16 +95,8 @@ TLinhaResumo TResumoFabrica::DoSetor(const TSetor& setor, TDataHora dataReferenc
     r.Codigo = setor.codigoExibido();
     r.Descricao = setor.descricaoExibida();
     r.Setor = r.Codigo + QLatin1Char('-') + r.Descricao;
-    const TDataHora referencia = dataReferencia.semHora();
-    for (const auto& [chave, celula] : celulas) {
-        const TDataHora dia = celula.first.semHora();
-        if (dia < referencia)
-            r.Atrasados += celula.second;
-        else if (dia == referencia)
-            r.Hoje += celula.second;
-        else
-            r.Depois += celula.second;
-    }
+    for (const auto& [chave, celula] : celulas)
+        somarNoPrazo(r, celula.first, dataReferencia, celula.second);
     return r;
 }
 
@@ -106,17 +105,6 @@ TResumoFabrica TResumoFabrica::Montar(const std::vector<TSetor>& setores, TDataH
     TResumoFabrica resumo = vazio(dataReferencia);
     for (const TSetor& setor : setores) {
         const TLinhaResumo linha = DoSetor(setor, resumo.DataReferencia);
-        somar(resumo.Fabrica, linha);
-        resumo.Setores.push_back(linha);
-    }
-    return resumo;
-}
-
-TResumoFabrica TResumoFabrica::DasPaginas(const std::vector<const TPaginaSetor*>& paginas, TDataHora dataReferencia)
-{
-    TResumoFabrica resumo = vazio(dataReferencia);
-    for (const TPaginaSetor* pagina : paginas) {
-        const TLinhaResumo linha = DaPagina(*pagina);
         somar(resumo.Fabrica, linha);
         resumo.Setores.push_back(linha);
     }

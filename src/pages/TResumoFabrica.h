@@ -47,10 +47,9 @@ struct TResumoFabrica
     /// tens of milliseconds): each cell as the page builder fills it, summed by date. Throws TErro where the
     /// page's build would (a sole that is not in the sector's list).
     static TLinhaResumo DoSetor(const TSetor& setor, TDataHora dataReferencia);
-    /// Every sector's line of the snapshot with `dataReferencia`, and the factory's total.
+    /// Every sector's line of the snapshot with `dataReferencia`, and the factory's total: the summary's one
+    /// builder (TInstantaneoPaginas holds the one of each snapshot).
     static TResumoFabrica Montar(const std::vector<TSetor>& setores, TDataHora dataReferencia);
-    /// The summary of pages already built (in the snapshot's order).
-    static TResumoFabrica DasPaginas(const std::vector<const TPaginaSetor*>& paginas, TDataHora dataReferencia);
 
     /// What a full bar stands for: the largest sector's pairs, counting only its parts above zero (a part
     /// below zero has no length; its number still shows it). 0 when no sector has any.

@@ -1,6 +1,6 @@
 #include "TRotacaoSetores.h"
 
-#include "core/OrdemDosCodigos.h"
+#include "engine/OrdemDosSetores.h"
 
 #include <algorithm>
 
@@ -22,15 +22,14 @@ QString semZerosAEsquerda(const QString& codigo)
 
 void TRotacaoSetores::Carregar(std::vector<TSetor> setores, TDataHora dataReferencia)
 {
-    m_setores = std::move(setores);
-    m_dataReferencia = dataReferencia.semHora();
-    esquecerPaginas();
+    m_paginas = std::make_shared<const TInstantaneoPaginas>(std::move(setores), dataReferencia);
     m_indice = -1;
     m_setorSumiu = false;
-    if (m_naResumo || m_codigo.isEmpty() || m_setores.empty())
+    const std::vector<TSetor>& novos = m_paginas->setores();
+    if (m_naResumo || m_codigo.isEmpty() || novos.empty())
         return;
-    for (int i = 0; i < int(m_setores.size()); ++i) {
-        if (m_setores[size_t(i)].SETOR == m_codigo) {
+    for (int i = 0; i < int(novos.size()); ++i) {
+        if (novos[size_t(i)].SETOR == m_codigo) {
             m_indice = i;
             return;
         }
@@ -38,14 +37,14 @@ void TRotacaoSetores::Carregar(std::vector<TSetor> setores, TDataHora dataRefere
     // Gone: the rotation goes on where the sector would stand in the new order. Past the last sector the
     // cycle starts again, with the summary when it is on.
     const auto depois = std::find_if(
-        m_setores.begin(), m_setores.end(), [this](const TSetor& s) { return OrdemDosCodigos()(m_codigo, s.SETOR); });
+        novos.begin(), novos.end(), [this](const TSetor& s) { return OrdemDosSetores()(m_codigo, s.SETOR); });
     m_setorSumiu = true;
-    if (depois == m_setores.end() && m_comResumo) {
+    if (depois == novos.end() && m_comResumo) {
         m_naResumo = true;
         m_codigo.clear();
         return;
     }
-    m_indice = depois == m_setores.end() ? 0 : int(depois - m_setores.begin());
+    m_indice = depois == novos.end() ? 0 : int(depois - novos.begin());
 }
 
 void TRotacaoSetores::Carregar(TResultadoDistribuicao resultado)
@@ -61,58 +60,18 @@ void TRotacaoSetores::definirResumo(bool ligado)
     if (!ligado && m_naResumo) {
         // The summary on screen is gone: the rotation goes on at the first sector.
         m_naResumo = false;
-        m_indice = m_setores.empty() ? -1 : 0;
+        m_indice = vazia() ? -1 : 0;
         m_setorSumiu = m_indice == 0;
     }
 }
 
 bool TRotacaoSetores::AcompanharDia(TDataHora hoje)
 {
-    if (hoje.vazia() || m_setores.empty() || !(m_dataReferencia < hoje.semHora()))
+    if (hoje.vazia() || vazia() || !(DataReferencia() < hoje.semHora()))
         return false;
-    m_dataReferencia = hoje.semHora();
-    esquecerPaginas();
+    // The same sectors, their pages built again with the new base date.
+    m_paginas = std::make_shared<const TInstantaneoPaginas>(m_paginas->setores(), hoje);
     return true;
-}
-
-void TRotacaoSetores::esquecerPaginas()
-{
-    m_indicePagina = -1;
-    m_pagina.reset();
-    m_disposicao.reset();
-    m_resumo.reset();
-    m_disposicaoResumo.reset();
-}
-
-void TRotacaoSetores::prepararPagina(int indice, QSize area)
-{
-    if (m_indicePagina != indice || !m_pagina) {
-        m_pagina.reset();
-        m_disposicao.reset();
-        m_construtor.MontarSetor(m_setores[size_t(indice)], m_dataReferencia);
-        m_pagina = std::make_shared<const TPaginaSetor>(m_construtor.retirarPagina());
-        m_indicePagina = indice;
-    }
-    if (!m_disposicao || m_areaDisposicao != area) {
-        m_disposicao = std::make_shared<const TDisposicaoPagina>(DisporPagina(*m_pagina, area));
-        m_areaDisposicao = area;
-    }
-}
-
-std::shared_ptr<const TResumoFabrica> TRotacaoSetores::resumo()
-{
-    if (!m_resumo)
-        m_resumo = std::make_shared<const TResumoFabrica>(TResumoFabrica::Montar(m_setores, m_dataReferencia));
-    return m_resumo;
-}
-
-void TRotacaoSetores::prepararResumo(QSize area)
-{
-    resumo();
-    if (!m_disposicaoResumo || m_areaResumo != area) {
-        m_disposicaoResumo = std::make_shared<const TDisposicaoResumo>(DisporResumo(*m_resumo, area));
-        m_areaResumo = area;
-    }
 }
 
 int TRotacaoSetores::paginaAtual() const
@@ -124,36 +83,28 @@ int TRotacaoSetores::paginaAtual() const
 
 int TRotacaoSetores::telasDaPagina(int pagina, QSize area)
 {
-    if (ehResumo(pagina)) {
-        prepararResumo(area);
-        return m_disposicaoResumo->quantidadeTelas();
-    }
-    prepararPagina(pagina - paginaDoSetor(0), area);
-    return m_disposicao->quantidadeTelas();
+    if (ehResumo(pagina))
+        return m_paginas->disposicaoResumo(area)->quantidadeTelas();
+    return m_paginas->disposicao(pagina - paginaDoSetor(0), area)->quantidadeTelas();
 }
 
 TTelaSetor TRotacaoSetores::mostrar(int pagina, int tela, QSize area)
 {
-    TTelaSetor t;
     // Laid out first: a build that fails leaves the place as it was.
-    t.Telas = telasDaPagina(pagina, area);
-    t.Tela = tela < 0 ? t.Telas : std::clamp(tela, 1, t.Telas);
     if (ehResumo(pagina)) {
-        t.Setor = -1;
-        t.Resumo = m_resumo;
-        t.DisposicaoResumo = m_disposicaoResumo;
+        TTelaSetor t = m_paginas->telaResumo(tela, area);
         m_naResumo = true;
         m_codigo.clear();
         m_indice = -1;
-    } else {
-        const int indice = pagina - paginaDoSetor(0);
-        t.Setor = indice;
-        t.Pagina = m_pagina;
-        t.Disposicao = m_disposicao;
-        m_naResumo = false;
-        m_codigo = m_setores[size_t(indice)].SETOR;
-        m_indice = indice;
+        m_tela = t.Tela;
+        m_setorSumiu = false;
+        return t;
     }
+    const int indice = pagina - paginaDoSetor(0);
+    TTelaSetor t = m_paginas->tela(indice, tela, area);
+    m_naResumo = false;
+    m_codigo = m_paginas->setores()[size_t(indice)].SETOR;
+    m_indice = indice;
     m_tela = t.Tela;
     m_setorSumiu = false;
     return t;
@@ -161,7 +112,7 @@ TTelaSetor TRotacaoSetores::mostrar(int pagina, int tela, QSize area)
 
 std::optional<TTelaSetor> TRotacaoSetores::Avancar(QSize areaCliente)
 {
-    if (m_setores.empty())
+    if (vazia())
         return std::nullopt;
     const int atual = paginaAtual();
     if (atual < 0)
@@ -175,7 +126,7 @@ std::optional<TTelaSetor> TRotacaoSetores::Avancar(QSize areaCliente)
 
 std::optional<TTelaSetor> TRotacaoSetores::Recuar(QSize areaCliente)
 {
-    if (m_setores.empty())
+    if (vazia())
         return std::nullopt;
     const int atual = paginaAtual();
     if (atual < 0)
@@ -188,7 +139,7 @@ std::optional<TTelaSetor> TRotacaoSetores::Recuar(QSize areaCliente)
 
 std::optional<TTelaSetor> TRotacaoSetores::SetorSeguinte(QSize areaCliente)
 {
-    if (m_setores.empty())
+    if (vazia())
         return std::nullopt;
     const int atual = paginaAtual();
     if (atual < 0)
@@ -198,7 +149,7 @@ std::optional<TTelaSetor> TRotacaoSetores::SetorSeguinte(QSize areaCliente)
 
 std::optional<TTelaSetor> TRotacaoSetores::SetorAnterior(QSize areaCliente)
 {
-    if (m_setores.empty())
+    if (vazia())
         return std::nullopt;
     const int atual = paginaAtual();
     if (atual < 0)
@@ -213,8 +164,9 @@ std::optional<TTelaSetor> TRotacaoSetores::IrPara(const QString& codigo, QSize a
     if (procurado.isEmpty())
         return std::nullopt;
     auto procurar = [this](auto&& igual) {
-        const auto it = std::find_if(m_setores.begin(), m_setores.end(), igual);
-        return it == m_setores.end() ? -1 : int(it - m_setores.begin());
+        const std::vector<TSetor>& setores = m_paginas->setores();
+        const auto it = std::find_if(setores.begin(), setores.end(), igual);
+        return it == setores.end() ? -1 : int(it - setores.begin());
     };
     int indice = procurar([&](const TSetor& s) { return s.SETOR.trimmed() == procurado; });
     if (indice < 0)
@@ -232,7 +184,7 @@ std::optional<TTelaSetor> TRotacaoSetores::IrPara(const QString& codigo, QSize a
 std::optional<TTelaSetor> TRotacaoSetores::Atual(QSize areaCliente)
 {
     const int atual = paginaAtual();
-    if (m_setores.empty() || atual < 0)
+    if (vazia() || atual < 0)
         return std::nullopt;
     return mostrar(atual, m_setorSumiu ? 1 : m_tela, areaCliente);
 }

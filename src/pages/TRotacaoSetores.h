@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/TResultadoDistribuicao.h"
-#include "pages/TConstrutorPagina.h"
+#include "pages/TInstantaneoPaginas.h"
 #include "pages/TResumoFabrica.h"
 #include "pages/TTelaSetor.h"
 
+#include <memory>
 #include <optional>
 
 /// The turn through the sectors of the snapshot, one screenful per rotation tick: every screenful of a
@@ -50,17 +51,20 @@ public:
     /// to it and the pages are built again with it, keeping the place on screen. Returns whether it moved.
     bool AcompanharDia(TDataHora hoje);
 
-    const std::vector<TSetor>& setores() const { return m_setores; }
-    TDataHora DataReferencia() const { return m_dataReferencia; }
-    bool vazia() const { return m_setores.empty(); }
+    const std::vector<TSetor>& setores() const { return m_paginas->setores(); }
+    TDataHora DataReferencia() const { return m_paginas->DataReferencia(); }
+    bool vazia() const { return m_paginas->vazio(); }
+    /// The pages of the snapshot and base date the rotation turns through: the export and the web read the
+    /// same ones. A new one with every load and every new day.
+    std::shared_ptr<const TInstantaneoPaginas> paginas() const { return m_paginas; }
     /// Whether a screenful has been shown (there is a place to keep).
     bool temLugar() const { return m_naResumo || !m_codigo.isEmpty(); }
     /// The summary of the snapshot (built once per snapshot and base date).
-    std::shared_ptr<const TResumoFabrica> resumo();
+    std::shared_ptr<const TResumoFabrica> resumo() const { return m_paginas->resumo(); }
 
 private:
     /// Pages in the cycle's order: the summary first when on, then the sectors.
-    int quantidadePaginas() const { return int(m_setores.size()) + (m_comResumo ? 1 : 0); }
+    int quantidadePaginas() const { return m_paginas->quantidade() + (m_comResumo ? 1 : 0); }
     int paginaDoSetor(int indice) const { return indice + (m_comResumo ? 1 : 0); }
     bool ehResumo(int pagina) const { return m_comResumo && pagina == 0; }
     /// The page of the place on screen (after a reload, where the place's sector would stand); -1: none yet.
@@ -69,13 +73,7 @@ private:
     /// Lays out page `pagina` at screenful `tela` (clamped; -1: the last), makes it the place and returns it.
     TTelaSetor mostrar(int pagina, int tela, QSize area);
 
-    /// The page of sector `indice` laid out for `area`, built or laid out again only when needed.
-    void prepararPagina(int indice, QSize area);
-    void prepararResumo(QSize area);
-    void esquecerPaginas();
-
-    std::vector<TSetor> m_setores;
-    TDataHora m_dataReferencia;
+    std::shared_ptr<const TInstantaneoPaginas> m_paginas = std::make_shared<const TInstantaneoPaginas>();
     bool m_comResumo = false;
     /// The place on screen: the summary, or a sector code (empty before the first screenful), and a screenful.
     bool m_naResumo = false;
@@ -85,13 +83,4 @@ private:
     int m_indice = -1;
     /// A reload found the place's sector gone: the rotation goes on at m_indice's first screenful.
     bool m_setorSumiu = false;
-
-    int m_indicePagina = -1;
-    std::shared_ptr<const TPaginaSetor> m_pagina;
-    QSize m_areaDisposicao;
-    std::shared_ptr<const TDisposicaoPagina> m_disposicao;
-    std::shared_ptr<const TResumoFabrica> m_resumo;
-    QSize m_areaResumo;
-    std::shared_ptr<const TDisposicaoResumo> m_disposicaoResumo;
-    TConstrutorPagina m_construtor;
 };

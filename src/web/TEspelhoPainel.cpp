@@ -53,10 +53,8 @@ void TEspelhoPainel::publicarSetores()
 {
     if (!m_servidor.ativo())
         return;
-    // A copy of the vector only: the texts inside are shared, not duplicated.
-    const TRotacaoSetores& instantaneo = m_painel.cdsProducao();
-    m_servidor.publicarSetores(
-        instantaneo.setores(), instantaneo.DataReferencia(), m_estado.ultimaBoa, m_painel.textoPeriodo());
+    // The rotation's own pages: each is built once, for the window and the browsers alike.
+    m_servidor.publicarPaginas(m_painel.cdsProducao().paginas(), m_estado.ultimaBoa, m_painel.textoPeriodo());
 }
 
 void TEspelhoPainel::publicarEstado()

@@ -4,8 +4,8 @@
 #include "core/TErro.h"
 #include "pages/PintarResumo.h"
 #include "pages/TAparencia.h"
-#include "pages/TConstrutorPagina.h"
 #include "pages/TModeloPagina.h"
+#include "pages/TTipoLinha.h"
 
 #include <QCryptographicHash>
 #include <QLocale>
@@ -16,37 +16,21 @@ QByteArray cor(const QColor& c)
     return Json::texto(c.name());
 }
 
-/// The row kinds the page colours by; the same decision as the grid's colours.
-QByteArray tipoDaLinha(const TLinhaPagina& linha, TDataHora dataReferencia)
+/// A kind's name as a JSON string (no character of it needs escaping).
+QByteArray nomeJson(TTipoLinha tipo)
 {
-    const QColor fundo = TModeloPagina::CorFundo(linha, dataReferencia);
-    if (fundo == TAparencia::azulEscuro)
-        return QByteArrayLiteral("\"total\"");
-    if (fundo == TAparencia::vermelho)
-        return QByteArrayLiteral("\"atrasada\"");
-    if (fundo == TAparencia::amarelo)
-        return QByteArrayLiteral("\"hoje\"");
-    return QByteArrayLiteral("\"comum\"");
+    const QLatin1StringView nome = TTiposLinha::aparencia(tipo).Nome;
+    return '"' + QByteArray(nome.data(), nome.size()) + '"';
 }
 
-QByteArray coresDosTipos(TDataHora referencia)
+QByteArray coresDosTipos()
 {
-    // One row of each kind, coloured by the grid's own rule: the page gets the window's colours.
-    TLinhaPagina total;
-    total.PROG = TLinhaPagina::progTotal;
-    TLinhaPagina atrasada;
-    atrasada.DATA = referencia.somarDias(-1);
-    atrasada.PEND = { TPares(1) };
-    TLinhaPagina hoje = atrasada;
-    hoje.DATA = referencia;
-    TLinhaPagina comum;
     QByteArray s = "{";
-    const std::pair<const char*, const TLinhaPagina*> tipos[]
-        = { { "total", &total }, { "atrasada", &atrasada }, { "hoje", &hoje }, { "comum", &comum } };
-    for (const auto& [nome, linha] : tipos) {
-        const QColor fundo = TModeloPagina::CorFundo(*linha, referencia);
-        s += '"' + QByteArray(nome) + "\":{\"fundo\":" + cor(fundo.isValid() ? fundo : TAparencia::branco)
-            + ",\"texto\":" + cor(TModeloPagina::CorTexto(*linha, referencia)) + "},";
+    for (TTipoLinha tipo : TTiposLinha::todos) {
+        const TAparenciaLinha& a = TTiposLinha::aparencia(tipo);
+        // The grid's own background is white on the page too.
+        s += nomeJson(tipo) + ":{\"fundo\":" + cor(a.Fundo.isValid() ? a.Fundo : TAparencia::branco)
+            + ",\"texto\":" + cor(a.Texto) + "},";
     }
     s += "\"faixa\":{\"fundo\":" + cor(TAparencia::azulEscuro) + ",\"texto\":" + cor(TAparencia::branco)
         + "},\"ambar\":{\"fundo\":" + cor(TAparencia::ambar) + ",\"texto\":" + cor(Qt::black) + "}}";
@@ -82,32 +66,39 @@ QByteArray resumoJson(const TResumoFabrica& r)
 }
 } // namespace
 
-std::shared_ptr<const TInstantaneoWeb> TInstantaneoWeb::montar(quint64 numero, const std::vector<TSetor>& setores,
-    TDataHora dataReferencia, const QDateTime& atualizadoEm, const QString& periodo)
+std::shared_ptr<const TInstantaneoWeb> TInstantaneoWeb::montar(quint64 numero,
+    std::shared_ptr<const TInstantaneoPaginas> paginas, const QDateTime& atualizadoEm, const QString& periodo)
 {
     auto instantaneo = std::make_shared<TInstantaneoWeb>();
     instantaneo->m_numero = numero;
-    instantaneo->m_setores.reserve(setores.size());
-    TConstrutorPagina construtor;
-    for (const TSetor& setor : setores) {
+    instantaneo->m_paginas = std::move(paginas);
+    const TInstantaneoPaginas& p = *instantaneo->m_paginas;
+    instantaneo->m_setores.reserve(p.setores().size());
+    bool todas = true;
+    for (int i = 0; i < p.quantidade(); ++i) {
+        const TSetor& setor = p.setores()[size_t(i)];
         Setor s;
         s.codigo = setor.SETOR;
         s.descricao = setor.descricaoExibida();
         try {
-            s.pagina = construtor.MontarSetor(setor, dataReferencia.semHora());
+            s.pagina = p.pagina(i);
         } catch (const TErro& e) {
-            s.pagina.Cabecalho = QStringLiteral("SETOR: %1-%2").arg(setor.codigoExibido(), setor.descricaoExibida());
+            auto cabecalho = std::make_shared<TPaginaSetor>();
+            cabecalho->Cabecalho = QStringLiteral("SETOR: %1-%2").arg(setor.codigoExibido(), setor.descricaoExibida());
+            s.pagina = std::move(cabecalho);
             s.erro = e.texto();
+            todas = false;
         }
         instantaneo->m_setores.push_back(std::move(s));
     }
-    std::vector<const TPaginaSetor*> paginas;
-    for (const Setor& s : instantaneo->m_setores)
-        if (s.erro.isEmpty())
-            paginas.push_back(&s.pagina);
-    if (paginas.size() == instantaneo->m_setores.size())
-        instantaneo->m_resumo = TResumoFabrica::DasPaginas(paginas, dataReferencia);
-    instantaneo->serializar(dataReferencia.semHora(), atualizadoEm, periodo);
+    // With a page missing its sums would be wrong.
+    if (todas) {
+        try {
+            instantaneo->m_resumo = *p.resumo();
+        } catch (const TErro&) {
+        }
+    }
+    instantaneo->serializar(p.DataReferencia(), atualizadoEm, periodo);
     return instantaneo;
 }
 
@@ -122,11 +113,11 @@ void TInstantaneoWeb::serializar(TDataHora dataReferencia, const QDateTime& atua
         + Json::texto(
             QStringLiteral("Atualizado às %1").arg(QLocale().toString(atualizadoEm.time(), QLocale::ShortFormat)));
     s += ",\"periodo\":" + Json::texto(periodo);
-    s += ",\"cores\":" + coresDosTipos(dataReferencia);
+    s += ",\"cores\":" + coresDosTipos();
     s += ",\"setores\":[";
     bool primeiroSetor = true;
     for (const Setor& setor : m_setores) {
-        const TPaginaSetor& p = setor.pagina;
+        const TPaginaSetor& p = *setor.pagina;
         if (!primeiroSetor)
             s += ',';
         primeiroSetor = false;
@@ -140,8 +131,7 @@ void TInstantaneoWeb::serializar(TDataHora dataReferencia, const QDateTime& atua
             s += (c ? "," : "") + Json::texto(TModeloPagina::Titulo(p, c));
         s += "],\"linhas\":[";
         for (int l = 0; l < int(p.Linhas.size()); ++l) {
-            s += (l ? ",{\"tipo\":" : "{\"tipo\":") + tipoDaLinha(p.Linhas[size_t(l)], p.DataReferencia)
-                + ",\"textos\":[";
+            s += (l ? ",{\"tipo\":" : "{\"tipo\":") + nomeJson(p.Linhas[size_t(l)].Tipo) + ",\"textos\":[";
             for (int c = 0; c < colunas; ++c)
                 s += (c ? "," : "") + Json::texto(TModeloPagina::Texto(p, l, c));
             s += "]}";

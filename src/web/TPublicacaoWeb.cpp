@@ -3,7 +3,7 @@
 #include <QMutexLocker>
 
 TPublicacaoWeb::TPublicacaoWeb()
-    : m_instantaneo(TInstantaneoWeb::montar(0, {}, {}, {}, {}))
+    : m_instantaneo(TInstantaneoWeb::montar(0, std::make_shared<const TInstantaneoPaginas>(), {}, {}))
 {
 }
 

@@ -64,16 +64,20 @@ std::optional<QString> TServidorWeb::iniciar(
 void TServidorWeb::publicarSetores(
     std::vector<TSetor> setores, TDataHora referencia, const QDateTime& atualizadoEm, const QString& periodo)
 {
+    publicarPaginas(std::make_shared<const TInstantaneoPaginas>(std::move(setores), referencia), atualizadoEm, periodo);
+}
+
+void TServidorWeb::publicarPaginas(
+    std::shared_ptr<const TInstantaneoPaginas> paginas, const QDateTime& atualizadoEm, const QString& periodo)
+{
     if (!m_http)
         return;
-    auto compartilhados = std::make_shared<const std::vector<TSetor>>(std::move(setores));
     const quint64 numero = ++m_numero;
     m_ultimoPublicado->store(numero);
-    m_montagem.start([publicacao = m_publicacao, ultimo = m_ultimoPublicado, numero, compartilhados, referencia,
-                         atualizadoEm, periodo] {
+    m_montagem.start([publicacao = m_publicacao, ultimo = m_ultimoPublicado, numero, paginas, atualizadoEm, periodo] {
         if (ultimo->load() != numero)
             return;
-        auto instantaneo = TInstantaneoWeb::montar(numero, *compartilhados, referencia, atualizadoEm, periodo);
+        auto instantaneo = TInstantaneoWeb::montar(numero, paginas, atualizadoEm, periodo);
         TPublicacaoWeb::Telas telas;
         for (const QSize& tamanho : publicacao->tamanhosPedidos())
             telas.insert(TTelasWeb::chave(tamanho), TTelasWeb::json(*instantaneo, tamanho));

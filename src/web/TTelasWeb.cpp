@@ -17,9 +17,8 @@ template<typename Lista> QByteArray lista(const Lista& valores)
 
 /// The summary laid out for the browser's size as DisporResumo lays it out for the window: sizes, column
 /// widths, the sector texts as shown, and per screenful its band text and its range of sector lines.
-QByteArray resumo(const TResumoFabrica& r, QSize tamanho)
+QByteArray resumo(const TResumoFabrica& r, const TDisposicaoResumo& d)
 {
-    const TDisposicaoResumo d = DisporResumo(r, tamanho);
     QByteArray s = "{\"linha\":" + Json::numero(d.AlturaLinha) + ",\"fonte\":" + Json::numero(d.PixelsFonte)
         + ",\"fonteTitulo\":" + Json::numero(d.PixelsFonteTitulo) + ",\"margem\":" + Json::numero(d.Margem)
         + ",\"barra\":" + Json::numero(d.AlturaBarra) + ",\"larguras\":" + lista(d.Larguras) + ",\"setores\":[";
@@ -55,8 +54,13 @@ QByteArray TTelasWeb::json(const TInstantaneoWeb& instantaneo, QSize tamanho)
         + Json::numero(janela.PixelsFonteStatus) + ",\"larguraPeriodo\":" + Json::numero(janela.LarguraPeriodo)
         + ",\"margemQuadro\":" + Json::numero(janela.Quadro.left()) + "},\"setores\":[";
     bool primeiro = true;
-    for (const TInstantaneoWeb::Setor& setor : instantaneo.setores()) {
-        const TDisposicaoPagina d = DisporPagina(setor.pagina, tamanho);
+    for (int i = 0; i < int(instantaneo.setores().size()); ++i) {
+        const TInstantaneoWeb::Setor& setor = instantaneo.setores()[size_t(i)];
+        // A page that could not be built shows its header only.
+        const std::shared_ptr<const TDisposicaoPagina> disposta = setor.erro.isEmpty()
+            ? instantaneo.paginas().disposicao(i, tamanho)
+            : std::make_shared<const TDisposicaoPagina>(DisporPagina(*setor.pagina, tamanho));
+        const TDisposicaoPagina& d = *disposta;
         s += primeiro ? "{" : ",{";
         primeiro = false;
         s += "\"grade\":{\"fonte\":" + Json::numero(d.Grade.PixelsFonteCelula) + ",\"fonteTitulo\":"
@@ -77,6 +81,8 @@ QByteArray TTelasWeb::json(const TInstantaneoWeb& instantaneo, QSize tamanho)
         }
         s += "]}";
     }
-    s += "],\"resumo\":" + (instantaneo.resumo() ? resumo(*instantaneo.resumo(), tamanho) : QByteArrayLiteral("null"));
+    s += "],\"resumo\":"
+        + (instantaneo.resumo() ? resumo(*instantaneo.resumo(), *instantaneo.paginas().disposicaoResumo(tamanho))
+                                : QByteArrayLiteral("null"));
     return s + '}';
 }

@@ -86,6 +86,50 @@ class tst_TExportacao : public QObject
         return cores;
     }
 
+    /// The rows a sector picture drew, read back from its pixels: down the first column, inside its margin
+    /// (where no text reaches), every run of one colour closed by a grid line below the column titles is a row;
+    /// its colour names its kind. The blank below the last row has no grid line under it.
+    static QStringList linhasDesenhadas(const QImage& imagem)
+    {
+        const auto cinza
+            = [](QRgb c) { return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) >= 150 && qRed(c) <= 215; };
+        const QMap<QRgb, QString> tipos { { qRgb(255, 0, 0) & 0xFFFFFF, QStringLiteral("atrasada") },
+            { qRgb(0, 35, 70) & 0xFFFFFF, QStringLiteral("total") },
+            { qRgb(255, 255, 0) & 0xFFFFFF, QStringLiteral("hoje") },
+            { qRgb(255, 255, 255) & 0xFFFFFF, QStringLiteral("comum") } };
+        const int topo = MedirJanela(TelaProjeto).AlturaFaixa;
+        const QList<QRgb> cores = faixas(imagem, 2, topo);
+        QStringList linhas;
+        // The first grey line closes the column titles.
+        qsizetype i = 0;
+        while (i < cores.size() && !cinza(cores[i]))
+            ++i;
+        for (++i; i + 1 < cores.size(); ++i)
+            if (!cinza(cores[i]) && cinza(cores[i + 1]))
+                linhas << tipos.value(cores[i], QStringLiteral("?"));
+        return linhas;
+    }
+
+    /// The kind of each row of a sector CSV, from its own fields: the TOTAL row, a day before today
+    /// (overdue), today, or later. Every row of the fixture has pairs pending.
+    static QStringList tiposDoCsv(const QByteArray& csv)
+    {
+        QStringList tipos;
+        const QDate hoje = QDate::currentDate();
+        const QStringList linhas = QString::fromUtf8(csv).split(u'\n', Qt::SkipEmptyParts);
+        for (const QString& linha : linhas.mid(1)) {
+            const QStringList campos = linha.split(u';');
+            const QDate data = QDate::fromString(campos.at(0), QStringLiteral("dd/MM/yyyy"));
+            if (campos.at(1) == QLatin1String("TOTAL"))
+                tipos << QStringLiteral("total");
+            else
+                tipos << (data < hoje  ? QStringLiteral("atrasada")
+                        : data == hoje ? QStringLiteral("hoje")
+                                       : QStringLiteral("comum"));
+        }
+        return tipos;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -502,6 +546,37 @@ DROP TABLE %1;
         const QStringList esperadas = exportar({}, {}, normal);
         QVERIFY(esperadas.size() > 3);
         QCOMPARE(exportar(variavel, valor, outra), esperadas);
+    }
+
+    /// Sectors of one and of two screenfuls in turn: every sector's pictures, read back row by row, show
+    /// exactly the rows of its CSV, in order, each once (the titles of a page drawn larger once hid its first
+    /// row when it came after a sector of two screenfuls).
+    void everyPictureShowsTheRowsOfItsCsv()
+    {
+        TBancoDeTeste banco({}, { QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/common/dados/telas-mistas.sql") });
+        QTemporaryDir pasta;
+        const TOpcoesPrograma o = opcoes(pasta, banco.arquivo());
+        QCOMPARE(TExportacao::executar(o), 0);
+        const QDir saida(o.pastaExportacao);
+        QCOMPARE(saida.entryList({ QStringLiteral("*.csv") }, QDir::Files, QDir::Name),
+            QStringList({ "01-S.csv", "02-T.csv", "03-U.csv", "04-V.csv", "05-W.csv" }));
+        QStringList telas;
+        for (const QString& csv : saida.entryList({ QStringLiteral("*.csv") }, QDir::Files, QDir::Name)) {
+            const QString base = csv.chopped(4);
+            const QStringList fotos = saida.entryList({ base + QStringLiteral("*.png") }, QDir::Files, QDir::Name);
+            QStringList desenhadas;
+            for (int n = 1; n <= fotos.size(); ++n) {
+                const QString foto = n == 1 ? base + QStringLiteral(".png") : base + QStringLiteral("-%1.png").arg(n);
+                QVERIFY2(fotos.contains(foto), qPrintable(fotos.join(u',')));
+                const QStringList linhas = linhasDesenhadas(QImage(saida.filePath(foto)));
+                QVERIFY2(!linhas.isEmpty(), qPrintable(foto));
+                desenhadas << linhas;
+            }
+            telas << QStringLiteral("%1:%2").arg(base).arg(fotos.size());
+            QCOMPARE(desenhadas, tiposDoCsv(ler(saida.filePath(csv))));
+        }
+        // The mix the fixture is for: two screenfuls, one drawn larger, two again, one.
+        QCOMPARE(telas, QStringList({ "01-S:2", "02-T:1", "03-U:1", "04-V:2", "05-W:1" }));
     }
 
     void failureExitsNonZero()

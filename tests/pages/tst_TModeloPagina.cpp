@@ -1,17 +1,18 @@
 #include "ParesDeTeste.h"
 #include "SetorDeTeste.h"
-#include "pages/TAparencia.h"
 #include "pages/TConstrutorPagina.h"
 #include "pages/TExportacaoPagina.h"
 #include "pages/TModeloPagina.h"
 
 #include <QAbstractItemModelTester>
 #include <QLocale>
+#include <QSet>
 #include <QTest>
 
 using namespace SetorDeTeste;
 
 Q_DECLARE_METATYPE(TLinhaPagina)
+Q_DECLARE_METATYPE(TTipoLinha)
 
 namespace {
 /// A page with one row holding `valor` in every numeric cell, over `solados` sole columns.
@@ -58,6 +59,8 @@ private slots:
     void titulosEAlinhamentos();
     void coresPorLinha_data();
     void coresPorLinha();
+    void coresSeguemOTipoDaLinha();
+    void tabelaDosTipos();
     void paginaMontadaNoModelo();
     void quantidadesAlemDe32Bits();
 };
@@ -158,36 +161,41 @@ void tst_TModeloPagina::titulosEAlinhamentos()
 void tst_TModeloPagina::coresPorLinha_data()
 {
     QTest::addColumn<TLinhaPagina>("linha");
+    QTest::addColumn<TTipoLinha>("tipo");
     QTest::addColumn<QColor>("fundo"); // invalid: the grid's own background
     QTest::addColumn<QColor>("texto");
 
     const QColor padrao;
     QTest::newRow("TOTAL row, white on dark blue")
-        << linha(-1, QStringLiteral("TOTAL"), { 5 }, 5) << QColor(0, 35, 70) << QColor(Qt::white);
+        << linha(-1, QStringLiteral("TOTAL"), { 5 }, 5) << TTipoLinha::Total << QColor(0, 35, 70) << QColor(Qt::white);
     QTest::newRow("TOTAL row dated in the future stays blue")
-        << linha(9, QStringLiteral("TOTAL"), { 5 }) << QColor(0, 35, 70) << QColor(Qt::white);
-    QTest::newRow("overdue, white on red")
-        << linha(-1, QStringLiteral("P1"), { 3, std::nullopt }, 3) << QColor(255, 0, 0) << QColor(Qt::white);
-    QTest::newRow("overdue without the program's totals on it is still red")
-        << linha(-4, QStringLiteral("P1"), { std::nullopt, 2 }) << QColor(255, 0, 0) << QColor(Qt::white);
+        << linha(9, QStringLiteral("TOTAL"), { 5 }) << TTipoLinha::Total << QColor(0, 35, 70) << QColor(Qt::white);
+    QTest::newRow("overdue, white on red") << linha(-1, QStringLiteral("P1"), { 3, std::nullopt }, 3)
+                                           << TTipoLinha::Atrasada << QColor(255, 0, 0) << QColor(Qt::white);
+    QTest::newRow("overdue without the program's totals on it is still red") << linha(-4, QStringLiteral("P1"),
+        { std::nullopt, 2 }) << TTipoLinha::Atrasada << QColor(255, 0, 0) << QColor(Qt::white);
     QTest::newRow("today, red on yellow")
-        << linha(0, QStringLiteral("P1"), { 1 }, 1) << QColor(255, 255, 0) << QColor(255, 0, 0);
+        << linha(0, QStringLiteral("P1"), { 1 }, 1) << TTipoLinha::DoDia << QColor(255, 255, 0) << QColor(255, 0, 0);
     QTest::newRow("future, red on the window")
-        << linha(1, QStringLiteral("P1"), { 8 }, 8) << padrao << QColor(255, 0, 0);
+        << linha(1, QStringLiteral("P1"), { 8 }, 8) << TTipoLinha::Comum << padrao << QColor(255, 0, 0);
     QTest::newRow("overdue with zero pending keeps the default")
-        << linha(-2, QStringLiteral("P1"), { 0, std::nullopt }, 4) << padrao << QColor(255, 0, 0);
+        << linha(-2, QStringLiteral("P1"), { 0, std::nullopt }, 4) << TTipoLinha::Comum << padrao << QColor(255, 0, 0);
     QTest::newRow("today with no pending cells keeps the default")
-        << linha(0, QStringLiteral("P1"), { std::nullopt }) << padrao << QColor(255, 0, 0);
+        << linha(0, QStringLiteral("P1"), { std::nullopt }) << TTipoLinha::Comum << padrao << QColor(255, 0, 0);
     QTest::newRow("lower-case total is an ordinary program")
-        << linha(-1, QStringLiteral("total"), { 2 }) << QColor(255, 0, 0) << QColor(Qt::white);
+        << linha(-1, QStringLiteral("total"), { 2 }) << TTipoLinha::Atrasada << QColor(255, 0, 0) << QColor(Qt::white);
 }
 
 void tst_TModeloPagina::coresPorLinha()
 {
     QFETCH(TLinhaPagina, linha);
+    QFETCH(TTipoLinha, tipo);
     QFETCH(QColor, fundo);
     QFETCH(QColor, texto);
 
+    // The builder decides the kind once; the grid only reads it.
+    QCOMPARE(TConstrutorPagina::TipoDaLinha(linha, referencia()), tipo);
+    linha.Tipo = tipo;
     TPaginaSetor pagina;
     pagina.DataReferencia = referencia();
     for (size_t n = 0; n < linha.PEND.size(); ++n)
@@ -205,6 +213,37 @@ void tst_TModeloPagina::coresPorLinha()
             QCOMPARE(corFundo.value<QColor>(), fundo);
         QCOMPARE(celula.data(Qt::ForegroundRole).value<QColor>(), texto);
     }
+}
+
+/// The grid goes by the row's kind, not by its date: a page built for one day keeps its colours when shown on
+/// the next, until it is built again.
+void tst_TModeloPagina::coresSeguemOTipoDaLinha()
+{
+    TLinhaPagina futura = linha(3, QStringLiteral("P1"), { 8 }, 8);
+    futura.Tipo = TTipoLinha::Atrasada;
+    TPaginaSetor pagina;
+    pagina.DataReferencia = referencia();
+    pagina.TitulosSolados = { QStringLiteral("S1") };
+    pagina.Linhas = { futura };
+    TModeloPagina modelo;
+    modelo.definirPagina(pagina);
+    QCOMPARE(modelo.index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
+    QCOMPARE(modelo.index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+}
+
+/// Every kind has its own name, which the web page's JSON and its CSS know it by, and its own look.
+void tst_TModeloPagina::tabelaDosTipos()
+{
+    QStringList nomes;
+    QSet<QRgb> fundos;
+    for (TTipoLinha tipo : TTiposLinha::todos) {
+        const TAparenciaLinha& a = TTiposLinha::aparencia(tipo);
+        QCOMPARE(a.Tipo, tipo);
+        nomes << QString(a.Nome);
+        fundos.insert(a.Fundo.isValid() ? a.Fundo.rgb() : 0);
+    }
+    QCOMPARE(nomes, QStringList({ "total", "atrasada", "hoje", "comum" }));
+    QCOMPARE(fundos.size(), qsizetype(TTiposLinha::todos.size()));
 }
 
 void tst_TModeloPagina::paginaMontadaNoModelo()
@@ -257,7 +296,7 @@ void tst_TModeloPagina::quantidadesAlemDe32Bits()
     QCOMPARE(TModeloPagina::Texto(pagina, programa, 4), QStringLiteral("40"));
     QCOMPARE(TModeloPagina::Texto(pagina, programa, 5), QStringLiteral("1.500.000.000"));
     QCOMPARE(TModeloPagina::Texto(pagina, total, 3), QStringLiteral("3.000.000.000"));
-    QCOMPARE(TModeloPagina::CorFundo(pagina.Linhas[size_t(programa)], referencia()), TAparencia::vermelho);
+    QCOMPARE(pagina.Linhas[size_t(programa)].Tipo, TTipoLinha::Atrasada);
     const QString csv = QString::fromUtf8(TExportacaoPagina::ConteudoCsv(pagina));
     QVERIFY2(csv.contains(QStringLiteral(";1001;3.000.000.040;3.000.000.000;40;1.500.000.000;1.500.000.000")),
         qPrintable(csv));

@@ -116,17 +116,13 @@ private slots:
         QCOMPARE(r.Fabrica.Depois, ParesDeTeste::pares("409"));
         QCOMPARE(r.Fabrica.total(), ParesDeTeste::pares("559.5"));
 
-        // The same numbers from the pages as the web mirror has them built.
+        // The same numbers from each sector's page as every face shows it.
         TConstrutorPagina construtor;
-        std::vector<TPaginaSetor> paginas;
-        for (const TSetor& s : setores)
-            paginas.push_back(construtor.MontarSetor(s, referencia()));
-        const TResumoFabrica dasPaginas
-            = TResumoFabrica::DasPaginas({ &paginas[0], &paginas[1], &paginas[2] }, referencia());
         for (size_t i = 0; i < setores.size(); ++i) {
-            QCOMPARE(dasPaginas.Setores[i].Atrasados, r.Setores[i].Atrasados);
-            QCOMPARE(dasPaginas.Setores[i].Hoje, r.Setores[i].Hoje);
-            QCOMPARE(dasPaginas.Setores[i].Depois, r.Setores[i].Depois);
+            const TLinhaResumo daPagina = TResumoFabrica::DaPagina(construtor.MontarSetor(setores[i], referencia()));
+            QCOMPARE(daPagina.Atrasados, r.Setores[i].Atrasados);
+            QCOMPARE(daPagina.Hoje, r.Setores[i].Hoje);
+            QCOMPARE(daPagina.Depois, r.Setores[i].Depois);
         }
     }
 

@@ -1,5 +1,6 @@
 #include "SetorDeTeste.h"
 #include "core/TErro.h"
+#include "pages/TConstrutorPagina.h"
 #include "pages/TRotacaoSetores.h"
 
 #include <QGuiApplication>

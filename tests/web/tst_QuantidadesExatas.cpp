@@ -139,7 +139,8 @@ void tst_QuantidadesExatas::daLinhaATela()
     const QString csvResumo = QString::fromUtf8(TExportacaoPagina::ConteudoCsvResumo(resumo));
     QVERIFY2(csvResumo.contains(QStringLiteral("01-CORTE;2;63;0;64")), qPrintable(csvResumo));
 
-    const auto instantaneo = TInstantaneoWeb::montar(1, r.setores, referencia, QDateTime(), QString());
+    const auto instantaneo = TInstantaneoWeb::montar(
+        1, std::make_shared<const TInstantaneoPaginas>(r.setores, referencia), QDateTime(), QString());
     const QJsonObject json = QJsonDocument::fromJson(instantaneo->json()).object();
     const QJsonArray linhas
         = json.value(QStringLiteral("setores")).toArray().at(0).toObject().value(QStringLiteral("linhas")).toArray();

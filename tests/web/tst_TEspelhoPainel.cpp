@@ -101,6 +101,10 @@ private slots:
         }
         QCOMPARE(json(r.corpo).value(QStringLiteral("periodo")).toString(), painel.textoPeriodo());
         QCOMPARE(setores[1].toObject().value(QStringLiteral("descricao")).toString(), QStringLiteral("COSTURA MÃO"));
+        // Not a copy built again: the very pages the window turns through.
+        const auto& publicados = espelho.servidor().publicacao().instantaneo()->setores();
+        QCOMPARE(publicados[0].pagina.get(), primeiraTela->Pagina.get());
+        QCOMPARE(publicados[1].pagina.get(), painel.cdsProducao().paginas()->pagina(1).get());
 
         // The state follows the rotation; the health answer counts the refresh and its statements.
         espelho.publicarEstado();

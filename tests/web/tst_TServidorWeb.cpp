@@ -178,13 +178,13 @@ private slots:
                 for (int c = 0; c < textos.size(); ++c)
                     QCOMPARE(textos[c].toString(), TModeloPagina::Texto(pagina, l, c));
                 const TLinhaPagina& linha = pagina.Linhas[size_t(l)];
-                const QColor fundo = TModeloPagina::CorFundo(linha, pagina.DataReferencia);
+                const TAparenciaLinha& aparencia = TTiposLinha::aparencia(linha.Tipo);
                 const QString tipo = jl.value(QStringLiteral("tipo")).toString();
+                QCOMPARE(tipo, QString(aparencia.Nome));
                 const QJsonObject cores = raiz.value(QStringLiteral("cores")).toObject().value(tipo).toObject();
                 QCOMPARE(cores.value(QStringLiteral("fundo")).toString(),
-                    (fundo.isValid() ? fundo : QColor(Qt::white)).name());
-                QCOMPARE(cores.value(QStringLiteral("texto")).toString(),
-                    TModeloPagina::CorTexto(linha, pagina.DataReferencia).name());
+                    (aparencia.Fundo.isValid() ? aparencia.Fundo : QColor(Qt::white)).name());
+                QCOMPARE(cores.value(QStringLiteral("texto")).toString(), aparencia.Texto.name());
             }
         }
         // The fixture has each kind once: overdue, the TOTAL row (dated the day before the reference), today, later.
@@ -531,7 +531,7 @@ private slots:
             QStringLiteral("/api/telas.json?largura=%1&altura=%2").arg(tamanho.width()).arg(tamanho.height()).toUtf8());
         QCOMPARE(r.status, 200);
         const QJsonObject j = json(r);
-        const TPaginaSetor& pagina = servidor.publicacao().instantaneo()->setores().front().pagina;
+        const TPaginaSetor& pagina = *servidor.publicacao().instantaneo()->setores().front().pagina;
         // The window's layout for a client area of the browser's size: the same screenfuls, sizes and widths.
         const TDisposicaoPagina d = DisporPagina(pagina, tamanho);
         QCOMPARE(j.value(QStringLiteral("janela")).toObject().value(QStringLiteral("faixa")).toInt(),
