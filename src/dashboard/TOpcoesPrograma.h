@@ -19,12 +19,14 @@ struct TOpcoesPrograma
     bool servir = false;
     /// --check: check the deployment, one line per check, and exit.
     bool verificar = false;
+    /// --comparar-consultas, with --check: also compare the two forms of the main statement.
+    bool compararConsultas = false;
     bool ajuda = false;
     /// Milliseconds per configured second. Only benchmarks and tests shorten it.
     int msPorSegundo = 1000;
 
     /// Parses the arguments (without the program name). Returns the error text for bad ones.
-    static std::optional<QString> interpretar(const QStringList& argumentos, const QString& pastaPrograma,
-                                              TOpcoesPrograma& opcoes);
+    static std::optional<QString> interpretar(
+        const QStringList& argumentos, const QString& pastaPrograma, TOpcoesPrograma& opcoes);
     static QString textoAjuda();
 };

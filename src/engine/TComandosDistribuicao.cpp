@@ -54,6 +54,8 @@ QStringList TComandosDistribuicao::LinhasTiposAmostra()
 }
 QStringList TComandosDistribuicao::LinhasConsulta(const TFiltros& filtros, const QString& tiposAmostra)
 {
+    if (filtros.ConsultaRapida)
+        return LinhasConsultaRapida(filtros, tiposAmostra);
     QStringList linhas {
         QStringLiteral("SELECT i.* FROM ("),
         QStringLiteral("select I.PROG_IT, I.FICHA_IT, I.PROD_IT, I.PADRON_IT, PS.DTSAIDA_PS, sum(G.QTPED_IT) QTDE, "
@@ -73,6 +75,62 @@ QStringList TComandosDistribuicao::LinhasConsulta(const TFiltros& filtros, const
         QStringLiteral(
             "      or ((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) = 0))"),
     };
+    linhas << LinhasDoFiltro(filtros, tiposAmostra);
+    linhas << QStringLiteral("group by I.PROG_IT, I.FICHA_IT, I.PROD_IT, I.PADRON_IT, PS.DTSAIDA_PS, PS.SETOR_PS, "
+                             "S.COD_SE, S.NOME_SE")
+           << QStringLiteral(") I")
+           << QStringLiteral("where (((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) "
+                             "> 0 and")
+           << QStringLiteral("(select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT and "
+                             "PS2.CODIGO_SETOR_PS = I.SETOR) > 0)")
+           << QStringLiteral(
+                  "or ((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) = 0))")
+           << QStringLiteral("AND I.DATA_BAIXA IS NULL");
+    return linhas;
+}
+
+QStringList TComandosDistribuicao::LinhasConsultaRapida(const TFiltros& filtros, const QString& tiposAmostra)
+{
+    // The same rows as the statement of the rules, with less reading: each item's grid is summed on its own
+    // (one indexed lookup, not one joined row per size), a product's sectors are asked once with EXISTS
+    // instead of five counts, and the recorded exit is asked once per row of the result, after the grouping,
+    // where a database without an index on PRODUCAO_SETOR pays a whole pass of that table per question.
+    // A ticket is done in a sector when it has a dated exit there; the statement of the rules takes the
+    // date of whichever exit comes first, so a ticket with a dated and an undated exit is done or not by
+    // the order the server reads them in.
+    QStringList linhas {
+        QStringLiteral("select Y.PROG_IT, Y.FICHA_IT, Y.PROD_IT, Y.PADRON_IT, Y.DTSAIDA_PS, Y.QTDE, Y.SETOR, "
+                       "Y.DESC_SETOR, cast(null as timestamp) DATA_BAIXA"),
+        QStringLiteral("from (select X.PROG_IT, X.FICHA_IT, X.PROD_IT, X.PADRON_IT, X.DTSAIDA_PS, X.SETOR_PS, "
+                       "sum(X.QTDE) QTDE, X.SETOR, X.DESC_SETOR"),
+        QStringLiteral("from (select I.PROG_IT, I.FICHA_IT, I.PROD_IT, I.PADRON_IT, PS.DTSAIDA_PS, PS.SETOR_PS, "
+                       "S.COD_SE SETOR, S.NOME_SE DESC_SETOR,"),
+        QStringLiteral("(select sum(G.QTPED_IT) from ITENSPVGRADE G where G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = "
+                       "I.ITEM_IT) QTDE"),
+        QStringLiteral("from PRODUCAO_SETOR_PREV PS"),
+        QStringLiteral("inner join SETOR S on PS.SETOR_PS = S.COD_SE"),
+        QStringLiteral("inner join ITENSPV I on I.PROG_IT = PS.PROG_PS"),
+        QStringLiteral("inner join PEDVENDA P on P.NUM_PV = I.PEDIDO_IT"),
+        QStringLiteral("where PS.DTSAIDA_PS >= :DATA_SAIDA_INI and  PS.DTSAIDA_PS <= :DATA_SAIDA_FINAL and"),
+        QStringLiteral("      (exists (select 1 from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT and "
+                       "PS2.CODIGO_SETOR_PS = S.COD_SE)"),
+        QStringLiteral(
+            "      or not exists (select 1 from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT))"),
+    };
+    linhas << LinhasDoFiltro(filtros, tiposAmostra);
+    // An item without a grid has no row in the join of the rules.
+    linhas << QStringLiteral("and exists (select 1 from ITENSPVGRADE G where G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT "
+                             "= I.ITEM_IT)) X")
+           << QStringLiteral("group by X.PROG_IT, X.FICHA_IT, X.PROD_IT, X.PADRON_IT, X.DTSAIDA_PS, X.SETOR_PS, "
+                             "X.SETOR, X.DESC_SETOR) Y")
+           << QStringLiteral("where not exists (select 1 from PRODUCAO_SETOR PD where PD.PROG_PS = Y.PROG_IT and "
+                             "PD.FICHA_PS = Y.FICHA_IT and PD.SETOR_PS = Y.SETOR_PS and PD.DTSAIDA_PS is not null)");
+    return linhas;
+}
+
+QStringList TComandosDistribuicao::LinhasDoFiltro(const TFiltros& filtros, const QString& tiposAmostra)
+{
+    QStringList linhas;
     if (!filtros.Setores.isEmpty()) {
         const QString setores = ListaEntreAspas(filtros.Setores);
         // "in ()" is a syntax error on the server; say what is wrong instead.
@@ -89,16 +147,6 @@ QStringList TComandosDistribuicao::LinhasConsulta(const TFiltros& filtros, const
     linhas << (filtros.ApenasPedidosAmostra ? QStringLiteral("AND P.TIPO_PV IN (")
                                             : QStringLiteral("AND P.TIPO_PV NOT IN ("))
             + tipos + u')';
-    linhas << QStringLiteral("group by I.PROG_IT, I.FICHA_IT, I.PROD_IT, I.PADRON_IT, PS.DTSAIDA_PS, PS.SETOR_PS, "
-                             "S.COD_SE, S.NOME_SE")
-           << QStringLiteral(") I")
-           << QStringLiteral("where (((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) "
-                             "> 0 and")
-           << QStringLiteral("(select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT and "
-                             "PS2.CODIGO_SETOR_PS = I.SETOR) > 0)")
-           << QStringLiteral(
-                  "or ((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) = 0))")
-           << QStringLiteral("AND I.DATA_BAIXA IS NULL");
     return linhas;
 }
 

@@ -32,6 +32,7 @@ TParametros::TParametros(const QString& arquivoIni)
     WEB = TConfiguracaoWeb::ler(ini, m_arquivo);
     verificar(ini);
     lerTela(ini);
+    lerConsulta(ini);
 }
 
 TLeitorIni TParametros::lerArquivo()
@@ -189,6 +190,18 @@ void TParametros::lerTela(const TLeitorIni& ini)
         m_avisos << QStringLiteral("HORARIO=%1 não é um horário como 06:00-22:00: a tela fica sempre ligada. "
                                    "Corrija o arquivo %2.")
                         .arg(horario.left(40), m_arquivo);
+}
+
+void TParametros::lerConsulta(const TLeitorIni& ini)
+{
+    const QString consulta = ini.lerTexto(QStringLiteral("CONFIG"), QStringLiteral("CONSULTA"), QString()).trimmed();
+    CONSULTA_RAPIDA = consulta.compare(QLatin1String("RAPIDA"), Qt::CaseInsensitive) == 0
+        || consulta.compare(QStringLiteral("RÁPIDA"), Qt::CaseInsensitive) == 0;
+    if (!CONSULTA_RAPIDA && !consulta.isEmpty() && consulta.compare(QLatin1String("PADRAO"), Qt::CaseInsensitive) != 0
+        && consulta.compare(QStringLiteral("PADRÃO"), Qt::CaseInsensitive) != 0)
+        m_avisos << QStringLiteral("CONSULTA=%1 não é PADRAO nem RAPIDA: usando PADRAO (o comando das regras). "
+                                   "Corrija o arquivo %2.")
+                        .arg(consulta.left(40), m_arquivo);
 }
 
 void TParametros::limitarMinutos(const char* chave, int& minutos, int padrao)

@@ -44,6 +44,9 @@ public:
     int MINUTOS_DESLOCAMENTO = 10;
     /// The hours the screen is on; none: always on.
     std::optional<TFaixaHorario> HORARIO;
+    /// CONSULTA=RAPIDA: the refresh sends the lighter statement of the same rows; empty or PADRAO: the
+    /// statement of the rules.
+    bool CONSULTA_RAPIDA = false;
     // [WEB]
     TConfiguracaoWeb WEB;
 
@@ -80,6 +83,7 @@ private:
     void limitarDias(const char* chave, int& dias);
     void limitarMinutos(const char* chave, int& minutos, int padrao);
     void lerTela(const TLeitorIni& ini);
+    void lerConsulta(const TLeitorIni& ini);
 
     QString m_arquivo;
     QString m_erroDoArquivo;
