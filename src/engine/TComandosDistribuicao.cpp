@@ -93,20 +93,22 @@ QStringList TComandosDistribuicao::LinhasConsultaRapida(const TFiltros& filtros,
 {
     // The same rows as the statement of the rules, with less reading: each item's grid is summed on its own
     // (one indexed lookup, not one joined row per size), a product's sectors are asked once with EXISTS
-    // instead of five counts, and the recorded exit is asked once per row of the result, after the grouping,
-    // where a database without an index on PRODUCAO_SETOR pays a whole pass of that table per question.
+    // instead of five counts, and the recorded exits are not asked per row at all: the dated exits of the
+    // window's programs come in beside the items (FEITO = 1), and one sorted pass per program, ticket and
+    // sector tells which tickets have one. Without an index on PRODUCAO_SETOR a question per row reads that
+    // whole table each time; this reads it once.
     // A ticket is done in a sector when it has a dated exit there; the statement of the rules takes the
     // date of whichever exit comes first, so a ticket with a dated and an undated exit is done or not by
     // the order the server reads them in.
     QStringList linhas {
-        QStringLiteral("select Y.PROG_IT, Y.FICHA_IT, Y.PROD_IT, Y.PADRON_IT, Y.DTSAIDA_PS, Y.QTDE, Y.SETOR, "
-                       "Y.DESC_SETOR, cast(null as timestamp) DATA_BAIXA"),
-        QStringLiteral("from (select X.PROG_IT, X.FICHA_IT, X.PROD_IT, X.PADRON_IT, X.DTSAIDA_PS, X.SETOR_PS, "
-                       "sum(X.QTDE) QTDE, X.SETOR, X.DESC_SETOR"),
+        QStringLiteral("select Z.PROG_IT, Z.FICHA_IT, Z.PROD_IT, Z.PADRON_IT, Z.DTSAIDA_PS, sum(Z.QTDE) QTDE, "
+                       "Z.SETOR, Z.DESC_SETOR, cast(null as timestamp) DATA_BAIXA"),
+        QStringLiteral("from (select U.*, max(U.FEITO) over (partition by U.PROG_IT, U.FICHA_IT, U.SETOR_PS) "
+                       "FEITO_NA_FICHA"),
         QStringLiteral("from (select I.PROG_IT, I.FICHA_IT, I.PROD_IT, I.PADRON_IT, PS.DTSAIDA_PS, PS.SETOR_PS, "
                        "S.COD_SE SETOR, S.NOME_SE DESC_SETOR,"),
         QStringLiteral("(select sum(G.QTPED_IT) from ITENSPVGRADE G where G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = "
-                       "I.ITEM_IT) QTDE"),
+                       "I.ITEM_IT) QTDE, 0 FEITO"),
         QStringLiteral("from PRODUCAO_SETOR_PREV PS"),
         QStringLiteral("inner join SETOR S on PS.SETOR_PS = S.COD_SE"),
         QStringLiteral("inner join ITENSPV I on I.PROG_IT = PS.PROG_PS"),
@@ -120,11 +122,17 @@ QStringList TComandosDistribuicao::LinhasConsultaRapida(const TFiltros& filtros,
     linhas << LinhasDoFiltro(filtros, tiposAmostra);
     // An item without a grid has no row in the join of the rules.
     linhas << QStringLiteral("and exists (select 1 from ITENSPVGRADE G where G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT "
-                             "= I.ITEM_IT)) X")
-           << QStringLiteral("group by X.PROG_IT, X.FICHA_IT, X.PROD_IT, X.PADRON_IT, X.DTSAIDA_PS, X.SETOR_PS, "
-                             "X.SETOR, X.DESC_SETOR) Y")
-           << QStringLiteral("where not exists (select 1 from PRODUCAO_SETOR PD where PD.PROG_PS = Y.PROG_IT and "
-                             "PD.FICHA_PS = Y.FICHA_IT and PD.SETOR_PS = Y.SETOR_PS and PD.DTSAIDA_PS is not null)");
+                             "= I.ITEM_IT)")
+           << QStringLiteral("union all")
+           << QStringLiteral("select PD.PROG_PS, PD.FICHA_PS, null, null, null, PD.SETOR_PS, null, null, null, 1")
+           << QStringLiteral("from PRODUCAO_SETOR PD")
+           << QStringLiteral(
+                  "inner join PRODUCAO_SETOR_PREV PS on PS.PROG_PS = PD.PROG_PS and PS.SETOR_PS = PD.SETOR_PS")
+           << QStringLiteral("where PD.DTSAIDA_PS is not null and PS.DTSAIDA_PS >= :DATA_SAIDA_INI and  "
+                             "PS.DTSAIDA_PS <= :DATA_SAIDA_FINAL) U) Z")
+           << QStringLiteral("where Z.FEITO = 0 and Z.FEITO_NA_FICHA = 0")
+           << QStringLiteral("group by Z.PROG_IT, Z.FICHA_IT, Z.PROD_IT, Z.PADRON_IT, Z.DTSAIDA_PS, Z.SETOR_PS, "
+                             "Z.SETOR, Z.DESC_SETOR");
     return linhas;
 }
 
