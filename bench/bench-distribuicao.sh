@@ -2,6 +2,7 @@
 # The engine benchmark at three sizes of the main statement (about 1,000, 10,000 and 100,000 rows).
 #   bench/bench-distribuicao.sh BUILD_DIR [DATA_DIR] [--server] [--kind KIND] [--sizes "110 1100 11000"]
 #                               [--delays "0.05 1.15"] [--no-original] [--schema "nosso outra"]
+#                               [--timeout SECONDS]
 # Databases are generated once into DATA_DIR (default /tmp/varquelin-bench, reused when present and
 # made today, since the data are dated around the day they were generated).
 #
@@ -18,6 +19,12 @@
 # --schema names the schemas to run, side by side in each table: nosso (db/schema.sql, the default) and
 # outra (another factory's, db/outra-fabrica.sql: the same rows, no secondary indexes; its files are
 # large-outra-N.fdb).
+#
+# Each table has the main statement and the engine's run twice, side by side: with the statement of the
+# rules (main_ms, run_ms) and with CONSULTA=RAPIDA (fast_ms, fastrun_ms), main/fast their ratio.
+# A one-way delay of 0 goes to the server's own port, without the proxy. --timeout stops a measured process
+# after SECONDS (the statement of the rules takes hours at 100,000 rows on the other factory's schema):
+# its time is shown as ">SECONDS000" and the medians of that cell are not taken.
 #
 # --kind picks the server (VARQUELIN_TEST_SERVER_KIND of scripts/test-server.sh: firebird3, firebird4,
 # legacy; default the release's own). A server whose on-disk format differs from the local engine's
@@ -41,6 +48,7 @@ tamanhos="110 1100 11000"
 atrasos="0.05 1.15"
 original=1
 esquemas=nosso
+limite=
 while [ $# -gt 0 ]; do
     case "$1" in
     --server) servidor=1; shift ;;
@@ -49,6 +57,7 @@ while [ $# -gt 0 ]; do
     --no-original) original=; shift ;;
     --kind) export VARQUELIN_TEST_SERVER_KIND=$2; shift 2 ;;
     --schema) esquemas=$2; shift 2 ;;
+    --timeout) limite=$2; shift 2 ;;
     *) dados=$1; shift ;;
     esac
 done
@@ -74,11 +83,15 @@ gerar() {
 
 mediana() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# medir BANCO MODE N: runs MODE N times, prints "rows statements median_ms median_peak_kib".
+# medir BANCO MODE N: runs MODE N times, prints "rows statements median_ms median_peak_kib"; a run
+# stopped by --timeout makes the time ">LIMIT000" and ends the cell's runs.
 medir() {
     local banco=$1 modo=$2 n=$3 i linha ms=() picos=() linhas= comandos=
     for ((i = 0; i < n; i++)); do
-        linha=$("$exe" "$banco" "$modo")
+        if ! linha=$(${limite:+timeout "$limite"} "$exe" "$banco" "$modo"); then
+            echo "- - >${limite}000 -"
+            return
+        fi
         for campo in $linha; do
             case "$campo" in
             rows=*) linhas=${campo#*=} ;;
@@ -93,23 +106,31 @@ medir() {
 
 tabela() {
     local prefixo=$1 vezes=$2
-    printf '%-8s %-6s %8s | %8s %9s | %8s %6s %6s %9s | %8s %9s %6s %9s\n' programs schema rows main_ms peak_MiB \
-        run_ms ratio stmts peak_MiB orig_ms orig/main stmts peak_MiB
+    printf '%-8s %-6s %8s | %9s %9s %9s | %9s %8s %5s | %10s %8s %5s %8s | %8s %9s %6s\n' programs schema rows \
+        main_ms fast_ms main/fast run_ms run/main stmts fastrun_ms /fast stmts peak_MiB orig_ms orig/main stmts
     for programas in $tamanhos; do
         for esquema in $esquemas; do
             local banco
             banco=$($prefixo "$(nome "$programas" "$esquema")")
-            # The first pass after generation or a restart is slower (first reads of fresh pages): not measured.
-            "$exe" "$banco" consulta > /dev/null
-            read -r _ _ m mp < <(medir "$banco" consulta "$vezes")
-            read -r rows es e ep < <(medir "$banco" motor "$vezes")
+            # The first pass after generation or a restart is slower (first reads of fresh pages): not
+            # measured. The lighter statement warms up so: the rules' statement then reads the same pages.
+            ${limite:+timeout "$limite"} "$exe" "$banco" consulta-rapida > /dev/null || true
+            read -r rows_r _ r rp < <(medir "$banco" consulta-rapida "$vezes")
+            read -r rows_m _ m mp < <(medir "$banco" consulta "$vezes")
+            read -r _ es e ep < <(medir "$banco" motor "$vezes")
+            read -r rows_er ers er erp < <(medir "$banco" motor-rapida "$vezes")
             local os=0 o=0 op=0
             [ -n "$original" ] && read -r _ os o op < <(medir "$banco" original 1)
-            awk -v p="$programas" -v esquema="$esquema" -v rows="$rows" -v m="$m" -v mp="$mp" -v e="$e" -v es="$es" -v ep="$ep" \
-                -v o="$o" -v os="$os" -v op="$op" -v com_original="$original" 'BEGIN {
-                printf "%-8s %-6s %8d | %8d %9.1f | %8d %6.2f %6d %9.1f |", p, esquema, rows, m, mp / 1024, e, e / m, es, ep / 1024
-                if (com_original) printf " %8d %9.2f %6d %9.1f\n", o, o / m, os, op / 1024
-                else printf " %8s %9s %6s %9s\n", "-", "-", "-", "-" }'
+            [ "$rows_m" != - ] && [ "$rows_r" != - ] && [ "$rows_m" != "$rows_r" ] &&
+                echo "row counts differ: $rows_m with the rules' statement, $rows_r with CONSULTA=RAPIDA" >&2
+            awk -v p="$programas" -v esquema="$esquema" -v rows="${rows_r/#-/$rows_m}" -v m="$m" -v r="$r" -v e="$e" -v es="$es" \
+                -v er="$er" -v ers="$ers" -v erp="$erp" -v o="$o" -v os="$os" -v com_original="$original" '
+                function razao(a, b) { return (a ~ /^>/ || b ~ /^>/ || b == 0) ? "-" : sprintf("%.2f", a / b) }
+                BEGIN {
+                printf "%-8s %-6s %8s | %9s %9s %9s | %9s %8s %5s | %10s %8s %5s %8.1f |", p, esquema, rows, m, r,
+                    razao(m, r), e, razao(e, m), es, er, razao(er, r), ers, erp / 1024
+                if (com_original) printf " %8s %9s %6s\n", o, razao(o, m), os
+                else printf " %8s %9s %6s\n", "-", "-", "-" }'
         done
     done
 }
@@ -179,7 +200,15 @@ porta_proxy=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1
 pela_rede() { echo "127.0.0.1/$porta_proxy:$VARQUELIN_TEST_SERVER_DATA/$1"; }
 carga() { cut -d' ' -f1-3 /proc/loadavg; }
 
+direto() { echo "$VARQUELIN_TEST_SERVER:$VARQUELIN_TEST_SERVER_DATA/$1"; }
 for atraso in $atrasos; do
+    if [ "$atraso" = 0 ]; then
+        echo "server ${VARQUELIN_TEST_SERVER_KIND:-of this release} ($versao_servidor) on loopback, no proxy;" \
+            "load average before: $(carga)"
+        tabela direto "$vezes"
+        echo "load average after: $(carga)"
+        continue
+    fi
     python3 "$proxy" "$porta_proxy" "$porta_servidor" "$atraso" &
     pid_proxy=$!
     rtt=$(python3 "$fontes/bench/rtt.py" "$proxy" "$atraso")

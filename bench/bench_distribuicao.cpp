@@ -5,22 +5,23 @@
 //     MODE motor     the engine's run as the dashboard does it
 //     MODE original  the same run as the first design did it (main statement twice, a program
 //                    total for every new detail row)
+//     MODE consulta-rapida, motor-rapida  the first two with CONSULTA=RAPIDA (the lighter statement)
 //
 // Prints one line: mode, rows, statements sent, wall time (ms) and the process's peak resident
 // memory (KiB, getrusage). Each mode runs in a process of its own so that the peaks do not mix;
 // bench/bench-distribuicao.sh runs the three sizes and prints the table.
 #include "TDistribuicaoUmPorUm.h"
+#include "core/TErro.h"
+#include "core/TRelatorProgresso.h"
 #include "engine/TComandosDistribuicao.h"
 #include "engine/TConsultaSql.h"
 #include "engine/TParametrosConexao.h"
-#include "core/TRelatorProgresso.h"
 #include "engine/TdmDistribuicaoPorSetorTercSolado.h"
 #include "firebird/TClienteFb.h"
 #include "firebird/TComandoFb.h"
 #include "firebird/TConexaoFb.h"
 #include "firebird/TCursorFb.h"
 #include "firebird/TTransacaoFb.h"
-#include "core/TErro.h"
 #include "settings/TParametros.h"
 
 #include <QCoreApplication>
@@ -53,7 +54,7 @@ long picoKiB()
 }
 
 // The dashboard's window around today: 5 business days before and after, samples left out.
-TFiltros filtros()
+TFiltros filtros(bool rapida)
 {
     const TDataHora hoje = TDataHora::deData(QDate::currentDate());
     TFiltros f;
@@ -62,11 +63,12 @@ TFiltros filtros()
     f.GrupoMPrima = QStringLiteral("05");
     f.DataSaidaInicial = TParametros::SomarDiasUteis(5, false, hoje);
     f.DataSaidaFinal = TParametros::SomarDiasUteis(5, true, hoje);
+    f.ConsultaRapida = rapida;
     return f;
 }
 
 // The main statement alone: the sample types it needs, then the statement, fetched to the end.
-int consultaSozinha(TConexaoFb& db, int* comandos)
+int consultaSozinha(TConexaoFb& db, bool rapida, int* comandos)
 {
     const int antes = db.comandos();
     TTransacaoFb t = db.iniciarLeitura();
@@ -79,7 +81,7 @@ int consultaSozinha(TConexaoFb& db, int* comandos)
             throw TErro(QStringLiteral("sem tipos de amostra"));
         tipos = cursor.texto(0).trimmed();
     }
-    const TFiltros f = filtros();
+    const TFiltros f = filtros(rapida);
     TConsultaSql sql(QStringLiteral("sqlConsulta"), TComandosDistribuicao::LinhasConsulta(f, tipos));
     TComandoFb c = db.prepararComNomes(t, sql.texto());
     c.definir(QStringLiteral("DATA_SAIDA_INI"), f.DataSaidaInicial);
@@ -103,8 +105,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3 || !QStringList { "consulta", "motor", "original" }.contains(args[2])) {
-        std::fprintf(stderr, "usage: bench_distribuicao FILE consulta|motor|original\n");
+    if (args.size() != 3
+        || !QStringList { "consulta", "motor", "original", "consulta-rapida", "motor-rapida" }.contains(args[2])) {
+        std::fprintf(stderr, "usage: bench_distribuicao FILE consulta|motor|original|consulta-rapida|motor-rapida\n");
         return 2;
     }
     try {
@@ -120,8 +123,9 @@ int main(int argc, char** argv)
         int comandos = 0;
         QElapsedTimer relogio;
         relogio.start();
-        if (modo == QLatin1String("consulta")) {
-            linhas = consultaSozinha(*db, &comandos);
+        const bool rapida = modo.endsWith(QLatin1String("-rapida"));
+        if (modo.startsWith(QLatin1String("consulta"))) {
+            linhas = consultaSozinha(*db, rapida, &comandos);
         } else {
             // The first design: one statement per product and per program (the test-support library's).
             std::unique_ptr<TdmDistribuicaoPorSetorTercSolado> dm;
@@ -130,7 +134,7 @@ int main(int argc, char** argv)
             else
                 dm = std::make_unique<TdmDistribuicaoPorSetorTercSolado>(*db, trace.path());
             TRelatorContador relator;
-            const TResultadoDistribuicao r = dm->GerarDados(filtros(), relator);
+            const TResultadoDistribuicao r = dm->GerarDados(filtros(rapida), relator);
             linhas = relator.total();
             comandos = dm->comandosNaExecucao();
         }

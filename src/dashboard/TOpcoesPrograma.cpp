@@ -95,6 +95,8 @@ std::optional<QString> TOpcoesPrograma::interpretar(
             opcoes.documento = TDocumento::Markdown;
         } else if (a == QLatin1String("--settings-man")) {
             opcoes.documento = TDocumento::Manual;
+        } else if (a == QLatin1String("--comparar-consultas")) {
+            opcoes.compararConsultas = true;
         } else if (const int qt = argumentosDeQt(a); qt > 0) {
             if (i + qt > argumentos.size())
                 return QStringLiteral("%1 needs a value").arg(a);
@@ -105,13 +107,16 @@ std::optional<QString> TOpcoesPrograma::interpretar(
     }
     if (int(opcoes.servir) + int(opcoes.verificar) + int(!opcoes.pastaExportacao.isEmpty()) > 1)
         return QStringLiteral("--export, --serve and --check exclude each other");
+    if (opcoes.compararConsultas && !opcoes.verificar)
+        return QStringLiteral("--comparar-consultas goes with --check");
     opcoes.pastaTrace = QFileInfo(opcoes.arquivoConfiguracao).absolutePath();
     return std::nullopt;
 }
 
 QString TOpcoesPrograma::textoAjuda()
 {
-    return QStringLiteral("Usage: varquelin [--config FILE] [--export DIR | --serve | --check]\n"
+    return QStringLiteral("Usage: varquelin [--config FILE] [--export DIR | --serve | --check "
+                          "[--comparar-consultas]]\n"
                           "\n"
                           "Shop-floor dashboard: pending pairs per sector, exit date, program and sole.\n"
                           "\n"
@@ -125,6 +130,10 @@ QString TOpcoesPrograma::textoAjuda()
                           "  --check        check the deployment (settings, client library, password list,\n"
                           "                 connection, tables, one full refresh), one line per check;\n"
                           "                 exit status 0 when none failed, 1 otherwise\n"
+                          "  --comparar-consultas\n"
+                          "                 with --check: also run the main statement in both forms\n"
+                          "                 (the default and CONSULTA=RAPIDA), compare their rows and\n"
+                          "                 times, and say which to choose; fails when the rows differ\n"
                           "  -h, --help     show this help\n"
                           "\n"
                           "Qt's standard options are accepted too, in every mode (for example\n"

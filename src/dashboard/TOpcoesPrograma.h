@@ -19,6 +19,8 @@ struct TOpcoesPrograma
     bool servir = false;
     /// --check: check the deployment, one line per check, and exit.
     bool verificar = false;
+    /// --comparar-consultas, with --check: also compare the two forms of the main statement.
+    bool compararConsultas = false;
     bool ajuda = false;
     /// Hidden --settings-markdown and --settings-man: print docs/settings.md or the manual page's keys, made
     /// from the settings table, and exit. Only the documents' upkeep uses them.

@@ -54,6 +54,8 @@ QStringList TComandosDistribuicao::LinhasTiposAmostra()
 }
 QStringList TComandosDistribuicao::LinhasConsulta(const TFiltros& filtros, const QString& tiposAmostra)
 {
+    if (filtros.ConsultaRapida)
+        return LinhasConsultaRapida(filtros, tiposAmostra);
     QStringList linhas {
         QStringLiteral("SELECT i.* FROM ("),
         QStringLiteral("select I.PROG_IT, I.FICHA_IT, I.PROD_IT, I.PADRON_IT, PS.DTSAIDA_PS, sum(G.QTPED_IT) QTDE, "
@@ -73,6 +75,70 @@ QStringList TComandosDistribuicao::LinhasConsulta(const TFiltros& filtros, const
         QStringLiteral(
             "      or ((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) = 0))"),
     };
+    linhas << LinhasDoFiltro(filtros, tiposAmostra);
+    linhas << QStringLiteral("group by I.PROG_IT, I.FICHA_IT, I.PROD_IT, I.PADRON_IT, PS.DTSAIDA_PS, PS.SETOR_PS, "
+                             "S.COD_SE, S.NOME_SE")
+           << QStringLiteral(") I")
+           << QStringLiteral("where (((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) "
+                             "> 0 and")
+           << QStringLiteral("(select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT and "
+                             "PS2.CODIGO_SETOR_PS = I.SETOR) > 0)")
+           << QStringLiteral(
+                  "or ((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) = 0))")
+           << QStringLiteral("AND I.DATA_BAIXA IS NULL");
+    return linhas;
+}
+
+QStringList TComandosDistribuicao::LinhasConsultaRapida(const TFiltros& filtros, const QString& tiposAmostra)
+{
+    // The same rows as the statement of the rules, with less reading: each item's grid is summed on its own
+    // (one indexed lookup, not one joined row per size), a product's sectors are asked once with EXISTS
+    // instead of five counts, and the recorded exits are not asked per row at all: the dated exits of the
+    // window's programs come in beside the items (FEITO = 1), and one sorted pass per program, ticket and
+    // sector tells which tickets have one. Without an index on PRODUCAO_SETOR a question per row reads that
+    // whole table each time; this reads it once.
+    // A ticket is done in a sector when it has a dated exit there; the statement of the rules takes the
+    // date of whichever exit comes first, so a ticket with a dated and an undated exit is done or not by
+    // the order the server reads them in.
+    QStringList linhas {
+        QStringLiteral("select Z.PROG_IT, Z.FICHA_IT, Z.PROD_IT, Z.PADRON_IT, Z.DTSAIDA_PS, sum(Z.QTDE) QTDE, "
+                       "Z.SETOR, Z.DESC_SETOR, cast(null as timestamp) DATA_BAIXA"),
+        QStringLiteral("from (select U.*, max(U.FEITO) over (partition by U.PROG_IT, U.FICHA_IT, U.SETOR_PS) "
+                       "FEITO_NA_FICHA"),
+        QStringLiteral("from (select I.PROG_IT, I.FICHA_IT, I.PROD_IT, I.PADRON_IT, PS.DTSAIDA_PS, PS.SETOR_PS, "
+                       "S.COD_SE SETOR, S.NOME_SE DESC_SETOR,"),
+        QStringLiteral("(select sum(G.QTPED_IT) from ITENSPVGRADE G where G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = "
+                       "I.ITEM_IT) QTDE, 0 FEITO"),
+        QStringLiteral("from PRODUCAO_SETOR_PREV PS"),
+        QStringLiteral("inner join SETOR S on PS.SETOR_PS = S.COD_SE"),
+        QStringLiteral("inner join ITENSPV I on I.PROG_IT = PS.PROG_PS"),
+        QStringLiteral("inner join PEDVENDA P on P.NUM_PV = I.PEDIDO_IT"),
+        QStringLiteral("where PS.DTSAIDA_PS >= :DATA_SAIDA_INI and  PS.DTSAIDA_PS <= :DATA_SAIDA_FINAL and"),
+        QStringLiteral("      (exists (select 1 from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT and "
+                       "PS2.CODIGO_SETOR_PS = S.COD_SE)"),
+        QStringLiteral(
+            "      or not exists (select 1 from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT))"),
+    };
+    linhas << LinhasDoFiltro(filtros, tiposAmostra);
+    // An item without a grid has no row in the join of the rules.
+    linhas << QStringLiteral("and exists (select 1 from ITENSPVGRADE G where G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT "
+                             "= I.ITEM_IT)")
+           << QStringLiteral("union all")
+           << QStringLiteral("select PD.PROG_PS, PD.FICHA_PS, null, null, null, PD.SETOR_PS, null, null, null, 1")
+           << QStringLiteral("from PRODUCAO_SETOR PD")
+           << QStringLiteral(
+                  "inner join PRODUCAO_SETOR_PREV PS on PS.PROG_PS = PD.PROG_PS and PS.SETOR_PS = PD.SETOR_PS")
+           << QStringLiteral("where PD.DTSAIDA_PS is not null and PS.DTSAIDA_PS >= :DATA_SAIDA_INI and  "
+                             "PS.DTSAIDA_PS <= :DATA_SAIDA_FINAL) U) Z")
+           << QStringLiteral("where Z.FEITO = 0 and Z.FEITO_NA_FICHA = 0")
+           << QStringLiteral("group by Z.PROG_IT, Z.FICHA_IT, Z.PROD_IT, Z.PADRON_IT, Z.DTSAIDA_PS, Z.SETOR_PS, "
+                             "Z.SETOR, Z.DESC_SETOR");
+    return linhas;
+}
+
+QStringList TComandosDistribuicao::LinhasDoFiltro(const TFiltros& filtros, const QString& tiposAmostra)
+{
+    QStringList linhas;
     if (!filtros.Setores.isEmpty()) {
         const QString setores = ListaEntreAspas(filtros.Setores);
         // "in ()" is a syntax error on the server; say what is wrong instead.
@@ -89,16 +155,6 @@ QStringList TComandosDistribuicao::LinhasConsulta(const TFiltros& filtros, const
     linhas << (filtros.ApenasPedidosAmostra ? QStringLiteral("AND P.TIPO_PV IN (")
                                             : QStringLiteral("AND P.TIPO_PV NOT IN ("))
             + tipos + u')';
-    linhas << QStringLiteral("group by I.PROG_IT, I.FICHA_IT, I.PROD_IT, I.PADRON_IT, PS.DTSAIDA_PS, PS.SETOR_PS, "
-                             "S.COD_SE, S.NOME_SE")
-           << QStringLiteral(") I")
-           << QStringLiteral("where (((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) "
-                             "> 0 and")
-           << QStringLiteral("(select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT and "
-                             "PS2.CODIGO_SETOR_PS = I.SETOR) > 0)")
-           << QStringLiteral(
-                  "or ((select count(*) from PRODUTO_SETOR PS2 where PS2.CODIGO_PRODUTO_PS = I.PROD_IT) = 0))")
-           << QStringLiteral("AND I.DATA_BAIXA IS NULL");
     return linhas;
 }
 

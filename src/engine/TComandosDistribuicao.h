@@ -35,7 +35,14 @@ public:
     static QStringList LinhasTiposAmostra();
     /// The lines of the pending-production statement for `filtros`, with the sample-order types as
     /// read from PARAM. Throws TErro when there is no type: "IN ()" is a syntax error on the server.
+    /// The statement of the rules, or with `filtros.ConsultaRapida` the lighter one.
     static QStringList LinhasConsulta(const TFiltros& filtros, const QString& tiposAmostra);
+    /// CONSULTA=RAPIDA: the same columns (DATA_BAIXA always NULL) and the same rows as the statement of the
+    /// rules, except for a ticket with both a dated and an undated exit in a sector, which the rules leave to
+    /// the order the server reads them in: a dated exit marks it done.
+    static QStringList LinhasConsultaRapida(const TFiltros& filtros, const QString& tiposAmostra);
+    /// The sector and sample-order conditions that both statements end their selection with.
+    static QStringList LinhasDoFiltro(const TFiltros& filtros, const QString& tiposAmostra);
     /// The three lines of the sole lookup of one product.
     static QStringList LinhasSolado(const QString& produto, const QString& grupo, const QString& subGrupo);
     /// One block that runs the sole lookup of `quantidade` products given as parameters (NULL: no

@@ -16,5 +16,6 @@ TFiltros TFiltros::daConfiguracao(const TParametros& c, TDataHora dataReferencia
     f.NumDiasAntes = c.NUM_DIAS_ANTES_DATABASE;
     f.NumDiasApos = c.NUM_DIAS_APOS_DATABASE;
     f.ApenasPedidosAmostra = c.APENAS_PEDIDOS_AMOSTRA == QLatin1String("S");
+    f.ConsultaRapida = c.CONSULTA_RAPIDA;
     return f;
 }

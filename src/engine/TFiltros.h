@@ -19,6 +19,8 @@ struct TFiltros
     TDataHora DataSaidaFinal;
     QString Setores;
     bool ApenasPedidosAmostra = false;
+    /// CONSULTA=RAPIDA: the lighter statement of the same rows (TComandosDistribuicao::LinhasConsultaRapida).
+    bool ConsultaRapida = false;
     /// Business days before and after the server's date. When both are set, the run computes its
     /// own window from the date it reads first, replacing DataSaidaInicial and DataSaidaFinal, so
     /// that a run after midnight never reads yesterday's window.

@@ -151,9 +151,9 @@ TPares TdmDistribuicaoPorSetorTercSolado::TotalProg(TTransacaoFb&, const QString
     return m_totaisProg.at(programa);
 }
 
-QString TdmDistribuicaoPorSetorTercSolado::LerTiposAmostra(TTransacaoFb& transacao)
+QString TdmDistribuicaoPorSetorTercSolado::LerTiposAmostra(TConexaoFb& conexao, TTransacaoFb& transacao)
 {
-    TComandoFb comando = m_conexao.preparar(transacao,
+    TComandoFb comando = conexao.preparar(transacao,
         TConsultaSql(QStringLiteral("sqlParamAmostra"), TComandosDistribuicao::LinhasTiposAmostra()).texto());
     TCursorFb cursor = comando.abrir(transacao);
     if (cursor.proxima())
@@ -161,38 +161,44 @@ QString TdmDistribuicaoPorSetorTercSolado::LerTiposAmostra(TTransacaoFb& transac
     return {};
 }
 
-TComandoFb TdmDistribuicaoPorSetorTercSolado::PrepararConsulta(TTransacaoFb& transacao)
+TComandoFb TdmDistribuicaoPorSetorTercSolado::PrepararConsulta(
+    TConexaoFb& conexao, TTransacaoFb& transacao, const TConsultaSql& consulta)
 {
-    TComandoFb comando = m_conexao.prepararComNomes(transacao, m_sqlConsulta.texto());
-    for (const auto& [nome, valor] : m_sqlConsulta.parametros())
+    TComandoFb comando = conexao.prepararComNomes(transacao, consulta.texto());
+    for (const auto& [nome, valor] : consulta.parametros())
         comando.definir(nome, valor);
     return comando;
+}
+
+TConsultaSql TdmDistribuicaoPorSetorTercSolado::MontarConsulta(const TFiltros& janela, const QString& tiposAmostra)
+{
+    TConsultaSql consulta(QStringLiteral("sqlConsulta"), TComandosDistribuicao::LinhasConsulta(janela, tiposAmostra));
+    consulta.definirParametro(QStringLiteral("DATA_SAIDA_INI"), janela.DataSaidaInicial);
+    // A planned exit kept as a time stamp may carry the hour it is due: the window's last day counts
+    // until its end, not only at midnight. A DATE column compares the same either way.
+    const TDataHora finalDoDia = janela.DataSaidaFinal == janela.DataSaidaFinal.semHora()
+        ? janela.DataSaidaFinal.somarDias(1).somarMilissegundos(-1)
+        : janela.DataSaidaFinal;
+    consulta.definirParametro(QStringLiteral("DATA_SAIDA_FINAL"), finalDoDia);
+    return consulta;
 }
 
 std::vector<TLinhaPendencia> TdmDistribuicaoPorSetorTercSolado::ConsultarPendencias(
     TTransacaoFb& transacao, const TFiltros& filtros)
 {
-    const QString tipos = LerTiposAmostra(transacao);
+    const QString tipos = LerTiposAmostra(m_conexao, transacao);
     if (!filtros.Setores.isEmpty())
         TValidacaoFiltros::RecusarTextoSemCodigo(
             m_conexao.codificacaoBanco(), filtros.Setores, QStringLiteral("SETORES"));
     m_sqlConsulta.limpar();
-    for (const QString& linha : TComandosDistribuicao::LinhasConsulta(filtros, tipos))
-        m_sqlConsulta.adicionarLinha(linha);
-    m_sqlConsulta.definirParametro(QStringLiteral("DATA_SAIDA_INI"), filtros.DataSaidaInicial);
-    // A planned exit kept as a time stamp may carry the hour it is due: the window's last day counts
-    // until its end, not only at midnight. A DATE column compares the same either way.
-    const TDataHora finalDoDia = filtros.DataSaidaFinal == filtros.DataSaidaFinal.semHora()
-        ? filtros.DataSaidaFinal.somarDias(1).somarMilissegundos(-1)
-        : filtros.DataSaidaFinal;
-    m_sqlConsulta.definirParametro(QStringLiteral("DATA_SAIDA_FINAL"), finalDoDia);
+    m_sqlConsulta = MontarConsulta(filtros, tipos);
     try {
         TRastroConsulta::Gravar(m_sqlConsulta, m_pastaTrace);
     } catch (const TErro& erro) {
         // The trace is for people reading along; a full disk must not stop the dashboard.
         m_avisos << erro.texto();
     }
-    TComandoFb comando = PrepararConsulta(transacao);
+    TComandoFb comando = PrepararConsulta(m_conexao, transacao, m_sqlConsulta);
     return LerPendencias(transacao, comando);
 }
 

@@ -72,6 +72,15 @@ public:
 
     const TConsultaSql& sqlConsulta() const { return m_sqlConsulta; }
 
+    /// The run's window of dates: `filtros`' own, or the business days around the server's date.
+    static TFiltros JanelaDaExecucao(const TFiltros& filtros, TDataHora dataServidor);
+    /// The sample-order types as PARAM holds them (empty: no row).
+    static QString LerTiposAmostra(TConexaoFb& conexao, TTransacaoFb& transacao);
+    /// The main statement for the run's window, with its parameters, in the form `janela` chooses.
+    /// Throws TErro as TComandosDistribuicao::LinhasConsulta does.
+    static TConsultaSql MontarConsulta(const TFiltros& janela, const QString& tiposAmostra);
+    static TComandoFb PrepararConsulta(TConexaoFb& conexao, TTransacaoFb& transacao, const TConsultaSql& consulta);
+
 protected:
     // The steps a run asks of the database for its rows' soles and program totals. Measurements and
     // the oracle's tests replace them with one statement per product and per program.
@@ -93,10 +102,7 @@ protected:
     std::map<QString, TPares> m_totaisProg;
 
 private:
-    static TFiltros JanelaDaExecucao(const TFiltros& filtros, TDataHora dataServidor);
     std::vector<TLinhaPendencia> ConsultarPendencias(TTransacaoFb& transacao, const TFiltros& filtros);
-    QString LerTiposAmostra(TTransacaoFb& transacao);
-    TComandoFb PrepararConsulta(TTransacaoFb& transacao);
     std::vector<TSetor> OrganizarDados(TTransacaoFb& transacao, const TFiltros& filtros,
         const std::vector<TLinhaPendencia>& linhas, TRelatorProgresso& relator);
     void LimparExecucao();

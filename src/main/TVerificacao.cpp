@@ -4,6 +4,7 @@
 #include "engine/DataServidor.h"
 #include "engine/TAberturaConexao.h"
 #include "engine/TComandosDistribuicao.h"
+#include "engine/TComparacaoConsultas.h"
 #include "engine/TConsultaSql.h"
 #include "engine/TContratoBanco.h"
 #include "engine/TParametrosConexao.h"
@@ -20,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -323,7 +325,54 @@ bool TVerificacao::executar(const Saida& saida)
     } catch (const TErro& e) {
         falha(QStringLiteral("refresh: %1").arg(e.texto().simplified()));
     }
+    if (m_opcoes.compararConsultas)
+        compararConsultas(*conexao, f, c.CONSULTA_RAPIDA, saida, falhou);
     return !falhou;
+}
+
+void TVerificacao::compararConsultas(
+    TConexaoFb& conexao, const TFiltros& filtros, bool rapidaAgora, const Saida& saida, bool& falhou) const
+{
+    const QString agora = rapidaAgora ? QStringLiteral("RAPIDA") : QStringLiteral("PADRAO");
+    const auto segundos = [](qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 3); };
+    TComparacaoConsultas::TResultado r;
+    try {
+        r = TComparacaoConsultas::Comparar(conexao, filtros);
+    } catch (const TErro& e) {
+        falhou = true;
+        saida(Resultado::Falhou, QStringLiteral("statements: %1").arg(e.texto().simplified()));
+        return;
+    }
+    const double razao = double(r.padrao.ms) / double(std::max<qint64>(r.rapida.ms, 1));
+    saida(Resultado::Passou,
+        QStringLiteral("statements: default %1 rows in %2 s, CONSULTA=RAPIDA %3 rows in %4 s (%5 x)")
+            .arg(r.padrao.linhas)
+            .arg(segundos(r.padrao.ms))
+            .arg(r.rapida.linhas)
+            .arg(segundos(r.rapida.ms))
+            .arg(razao, 0, 'f', 2));
+    if (!r.iguais()) {
+        falhou = true;
+        saida(Resultado::Falhou,
+            QStringLiteral("statements: the rows differ: %1 only in the default, %2 only in CONSULTA=RAPIDA "
+                           "(first: %3 / %4). Keep CONSULTA=PADRAO (or empty) in [CONFIG] of %5.")
+                .arg(r.soNaPadrao)
+                .arg(r.soNaRapida)
+                .arg(r.exemploPadrao.isEmpty() ? QStringLiteral("none") : r.exemploPadrao,
+                    r.exemploRapida.isEmpty() ? QStringLiteral("none") : r.exemploRapida,
+                    m_opcoes.arquivoConfiguracao));
+        return;
+    }
+    saida(Resultado::Passou, QStringLiteral("statements: the same rows (compared as multisets)"));
+    if (r.rapida.ms < r.padrao.ms)
+        saida(Resultado::Passou,
+            QStringLiteral("statements: choose CONSULTA=RAPIDA in [CONFIG] of %1 (now %2)")
+                .arg(m_opcoes.arquivoConfiguracao, agora));
+    else
+        saida(Resultado::Passou,
+            QStringLiteral("statements: keep CONSULTA=PADRAO in [CONFIG] of %1 (now %2): the lighter statement is "
+                           "not faster on this database")
+                .arg(m_opcoes.arquivoConfiguracao, agora));
 }
 
 int TVerificacao::executarNaConsole(const TOpcoesPrograma& opcoes)

@@ -5,6 +5,9 @@
 #include <QString>
 #include <functional>
 
+class TConexaoFb;
+struct TFiltros;
+
 /// `varquelin --check`: checks a deployment step by step, one line per check, each failure saying what to
 /// do. It never prints a password, and its one refresh writes its trace into a folder of its own, so the
 /// trace of a screen running on the same settings is never overwritten.
@@ -29,5 +32,9 @@ public:
     static int executarNaConsole(const TOpcoesPrograma& opcoes);
 
 private:
+    /// --comparar-consultas: both forms of the main statement, their rows and times, and the choice.
+    void compararConsultas(
+        TConexaoFb& conexao, const TFiltros& filtros, bool rapidaAgora, const Saida& saida, bool& falhou) const;
+
     TOpcoesPrograma m_opcoes;
 };

@@ -31,6 +31,8 @@ QString TDefinicaoConfiguracao::nomeTipo() const
         return QStringLiteral("minutes");
     case TTipoConfiguracao::SimNao:
         return QStringLiteral("S or N");
+    case TTipoConfiguracao::Consulta:
+        return QStringLiteral("PADRAO or RAPIDA");
     case TTipoConfiguracao::Horario:
         return QStringLiteral("hours");
     case TTipoConfiguracao::Endereco:

@@ -26,6 +26,8 @@ enum class TTipoConfiguracao
     Minutos,
     /// S or N, any case.
     SimNao,
+    /// PADRAO or RAPIDA, any case (with or without the accent): which main statement is sent.
+    Consulta,
     /// HH:MM-HH:MM (TFaixaHorario).
     Horario,
     /// An IP address as TConfiguracaoWeb accepts it.

@@ -42,6 +42,13 @@ void TParametros::ler(const TLeitorIni& ini, const TDefinicaoConfiguracao& d)
             = ini.lerTexto(secao, chave, d.textoPadrao()).trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive)
             == 0;
         break;
+    case TTipoConfiguracao::Consulta: {
+        const QString texto = ini.lerTexto(secao, chave, d.textoPadrao()).trimmed();
+        this->*std::get<bool TParametros::*>(d.destino)
+            = texto.compare(QLatin1String("RAPIDA"), Qt::CaseInsensitive) == 0
+            || texto.compare(QStringLiteral("RÁPIDA"), Qt::CaseInsensitive) == 0;
+        break;
+    }
     case TTipoConfiguracao::Horario:
         this->*std::get<std::optional<TFaixaHorario> TParametros::*>(d.destino)
             = TFaixaHorario::ler(ini.lerTexto(secao, chave, d.textoPadrao()).trimmed());
@@ -125,6 +132,15 @@ void TParametros::verificar(const TLeitorIni& ini)
         const QString texto = ini.lerTexto(d.textoSecao(), d.textoChave(), d.textoPadrao()).trimmed();
         if (!(this->*std::get<std::optional<TFaixaHorario> TParametros::*>(d.destino)) && !texto.isEmpty())
             m_avisos << QStringLiteral("%1=%2 não é um horário como 06:00-22:00: a tela fica sempre ligada. "
+                                       "Corrija o arquivo %3.")
+                            .arg(d.textoChave(), texto.left(40), m_arquivo);
+    });
+    cada({ T::Consulta }, [&](const TDefinicaoConfiguracao& d) {
+        const QString texto = ini.lerTexto(d.textoSecao(), d.textoChave(), d.textoPadrao()).trimmed();
+        if (!(this->*std::get<bool TParametros::*>(d.destino)) && !texto.isEmpty()
+            && texto.compare(QLatin1String("PADRAO"), Qt::CaseInsensitive) != 0
+            && texto.compare(QStringLiteral("PADRÃO"), Qt::CaseInsensitive) != 0)
+            m_avisos << QStringLiteral("%1=%2 não é PADRAO nem RAPIDA: usando PADRAO (o comando das regras). "
                                        "Corrija o arquivo %3.")
                             .arg(d.textoChave(), texto.left(40), m_arquivo);
     });

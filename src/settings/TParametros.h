@@ -49,6 +49,9 @@ public:
     int MINUTOS_DESLOCAMENTO = 0;
     /// The hours the screen is on; none: always on.
     std::optional<TFaixaHorario> HORARIO;
+    /// CONSULTA=RAPIDA: the refresh sends the lighter statement of the same rows; empty or PADRAO: the
+    /// statement of the rules.
+    bool CONSULTA_RAPIDA = false;
     // [WEB]
     TConfiguracaoWeb WEB;
 

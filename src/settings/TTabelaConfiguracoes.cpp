@@ -47,6 +47,10 @@ const TDefinicaoConfiguracao tabela[] = {
     { "CONFIG", "HORARIO", T::Horario, "",
         "HH:MM-HH:MM, when the display is on (an end before the start runs past midnight); empty: always on",
         &P::HORARIO },
+    { "CONFIG", "CONSULTA", T::Consulta, "",
+        "RAPIDA: a lighter statement of the same rows (prove it with --check --comparar-consultas); "
+        "empty or PADRAO: the rules' one",
+        &P::CONSULTA_RAPIDA },
     { "WEB", "PORTA", T::Porta, "", "the built-in web server listens on it; empty or 0: no web server",
         &TConfiguracaoWeb::PORTA },
     { "WEB", "ENDERECO", T::Endereco, "127.0.0.1",

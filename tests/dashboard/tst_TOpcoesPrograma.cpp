@@ -40,6 +40,11 @@ private slots:
                                              << "";
         QTest::newRow("export without folder") << QStringList { "--export" } << "--export needs a value"
                                                << "";
+        QTest::newRow("comparing the statements is a check") << QStringList { "--check", "--comparar-consultas" } << ""
+                                                             << "";
+        QTest::newRow("comparing the statements without --check")
+            << QStringList { "--comparar-consultas" } << "--comparar-consultas goes with --check"
+            << "";
     }
 
     void arguments()

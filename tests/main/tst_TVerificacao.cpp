@@ -254,6 +254,107 @@ private slots:
                                "first 50 of the sole: the shown text is cut, not the code") }));
     }
 
+    void comparingTheStatements_data()
+    {
+        QTest::addColumn<QByteArray>("consulta");
+        QTest::addColumn<QString>("agora");
+        QTest::newRow("default now") << QByteArray() << "PADRAO";
+        QTest::newRow("RAPIDA now") << QByteArray("CONSULTA=RAPIDA\n") << "RAPIDA";
+    }
+
+    void comparingTheStatements()
+    {
+        QFETCH(QByteArray, consulta);
+        QFETCH(QString, agora);
+        TBancoDeTeste banco({}, { dados() });
+        auto i = implantacao(banco.arquivo());
+        QFile ini(i->opcoes.arquivoConfiguracao);
+        QVERIFY(ini.open(QIODevice::Append));
+        ini.write(consulta);
+        ini.close();
+        i->opcoes.compararConsultas = true;
+        QVERIFY2(i->verificar(), qPrintable(i->saida()));
+        const QString saida = i->saida();
+        // The refresh's 3 rows, from both statements, with both times and their ratio.
+        static const QRegularExpression tempos(QStringLiteral(
+            "statements: default 3 rows in ([0-9]+\\.[0-9]{3}) s, CONSULTA=RAPIDA 3 rows in ([0-9]+\\.[0-9]{3}) s "
+            "\\(([0-9]+\\.[0-9]{2}) x\\)"));
+        const auto m = tempos.match(saida);
+        QVERIFY2(m.hasMatch(), qPrintable(saida));
+        QVERIFY(saida.contains(QLatin1String("statements: the same rows (compared as multisets)")));
+        // One advice, by the times measured, naming the settings file and what it says now.
+        const bool maisRapida = m.captured(2).toDouble() < m.captured(1).toDouble();
+        const QString conselho = maisRapida
+            ? QStringLiteral("statements: choose CONSULTA=RAPIDA in [CONFIG] of %1 (now %2)")
+            : QStringLiteral("statements: keep CONSULTA=PADRAO in [CONFIG] of %1 (now %2)");
+        QVERIFY2(saida.contains(conselho.arg(i->opcoes.arquivoConfiguracao, agora)), qPrintable(saida));
+        QCOMPARE(saida.count(QLatin1String("statements: ")), 3);
+    }
+
+    void differingStatementsFailTheCheck()
+    {
+        // Ticket F1 has an undated exit, read first, and a dated one: the rules' statement shows it, the
+        // lighter one counts it done.
+        TBancoDeTeste banco(
+            QStringLiteral("INSERT INTO PRODUCAO_SETOR VALUES ('1001', 'F1', '01', NULL);\n"
+                           "INSERT INTO PRODUCAO_SETOR VALUES ('1001', 'F1', '01', '2026-12-01 08:00:00');"),
+            { dados() });
+        auto i = implantacao(banco.arquivo());
+        i->opcoes.compararConsultas = true;
+        const bool passou = i->verificar();
+        const QString saida = i->saida();
+        if (saida.contains(QLatin1String("statements: default 2 rows")))
+            QSKIP("this server read the dated exit first: both statements agree");
+        QVERIFY2(!passou, qPrintable(saida));
+        QVERIFY2(saida.contains(QLatin1String("statements: default 3 rows in ")), qPrintable(saida));
+        QVERIFY2(saida.contains(QLatin1String(", CONSULTA=RAPIDA 2 rows in ")), qPrintable(saida));
+        QCOMPARE(i->falhas.size(), 1);
+        QVERIFY2(i->falhas.front().startsWith(
+                     QLatin1String("statements: the rows differ: 1 only in the default, 0 only in CONSULTA=RAPIDA")),
+            qPrintable(saida));
+        QVERIFY2(i->falhas.front().contains(QLatin1String("Keep CONSULTA=PADRAO")), qPrintable(saida));
+        QVERIFY(!saida.contains(QLatin1String("choose CONSULTA=RAPIDA")));
+    }
+
+    void theCommandComparesTheStatements()
+    {
+        // Through the program's own command line; --help names the option.
+        TBancoDeTeste banco({}, { dados() });
+        auto i = implantacao(banco.arquivo());
+        QFile ini(i->opcoes.arquivoConfiguracao);
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray conteudo = ini.readAll().replace("CHAVE=2", "CHAVE=-1");
+        ini.close();
+        escrever(i->opcoes.arquivoConfiguracao, conteudo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const auto rodar = [](const QStringList& argumentos, int& status) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("DISPLAY"));
+            p.setProcessEnvironment(env);
+            p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/varquelin"), argumentos);
+            if (!p.waitForFinished(60000))
+                return QByteArray("timeout");
+            status = p.exitCode();
+            return p.readAll();
+        };
+        int status = -1;
+        const QByteArray saida = rodar({ QStringLiteral("--check"), QStringLiteral("--comparar-consultas"),
+                                           QStringLiteral("--config"), i->opcoes.arquivoConfiguracao },
+            status);
+        QCOMPARE(status, 0);
+        QVERIFY2(saida.contains("\nok   statements: default 3 rows in "), saida.constData());
+        QVERIFY2(saida.contains("\nok   statements: the same rows (compared as multisets)\n"), saida.constData());
+        QVERIFY2(saida.contains("checks, 0 failed"), saida.constData());
+        const QByteArray ajuda = rodar({ QStringLiteral("--help") }, status);
+        QCOMPARE(status, 0);
+        QVERIFY2(ajuda.contains("--check [--comparar-consultas]]"), ajuda.constData());
+        QVERIFY2(ajuda.contains("  --comparar-consultas\n"), ajuda.constData());
+        const QByteArray sozinha = rodar({ QStringLiteral("--comparar-consultas") }, status);
+        QCOMPARE(status, 2);
+        QVERIFY2(sozinha.contains("--comparar-consultas goes with --check"), sozinha.constData());
+    }
+
     void theCommandExitsByTheResult()
     {
         TBancoDeTeste banco({}, { dados() });

@@ -5,6 +5,13 @@
 
 #include <QDate>
 
+/// VARQUELIN_TEST_CONSULTA=RAPIDA: the run sends the lighter statement, and the reference reads the exits
+/// as that statement's setting has it.
+inline bool ConsultaRapidaDoTeste()
+{
+    return qEnvironmentVariable("VARQUELIN_TEST_CONSULTA").compare(QLatin1String("RAPIDA"), Qt::CaseInsensitive) == 0;
+}
+
 /// The system's filters for the settings of a generated database, as the window builds them on the day the
 /// test runs (the reference reads the same settings its own way).
 inline TFiltros FiltrosDoSistema(const Referencia::TConfiguracao& c)
@@ -16,6 +23,7 @@ inline TFiltros FiltrosDoSistema(const Referencia::TConfiguracao& c)
     f.Terceiros = QStringLiteral("N");
     f.Setores = c.setores;
     f.ApenasPedidosAmostra = c.apenasPedidosAmostra;
+    f.ConsultaRapida = c.consultaRapida;
     f.NumDiasAntes = c.diasAntes;
     f.NumDiasApos = c.diasApos;
     f.DataSaidaInicial = f.DataSaidaFinal = TDataHora::deData(QDate::currentDate());

@@ -79,7 +79,8 @@ QString literal(const QString& t)
 /// The rows of the size grids behind the pending work, one per size, unsummed: the joins, the sectors a
 /// product passes through, the sector list, the order types and the recorded exits are the database's;
 /// the window of dates and every sum are the reference's own.
-QString statementPrincipal(const QStringList& setores, bool apenasAmostra, const QStringList& tipos)
+QString statementPrincipal(
+    const QStringList& setores, bool apenasAmostra, const QStringList& tipos, bool saidaDatadaEncerra)
 {
     QStringList literaisSetores;
     for (const QString& s : setores)
@@ -106,8 +107,12 @@ QString statementPrincipal(const QStringList& setores, bool apenasAmostra, const
     if (!setores.isEmpty())
         l << " AND S.COD_SE in (" + literaisSetores.join(QStringLiteral(", ")) + ")";
     l << QString(apenasAmostra ? "AND P.TIPO_PV IN (" : "AND P.TIPO_PV NOT IN (") + literaisTipos.join(", ") + ")"
-      << ") I"
-      << "where I.DATA_BAIXA IS NULL";
+      << ") I";
+    if (saidaDatadaEncerra)
+        l << "where not exists (select 1 from PRODUCAO_SETOR PD where PD.prog_ps = I.PROG_IT and PD.ficha_ps = "
+             "I.FICHA_IT and PD.setor_ps = I.SETOR and PD.dtsaida_ps is not null)";
+    else
+        l << "where I.DATA_BAIXA IS NULL";
     return l.join(QStringLiteral("\r\n"));
 }
 
@@ -242,8 +247,7 @@ TPaginaEsperada montarPagina(const QString& codigo, const TSetorRef& setor, QDat
         // After every row that sorts before it or equal to it in DATA;PROG order.
         auto depois = pagina.linhas.begin();
         while (depois != pagina.linhas.end()
-            && (depois->DATA < total.DATA
-                || (depois->DATA == total.DATA && !AntesPorCodigo(total.PROG, depois->PROG))))
+            && (depois->DATA < total.DATA || (depois->DATA == total.DATA && !AntesPorCodigo(total.PROG, depois->PROG))))
             ++depois;
         pagina.linhas.insert(depois, total);
     }
@@ -329,7 +333,8 @@ TResultadoEsperado CalcularPaginas(TConexaoFb& conexao, const TConfiguracao& c, 
         return r;
     }
 
-    const auto linhas = consultar(conexao, transacao, statementPrincipal(setores, c.apenasPedidosAmostra, tipos));
+    const auto linhas
+        = consultar(conexao, transacao, statementPrincipal(setores, c.apenasPedidosAmostra, tipos, c.consultaRapida));
     std::map<QString, QString> soladoDoProduto;
     std::map<QString, TParesExatos> totalDoPrograma;
     std::map<QString, TSetorRef, TOrdemPorCodigo> setoresRef;

@@ -17,6 +17,9 @@ struct TConfiguracao
     bool apenasPedidosAmostra = false;
     int diasAntes = 0;
     int diasApos = 0;
+    /// CONSULTA=RAPIDA: a ticket with a dated exit in a sector is done there, whatever its other exits.
+    /// Otherwise the first exit the server reads decides, as the statement of the rules has it.
+    bool consultaRapida = false;
 };
 
 /// The pages the rules (and the README's list of decisions) give for the database behind `conexao`,

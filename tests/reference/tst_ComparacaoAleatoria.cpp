@@ -181,8 +181,8 @@ class tst_ComparacaoAleatoria : public QObject
         std::unique_ptr<TBancoDaComparacao>& b = m_bancos[conjunto + u'|' + ajustes.join(u';')];
         // The server's date is read from the one row of CONFIG, which every seed keeps.
         if (!b)
-            b = std::make_unique<TBancoDaComparacao>(
-                m_esquema, conjunto, ajustes, QStringList { QStringLiteral("INSERT INTO CONFIG VALUES (1, 'Fábrica')") });
+            b = std::make_unique<TBancoDaComparacao>(m_esquema, conjunto, ajustes,
+                QStringList { QStringLiteral("INSERT INTO CONFIG VALUES (1, 'Fábrica')") });
         return *b;
     }
 
@@ -223,7 +223,8 @@ private slots:
         // The factory's locale: dates as 16/12/2026, groups of digits as 1.500.
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         qInfo().noquote() << (m_esquema == TEsquemaGerado::Nosso ? "esquema: o nosso (db/schema.sql)"
-                                                                 : "esquema: o da outra fábrica (db/outra-fabrica.sql)");
+                                                                 : "esquema: o da outra fábrica (db/outra-fabrica.sql)")
+                          << (ConsultaRapidaDoTeste() ? "CONSULTA=RAPIDA" : "CONSULTA=PADRAO");
     }
 
     void sistemaIgualAReferencia()
@@ -237,8 +238,8 @@ private slots:
         for (int semente = primeira; semente < primeira + quantas; ++semente) {
             static const QStringList conjuntos { "NONE", "WIN1252", "UTF8" };
             const QString conjunto = conjuntos.at(semente % 3);
-            const TBancoGerado gerado
-                = GerarBanco(quint64(semente), { m_esquema, conjunto == QLatin1String("UTF8") });
+            TBancoGerado gerado = GerarBanco(quint64(semente), { m_esquema, conjunto == QLatin1String("UTF8") });
+            gerado.configuracao.consultaRapida = ConsultaRapidaDoTeste();
             TBancoDaComparacao& b = banco(conjunto, gerado.ajustes);
             // Most pages are those of the refresh's day; some are those shown one or three days later
             // with no refresh in between.
@@ -252,7 +253,8 @@ private slots:
             if (d.isEmpty())
                 continue;
             falhas << QString::number(semente);
-            qInfo().noquote() << QStringLiteral("semente %1 (%2): primeira diferença\n%3").arg(semente).arg(conjunto, d);
+            qInfo().noquote()
+                << QStringLiteral("semente %1 (%2): primeira diferença\n%3").arg(semente).arg(conjunto, d);
             // The first few are shrunk and shown; the count says how many more there were.
             if (mostradas++ >= ambienteInteiro("VARQUELIN_DIFERENCAS_REDUZIDAS", 3))
                 continue;

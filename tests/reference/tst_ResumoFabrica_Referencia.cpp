@@ -164,6 +164,7 @@ private slots:
         c.grupoMPrima = QStringLiteral("05");
         c.diasAntes = 5;
         c.diasApos = 5;
+        c.consultaRapida = ConsultaRapidaDoTeste();
         QString falha;
         const int linhas = comparar(*conexao, c, diasDepois, falha);
         QVERIFY2(falha.isEmpty(), qPrintable(falha));
@@ -178,7 +179,8 @@ private slots:
         int falharam = 0;
         QStringList falhas;
         for (quint64 semente = 1; semente <= 90; ++semente) {
-            const TBancoGerado gerado = GerarBanco(semente, { esquema, true });
+            TBancoGerado gerado = GerarBanco(semente, { esquema, true });
+            gerado.configuracao.consultaRapida = ConsultaRapidaDoTeste();
             std::unique_ptr<TBancoDaComparacao>& banco = bancos[gerado.ajustes.join(u';')];
             if (!banco)
                 banco = std::make_unique<TBancoDaComparacao>(esquema, QStringLiteral("UTF8"), gerado.ajustes,

@@ -403,6 +403,37 @@ private slots:
         }
     }
 
+    void statementChoice_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<bool>("rapida");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("absent: the rules' statement") << QByteArray("[CONFIG]\n") << false << QString();
+        QTest::newRow("empty") << QByteArray("[CONFIG]\nCONSULTA=\n") << false << QString();
+        QTest::newRow("PADRAO") << QByteArray("[CONFIG]\nCONSULTA=PADRAO\n") << false << QString();
+        QTest::newRow("RAPIDA") << QByteArray("[CONFIG]\nCONSULTA=RAPIDA\n") << true << QString();
+        QTest::newRow("any case, spaces") << QByteArray("[CONFIG]\nCONSULTA= rapida \n") << true << QString();
+        QTest::newRow("in another section it is not read")
+            << QByteArray("[CONFIG]\n[BANCO_DADOS]\nCONSULTA=RAPIDA\n") << false << QString();
+        QTest::newRow("unknown falls back with a warning") << QByteArray("[CONFIG]\nCONSULTA=LIGEIRA\n") << false
+                                                           << "CONSULTA=LIGEIRA não é PADRAO nem RAPIDA: usando PADRAO";
+    }
+
+    void statementChoice()
+    {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(bool, rapida);
+        QFETCH(QString, aviso);
+        const TParametros p = ler(conteudo);
+        QCOMPARE(p.CONSULTA_RAPIDA, rapida);
+        if (aviso.isEmpty()) {
+            QCOMPARE(p.Avisos(), QStringList());
+        } else {
+            QCOMPARE(p.Avisos().size(), 1);
+            QVERIFY2(p.Avisos().first().startsWith(aviso), qPrintable(p.Avisos().first()));
+        }
+    }
+
     void hoursOfTheScreen_data()
     {
         QTest::addColumn<QString>("faixa");

@@ -50,7 +50,8 @@ private:
             QString::number(p.TEMPO_ATUALIZACAO_CONSULTA), p.GRUPO_MPRIMA, p.SUBGRUPO_MPRIMA, p.TIPO_SERVICO,
             p.TERCEIROS, p.SETORES, p.APENAS_PEDIDOS_AMOSTRA, QString::number(p.MINUTOS_PAUSA),
             QString::number(p.RESUMO), QString::number(p.MINUTOS_DESLOCAMENTO),
-            p.HORARIO ? p.HORARIO->texto() : QStringLiteral("-"), QString::number(p.WEB.PORTA), p.WEB.ENDERECO };
+            p.HORARIO ? p.HORARIO->texto() : QStringLiteral("-"), QString::number(p.CONSULTA_RAPIDA),
+            QString::number(p.WEB.PORTA), p.WEB.ENDERECO };
         return { p.Avisos() + p.WEB.Avisos, valores.join(u'|') };
     }
 
@@ -70,7 +71,7 @@ private slots:
             QVERIFY2(!descricao.isEmpty() && !descricao.contains(u'\n') && descricao.size() <= 140, d.chave);
         }
         // Every member the settings hold, [WEB] included.
-        QCOMPARE(chaves.size(), size_t(18));
+        QCOMPARE(chaves.size(), size_t(19));
     }
 
     /// The default the documents give is what a file without the key reads, and writing it changes nothing.
@@ -84,7 +85,7 @@ private slots:
             QVERIFY2(comPadrao.valores == semNada.valores, d.chave);
         }
         // Independently of the table: today's defaults.
-        QCOMPARE(semNada.valores, QStringLiteral("ERRO|-1|0|0|0|30||||||N|5|0|10|-|0|127.0.0.1"));
+        QCOMPARE(semNada.valores, QStringLiteral("ERRO|-1|0|0|0|30||||||N|5|0|10|-|0|0|127.0.0.1"));
     }
 
     /// The range the documents give is where the warnings start.
