@@ -1,3 +1,4 @@
+#include "DadosDeTeste.h"
 #include "TBancoDeTeste.h"
 #include "TRelatorGravador.h"
 #include "engine/TComandosDistribuicao.h"
@@ -116,12 +117,7 @@ QStringList doSetor(const QStringList& linhas, const QStringList& setores)
 
 TFiltros filtros(bool rapida)
 {
-    TFiltros f;
-    f.Terceiros = QStringLiteral("N");
-    f.GrupoMPrima = QStringLiteral("SOL");
-    f.TipoServico = QStringLiteral("P");
-    f.DataSaidaInicial = TDataHora::deData(QDate(2026, 12, 10));
-    f.DataSaidaFinal = TDataHora::deData(QDate(2026, 12, 20));
+    TFiltros f = DadosDeTeste::filtros();
     f.ConsultaRapida = rapida;
     return f;
 }
