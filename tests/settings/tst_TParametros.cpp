@@ -1,3 +1,4 @@
+#include "IniTemporario.h"
 #include "settings/TLeitorIni.h"
 #include "settings/TParametros.h"
 
@@ -23,13 +24,7 @@ private:
 
     static TParametros ler(const QByteArray& conteudo)
     {
-        QTemporaryDir pasta;
-        const QString caminho = pasta.filePath(QStringLiteral("Varquelin.ini"));
-        QFile f(caminho);
-        f.open(QIODevice::WriteOnly);
-        f.write(conteudo);
-        f.close();
-        return TParametros(caminho);
+        return lerIniTemporario(conteudo, [](const QString& caminho) { return TParametros(caminho); });
     }
 
 private slots:

@@ -1,3 +1,4 @@
+#include "IniTemporario.h"
 #include "settings/TLeitorIni.h"
 #include "settings/TParametros.h"
 #include "settings/TTabelaConfiguracoes.h"
@@ -38,13 +39,7 @@ private:
     /// Every value the settings hold, as one text, and every warning (the [WEB] ones too).
     static TLido ler(const QByteArray& conteudo)
     {
-        QTemporaryDir pasta;
-        const QString caminho = pasta.filePath(QStringLiteral("Varquelin.ini"));
-        QFile f(caminho);
-        f.open(QIODevice::WriteOnly);
-        f.write(conteudo);
-        f.close();
-        const TParametros p(caminho);
+        const TParametros p = lerIniTemporario(conteudo, [](const QString& caminho) { return TParametros(caminho); });
         const QStringList valores { p.PATH, QString::number(p.CHAVE), QString::number(p.NUM_DIAS_ANTES_DATABASE),
             QString::number(p.NUM_DIAS_APOS_DATABASE), QString::number(p.TEMPO_ATUALIZACAO),
             QString::number(p.TEMPO_ATUALIZACAO_CONSULTA), p.GRUPO_MPRIMA, p.SUBGRUPO_MPRIMA, p.TIPO_SERVICO,
