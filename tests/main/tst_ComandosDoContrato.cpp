@@ -370,6 +370,11 @@ private slots:
                 const TResultadoDistribuicao r = dm.GerarDados(f, relator);
                 QVERIFY(!r.setores.empty());
             }
+            // The lighter statement (CONSULTA=RAPIDA) names only what the contract lists, too.
+            TFiltros rapida = filtros(QStringLiteral("05"), {}, QStringLiteral("01,02"));
+            rapida.ConsultaRapida = true;
+            TRelatorMudo relator;
+            QVERIFY(!dm.GerarDados(rapida, relator).setores.empty());
         }
         {
             QTemporaryDir pasta;
@@ -385,6 +390,8 @@ private slots:
             opcoes.pastaPrograma = pasta.path();
             opcoes.arquivoConfiguracao = ini.fileName();
             opcoes.pastaTrace = pasta.path();
+            // Both statements side by side, as --check --comparar-consultas sends them.
+            opcoes.compararConsultas = true;
             QStringList saida;
             TVerificacao v(opcoes);
             const bool ok = v.executar([&](TVerificacao::Resultado, const QString& l) { saida << l; });
@@ -392,8 +399,8 @@ private slots:
         }
         const QStringList textos = vistos.textos();
         // Each kind of statement was really seen, so an empty or partial collection cannot pass.
-        for (const char* trecho : { "from CONFIG", "from PARAM P", "from PRODUCAO_SETOR_PREV PS", "AND S.COD_SE in (",
-                 "CONSUMO_MPRIMA_WHERE('prod_ftp = ''' ||", "M.SUBGRUPO_MP =", "M.GRUPO_MP =",
+        for (const char* trecho : { "from CONFIG", "from PARAM P", "from PRODUCAO_SETOR_PREV PS", "FEITO_NA_FICHA",
+                 "AND S.COD_SE in (", "CONSUMO_MPRIMA_WHERE('prod_ftp = ''' ||", "M.SUBGRUPO_MP =", "M.GRUPO_MP =",
                  "inner join ITENSPVGRADE G", "from RDB$RELATION_FIELDS", "first 0" }) {
             bool visto = false;
             for (const QString& sql : textos)
