@@ -120,6 +120,8 @@ void TPainel::comecar()
     m_ciclo.tmConsultaDados().setInterval(1);
     m_ciclo.tmConsultaDados().setEnabled(true);
     m_idade.ligar(true);
+    // Before the first good refresh the band's rule counts from start-up: its alarm is armed from now.
+    m_idade.reavaliar(tempos().consultaMs);
 }
 
 void TPainel::parar()

@@ -85,6 +85,8 @@ public:
     qint64 relogioMs() const { return m_idade.relogioMs(); }
     /// Tests set the monotonic clock (milliseconds) that the data age and the server's day are read on.
     void definirRelogio(std::function<qint64()> relogio) { m_idade.definirRelogio(std::move(relogio)); }
+    /// Tests put their own alarm for the band's moment in place of the timer's (the panel takes it).
+    void definirDespertador(TDespertador* despertador) { m_idade.definirDespertador(despertador); }
     /// The screen shown again from the snapshot for the area as it is now: after a resize or a change of
     /// screen. Keeps the sector and the screenful number.
     void reexibir();

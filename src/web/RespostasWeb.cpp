@@ -4,6 +4,7 @@
 #include "web/Json.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace {
 qint64 desdeUltimaBoa(const TEstadoWeb& e, qint64 agoraMs)
@@ -27,15 +28,24 @@ bool RespostasWeb::dadosAntigos(const TEstadoWeb& e, qint64 agoraMs)
     return TIdadeDados::Antigos(e.intervaloConsultaMs, e.duracaoUltimaMs, desdeUltimaBoa(e, agoraMs));
 }
 
+qint64 RespostasWeb::antigosEmMs(const TEstadoWeb& e, qint64 agoraMs)
+{
+    const std::optional<qint64> limite = TIdadeDados::Limite(e.intervaloConsultaMs, e.duracaoUltimaMs);
+    if (!limite)
+        return -1;
+    return std::max<qint64>(0, *limite + 1 - desdeUltimaBoa(e, agoraMs));
+}
+
 QByteArray RespostasWeb::estado(const TEstadoWeb& e, quint64 numeroInstantaneo, qint64 agoraMs)
 {
     return "{\"instantaneo\":" + Json::numero(qint64(numeroInstantaneo)) + ",\"modo\":" + Json::texto(e.modo)
-        + ",\"setor\":" + Json::numero(e.setor) + ",\"codigoSetor\":" + Json::texto(e.codigoSetor) + ",\"tela\":"
-        + Json::numero(e.tela) + ",\"telas\":" + Json::numero(e.telas) + ",\"resumo\":" + Json::logico(e.resumo)
-        + ",\"comResumo\":" + Json::logico(e.comResumo)
+        + ",\"setor\":" + Json::numero(e.setor) + ",\"codigoSetor\":" + Json::texto(e.codigoSetor)
+        + ",\"tela\":" + Json::numero(e.tela) + ",\"telas\":" + Json::numero(e.telas)
+        + ",\"resumo\":" + Json::logico(e.resumo) + ",\"comResumo\":" + Json::logico(e.comResumo)
         + ",\"desdeTrocaMs\":" + Json::numero(e.trocaPaginaMs ? agoraMs - e.trocaPaginaMs : -1)
         + ",\"intervaloPaginaMs\":" + Json::numero(e.intervaloPaginaMs) + ",\"intervaloConsultaMs\":"
         + Json::numero(e.intervaloConsultaMs) + ",\"dadosAntigos\":" + Json::logico(dadosAntigos(e, agoraMs))
+        + ",\"antigosEmMs\":" + Json::numero(antigosEmMs(e, agoraMs))
         + ",\"idadeDadosMs\":" + Json::numero(e.ultimaBoaMs ? agoraMs - *e.ultimaBoaMs : -1) + ",\"ultimaAtualizacao\":"
         + (e.ultimaBoa.isValid() ? Json::texto(e.ultimaBoa.toString(Qt::ISODate)) : QByteArrayLiteral("null"))
         + ",\"pausado\":" + Json::logico(e.pausado) + ",\"textoPausa\":" + Json::texto(e.textoPausa)

@@ -20,6 +20,8 @@
     let ultimoContato = Date.now(); // the last good answer
     let falhasSeguidas = 0;
     let idadeNoContatoMs = null;
+    let antigosEm = null;    // this page's clock when the program's rule turns the band amber (null: never)
+    let alarmeFaixa = null;
     let mostrado = '';       // what is on screen: snapshot, sector, screenful, layout
     let propria = { setor: -1, tela: 0, desde: 0 }; // own rotation, when not following the program
     let exibida = null;      // the position on screen: { setor, tela, codigo, programa }
@@ -472,7 +474,7 @@
         const intervalo = estado && estado.intervaloConsultaMs > 0 ? estado.intervaloConsultaMs
             : INTERVALO_SEM_CONSULTA_MS;
         const semContato = Date.now() - ultimoContato > 2 * intervalo;
-        const antigos = estado && estado.dadosAntigos;
+        const antigos = estado && (estado.dadosAntigos || (antigosEm !== null && Date.now() >= antigosEm));
         let texto = '';
         if (semContato) {
             const idade = idadeNoContatoMs === null ? null : idadeNoContatoMs + Date.now() - ultimoContato;
@@ -511,7 +513,23 @@
         });
     }
 
+    // The band turns amber at the moment the program's rule names, on this page's own clock: an alarm armed for
+    // it, counted from when the question left (the answer may take a while to come back).
+    function armarFaixa(novo, perguntadoEm) {
+        if (alarmeFaixa !== null) clearTimeout(alarmeFaixa);
+        alarmeFaixa = null;
+        antigosEm = typeof novo.antigosEmMs === 'number' && novo.antigosEmMs >= 0 ? perguntadoEm + novo.antigosEmMs
+            : null;
+        if (antigosEm !== null && !novo.dadosAntigos) {
+            alarmeFaixa = setTimeout(function () {
+                alarmeFaixa = null;
+                faixa();
+            }, Math.max(0, antigosEm - Date.now()));
+        }
+    }
+
     function ciclo() {
+        const perguntadoEm = Date.now();
         buscar('/api/estado.json').then(function (r) {
             const novo = r.json;
             return atualizarPaginas(novo).then(function () {
@@ -521,6 +539,7 @@
                 // A good answer: the program's state and the pages it names are here.
                 ultimoContato = Date.now();
                 idadeNoContatoMs = estado.idadeDadosMs >= 0 ? estado.idadeDadosMs : null;
+                armarFaixa(estado, perguntadoEm);
                 falhasSeguidas = 0;
                 if (window.sessionStorage) sessionStorage.removeItem('varquelin-recargas');
                 redesenhar();
