@@ -33,6 +33,8 @@ QString TDefinicaoConfiguracao::nomeTipo() const
         return QStringLiteral("S or N");
     case TTipoConfiguracao::Consulta:
         return QStringLiteral("PADRAO or RAPIDA");
+    case TTipoConfiguracao::Contraste:
+        return QStringLiteral("NORMAL or ALTO");
     case TTipoConfiguracao::Horario:
         return QStringLiteral("hours");
     case TTipoConfiguracao::Endereco:

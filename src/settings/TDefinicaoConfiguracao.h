@@ -28,6 +28,8 @@ enum class TTipoConfiguracao
     SimNao,
     /// PADRAO or RAPIDA, any case (with or without the accent): which main statement is sent.
     Consulta,
+    /// NORMAL or ALTO, any case: the rows' palette.
+    Contraste,
     /// HH:MM-HH:MM (TFaixaHorario).
     Horario,
     /// An IP address as TConfiguracaoWeb accepts it.

@@ -49,6 +49,11 @@ void TParametros::ler(const TLeitorIni& ini, const TDefinicaoConfiguracao& d)
             || texto.compare(QStringLiteral("RÁPIDA"), Qt::CaseInsensitive) == 0;
         break;
     }
+    case TTipoConfiguracao::Contraste:
+        this->*std::get<bool TParametros::*>(d.destino)
+            = ini.lerTexto(secao, chave, d.textoPadrao()).trimmed().compare(QLatin1String("ALTO"), Qt::CaseInsensitive)
+            == 0;
+        break;
     case TTipoConfiguracao::Horario:
         this->*std::get<std::optional<TFaixaHorario> TParametros::*>(d.destino)
             = TFaixaHorario::ler(ini.lerTexto(secao, chave, d.textoPadrao()).trimmed());
@@ -141,6 +146,14 @@ void TParametros::verificar(const TLeitorIni& ini)
             && texto.compare(QLatin1String("PADRAO"), Qt::CaseInsensitive) != 0
             && texto.compare(QStringLiteral("PADRÃO"), Qt::CaseInsensitive) != 0)
             m_avisos << QStringLiteral("%1=%2 não é PADRAO nem RAPIDA: usando PADRAO (o comando das regras). "
+                                       "Corrija o arquivo %3.")
+                            .arg(d.textoChave(), texto.left(40), m_arquivo);
+    });
+    cada({ T::Contraste }, [&](const TDefinicaoConfiguracao& d) {
+        const QString texto = ini.lerTexto(d.textoSecao(), d.textoChave(), d.textoPadrao()).trimmed();
+        if (!(this->*std::get<bool TParametros::*>(d.destino)) && !texto.isEmpty()
+            && texto.compare(QLatin1String("NORMAL"), Qt::CaseInsensitive) != 0)
+            m_avisos << QStringLiteral("%1=%2 não é NORMAL nem ALTO: usando NORMAL (as cores das regras). "
                                        "Corrija o arquivo %3.")
                             .arg(d.textoChave(), texto.left(40), m_arquivo);
     });

@@ -52,6 +52,10 @@ public:
     /// CONSULTA=RAPIDA: the refresh sends the lighter statement of the same rows; empty or PADRAO: the
     /// statement of the rules.
     bool CONSULTA_RAPIDA = false;
+    // [TELA]
+    /// CONTRASTE=ALTO: the rows' palette with strong contrast for every reader; empty or NORMAL: the rules'
+    /// colours.
+    bool CONTRASTE_ALTO = false;
     // [WEB]
     TConfiguracaoWeb WEB;
 

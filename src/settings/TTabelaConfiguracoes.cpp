@@ -51,6 +51,10 @@ const TDefinicaoConfiguracao tabela[] = {
         "RAPIDA: a lighter statement of the same rows (prove it with --check --comparar-consultas); "
         "empty or PADRAO: the rules' one",
         &P::CONSULTA_RAPIDA },
+    { "TELA", "CONTRASTE", T::Contraste, "NORMAL",
+        "ALTO: row colours with text at 4.5:1 or more, told apart by colour-blind readers too; NORMAL: the rules' "
+        "colours",
+        &P::CONTRASTE_ALTO },
     { "WEB", "PORTA", T::Porta, "", "the built-in web server listens on it; empty or 0: no web server",
         &TConfiguracaoWeb::PORTA },
     { "WEB", "ENDERECO", T::Endereco, "127.0.0.1",

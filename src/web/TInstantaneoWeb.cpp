@@ -30,7 +30,8 @@ QByteArray coresDosTipos()
         const TAparenciaLinha& a = TTiposLinha::aparencia(tipo);
         // The grid's own background is white on the page too.
         s += nomeJson(tipo) + ":{\"fundo\":" + cor(a.Fundo.isValid() ? a.Fundo : TAparencia::branco)
-            + ",\"texto\":" + cor(a.Texto) + "},";
+            + ",\"texto\":" + cor(a.Texto) + ",\"marca\":" + Json::texto(a.Marca.isNull() ? QString() : QString(a.Marca))
+            + "},";
     }
     s += "\"faixa\":{\"fundo\":" + cor(TAparencia::azulEscuro) + ",\"texto\":" + cor(TAparencia::branco)
         + "},\"ambar\":{\"fundo\":" + cor(TAparencia::ambar) + ",\"texto\":" + cor(Qt::black) + "}}";

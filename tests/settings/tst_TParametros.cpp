@@ -429,6 +429,36 @@ private slots:
         }
     }
 
+    void paletteChoice_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<bool>("alto");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("absent: the rules' colours") << QByteArray("[CONFIG]\n") << false << QString();
+        QTest::newRow("NORMAL") << QByteArray("[CONFIG]\n[TELA]\nCONTRASTE=NORMAL\n") << false << QString();
+        QTest::newRow("ALTO, any case, spaces")
+            << QByteArray("[CONFIG]\n[TELA]\nCONTRASTE= alto \n") << true << QString();
+        QTest::newRow("in another section it is not read")
+            << QByteArray("[CONFIG]\nCONTRASTE=ALTO\n") << false << QString();
+        QTest::newRow("unknown falls back with a warning") << QByteArray("[CONFIG]\n[TELA]\nCONTRASTE=FORTE\n") << false
+                                                           << "CONTRASTE=FORTE não é NORMAL nem ALTO: usando NORMAL";
+    }
+
+    void paletteChoice()
+    {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(bool, alto);
+        QFETCH(QString, aviso);
+        const TParametros p = ler(conteudo);
+        QCOMPARE(p.CONTRASTE_ALTO, alto);
+        if (aviso.isEmpty()) {
+            QCOMPARE(p.Avisos(), QStringList());
+        } else {
+            QCOMPARE(p.Avisos().size(), 1);
+            QVERIFY2(p.Avisos().first().startsWith(aviso), qPrintable(p.Avisos().first()));
+        }
+    }
+
     void hoursOfTheScreen_data()
     {
         QTest::addColumn<QString>("faixa");

@@ -439,6 +439,7 @@
         grade.style.setProperty('--fonte-titulos', px(g.fonteTitulo));
         grade.style.setProperty('--titulos', px(g.titulos));
         grade.style.setProperty('--margem', px(g.margem));
+        grade.style.setProperty('--marca', px(g.marca));
         let largura = 0;
         const titulos = colunas.map(function (c) {
             const texto = c < 5 ? setor.titulos[c] : disposicao.titulosSolados[c - 5];
@@ -454,7 +455,15 @@
             const linha = setor.linhas[i];
             const tr = document.createElement('tr');
             tr.className = linha.tipo;
-            colunas.forEach(function (c) { tr.appendChild(celula('td', linha.textos[c], c < 2 ? 'esquerda' : '')); });
+            colunas.forEach(function (c) {
+                if (c > 0) return tr.appendChild(celula('td', linha.textos[c], c < 2 ? 'esquerda' : ''));
+                // The first cell starts with the strip of the row's mark, which tells its kind without colour.
+                const td = celula('td', '', 'esquerda');
+                const tipo = paginas.cores[linha.tipo];
+                td.appendChild(celula('span', tipo && tipo.marca ? tipo.marca : '', 'marca'));
+                td.appendChild(celula('span', linha.textos[c], ''));
+                tr.appendChild(td);
+            });
             linhas.push(tr);
         }
         el('cabecalho').textContent = tela.cabecalho;
