@@ -1,4 +1,5 @@
 #include "TBancoDeTeste.h"
+#include "dashboard/TDespertador.h"
 #include "dashboard/TPainel.h"
 #include "dashboard/TRelatorErros.h"
 
@@ -10,8 +11,32 @@
 
 Q_DECLARE_METATYPE(TTecla)
 
+namespace {
+/// The band's alarm, rung by hand: it keeps the delay it was armed for.
+class TDespertadorDeTeste : public TDespertador
+{
+public:
+    void armar(qint64 atrasoMs) override { m_atraso = atrasoMs; }
+    void desarmar() override { m_atraso.reset(); }
+    bool armado() const override { return m_atraso.has_value(); }
+    std::optional<qint64> atraso() const { return m_atraso; }
+    void tocar() { emit tocou(); }
+
+private:
+    std::optional<qint64> m_atraso;
+};
+
+QStringList avisos;
+void capturar(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
+{
+    if (tipo == QtWarningMsg)
+        avisos << texto;
+}
+} // namespace
+
 /// The dashboard's core without a face, against a real database: a person's keys step and hold the
-/// rotation, the hold ends by itself, and the summary opens every cycle when asked.
+/// rotation, the hold ends by itself, the summary opens every cycle when asked, and the band turns amber
+/// when its rule says.
 class tst_TPainel : public QObject
 {
     Q_OBJECT
@@ -98,6 +123,46 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         TBancoDeTeste::carregarCliente();
+    }
+
+    void theBandTurnsAmberAtTheRulesMomentWithItsLogLine()
+    {
+        // An hour between refreshes (72 s of the test's clock): no refresh comes between the first and the
+        // band's moment.
+        Ambiente a("TEMPO_ATUALIZACAO_CONSULTA=3600\n");
+        auto* despertador = new TDespertadorDeTeste;
+        a.painel->definirDespertador(despertador);
+        QVERIFY2(a.iniciar(), qPrintable(a.erros.join(u'\n')));
+        QVERIFY(!a.painel->dadosAntigos());
+        const qint64 fim = *a.painel->idadeDados().ultimoSucesso();
+        const qint64 duracao = a.painel->idadeDados().ultimaDuracao();
+        // Three intervals and twice the refresh after its end, and a millisecond: the first moment past it.
+        const qint64 momento = fim + 3 * 3600 * msPorSegundo + 2 * duracao + 1;
+        QVERIFY(despertador->armado());
+        QCOMPARE(*despertador->atraso(), momento - a.painel->relogioMs());
+
+        // From here the clock moves only by hand.
+        qint64 agora = a.painel->relogioMs();
+        a.painel->definirRelogio([&agora] { return agora; });
+        avisos.clear();
+        const QtMessageHandler anterior = qInstallMessageHandler(capturar);
+        QSignalSpy status(a.painel.get(), &TPainel::statusMudou);
+        // A ring a millisecond early finds the numbers fresh and asks again for that millisecond.
+        agora = momento - 1;
+        despertador->tocar();
+        const bool cedo = a.painel->dadosAntigos();
+        const std::optional<qint64> resto = despertador->atraso();
+        agora = momento;
+        despertador->tocar();
+        qInstallMessageHandler(anterior);
+        QVERIFY(!cedo);
+        QCOMPARE(resto, std::optional<qint64>(1));
+        QVERIFY(a.painel->dadosAntigos());
+        QVERIFY(!status.isEmpty());
+        QCOMPARE(avisos.filter(QStringLiteral("stale band on")).size(), 1);
+        QVERIFY(!despertador->armado());
+        // The hand clock ends with this function; the panel outlives it by a moment.
+        a.painel->definirRelogio([] { return qint64(0); });
     }
 
     void keysStepAndHoldUntilThePauseEnds()
