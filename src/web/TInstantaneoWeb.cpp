@@ -29,9 +29,8 @@ QByteArray coresDosTipos()
     for (TTipoLinha tipo : TTiposLinha::todos) {
         const TAparenciaLinha& a = TTiposLinha::aparencia(tipo);
         // The grid's own background is white on the page too.
-        s += nomeJson(tipo) + ":{\"fundo\":" + cor(a.Fundo.isValid() ? a.Fundo : TAparencia::branco)
-            + ",\"texto\":" + cor(a.Texto) + ",\"marca\":" + Json::texto(a.Marca.isNull() ? QString() : QString(a.Marca))
-            + "},";
+        s += nomeJson(tipo) + ":{\"fundo\":" + cor(a.Fundo.isValid() ? a.Fundo : TAparencia::branco) + ",\"texto\":"
+            + cor(a.Texto) + ",\"marca\":" + Json::texto(a.Marca.isNull() ? QString() : QString(a.Marca)) + "},";
     }
     s += "\"faixa\":{\"fundo\":" + cor(TAparencia::azulEscuro) + ",\"texto\":" + cor(TAparencia::branco)
         + "},\"ambar\":{\"fundo\":" + cor(TAparencia::ambar) + ",\"texto\":" + cor(Qt::black) + "}}";
