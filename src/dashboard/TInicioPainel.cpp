@@ -28,6 +28,9 @@ void TInicioPainel::lerConfiguracao()
         m_configuracao = std::make_unique<TParametros>(m_opcoes.arquivoConfiguracao);
     if (!m_configuracao->ErroDoArquivo().isEmpty())
         throw TErro(m_configuracao->ErroDoArquivo());
+    // A source that cannot be followed is no reason to query the database in its place.
+    if (!m_configuracao->ErroFonte().isEmpty())
+        throw TErro(m_configuracao->ErroFonte());
     m_registro.configuracao(*m_configuracao, TListaSenhas::arquivoPadrao(m_opcoes.pastaPrograma));
 }
 
