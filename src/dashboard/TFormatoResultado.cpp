@@ -158,10 +158,10 @@ TResultado<TFormatoResultado::TLido> TFormatoResultado::decodificar(const QByteA
     QJsonParseError erro;
     const QJsonDocument documento = QJsonDocument::fromJson(corpo, &erro);
     if (erro.error != QJsonParseError::NoError || !documento.isObject())
-        return TFalha { QStringLiteral("a resposta da fonte não é JSON (%1, no byte %2).")
-                            .arg(erro.errorString())
-                            .arg(erro.offset),
-            false, {} };
+        return TFalha {
+            QStringLiteral("a resposta da fonte não é JSON (%1, no byte %2).").arg(erro.errorString()).arg(erro.offset),
+            false, {}
+        };
     const QJsonObject raiz = documento.object();
     const qint64 formato = raiz.value(QLatin1String("formato")).toInteger(-1);
     if (formato != versao)
@@ -223,6 +223,7 @@ TResultado<TFormatoResultado::TLido> TFormatoResultado::decodificar(const QByteA
         }
         return lido;
     } catch (const TDefeito& d) {
-        return TFalha { QStringLiteral("a resposta da fonte tem um valor que não se lê em \"%1\".").arg(d.onde), false, {} };
+        return TFalha { QStringLiteral("a resposta da fonte tem um valor que não se lê em \"%1\".").arg(d.onde), false,
+            {} };
     }
 }
