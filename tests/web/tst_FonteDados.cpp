@@ -197,8 +197,9 @@ private slots:
         QCOMPARE(seguidor.painel->datasResultado().DataServidor, fonte.painel->datasResultado().DataServidor);
         QCOMPARE(seguidor.painel->datasResultado().DataSaidaInicial, fonte.painel->datasResultado().DataSaidaInicial);
         QCOMPARE(seguidor.painel->datasResultado().DataSaidaFinal, fonte.painel->datasResultado().DataSaidaFinal);
-        // Not a statement sent.
+        // Not a statement sent; and one source for many screens needs no spreading of its followers' reads.
         QCOMPARE(seguidor.painel->comandosUltima(), 0);
+        QCOMPARE(seguidor.painel->tmConsultaDados().interval(), 1000 * msPorSegundo);
         // As old as at the source, not as new as the transfer: both clocks count from the same moment.
         const qint64 idadeSeguidor = seguidor.painel->relogioMs() - *seguidor.painel->idadeDados().ultimoSucesso();
         const qint64 idadeFonte = fonte.painel->relogioMs() - *fonte.painel->idadeDados().ultimoSucesso();
