@@ -153,6 +153,9 @@ void TInstantaneoWeb::fazerResultado() const
         m_resultadoJson = TFormatoResultado::codificar(m_paginas->setores(), m_resultado.datas, m_resultado.leitura);
         const QByteArray resumo = QCryptographicHash::hash(m_resultadoJson, QCryptographicHash::Sha1).toHex().left(16);
         m_etagResultado = '"' + QByteArray::number(m_numero) + "-r-" + resumo + '"';
+        // qCompress puts the length before the zlib stream: the rest is what "deflate" means to HTTP.
+        m_resultadoComprimido = qCompress(m_resultadoJson, 6).mid(4);
+        m_etagComprimido = m_etagResultado.chopped(1) + "-z\"";
     });
 }
 
@@ -166,4 +169,16 @@ const QByteArray& TInstantaneoWeb::etagResultado() const
 {
     fazerResultado();
     return m_etagResultado;
+}
+
+const QByteArray& TInstantaneoWeb::resultadoComprimido() const
+{
+    fazerResultado();
+    return m_resultadoComprimido;
+}
+
+const QByteArray& TInstantaneoWeb::etagResultadoComprimido() const
+{
+    fazerResultado();
+    return m_etagComprimido;
 }

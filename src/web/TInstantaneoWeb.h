@@ -60,6 +60,9 @@ public:
     /// thread) and then shared: a source nobody follows never spends memory on it.
     const QByteArray& resultado() const;
     const QByteArray& etagResultado() const;
+    /// The same, compressed as HTTP's "deflate" (a zlib stream): about a tenth of the size at scale.
+    const QByteArray& resultadoComprimido() const;
+    const QByteArray& etagResultadoComprimido() const;
     qint64 lidoMs() const { return m_resultado.lidoMs; }
 
 private:
@@ -76,4 +79,6 @@ private:
     mutable std::once_flag m_resultadoFeito;
     mutable QByteArray m_resultadoJson;
     mutable QByteArray m_etagResultado;
+    mutable QByteArray m_resultadoComprimido;
+    mutable QByteArray m_etagComprimido;
 };

@@ -123,7 +123,7 @@ TServidorHttp::Resposta TServidorHttp::paginas(const QHttpServerRequest&)
     return { 200, tipoJson, instantaneo->json(), instantaneo->etag(), {} };
 }
 
-TServidorHttp::Resposta TServidorHttp::resultado(const QHttpServerRequest&)
+TServidorHttp::Resposta TServidorHttp::resultado(const QHttpServerRequest& request)
 {
     const auto instantaneo = m_publicacao->instantaneo();
     m_publicacao->registrarSeguidor();
@@ -132,8 +132,20 @@ TServidorHttp::Resposta TServidorHttp::resultado(const QHttpServerRequest&)
             { { "Retry-After", "5" } } };
     // The age goes with every answer, a 304 included: the body stays the same while the numbers grow old.
     const qint64 idade = std::max<qint64>(0, RelogioWeb::agoraMs() - instantaneo->lidoMs());
-    return { 200, tipoJson, instantaneo->resultado(), instantaneo->etagResultado(),
-        { { TFormatoResultado::cabecalhoIdade, QByteArray::number(idade) } } };
+    QList<std::pair<QByteArray, QByteArray>> extras { { TFormatoResultado::cabecalhoIdade, QByteArray::number(idade) },
+        { "Vary", "Accept-Encoding" } };
+    bool deflate = false;
+    for (const QByteArray& codificacao : request.value("Accept-Encoding").split(',')) {
+        const QList<QByteArray> partes = codificacao.split(';');
+        if (partes.first().trimmed().toLower() != "deflate")
+            continue;
+        // "deflate;q=0" refuses it.
+        deflate = partes.size() < 2 || partes.at(1).trimmed().toLower().mid(2).toDouble() > 0;
+    }
+    if (!deflate)
+        return { 200, tipoJson, instantaneo->resultado(), instantaneo->etagResultado(), extras };
+    extras.emplaceBack("Content-Encoding", "deflate");
+    return { 200, tipoJson, instantaneo->resultadoComprimido(), instantaneo->etagResultadoComprimido(), extras };
 }
 
 TServidorHttp::Resposta TServidorHttp::estado(const QHttpServerRequest&)

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 /// A window that follows another instance ([FONTE] URL) instead of querying the database: it shows exactly
@@ -269,6 +270,18 @@ private slots:
         QVERIFY2(idade2 >= idade1 + 100, qPrintable(QStringLiteral("%1 %2").arg(idade1).arg(idade2)));
         // The same bytes to every request of the snapshot.
         QCOMPARE(ClienteHttp::pedir(porta, "GET", "/api/resultado.json").corpo, r.corpo);
+        // Compressed for a client that takes "deflate" (as Qt's does), with a tag of its own.
+        const auto z = ClienteHttp::pedir(porta, "GET", "/api/resultado.json", "Accept-Encoding: gzip, deflate\r\n");
+        QCOMPARE(z.status, 200);
+        QCOMPARE(z.cabecalho("Content-Encoding"), QByteArray("deflate"));
+        QVERIFY(z.cabecalho("ETag") != etag);
+        QByteArray comTamanho(4, '\0');
+        qToBigEndian(quint32(r.corpo.size()), comTamanho.data());
+        QCOMPARE(qUncompress(comTamanho + z.corpo), r.corpo);
+        const auto recusado
+            = ClienteHttp::pedir(porta, "GET", "/api/resultado.json", "Accept-Encoding: deflate;q=0\r\n");
+        QCOMPARE(recusado.cabecalho("Content-Encoding"), QByteArray());
+        QCOMPARE(recusado.corpo, r.corpo);
         fonte.painel->parar();
     }
 
