@@ -30,9 +30,9 @@ bool RespostasWeb::dadosAntigos(const TEstadoWeb& e, qint64 agoraMs)
 QByteArray RespostasWeb::estado(const TEstadoWeb& e, quint64 numeroInstantaneo, qint64 agoraMs)
 {
     return "{\"instantaneo\":" + Json::numero(qint64(numeroInstantaneo)) + ",\"modo\":" + Json::texto(e.modo)
-        + ",\"setor\":" + Json::numero(e.setor) + ",\"codigoSetor\":" + Json::texto(e.codigoSetor)
-        + ",\"tela\":" + Json::numero(e.tela) + ",\"telas\":" + Json::numero(e.telas)
-        + ",\"resumo\":" + Json::logico(e.resumo) + ",\"comResumo\":" + Json::logico(e.comResumo)
+        + ",\"setor\":" + Json::numero(e.setor) + ",\"codigoSetor\":" + Json::texto(e.codigoSetor) + ",\"tela\":"
+        + Json::numero(e.tela) + ",\"telas\":" + Json::numero(e.telas) + ",\"resumo\":" + Json::logico(e.resumo)
+        + ",\"comResumo\":" + Json::logico(e.comResumo)
         + ",\"desdeTrocaMs\":" + Json::numero(e.trocaPaginaMs ? agoraMs - e.trocaPaginaMs : -1)
         + ",\"intervaloPaginaMs\":" + Json::numero(e.intervaloPaginaMs) + ",\"intervaloConsultaMs\":"
         + Json::numero(e.intervaloConsultaMs) + ",\"dadosAntigos\":" + Json::logico(dadosAntigos(e, agoraMs))
