@@ -62,7 +62,9 @@ bool TPainel::FormCreate()
         m_rotacao.setores().definirResumo(configuracao.RESUMO && configuracao.TEMPO_ATUALIZACAO > 0);
         m_rotacao.definirDuracaoPausa(tempos().pausaMs);
         m_inicio.concluir();
-        m_registro.iniciado(m_textoPeriodo);
+        m_registro.iniciado(configuracao.temFonte()
+                ? QStringLiteral("showing the data of %1").arg(configuracao.FONTE_URL)
+                : m_textoPeriodo);
         if (!configuracao.Avisos().isEmpty())
             m_erros.reportar(m_inicio.avisos(), TRelatorErros::Tipo::Aviso);
         return true;

@@ -58,7 +58,15 @@ void TSeguidorFonte::aoResponder(QNetworkReply* resposta)
         const QByteArray etag = resposta->rawHeader("ETag");
         // A large result takes a while to read: off the dashboard's thread, which waits for nothing.
         m_decodificacao.start([this, corpo, etag, idadeMs] {
-            auto lido = std::make_shared<TResultado<TFormatoResultado::TLido>>(TFormatoResultado::decodificar(corpo));
+            std::shared_ptr<TResultado<TFormatoResultado::TLido>> lido;
+            try {
+                lido = std::make_shared<TResultado<TFormatoResultado::TLido>>(TFormatoResultado::decodificar(corpo));
+            } catch (const std::exception& e) {
+                // Nothing may leave a pool's thread; out of memory is the one thing the decoder may throw.
+                lido = std::make_shared<TResultado<TFormatoResultado::TLido>>(
+                    TFalha { QStringLiteral("a resposta não pôde ser lida (%1).").arg(QString::fromLocal8Bit(e.what())),
+                        false, {} });
+            }
             QMetaObject::invokeMethod(
                 this, [this, lido, etag, idadeMs] { aoDecodificar(*lido, etag, idadeMs); }, Qt::QueuedConnection);
         });

@@ -55,6 +55,12 @@ void TEspelhoPainel::publicarSetores()
 {
     if (!m_servidor.ativo())
         return;
+    // A follower told that its source's result is unchanged keeps its snapshot: nothing new to publish, and
+    // the instances that follow it keep their tag.
+    const auto paginas = m_painel.cdsProducao().paginas();
+    if (paginas == m_publicadas)
+        return;
+    m_publicadas = paginas;
     // The rotation's own pages: each is built once, for the window and the browsers alike.
     TResultadoPublicado resultado;
     resultado.datas = m_painel.datasResultado();
@@ -64,8 +70,7 @@ void TEspelhoPainel::publicarSetores()
     const qint64 agora = m_painel.relogioMs();
     const qint64 idade = std::max<qint64>(0, agora - m_painel.idadeDados().ultimoSucesso().value_or(agora));
     resultado.lidoMs = RelogioWeb::agoraMs() - idade;
-    m_servidor.publicarPaginas(
-        m_painel.cdsProducao().paginas(), m_estado.ultimaBoa, m_painel.textoPeriodo(), std::move(resultado));
+    m_servidor.publicarPaginas(paginas, m_estado.ultimaBoa, m_painel.textoPeriodo(), std::move(resultado));
 }
 
 void TEspelhoPainel::publicarEstado()

@@ -209,6 +209,20 @@ private slots:
             qPrintable(QStringLiteral("%1 %2").arg(idadeSeguidor).arg(idadeFonte)));
         QCOMPARE(seguidor.painel->idadeDados().ultimaDuracao(), fonte.painel->idadeDados().ultimaDuracao());
 
+        // Asked again, the source has the same result: a 304, the same snapshot kept, and the age still the
+        // source's, grown meanwhile.
+        const auto paginas = seguidor.painel->cdsProducao().paginas();
+        QTest::qWait(200);
+        refreshSeguidor.clear();
+        seguidor.painel->comecar();
+        QVERIFY(refreshSeguidor.wait(10000));
+        QCOMPARE(refreshSeguidor.first().first().toBool(), true);
+        QCOMPARE(seguidor.painel->cdsProducao().paginas(), paginas);
+        QCOMPARE(seguidor.erros, QStringList());
+        const qint64 idadeDepois = seguidor.painel->relogioMs() - *seguidor.painel->idadeDados().ultimoSucesso();
+        QVERIFY2(idadeDepois >= idadeSeguidor + 200,
+            qPrintable(QStringLiteral("%1 %2").arg(idadeSeguidor).arg(idadeDepois)));
+
         // Its own rotation: a key on the follower moves the follower only.
         const auto antes = fonte.painel->posicaoExibida();
         const auto antesSeguidor = seguidor.painel->posicaoExibida();
