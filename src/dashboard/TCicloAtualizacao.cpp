@@ -90,7 +90,8 @@ void TCicloAtualizacao::AtualizarConsulta()
         const int segundos = m_inicio.configuracao().TEMPO_ATUALIZACAO_CONSULTA > 0
             ? m_inicio.configuracao().TEMPO_ATUALIZACAO_CONSULTA
             : segundosNovaTentativa;
-        m_tmConsultaDados->setInterval(m_inicio.intervaloMs(segundos));
+        // Screens whose server was down since a power cut do not all attach again at the same moment.
+        m_tmConsultaDados->setInterval(intervaloEspalhado(m_inicio.intervaloMs(segundos), m_sorteio));
         m_tmConsultaDados->setEnabled(true);
         return;
     }
