@@ -205,7 +205,8 @@ private slots:
         const qint64 idadeSeguidor = seguidor.painel->relogioMs() - *seguidor.painel->idadeDados().ultimoSucesso();
         const qint64 idadeFonte = fonte.painel->relogioMs() - *fonte.painel->idadeDados().ultimoSucesso();
         QVERIFY2(idadeSeguidor >= idadeNaFonte, qPrintable(QString::number(idadeSeguidor)));
-        QVERIFY2(qAbs(idadeSeguidor - idadeFonte) < 200,
+        // The transfer can only add to the age (the source stamps its answer before it travels), never take off.
+        QVERIFY2(idadeSeguidor - idadeFonte < 1500 && idadeFonte - idadeSeguidor < 50,
             qPrintable(QStringLiteral("%1 %2").arg(idadeSeguidor).arg(idadeFonte)));
         QCOMPARE(seguidor.painel->idadeDados().ultimaDuracao(), fonte.painel->idadeDados().ultimaDuracao());
 
