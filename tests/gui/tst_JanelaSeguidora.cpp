@@ -107,8 +107,9 @@ private slots:
         QCOMPARE(janela.visaoPagina().pnTopo()->palette().color(QPalette::Window), TAparencia::azulEscuro);
         QTRY_VERIFY_WITH_TIMEOUT(!janela.painel().Erros().exibindo(), 10000);
         QVERIFY(janela.painel().ultimaAtualizacao() > lidoNaFonte);
-        QCOMPARE(janela.painel().ultimaAtualizacao(), fonte.ultimaAtualizacao());
+        // With the source's refreshes stopped (its server still up), the window catches up with its last one.
         fonte.parar();
+        QTRY_COMPARE(janela.painel().ultimaAtualizacao(), fonte.ultimaAtualizacao());
     }
 };
 
