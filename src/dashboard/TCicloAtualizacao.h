@@ -1,25 +1,37 @@
 #pragma once
 
 #include "core/TFalha.h"
+#include "dashboard/TFormatoResultado.h"
 #include "engine/TFiltros.h"
 #include "engine/TParametrosConexao.h"
 #include "engine/TResultadoDistribuicao.h"
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QRandomGenerator>
+#include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TExecutorDistribuicao;
 class TIdadePainel;
 class TInicioPainel;
 class TRegistroEstado;
 class TRelatorErros;
+class TSeguidorFonte;
 class TTemporizador;
 
 /// The refresh cycle: on its timer, a start-up when none has succeeded yet (tried again on the refresh
 /// interval), then the filters checked and a run started on the engine, whose end (good or failed) arms the
 /// timer again. The engine works on its own thread; nothing here waits for the database.
+///
+/// After the first refresh every wait is the refresh interval plus a random part of up to a tenth of it, so
+/// that screens started together (after a power cut) do not all query the server at the same moments.
+///
+/// With a source (`criarSeguidor`) the cycle reads another instance's result instead of running the engine:
+/// the same load, the same timer, and the data's age that of the source (when it read the numbers), not of
+/// the transfer. A failed read is tried again after at most a few seconds.
 class TCicloAtualizacao : public QObject
 {
     Q_OBJECT
@@ -43,8 +55,29 @@ public:
 
     /// The engine for the connection a start-up chose.
     void criarExecutor(const TParametrosConexao& parametros, const QString& pastaTrace);
+    /// Results read from the instance at `fonte` (http://host:port) instead of the database.
+    void criarSeguidor(const QUrl& fonte);
     /// Everything stops; a run under way ends on its own (see TExecutorDistribuicao).
     void descartarExecutor();
+    /// Whether results come from a source instead of the database.
+    bool seguindoFonte() const { return m_seguidor != nullptr; }
+
+    /// A source's last good result as this cycle maps it onto its own monotonic clock: when the source loaded
+    /// the numbers and when its run started. None when the data come from the database.
+    struct TLeituraFonte
+    {
+        TLeituraResultado leitura;
+        qint64 lidoMs = 0;
+        qint64 inicioMs = 0;
+    };
+    const std::optional<TLeituraFonte>& leituraFonte() const { return m_leituraFonte; }
+
+    /// The random part of the waits (tests fix it).
+    void definirSemente(quint32 semente) { m_sorteio.seed(semente); }
+    /// The wait after a refresh: `intervaloMs` plus 0 to a tenth of it, from `sorteio`.
+    static qint64 intervaloEspalhado(qint64 intervaloMs, QRandomGenerator& sorteio);
+    /// How long a failed read of the source waits at most before the next (seconds of the clock).
+    static constexpr int segundosNovaLeituraFonte = 5;
 
     TTemporizador& tmConsultaDados() const { return *m_tmConsultaDados; }
     bool emCurso() const { return m_emCurso; }
@@ -66,6 +99,12 @@ private:
     void AtualizarConsulta();
     void aoConcluir(TResultadoDistribuicao&& resultado);
     void aoFalhar(const TFalha& falha);
+    void lerFonte();
+    void aoLerFonte(TResultadoDistribuicao&& resultado, const TLeituraResultado& leitura);
+    void aoFonteInalterada(const TLeituraResultado& leitura);
+    void fonteLida(const TLeituraResultado& leitura);
+    /// The errors of a trouble that is over go; the settings' warnings stay as long as their box does.
+    void limparErros();
     void passoFinal(bool sucesso);
 
     const TInicioPainel& m_inicio;
@@ -74,6 +113,9 @@ private:
     TIdadePainel& m_idade;
     Passos m_passos;
     std::unique_ptr<TExecutorDistribuicao> m_distribuicao;
+    std::unique_ptr<TSeguidorFonte> m_seguidor;
+    std::optional<TLeituraFonte> m_leituraFonte;
+    QRandomGenerator m_sorteio { QRandomGenerator::global()->generate() };
     TTemporizador* m_tmConsultaDados = nullptr;
     bool m_emCurso = false;
     QElapsedTimer m_duracaoExecucao;

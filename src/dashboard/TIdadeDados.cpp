@@ -38,6 +38,12 @@ void TIdadeDados::refreshTerminado(qint64 agora, bool sucesso)
     m_refreshDesde.reset();
 }
 
+void TIdadeDados::lidoNaFonte(qint64 lidoEm, qint64 duracaoMs)
+{
+    m_ultimoSucesso = lidoEm;
+    m_ultimaDuracao = std::max<qint64>(0, duracaoMs);
+}
+
 bool TIdadeDados::antigos(qint64 agora, qint64 intervaloMs) const
 {
     return Antigos(intervaloMs, m_ultimaDuracao, agora - m_ultimoSucesso.value_or(m_inicio));

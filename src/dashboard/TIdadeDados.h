@@ -24,6 +24,9 @@ public:
     void iniciar(qint64 agora);
     void refreshIniciado(qint64 agora);
     void refreshTerminado(qint64 agora, bool sucesso);
+    /// After a good refresh that read another instance's result: the numbers were read at `lidoEm` by a run
+    /// of `duracaoMs` there, so they are that old, not as new as the transfer.
+    void lidoNaFonte(qint64 lidoEm, qint64 duracaoMs);
 
     bool antigos(qint64 agora, qint64 intervaloMs) const;
     /// The first moment of the clock at which `antigos()` turns true unless a refresh succeeds before; none

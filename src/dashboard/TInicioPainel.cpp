@@ -30,6 +30,9 @@ void TInicioPainel::lerConfiguracao()
     if (!m_configuracao->ErroDoArquivo().isEmpty())
         throw TErro(m_configuracao->ErroDoArquivo());
     TTiposLinha::definirContraste(m_configuracao->CONTRASTE_ALTO ? TContraste::Alto : TContraste::Normal);
+    // A source that cannot be followed is no reason to query the database in its place.
+    if (!m_configuracao->ErroFonte().isEmpty())
+        throw TErro(m_configuracao->ErroFonte());
     m_registro.configuracao(*m_configuracao, TListaSenhas::arquivoPadrao(m_opcoes.pastaPrograma));
 }
 

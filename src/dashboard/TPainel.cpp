@@ -4,6 +4,8 @@
 #include "dashboard/TTemporizador.h"
 
 #include <QLocale>
+#include <QUrl>
+#include <algorithm>
 
 TPainel::TPainel(TOpcoesPrograma opcoes, QString modo, QObject* parent)
     : QObject(parent)
@@ -45,17 +47,24 @@ bool TPainel::FormCreate()
     m_registro.inicio(m_modo, m_opcoes.arquivoConfiguracao);
     try {
         m_inicio.lerConfiguracao();
-        m_inicio.conectar();
-        m_ciclo.criarExecutor(m_inicio.parametrosConexao(), m_opcoes.pastaTrace);
-        m_dataReferencia = m_inicio.lerDataServidor();
         const TParametros& configuracao = m_inicio.configuracao();
-        definirPeriodo(
-            TextoPeriodo(configuracao.DataInicial(m_dataReferencia), configuracao.DataFinal(m_dataReferencia)));
+        if (configuracao.temFonte()) {
+            // Another instance reads the database for this one: no connection, not even for the server's date.
+            m_ciclo.criarSeguidor(QUrl(configuracao.FONTE_URL));
+        } else {
+            m_inicio.conectar();
+            m_ciclo.criarExecutor(m_inicio.parametrosConexao(), m_opcoes.pastaTrace);
+            m_dataReferencia = m_inicio.lerDataServidor();
+            definirPeriodo(
+                TextoPeriodo(configuracao.DataInicial(m_dataReferencia), configuracao.DataFinal(m_dataReferencia)));
+        }
         // The summary opens every cycle of a rotation; with nothing rotating there is no cycle.
         m_rotacao.setores().definirResumo(configuracao.RESUMO && configuracao.TEMPO_ATUALIZACAO > 0);
         m_rotacao.definirDuracaoPausa(tempos().pausaMs);
         m_inicio.concluir();
-        m_registro.iniciado(m_textoPeriodo);
+        m_registro.iniciado(configuracao.temFonte()
+                ? QStringLiteral("showing the data of %1").arg(configuracao.FONTE_URL)
+                : m_textoPeriodo);
         if (!configuracao.Avisos().isEmpty())
             m_erros.reportar(m_inicio.avisos(), TRelatorErros::Tipo::Aviso);
         return true;
@@ -141,11 +150,15 @@ void TPainel::reexibir()
 int TPainel::CarregarResultado(TResultadoDistribuicao resultado)
 {
     m_dataReferencia = resultado.DataServidor.semHora();
-    m_idade.ancorarDia(resultado.DataServidor, m_ciclo.inicioExecucaoMs());
+    // The server's time stamp is read as a run starts: here, or at the source.
+    const auto& fonte = m_ciclo.leituraFonte();
+    m_idade.ancorarDia(resultado.DataServidor, fonte ? fonte->inicioMs : m_ciclo.inicioExecucaoMs());
+    m_datasResultado = { resultado.DataServidor, resultado.DataSaidaInicial, resultado.DataSaidaFinal };
     // The window the run read, so that the status text always matches the rows.
     definirPeriodo(TextoPeriodo(resultado.DataSaidaInicial, resultado.DataSaidaFinal));
     m_rotacao.setores().Carregar(std::move(resultado));
-    m_ultimaAtualizacao = QDateTime::currentDateTime();
+    m_ultimaAtualizacao
+        = fonte && fonte->leitura.atualizadoEm.isValid() ? fonte->leitura.atualizadoEm : QDateTime::currentDateTime();
     // The screen shows the new numbers at once.
     m_rotacao.mostrarDados();
     return static_cast<int>(m_rotacao.setores().setores().size());
@@ -163,10 +176,19 @@ void TPainel::acompanharDia()
 void TPainel::atualizarIdade()
 {
     acompanharDia();
-    const qint64 intervalo = tempos().consultaMs;
-    const bool antigos = m_idade.reavaliar(intervalo);
+    const bool antigos = m_idade.reavaliar(intervaloIdadeMs());
     emit statusMudou();
     m_registro.dadosAntigos(antigos, m_ultimaAtualizacao);
+}
+
+qint64 TPainel::intervaloIdadeMs() const
+{
+    const qint64 proprio = tempos().consultaMs;
+    const auto& fonte = m_ciclo.leituraFonte();
+    // A source that refreshes less often than this instance asks has numbers that old by design.
+    if (fonte && proprio > 0)
+        return std::max(proprio, fonte->leitura.intervaloMs);
+    return proprio;
 }
 
 int TPainel::minutosPausa() const

@@ -63,6 +63,14 @@ public:
     /// The `[WEB]` section, as read when the dashboard was made (the web server starts before the database).
     const TConfiguracaoWeb& ConfiguracaoWeb() const { return m_inicio.configuracao().WEB; }
     TDataHora DataReferencia() const { return m_dataReferencia; }
+    /// The server date and the window of exit dates of the result on screen (empty before the first).
+    const TDatasResultado& datasResultado() const { return m_datasResultado; }
+    /// Whether the data come from another instance ([FONTE] URL) instead of the database.
+    bool seguindoFonte() const { return m_ciclo.seguindoFonte(); }
+    /// The random part of the refresh waits (tests fix it).
+    void definirSemente(quint32 semente) { m_ciclo.definirSemente(semente); }
+    /// The refresh interval the data's age is judged by: this instance's, or its source's when longer.
+    qint64 intervaloIdadeMs() const;
     /// The snapshot of the last good result, with the rotation's place in it.
     const TRotacaoSetores& cdsProducao() const { return m_rotacao.setores(); }
     /// "Periodo dd/MM/yyyy até dd/MM/yyyy" of the data on screen (empty before a start-up).
@@ -154,4 +162,5 @@ private:
     TDataHora m_dataReferencia;
     QString m_textoPeriodo;
     QDateTime m_ultimaAtualizacao;
+    TDatasResultado m_datasResultado;
 };

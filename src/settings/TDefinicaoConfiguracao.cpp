@@ -41,6 +41,8 @@ QString TDefinicaoConfiguracao::nomeTipo() const
         return QStringLiteral("IP address");
     case TTipoConfiguracao::Porta:
         return QStringLiteral("port");
+    case TTipoConfiguracao::Url:
+        return QStringLiteral("http URL");
     }
     return {};
 }

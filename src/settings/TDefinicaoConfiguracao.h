@@ -36,6 +36,8 @@ enum class TTipoConfiguracao
     Endereco,
     /// A TCP port, 1 to 65535, or 0 for none.
     Porta,
+    /// http://host:port of another instance, or empty for none.
+    Url,
 };
 
 /// The member that a setting fills.

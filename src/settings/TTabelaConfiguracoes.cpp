@@ -61,6 +61,10 @@ const TDefinicaoConfiguracao tabela[] = {
         "the web server listens on it: 127.0.0.1 (this machine only) or the machine's address on the factory's "
         "network",
         &TConfiguracaoWeb::ENDERECO },
+    { "FONTE", "URL", T::Url, "",
+        "http://host:port of a --serve (or a window with [WEB]) whose data this window shows without querying the "
+        "database; empty: none",
+        &P::FONTE_URL },
 };
 } // namespace
 

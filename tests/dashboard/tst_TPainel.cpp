@@ -2,12 +2,15 @@
 #include "dashboard/TDespertador.h"
 #include "dashboard/TPainel.h"
 #include "dashboard/TRelatorErros.h"
+#include "dashboard/TTemporizador.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <limits>
+#include <set>
 
 Q_DECLARE_METATYPE(TTecla)
 
@@ -295,6 +298,51 @@ private slots:
                                   << QStringList { "RESUMO 1/1", "01 1/1", "02 1/1", "RESUMO 1/1" };
         QTest::newRow("absent") << QByteArray("TEMPO_ATUALIZACAO=1\n") << QStringList { "01 1/1", "02 1/1", "01 1/1" };
         QTest::newRow("nothing rotates") << QByteArray("TEMPO_ATUALIZACAO=0\nRESUMO=S\n") << QStringList { "01 1/1" };
+    }
+
+    /// Screens started together query together once; after that each waits the interval plus its own random
+    /// part of up to a tenth of it, so that they drift apart.
+    void refreshesAreSpreadAfterTheFirst()
+    {
+        // 100 s of 20 ms: 2000 ms between refreshes, up to 200 ms more.
+        constexpr qint64 intervalo = 100 * msPorSegundo;
+        std::set<qint64> esperas;
+        for (const quint32 semente : { 1u, 2u, 3u }) {
+            Ambiente a("TEMPO_ATUALIZACAO_CONSULTA=100\n");
+            a.painel->definirSemente(semente);
+            QVERIFY2(a.painel->FormCreate(), qPrintable(a.erros.join(u'\n')));
+            QSignalSpy iniciado(a.painel.get(), &TPainel::refreshIniciado);
+            QSignalSpy refresh(a.painel.get(), &TPainel::refreshTerminado);
+            a.painel->comecar();
+            // The first one is not delayed: it runs from the event loop at once.
+            QCOMPARE(a.painel->tmConsultaDados().interval(), 1);
+            QVERIFY(a.painel->tmConsultaDados().ativo());
+            QVERIFY(refresh.wait(10000));
+            QCOMPARE(iniciado.size(), 1);
+            QCOMPARE(refresh.first().first().toBool(), true);
+            const qint64 espera = a.painel->tmConsultaDados().interval();
+            QVERIFY2(espera >= intervalo && espera <= intervalo + intervalo / 10, qPrintable(QString::number(espera)));
+            esperas.insert(espera);
+        }
+        QVERIFY2(esperas.size() > 1, "three seeds, one wait");
+
+        // The rule itself, over many draws: never below the interval nor past a tenth more, the whole range
+        // used, and the same draws for the same seed.
+        QRandomGenerator sorteio(7);
+        QRandomGenerator mesmo(7);
+        qint64 menor = std::numeric_limits<qint64>::max();
+        qint64 maior = 0;
+        for (int i = 0; i < 5000; ++i) {
+            const qint64 e = TCicloAtualizacao::intervaloEspalhado(60'000, sorteio);
+            QCOMPARE(TCicloAtualizacao::intervaloEspalhado(60'000, mesmo), e);
+            menor = std::min(menor, e);
+            maior = std::max(maior, e);
+        }
+        QVERIFY2(menor >= 60'000 && menor < 60'100, qPrintable(QString::number(menor)));
+        QVERIFY2(maior <= 66'000 && maior > 65'900, qPrintable(QString::number(maior)));
+        // No interval: nothing to spread (0 stops the timer).
+        QCOMPARE(TCicloAtualizacao::intervaloEspalhado(0, sorteio), 0);
+        QCOMPARE(TCicloAtualizacao::intervaloEspalhado(5, sorteio), 5);
     }
 
     void aLostConnectionIsExplainedAndTheNextRefreshAttachesAnew()
