@@ -91,10 +91,15 @@ QStringList TComandosDistribuicao::LinhasConsulta(const TFiltros& filtros, const
 
 QString TComandosDistribuicao::CondicaoIndiceBaixas()
 {
+    // The lookup gives program, ticket and sector: an index serves it when a segment on the program or
+    // the ticket comes after nothing but those three columns. One on the sector alone would read a
+    // sector's whole history for each ticket.
     return QStringLiteral(
         "exists (select 1 from RDB$INDICES X join RDB$INDEX_SEGMENTS XS on XS.RDB$INDEX_NAME = X.RDB$INDEX_NAME "
-        "where X.RDB$RELATION_NAME = 'PRODUCAO_SETOR' and XS.RDB$FIELD_NAME in ('PROG_PS', 'FICHA_PS') and "
-        "XS.RDB$FIELD_POSITION = 0 and coalesce(X.RDB$INDEX_INACTIVE, 0) = 0)");
+        "where X.RDB$RELATION_NAME = 'PRODUCAO_SETOR' and coalesce(X.RDB$INDEX_INACTIVE, 0) = 0 and "
+        "XS.RDB$FIELD_NAME in ('PROG_PS', 'FICHA_PS') and not exists (select 1 from RDB$INDEX_SEGMENTS XA "
+        "where XA.RDB$INDEX_NAME = X.RDB$INDEX_NAME and XA.RDB$FIELD_POSITION < XS.RDB$FIELD_POSITION and "
+        "XA.RDB$FIELD_NAME not in ('PROG_PS', 'FICHA_PS', 'SETOR_PS')))");
 }
 
 QStringList TComandosDistribuicao::LinhasConsultaRapida(const TFiltros& filtros, const QString& tiposAmostra)
@@ -107,7 +112,7 @@ QStringList TComandosDistribuicao::LinhasConsultaRapida(const TFiltros& filtros,
     // How the recorded exits are asked depends on the database's indexes, so the statement holds two
     // forms and the catalogue picks one: each form joins a one-row list of RDB$DATABASE that only its
     // own condition lets through, and the server reads that list first (one row), so the other form
-    // reads nothing. With an index on PRODUCAO_SETOR that starts with the program or the ticket, NOT
+    // reads nothing. With an index on PRODUCAO_SETOR that serves the lookup (CondicaoIndiceBaixas), NOT
     // EXISTS asks each ticket by that index. Without one, a question per row reads the whole table each
     // time: then the dated exits of the window's programs come in beside the items (FEITO = 1), and one
     // sorted pass per program, ticket and sector tells which tickets have one. The first form is about

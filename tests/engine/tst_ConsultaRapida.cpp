@@ -269,13 +269,20 @@ INSERT INTO PRODUCAO_SETOR VALUES ('PG2', 'F11', '02', '2026-12-12 09:00:00');
         QTest::newRow("as created") << QString() << nosso;
         if (nosso) {
             QTest::newRow("index inactive") << "ALTER INDEX IX_PRODSETOR_PROG INACTIVE;" << false;
-            QTest::newRow("index by sector first")
-                << "DROP INDEX IX_PRODSETOR_PROG; CREATE INDEX IX_T ON PRODUCAO_SETOR (SETOR_PS, PROG_PS);" << false;
+            QTest::newRow("index by sector and program")
+                << "DROP INDEX IX_PRODSETOR_PROG; CREATE INDEX IX_T ON PRODUCAO_SETOR (SETOR_PS, PROG_PS);" << true;
+            QTest::newRow("index by sector and date")
+                << "DROP INDEX IX_PRODSETOR_PROG; CREATE INDEX IX_T ON PRODUCAO_SETOR (SETOR_PS, DTSAIDA_PS, "
+                   "PROG_PS);"
+                << false;
         } else {
             QTest::newRow("index by program") << "CREATE INDEX IX_T ON PRODUCAO_SETOR (PROG_PS);" << true;
             QTest::newRow("index by ticket") << "CREATE INDEX IX_T ON PRODUCAO_SETOR (FICHA_PS, SETOR_PS);" << true;
             QTest::newRow("descending index by program")
                 << "CREATE DESCENDING INDEX IX_T ON PRODUCAO_SETOR (PROG_PS);" << true;
+            QTest::newRow("index by sector") << "CREATE INDEX IX_T ON PRODUCAO_SETOR (SETOR_PS);" << false;
+            QTest::newRow("index by date and program")
+                << "CREATE INDEX IX_T ON PRODUCAO_SETOR (DTSAIDA_PS, PROG_PS);" << false;
         }
     }
 
