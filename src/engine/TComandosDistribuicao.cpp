@@ -111,12 +111,13 @@ QStringList TComandosDistribuicao::LinhasConsultaRapida(const TFiltros& filtros,
     // by the order the server reads them in.
     // How the recorded exits are asked depends on the database's indexes, so the statement holds two
     // forms and the catalogue picks one: each form joins a one-row list of RDB$DATABASE that only its
-    // own condition lets through, and the server reads that list first (one row), so the other form
-    // reads nothing. With an index on PRODUCAO_SETOR that serves the lookup (CondicaoIndiceBaixas), NOT
-    // EXISTS asks each ticket by that index. Without one, a question per row reads the whole table each
-    // time: then the dated exits of the window's programs come in beside the items (FEITO = 1), and one
-    // sorted pass per program, ticket and sector tells which tickets have one. The first form is about
-    // twice as fast where it can use the index.
+    // own condition lets through. The optimizer reads that smallest stream first, so the form left out
+    // reads nothing (were it read later, the rows would be the same, only the work not saved). With an
+    // index on PRODUCAO_SETOR that serves the lookup (CondicaoIndiceBaixas), NOT EXISTS asks each ticket
+    // by that index. Without one, a question per row reads the whole table each time: then the dated
+    // exits of the window's programs come in beside the items (FEITO = 1), and one sorted pass per
+    // program, ticket and sector tells which tickets have one. Where the index is there the first form
+    // takes half to two thirds of the second's time.
     const QString comIndice = CondicaoIndiceBaixas();
     const QStringList filtro = LinhasDoFiltro(filtros, tiposAmostra);
     const QString janela = QStringLiteral("where PS.DTSAIDA_PS >= :DATA_SAIDA_INI and  PS.DTSAIDA_PS <= "
