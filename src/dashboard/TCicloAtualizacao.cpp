@@ -1,5 +1,6 @@
 #include "TCicloAtualizacao.h"
 
+#include "core/TErro.h"
 #include "dashboard/TIdadePainel.h"
 #include "dashboard/TInicioPainel.h"
 #include "dashboard/TRegistroEstado.h"
@@ -25,6 +26,8 @@ TCicloAtualizacao::TCicloAtualizacao(const TInicioPainel& inicio, TRelatorErros&
     , m_idade(idade)
     , m_passos(std::move(passos))
 {
+    m_preparacao.setMaxThreadCount(1);
+    m_preparacao.setObjectName(QStringLiteral("varquelin_preparacao"));
     m_tmConsultaDados = new TTemporizador(this);
     m_tmConsultaDados->setInterval(10'000);
     connect(m_tmConsultaDados, &TTemporizador::timeout, this,
@@ -34,6 +37,9 @@ TCicloAtualizacao::TCicloAtualizacao(const TInicioPainel& inicio, TRelatorErros&
 TCicloAtualizacao::~TCicloAtualizacao()
 {
     m_tmConsultaDados->setEnabled(false);
+    // A result being made ready is finished (it reads nothing of this object); one not started is dropped.
+    m_preparacao.clear();
+    m_preparacao.waitForDone();
     // The executor leaves a run in progress to end on its own; see TExecutorDistribuicao.
     m_distribuicao.reset();
 }
@@ -93,13 +99,53 @@ void TCicloAtualizacao::AtualizarConsulta()
 
 void TCicloAtualizacao::aoConcluir(TResultadoDistribuicao&& resultado)
 {
-    encerrarProgresso();
-    const QStringList avisosDaExecucao = resultado.avisos;
     m_duracaoUltimaMs = m_duracaoExecucao.elapsed();
+    entregar(std::move(resultado));
+}
+
+void TCicloAtualizacao::entregar(TResultadoDistribuicao&& resultado)
+{
+    encerrarProgresso();
     m_comandosUltima = resultado.Comandos;
+    auto preparar = m_passos.preparar();
+    // The task owns the result: nothing of it is shared with this thread until it comes back ready.
+    auto tarefa = [this, preparar = std::move(preparar),
+                      resultado = std::make_shared<TResultadoDistribuicao>(std::move(resultado))]() mutable {
+        std::shared_ptr<const TInstantaneoPronto> pronto;
+        QString falha;
+        try {
+            pronto = preparar(std::move(*resultado));
+        } catch (const TErro& e) {
+            falha = e.texto();
+        } catch (const std::exception& e) {
+            falha = QString::fromLocal8Bit(e.what());
+        }
+        resultado.reset();
+        // Queued to this object's thread; the destructor waits for this task before the object goes.
+        QMetaObject::invokeMethod(
+            this, [this, pronto, falha] { m_erros.protegido([&] { aoPreparar(pronto, falha); }); },
+            Qt::QueuedConnection);
+    };
+    m_preparacao.start(std::move(tarefa));
+}
+
+void TCicloAtualizacao::liberar(std::shared_ptr<const void> antigo)
+{
+    if (antigo)
+        m_preparacao.start([antigo = std::move(antigo)]() mutable { antigo.reset(); });
+}
+
+void TCicloAtualizacao::aoPreparar(const std::shared_ptr<const TInstantaneoPronto>& pronto, const QString& falha)
+{
+    if (!pronto) {
+        passoFinal(false);
+        m_registro.refreshFalhou(falha);
+        m_erros.reportar(falha);
+        return;
+    }
     int setores = 0;
     try {
-        setores = m_passos.carregar(std::move(resultado));
+        setores = m_passos.carregar(pronto);
     } catch (...) {
         passoFinal(false);
         throw;
@@ -109,7 +155,7 @@ void TCicloAtualizacao::aoConcluir(TResultadoDistribuicao&& resultado)
     // still shows them stays until it is dismissed, and once dismissed they do not come back.
     if (m_inicio.configuracao().Avisos().isEmpty() || m_erros.textoAtual() != m_inicio.avisos())
         m_erros.limpar();
-    for (const QString& aviso : avisosDaExecucao)
+    for (const QString& aviso : pronto->avisos)
         m_erros.reportar(aviso, TRelatorErros::Tipo::Aviso);
     passoFinal(true);
 }

@@ -4,9 +4,11 @@
 #include "engine/TFiltros.h"
 #include "engine/TParametrosConexao.h"
 #include "engine/TResultadoDistribuicao.h"
+#include "pages/TInstantaneoPronto.h"
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QThreadPool>
 #include <functional>
 #include <memory>
 
@@ -20,6 +22,10 @@ class TTemporizador;
 /// The refresh cycle: on its timer, a start-up when none has succeeded yet (tried again on the refresh
 /// interval), then the filters checked and a run started on the engine, whose end (good or failed) arms the
 /// timer again. The engine works on its own thread; nothing here waits for the database.
+///
+/// A good run's result is made ready to be shown (TInstantaneoPronto) on a thread of the cycle's own, one
+/// result after another in the order they came, and only then loaded on the cycle's thread: loading a big
+/// result is a swap of pointers, and the snapshot it replaces is freed on that thread too.
 class TCicloAtualizacao : public QObject
 {
     Q_OBJECT
@@ -31,8 +37,11 @@ public:
         std::function<bool()> iniciar;
         /// The base date the filters count their days from.
         std::function<TDataHora()> dataReferencia;
-        /// Loads a good run's result (may throw); the number of sectors it holds.
-        std::function<int(TResultadoDistribuicao&&)> carregar;
+        /// What turns a result into the snapshot ready to be shown: taken on the cycle's thread when a result
+        /// comes (it copies what it needs, such as the place on screen), run on the cycle's preparing thread.
+        std::function<std::function<std::shared_ptr<const TInstantaneoPronto>(TResultadoDistribuicao&&)>()> preparar;
+        /// Loads a ready snapshot (may throw); the number of sectors it holds.
+        std::function<int(std::shared_ptr<const TInstantaneoPronto>)> carregar;
         /// After every refresh, good or failed, with the refresh timer running again.
         std::function<void()> terminado;
     };
@@ -53,6 +62,11 @@ public:
     /// The monotonic moment the refresh under way started (its run reads the server's time stamp first).
     qint64 inicioExecucaoMs() const { return m_inicioExecucaoMs; }
     void encerrarProgresso();
+    /// A good result, from the engine or from any other source of results: made ready off this thread, then
+    /// loaded, and the refresh ends (`terminou`). Results are loaded in the order they are handed in.
+    void entregar(TResultadoDistribuicao&& resultado);
+    /// Lets go of a replaced snapshot (or anything big) on the preparing thread, after what is queued there.
+    void liberar(std::shared_ptr<const void> antigo);
 
 signals:
     void iniciado();
@@ -65,6 +79,8 @@ signals:
 private:
     void AtualizarConsulta();
     void aoConcluir(TResultadoDistribuicao&& resultado);
+    /// On the cycle's thread: a result made ready, or why it could not be.
+    void aoPreparar(const std::shared_ptr<const TInstantaneoPronto>& pronto, const QString& falha);
     void aoFalhar(const TFalha& falha);
     void passoFinal(bool sucesso);
 
@@ -80,4 +96,6 @@ private:
     qint64 m_duracaoUltimaMs = -1;
     qint64 m_comandosUltima = -1;
     qint64 m_inicioExecucaoMs = 0;
+    /// One thread: results are made ready in the order they come. Emptied before anything else goes.
+    QThreadPool m_preparacao;
 };

@@ -14,7 +14,13 @@ TPainel::TPainel(TOpcoesPrograma opcoes, QString modo, QObject* parent)
     , m_rotacao(m_inicio, m_erros, m_idade, [this] { acompanharDia(); })
     , m_ciclo(m_inicio, m_erros, m_registro, m_idade,
           { [this] { return FormCreate(); }, [this] { return m_dataReferencia; },
-              [this](TResultadoDistribuicao&& r) { return CarregarResultado(std::move(r)); },
+              [this] {
+                  // The place on screen and the screen's size as they are now; the rest is the worker's.
+                  return [rotacao = m_rotacao.setores(), area = m_rotacao.area()](TResultadoDistribuicao&& r) {
+                      return TInstantaneoPronto::Montar(std::move(r), rotacao, area);
+                  };
+              },
+              [this](std::shared_ptr<const TInstantaneoPronto> p) { return CarregarResultado(std::move(p)); },
               [this] { atualizarIdade(); } })
 {
     connect(&m_idade, &TIdadePainel::tique, this, [this] { m_erros.protegido([this] { atualizarIdade(); }); });
@@ -136,13 +142,14 @@ void TPainel::reexibir()
     m_rotacao.reexibir();
 }
 
-int TPainel::CarregarResultado(TResultadoDistribuicao resultado)
+int TPainel::CarregarResultado(std::shared_ptr<const TInstantaneoPronto> pronto)
 {
-    m_dataReferencia = resultado.DataServidor.semHora();
-    m_idade.ancorarDia(resultado.DataServidor, m_ciclo.inicioExecucaoMs());
+    m_dataReferencia = pronto->DataServidor.semHora();
+    m_idade.ancorarDia(pronto->DataServidor, m_ciclo.inicioExecucaoMs());
     // The window the run read, so that the status text always matches the rows.
-    definirPeriodo(TextoPeriodo(resultado.DataSaidaInicial, resultado.DataSaidaFinal));
-    m_rotacao.setores().Carregar(std::move(resultado));
+    definirPeriodo(TextoPeriodo(pronto->DataSaidaInicial, pronto->DataSaidaFinal));
+    // The snapshot replaced may be big: it is let go of off this thread.
+    m_ciclo.liberar(m_rotacao.setores().Carregar(pronto->paginas));
     m_ultimaAtualizacao = QDateTime::currentDateTime();
     // The screen shows the new numbers at once.
     m_rotacao.mostrarDados();

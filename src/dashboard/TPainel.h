@@ -134,8 +134,9 @@ signals:
 private:
     void descartarInicio();
     void definirPeriodo(const QString& texto);
-    /// A good run's result becomes the snapshot on screen; the number of its sectors.
-    int CarregarResultado(TResultadoDistribuicao resultado);
+    /// A good run's result, made ready off this thread, becomes the snapshot on screen; the number of its
+    /// sectors.
+    int CarregarResultado(std::shared_ptr<const TInstantaneoPronto> pronto);
     void atualizarIdade();
     /// When the server's day has moved on since the snapshot's base date, the pages are built again
     /// with the new day: yesterday's rows turn overdue and reach the TOTAL row without a refresh.
