@@ -66,22 +66,33 @@ private slots:
         QTest::newRow("making") << false;
     }
 
-    /// Files before the one that failed are written, none after it; later files are refused.
+    /// Files before the one that failed are written, none after it, not even those given already; later files
+    /// are refused.
     void aFailureStopsAtItsFile()
     {
         QFETCH(bool, naGravacao);
         TDisco disco;
         if (naGravacao)
             disco.falharEm = QStringLiteral("f3");
+        std::atomic_bool aberto = false;
         TGravacaoEmOrdem fila(disco.gravacao(), 3, 4);
+        const auto adicionar = [&](int i) {
+            return fila.adicionar(
+                QStringLiteral("f%1").arg(i), [i, naGravacao, &aberto]() -> std::optional<QByteArray> {
+                    // From f3 on the bytes wait until f4 to f6 are given too.
+                    while (i >= 3 && !aberto.load())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    if (!naGravacao && i == 3)
+                        return std::nullopt;
+                    return QByteArray::number(i);
+                });
+        };
+        for (int i = 0; i <= 6; ++i)
+            QVERIFY(adicionar(i));
+        aberto = true;
         bool recusado = false;
-        for (int i = 0; i < 50 && !recusado; ++i) {
-            recusado = !fila.adicionar(QStringLiteral("f%1").arg(i), [i, naGravacao]() -> std::optional<QByteArray> {
-                if (!naGravacao && i == 3)
-                    return std::nullopt;
-                return QByteArray::number(i);
-            });
-        }
+        for (int i = 7; i < 50 && !recusado; ++i)
+            recusado = !adicionar(i);
         QVERIFY(!fila.concluir());
         QVERIFY(fila.falhou());
         QCOMPARE(disco.escritos, QStringList({ "f0", "f1", "f2" }));
