@@ -129,6 +129,35 @@ void TCicloAtualizacao::entregar(TResultadoDistribuicao&& resultado)
     m_preparacao.start(std::move(tarefa));
 }
 
+void TCicloAtualizacao::prepararAparte(std::function<std::shared_ptr<const TInstantaneoPronto>()> preparar,
+    std::function<void(std::shared_ptr<const TInstantaneoPronto>)> usar)
+{
+    m_preparacao.start([this, preparar = std::move(preparar), usar = std::move(usar)]() mutable {
+        std::shared_ptr<const TInstantaneoPronto> pronto;
+        QString falha;
+        try {
+            pronto = preparar();
+        } catch (const TErro& e) {
+            falha = e.texto();
+        } catch (const std::exception& e) {
+            falha = QString::fromLocal8Bit(e.what());
+        }
+        // What it held (a snapshot's pages) goes here, not on the cycle's thread.
+        preparar = nullptr;
+        QMetaObject::invokeMethod(
+            this,
+            [this, pronto, falha, usar = std::move(usar)] {
+                m_erros.protegido([&] {
+                    if (pronto)
+                        usar(pronto);
+                    else
+                        m_erros.reportar(falha);
+                });
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void TCicloAtualizacao::liberar(std::shared_ptr<const void> antigo)
 {
     if (antigo)

@@ -65,6 +65,10 @@ public:
     /// A good result, from the engine or from any other source of results: made ready off this thread, then
     /// loaded, and the refresh ends (`terminou`). Results are loaded in the order they are handed in.
     void entregar(TResultadoDistribuicao&& resultado);
+    /// Any other snapshot made ready the same way (the pages of a new day): `preparar` on the preparing thread,
+    /// after what is queued there, then `usar` with it on this thread; an error is reported.
+    void prepararAparte(std::function<std::shared_ptr<const TInstantaneoPronto>()> preparar,
+        std::function<void(std::shared_ptr<const TInstantaneoPronto>)> usar);
     /// Lets go of a replaced snapshot (or anything big) on the preparing thread, after what is queued there.
     void liberar(std::shared_ptr<const void> antigo);
 

@@ -158,11 +158,33 @@ int TPainel::CarregarResultado(std::shared_ptr<const TInstantaneoPronto> pronto)
 
 void TPainel::acompanharDia()
 {
-    if (!m_rotacao.setores().AcompanharDia(m_idade.hoje()))
+    const TDataHora agora = m_idade.hoje();
+    const TRotacaoSetores& rotacao = m_rotacao.setores();
+    if (agora.vazia() || rotacao.vazia() || !(rotacao.DataReferencia() < agora.semHora()))
         return;
-    m_dataReferencia = m_rotacao.setores().DataReferencia();
-    reexibir();
-    emit diaMudou();
+    const TDataHora hoje = agora.semHora();
+    // The same sectors, their pages built again with the new day off this thread, once per snapshot and day.
+    const std::shared_ptr<const TInstantaneoPaginas> base = rotacao.paginas();
+    if (base.get() == m_diaBase && hoje == m_diaPedido)
+        return;
+    m_diaBase = base.get();
+    m_diaPedido = hoje;
+    m_ciclo.prepararAparte(
+        [base, rotacao, area = m_rotacao.area(), hoje] {
+            TResultadoDistribuicao mesmos;
+            mesmos.DataServidor = hoje;
+            mesmos.setores = base->setores();
+            return TInstantaneoPronto::Montar(std::move(mesmos), rotacao, area);
+        },
+        [this, anterior = base.get()](std::shared_ptr<const TInstantaneoPronto> pronto) {
+            // A newer snapshot came meanwhile: it follows the day itself.
+            if (m_rotacao.setores().paginas().get() != anterior)
+                return;
+            m_ciclo.liberar(m_rotacao.setores().Carregar(pronto->paginas));
+            m_dataReferencia = m_rotacao.setores().DataReferencia();
+            reexibir();
+            emit diaMudou();
+        });
 }
 
 void TPainel::atualizarIdade()

@@ -153,4 +153,7 @@ private:
     TDataHora m_dataReferencia;
     QString m_textoPeriodo;
     QDateTime m_ultimaAtualizacao;
+    /// The snapshot (only compared) and the day whose pages are being made for the new day.
+    const TInstantaneoPaginas* m_diaBase = nullptr;
+    TDataHora m_diaPedido;
 };
