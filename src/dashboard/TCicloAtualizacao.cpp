@@ -1,5 +1,6 @@
 #include "TCicloAtualizacao.h"
 
+#include "core/TErro.h"
 #include "dashboard/TIdadePainel.h"
 #include "dashboard/TInicioPainel.h"
 #include "dashboard/TRegistroEstado.h"
@@ -27,6 +28,8 @@ TCicloAtualizacao::TCicloAtualizacao(const TInicioPainel& inicio, TRelatorErros&
     , m_idade(idade)
     , m_passos(std::move(passos))
 {
+    m_preparacao.setMaxThreadCount(1);
+    m_preparacao.setObjectName(QStringLiteral("varquelin_preparacao"));
     m_tmConsultaDados = new TTemporizador(this);
     m_tmConsultaDados->setInterval(10'000);
     connect(m_tmConsultaDados, &TTemporizador::timeout, this,
@@ -36,6 +39,9 @@ TCicloAtualizacao::TCicloAtualizacao(const TInicioPainel& inicio, TRelatorErros&
 TCicloAtualizacao::~TCicloAtualizacao()
 {
     m_tmConsultaDados->setEnabled(false);
+    // A result being made ready is finished (it reads nothing of this object); one not started is dropped.
+    m_preparacao.clear();
+    m_preparacao.waitForDone();
     // The executor leaves a run in progress to end on its own; see TExecutorDistribuicao.
     m_distribuicao.reset();
     m_seguidor.reset();
@@ -173,23 +179,93 @@ void TCicloAtualizacao::limparErros()
 
 void TCicloAtualizacao::aoConcluir(TResultadoDistribuicao&& resultado)
 {
-    encerrarProgresso();
-    const QStringList avisosDaExecucao = resultado.avisos;
     m_duracaoUltimaMs = m_duracaoExecucao.elapsed();
+    entregar(std::move(resultado));
+}
+
+void TCicloAtualizacao::entregar(TResultadoDistribuicao&& resultado)
+{
+    encerrarProgresso();
     m_comandosUltima = resultado.Comandos;
+    auto preparar = m_passos.preparar();
+    // The task owns the result: nothing of it is shared with this thread until it comes back ready.
+    auto tarefa = [this, preparar = std::move(preparar),
+                      resultado = std::make_shared<TResultadoDistribuicao>(std::move(resultado))]() mutable {
+        std::shared_ptr<const TInstantaneoPronto> pronto;
+        QString falha;
+        try {
+            pronto = preparar(std::move(*resultado));
+        } catch (const TErro& e) {
+            falha = e.texto();
+        } catch (const std::exception& e) {
+            falha = QString::fromLocal8Bit(e.what());
+        }
+        resultado.reset();
+        // Queued to this object's thread; the destructor waits for this task before the object goes.
+        QMetaObject::invokeMethod(
+            this, [this, pronto, falha] { m_erros.protegido([&] { aoPreparar(pronto, falha); }); },
+            Qt::QueuedConnection);
+    };
+    m_preparacao.start(std::move(tarefa));
+}
+
+void TCicloAtualizacao::prepararAparte(std::function<std::shared_ptr<const TInstantaneoPronto>()> preparar,
+    std::function<void(std::shared_ptr<const TInstantaneoPronto>)> usar)
+{
+    m_preparacao.start([this, preparar = std::move(preparar), usar = std::move(usar)]() mutable {
+        std::shared_ptr<const TInstantaneoPronto> pronto;
+        QString falha;
+        try {
+            pronto = preparar();
+        } catch (const TErro& e) {
+            falha = e.texto();
+        } catch (const std::exception& e) {
+            falha = QString::fromLocal8Bit(e.what());
+        }
+        // What it held (a snapshot's pages) goes here, not on the cycle's thread.
+        preparar = nullptr;
+        QMetaObject::invokeMethod(
+            this,
+            [this, pronto, falha, usar = std::move(usar)] {
+                m_erros.protegido([&] {
+                    if (pronto)
+                        usar(pronto);
+                    else
+                        m_erros.reportar(falha);
+                });
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TCicloAtualizacao::liberar(std::shared_ptr<const void> antigo)
+{
+    if (antigo)
+        m_preparacao.start([antigo = std::move(antigo)]() mutable { antigo.reset(); });
+}
+
+void TCicloAtualizacao::aoPreparar(const std::shared_ptr<const TInstantaneoPronto>& pronto, const QString& falha)
+{
+    if (!pronto) {
+        passoFinal(false);
+        m_registro.refreshFalhou(falha);
+        m_erros.reportar(falha);
+        return;
+    }
     int setores = 0;
     try {
-        setores = m_passos.carregar(std::move(resultado));
+        setores = m_passos.carregar(pronto);
     } catch (...) {
         passoFinal(false);
         throw;
     }
     m_registro.refreshConcluido(setores);
     limparErros();
-    for (const QString& aviso : avisosDaExecucao)
+    for (const QString& aviso : pronto->avisos)
         m_erros.reportar(aviso, TRelatorErros::Tipo::Aviso);
     passoFinal(true);
 }
+
 
 void TCicloAtualizacao::aoFalhar(const TFalha& falha)
 {

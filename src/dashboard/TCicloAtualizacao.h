@@ -5,10 +5,12 @@
 #include "engine/TFiltros.h"
 #include "engine/TParametrosConexao.h"
 #include "engine/TResultadoDistribuicao.h"
+#include "pages/TInstantaneoPronto.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QRandomGenerator>
+#include <QThreadPool>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -32,6 +34,10 @@ class TTemporizador;
 /// With a source (`criarSeguidor`) the cycle reads another instance's result instead of running the engine:
 /// the same load, the same timer, and the data's age that of the source (when it read the numbers), not of
 /// the transfer. A failed read is tried again after at most a few seconds.
+///
+/// A good run's result is made ready to be shown (TInstantaneoPronto) on a thread of the cycle's own, one
+/// result after another in the order they came, and only then loaded on the cycle's thread: loading a big
+/// result is a swap of pointers, and the snapshot it replaces is freed on that thread too.
 class TCicloAtualizacao : public QObject
 {
     Q_OBJECT
@@ -43,8 +49,11 @@ public:
         std::function<bool()> iniciar;
         /// The base date the filters count their days from.
         std::function<TDataHora()> dataReferencia;
-        /// Loads a good run's result (may throw); the number of sectors it holds.
-        std::function<int(TResultadoDistribuicao&&)> carregar;
+        /// What turns a result into the snapshot ready to be shown: taken on the cycle's thread when a result
+        /// comes (it copies what it needs, such as the place on screen), run on the cycle's preparing thread.
+        std::function<std::function<std::shared_ptr<const TInstantaneoPronto>(TResultadoDistribuicao&&)>()> preparar;
+        /// Loads a ready snapshot (may throw); the number of sectors it holds.
+        std::function<int(std::shared_ptr<const TInstantaneoPronto>)> carregar;
         /// After every refresh, good or failed, with the refresh timer running again.
         std::function<void()> terminado;
     };
@@ -86,6 +95,15 @@ public:
     /// The monotonic moment the refresh under way started (its run reads the server's time stamp first).
     qint64 inicioExecucaoMs() const { return m_inicioExecucaoMs; }
     void encerrarProgresso();
+    /// A good result, from the engine or from any other source of results: made ready off this thread, then
+    /// loaded, and the refresh ends (`terminou`). Results are loaded in the order they are handed in.
+    void entregar(TResultadoDistribuicao&& resultado);
+    /// Any other snapshot made ready the same way (the pages of a new day): `preparar` on the preparing thread,
+    /// after what is queued there, then `usar` with it on this thread; an error is reported.
+    void prepararAparte(std::function<std::shared_ptr<const TInstantaneoPronto>()> preparar,
+        std::function<void(std::shared_ptr<const TInstantaneoPronto>)> usar);
+    /// Lets go of a replaced snapshot (or anything big) on the preparing thread, after what is queued there.
+    void liberar(std::shared_ptr<const void> antigo);
 
 signals:
     void iniciado();
@@ -98,6 +116,8 @@ signals:
 private:
     void AtualizarConsulta();
     void aoConcluir(TResultadoDistribuicao&& resultado);
+    /// On the cycle's thread: a result made ready, or why it could not be.
+    void aoPreparar(const std::shared_ptr<const TInstantaneoPronto>& pronto, const QString& falha);
     void aoFalhar(const TFalha& falha);
     void lerFonte();
     void aoLerFonte(TResultadoDistribuicao&& resultado, const TLeituraResultado& leitura);
@@ -122,4 +142,6 @@ private:
     qint64 m_duracaoUltimaMs = -1;
     qint64 m_comandosUltima = -1;
     qint64 m_inicioExecucaoMs = 0;
+    /// One thread: results are made ready in the order they come. Emptied before anything else goes.
+    QThreadPool m_preparacao;
 };

@@ -16,7 +16,13 @@ TPainel::TPainel(TOpcoesPrograma opcoes, QString modo, QObject* parent)
     , m_rotacao(m_inicio, m_erros, m_idade, [this] { acompanharDia(); })
     , m_ciclo(m_inicio, m_erros, m_registro, m_idade,
           { [this] { return FormCreate(); }, [this] { return m_dataReferencia; },
-              [this](TResultadoDistribuicao&& r) { return CarregarResultado(std::move(r)); },
+              [this] {
+                  // The place on screen and the screen's size as they are now; the rest is the worker's.
+                  return [rotacao = m_rotacao.setores(), area = m_rotacao.area()](TResultadoDistribuicao&& r) {
+                      return TInstantaneoPronto::Montar(std::move(r), rotacao, area);
+                  };
+              },
+              [this](std::shared_ptr<const TInstantaneoPronto> p) { return CarregarResultado(std::move(p)); },
               [this] { atualizarIdade(); } })
 {
     connect(&m_idade, &TIdadePainel::tique, this, [this] { m_erros.protegido([this] { atualizarIdade(); }); });
@@ -147,16 +153,17 @@ void TPainel::reexibir()
     m_rotacao.reexibir();
 }
 
-int TPainel::CarregarResultado(TResultadoDistribuicao resultado)
+int TPainel::CarregarResultado(std::shared_ptr<const TInstantaneoPronto> pronto)
 {
-    m_dataReferencia = resultado.DataServidor.semHora();
+    m_dataReferencia = pronto->DataServidor.semHora();
     // The server's time stamp is read as a run starts: here, or at the source.
     const auto& fonte = m_ciclo.leituraFonte();
-    m_idade.ancorarDia(resultado.DataServidor, fonte ? fonte->inicioMs : m_ciclo.inicioExecucaoMs());
-    m_datasResultado = { resultado.DataServidor, resultado.DataSaidaInicial, resultado.DataSaidaFinal };
+    m_idade.ancorarDia(pronto->DataServidor, fonte ? fonte->inicioMs : m_ciclo.inicioExecucaoMs());
+    m_datasResultado = { pronto->DataServidor, pronto->DataSaidaInicial, pronto->DataSaidaFinal };
     // The window the run read, so that the status text always matches the rows.
-    definirPeriodo(TextoPeriodo(resultado.DataSaidaInicial, resultado.DataSaidaFinal));
-    m_rotacao.setores().Carregar(std::move(resultado));
+    definirPeriodo(TextoPeriodo(pronto->DataSaidaInicial, pronto->DataSaidaFinal));
+    // The snapshot replaced may be big: it is let go of off this thread.
+    m_ciclo.liberar(m_rotacao.setores().Carregar(pronto->paginas));
     m_ultimaAtualizacao
         = fonte && fonte->leitura.atualizadoEm.isValid() ? fonte->leitura.atualizadoEm : QDateTime::currentDateTime();
     // The screen shows the new numbers at once.
@@ -166,11 +173,33 @@ int TPainel::CarregarResultado(TResultadoDistribuicao resultado)
 
 void TPainel::acompanharDia()
 {
-    if (!m_rotacao.setores().AcompanharDia(m_idade.hoje()))
+    const TDataHora agora = m_idade.hoje();
+    const TRotacaoSetores& rotacao = m_rotacao.setores();
+    if (agora.vazia() || rotacao.vazia() || !(rotacao.DataReferencia() < agora.semHora()))
         return;
-    m_dataReferencia = m_rotacao.setores().DataReferencia();
-    reexibir();
-    emit diaMudou();
+    const TDataHora hoje = agora.semHora();
+    // The same sectors, their pages built again with the new day off this thread, once per snapshot and day.
+    const std::shared_ptr<const TInstantaneoPaginas> base = rotacao.paginas();
+    if (base.get() == m_diaBase && hoje == m_diaPedido)
+        return;
+    m_diaBase = base.get();
+    m_diaPedido = hoje;
+    m_ciclo.prepararAparte(
+        [base, rotacao, area = m_rotacao.area(), hoje] {
+            TResultadoDistribuicao mesmos;
+            mesmos.DataServidor = hoje;
+            mesmos.setores = base->setores();
+            return TInstantaneoPronto::Montar(std::move(mesmos), rotacao, area);
+        },
+        [this, anterior = base.get()](std::shared_ptr<const TInstantaneoPronto> pronto) {
+            // A newer snapshot came meanwhile: it follows the day itself.
+            if (m_rotacao.setores().paginas().get() != anterior)
+                return;
+            m_ciclo.liberar(m_rotacao.setores().Carregar(pronto->paginas));
+            m_dataReferencia = m_rotacao.setores().DataReferencia();
+            reexibir();
+            emit diaMudou();
+        });
 }
 
 void TPainel::atualizarIdade()

@@ -144,8 +144,9 @@ signals:
 private:
     void descartarInicio();
     void definirPeriodo(const QString& texto);
-    /// A good run's result becomes the snapshot on screen; the number of its sectors.
-    int CarregarResultado(TResultadoDistribuicao resultado);
+    /// A good run's result, made ready off this thread, becomes the snapshot on screen; the number of its
+    /// sectors.
+    int CarregarResultado(std::shared_ptr<const TInstantaneoPronto> pronto);
     void atualizarIdade();
     /// When the server's day has moved on since the snapshot's base date, the pages are built again
     /// with the new day: yesterday's rows turn overdue and reach the TOTAL row without a refresh.
@@ -163,4 +164,7 @@ private:
     QString m_textoPeriodo;
     QDateTime m_ultimaAtualizacao;
     TDatasResultado m_datasResultado;
+    /// The snapshot (only compared) and the day whose pages are being made for the new day.
+    const TInstantaneoPaginas* m_diaBase = nullptr;
+    TDataHora m_diaPedido;
 };

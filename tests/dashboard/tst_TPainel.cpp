@@ -376,6 +376,25 @@ private slots:
         QCOMPARE(refresh.first().first().toBool(), true);
     }
 
+    /// The page after the one on screen is built off the dashboard's thread while this one shows: the ready
+    /// snapshot brings the first two, and a jump to the second brings the third ahead of any key or tick.
+    void thePageAfterTheOneOnScreenIsBuiltAhead()
+    {
+        Ambiente a("TEMPO_ATUALIZACAO=1000\n", terceiroSetor());
+        QVERIFY2(a.iniciar(), qPrintable(a.erros.join(u'\n')));
+        QTRY_COMPARE_WITH_TIMEOUT(a.ultimo(), QStringLiteral("01 1/1"), 5000);
+        const auto paginas = a.painel->cdsProducao().paginas();
+        QCOMPARE(paginas->quantidade(), 3);
+        QVERIFY(paginas->pronta(0, a.painel->area()));
+        QTRY_VERIFY(paginas->pronta(1, a.painel->area()));
+        QVERIFY(!paginas->pronta(2, a.painel->area()));
+        a.painel->tecla(TTecla::Digito, 2);
+        a.painel->tecla(TTecla::Enter);
+        QCOMPARE(a.ultimo(), QStringLiteral("02 1/1"));
+        QTRY_VERIFY(paginas->pronta(2, a.painel->area()));
+        QCOMPARE(a.mostrados, QStringList({ "01 1/1", "02 1/1" }));
+    }
+
     void summaryOpensEveryCycle()
     {
         QFETCH(QByteArray, extra);
