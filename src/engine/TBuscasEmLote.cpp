@@ -3,6 +3,7 @@
 #include "LeituraCursor.h"
 #include "RegrasSolado.h"
 #include "TComandosDistribuicao.h"
+#include "TTabelaTextos.h"
 #include "TValidacaoFiltros.h"
 #include "core/OrdemDosCodigos.h"
 #include "firebird/TComandoFb.h"
@@ -49,6 +50,8 @@ std::map<QString, QString> TBuscasEmLote::Solados(
     int lote = std::min<int>(m_produtosPorLote, static_cast<int>(produtos.size()));
     // Prepared once; the last, partial chunk fills the unused places with NULL.
     TComandoFb bloco = PrepararBlocoSolados(transacao, grupo, subGrupo, lote);
+    // Thousands of products share a few soles: each sole's text is kept once.
+    TTabelaTextos descricoes;
     for (size_t inicio = 0; inicio < produtos.size(); inicio += static_cast<size_t>(lote)) {
         for (int i = 0; i < lote; ++i) {
             const size_t indice = inicio + static_cast<size_t>(i);
@@ -57,7 +60,7 @@ std::map<QString, QString> TBuscasEmLote::Solados(
         TCursorFb cursor = bloco.abrir(transacao);
         while (cursor.proxima()) {
             const size_t indice = inicio + static_cast<size_t>(cursor.inteiro(0));
-            solados.emplace(produtos.at(indice), SoladoExibido(TextoDaColuna(cursor, 1)));
+            solados.emplace(produtos.at(indice), descricoes.unico(SoladoExibido(TextoDaColuna(cursor, 1))));
         }
     }
     return solados;
@@ -85,30 +88,48 @@ TComandoFb TBuscasEmLote::PrepararBlocoSolados(
 std::map<QString, TPares> TBuscasEmLote::TotaisProg(
     TTransacaoFb& transacao, const TCodificacaoFb& conjunto, int casas, const QStringList& programas)
 {
-    // Chunks of programs, each preceded by its length in the block's list, which holds as many characters
-    // as a VARCHAR of the codes' set may (a character outside the BMP counts twice here: safe).
+    // Chunks of programs, each in up to listasPorBloco lists of codes preceded by their lengths; a list
+    // holds as many characters as a VARCHAR of the codes' set may (a character outside the BMP counts
+    // twice here: safe).
     const qsizetype listaMaxima = TComandosDistribuicao::CaracteresDaLista(conjunto);
     std::map<QString, TPares> totais;
-    std::vector<QStringList> lotes;
+    std::vector<std::vector<QStringList>> lotes;
     qsizetype tamanho = 0;
+    int noLote = 0;
     for (const QString& programa : programas) {
         // A program with no grid row sums to NULL: its total is 0.
         if (!totais.emplace(programa, TPares()).second)
             continue;
         const qsizetype custo = TComandosDistribuicao::ListaDeProgramas({ programa }).size();
-        if (lotes.empty() || lotes.back().size() >= m_programasPorLote || tamanho + custo > listaMaxima) {
-            lotes.emplace_back();
-            tamanho = 0;
+        bool novoLote = lotes.empty() || noLote >= m_programasPorLote;
+        if (!novoLote && tamanho + custo > listaMaxima) {
+            if (lotes.back().size() < size_t(TComandosDistribuicao::listasPorBloco)) {
+                lotes.back().emplace_back();
+                tamanho = 0;
+            } else {
+                novoLote = true;
+            }
         }
-        lotes.back() << programa;
+        if (novoLote) {
+            lotes.emplace_back(1);
+            tamanho = 0;
+            noLote = 0;
+        }
+        lotes.back().back() << programa;
         tamanho += custo;
+        ++noLote;
     }
     if (lotes.empty())
         return totais;
     // Prepared once, executed per chunk.
     TComandoFb comando = m_conexao.preparar(transacao, TComandosDistribuicao::ComandoTotaisProg(conjunto, casas));
-    for (const QStringList& lote : lotes) {
-        comando.definir(0, TComandosDistribuicao::ListaDeProgramas(lote));
+    for (const std::vector<QStringList>& listas : lotes) {
+        QStringList lote;
+        for (int i = 0; i < TComandosDistribuicao::listasPorBloco; ++i) {
+            const QStringList parte = size_t(i) < listas.size() ? listas[size_t(i)] : QStringList();
+            comando.definir(i, TComandosDistribuicao::ListaDeProgramas(parte));
+            lote << parte;
+        }
         TCursorFb cursor = comando.abrir(transacao);
         bool todos = false;
         while (cursor.proxima()) {

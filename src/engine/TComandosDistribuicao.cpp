@@ -217,12 +217,15 @@ QString TComandosDistribuicao::ComandoTotaisProg(const TCodificacaoFb& conjunto,
     // decimal otherwise.
     const QString tipoTotal
         = casas < 0 ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("NUMERIC(18, %1)").arg(casas);
-    return QStringLiteral("EXECUTE BLOCK (LISTA VARCHAR(%1) CHARACTER SET %2 = ?)")
-               .arg(CaracteresDaLista(conjunto))
-               .arg(conjunto.nome())
-        + crlf
+    QStringList entradas;
+    for (int i = 0; i < listasPorBloco; ++i)
+        entradas << QStringLiteral("LISTA%1 VARCHAR(%2) CHARACTER SET %3 = ?")
+                        .arg(i)
+                        .arg(CaracteresDaLista(conjunto))
+                        .arg(conjunto.nome());
+    QString bloco = QStringLiteral("EXECUTE BLOCK (") + entradas.join(QStringLiteral(", ")) + u')' + crlf
         + QStringLiteral("RETURNS (N INTEGER, TOTAL_PROG %1, PROG TYPE OF COLUMN ITENSPV.PROG_IT)").arg(tipoTotal)
-        + crlf + QStringLiteral("AS") + crlf + QStringLiteral("DECLARE VARIABLE INICIO INTEGER = 1;") + crlf
+        + crlf + QStringLiteral("AS") + crlf + QStringLiteral("DECLARE VARIABLE INICIO INTEGER;") + crlf
         + QStringLiteral("DECLARE VARIABLE DOIS_PONTOS INTEGER;") + crlf
         + QStringLiteral("DECLARE VARIABLE TAMANHO INTEGER;") + crlf + QStringLiteral("BEGIN")
         + crlf
@@ -250,14 +253,22 @@ QString TComandosDistribuicao::ComandoTotaisProg(const TCodificacaoFb& conjunto,
         + QStringLiteral("    FOR select I.PROG_IT, sum(G.QTPED_IT) from ITENSPV I") + crlf
         + QStringLiteral("    inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT") + crlf
         + QStringLiteral("    group by I.PROG_IT into :PROG, :TOTAL_PROG DO SUSPEND;") + crlf
-        + QStringLiteral("    EXIT;") + crlf + QStringLiteral("  END") + crlf + QStringLiteral("  N = 0;") + crlf
-        + QStringLiteral("  WHILE (INICIO <= CHAR_LENGTH(LISTA)) DO BEGIN") + crlf
-        + QStringLiteral("    DOIS_PONTOS = POSITION(':', LISTA, INICIO);") + crlf
-        + QStringLiteral("    TAMANHO = CAST(SUBSTRING(LISTA FROM INICIO FOR DOIS_PONTOS - INICIO) AS INTEGER);") + crlf
-        + QStringLiteral("    PROG = SUBSTRING(LISTA FROM DOIS_PONTOS + 1 FOR TAMANHO);") + crlf
-        + QStringLiteral("    TOTAL_PROG = NULL;") + crlf + QStringLiteral("    select sum(G.QTPED_IT) from ITENSPV I")
-        + crlf + QStringLiteral("    inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT")
-        + crlf + QStringLiteral("    where I.PROG_IT = :PROG into :TOTAL_PROG;") + crlf + QStringLiteral("    SUSPEND;")
-        + crlf + QStringLiteral("    N = N + 1;") + crlf + QStringLiteral("    INICIO = DOIS_PONTOS + 1 + TAMANHO;")
-        + crlf + QStringLiteral("  END") + crlf + QStringLiteral("END");
+        + QStringLiteral("    EXIT;") + crlf + QStringLiteral("  END") + crlf + QStringLiteral("  N = 0;") + crlf;
+    // The lists one after the other, N counting on across them.
+    for (int i = 0; i < listasPorBloco; ++i) {
+        const QString lista = QStringLiteral("LISTA%1").arg(i);
+        bloco += QStringLiteral("  INICIO = 1;") + crlf
+            + QStringLiteral("  WHILE (INICIO <= CHAR_LENGTH(%1)) DO BEGIN").arg(lista) + crlf
+            + QStringLiteral("    DOIS_PONTOS = POSITION(':', %1, INICIO);").arg(lista) + crlf
+            + QStringLiteral("    TAMANHO = CAST(SUBSTRING(%1 FROM INICIO FOR DOIS_PONTOS - INICIO) AS INTEGER);")
+                  .arg(lista)
+            + crlf + QStringLiteral("    PROG = SUBSTRING(%1 FROM DOIS_PONTOS + 1 FOR TAMANHO);").arg(lista) + crlf
+            + QStringLiteral("    TOTAL_PROG = NULL;") + crlf
+            + QStringLiteral("    select sum(G.QTPED_IT) from ITENSPV I") + crlf
+            + QStringLiteral("    inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT")
+            + crlf + QStringLiteral("    where I.PROG_IT = :PROG into :TOTAL_PROG;") + crlf
+            + QStringLiteral("    SUSPEND;") + crlf + QStringLiteral("    N = N + 1;") + crlf
+            + QStringLiteral("    INICIO = DOIS_PONTOS + 1 + TAMANHO;") + crlf + QStringLiteral("  END") + crlf;
+    }
+    return bloco + QStringLiteral("END");
 }

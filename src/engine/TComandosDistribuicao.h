@@ -51,11 +51,15 @@ public:
     /// procedure stores them is its own business), and a CHAR code's padding stays out of the
     /// procedure's condition.
     static QString BlocoSolados(int quantidade, const QString& grupo, const QString& subGrupo);
-    /// The program totals of the programs given as one parameter (ListaDeProgramas), each row the
-    /// program's position in the list (N, from 0) and its total. The list is in `conjunto`, the set of
-    /// ITENSPV.PROG_IT, as long as a VARCHAR of that set may be. `casas`: the decimal places of the main
-    /// statement's QTDE (TCursorFb::casasDecimais, -1 for a floating column).
+    /// The program totals of the programs given as listasPorBloco parameters (ListaDeProgramas; an
+    /// empty one asks nothing), each row the program's position in the lists taken one after the other
+    /// (N, from 0) and its total. A list is in `conjunto`, the set of ITENSPV.PROG_IT, as long as a
+    /// VARCHAR of that set may be. `casas`: the decimal places of the main statement's QTDE
+    /// (TCursorFb::casasDecimais, -1 for a floating column).
     static QString ComandoTotaisProg(const TCodificacaoFb& conjunto, int casas);
+    /// Two lists of a VARCHAR's most bytes keep a totals block's parameters within 64 KB, where every
+    /// server takes them.
+    static constexpr int listasPorBloco = 2;
     /// The list of a totals block: each code preceded by its length in characters (code points, as
     /// CHAR_LENGTH and SUBSTRING count them) and a colon, so that a code may hold any character.
     static QString ListaDeProgramas(const QStringList& programas);

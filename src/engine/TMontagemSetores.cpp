@@ -64,18 +64,21 @@ std::vector<TSetor> TMontagemSetores::SetoresComPendencia()
     });
     std::vector<TSetor> setores;
     setores.reserve(m_setores.size());
-    for (auto& [chave, montagem] : m_setores) {
+    // Each node goes as its row is handed out: the map and the vectors are never whole at once.
+    while (!m_setores.empty()) {
+        TSetorEmMontagem montagem = std::move(m_setores.extract(m_setores.begin()).mapped());
         TSetor setor = std::move(montagem.setor);
         setor.CDS_DETALHES.reserve(montagem.detalhes.size());
-        for (auto& [k, detalhe] : montagem.detalhes) {
+        while (!montagem.detalhes.empty()) {
+            TDetalhe detalhe = std::move(montagem.detalhes.extract(montagem.detalhes.begin()).mapped());
             if (m_comListaDeSetores && detalhe.QTDE_PEND > 0)
                 montagem.solados.insert(detalhe.SOLADO);
             setor.CDS_DETALHES.push_back(std::move(detalhe));
         }
+        setor.CDS_SOLADOS.reserve(montagem.solados.size());
         for (const QString& descricao : montagem.solados)
             setor.CDS_SOLADOS.push_back(TSolado { descricao });
         setores.push_back(std::move(setor));
     }
-    m_setores.clear();
     return setores;
 }

@@ -56,21 +56,16 @@ TResultadoDistribuicao TdmDistribuicaoPorSetorTercSolado::GerarDados(
         TTransacaoFb transacao = m_conexao.iniciarLeitura();
         const TDataHora dataServidor = LerCarimboServidor(m_conexao, transacao);
         const TFiltros janela = JanelaDaExecucao(filtros, dataServidor);
-        const std::vector<TLinhaPendencia> linhas = ConsultarPendencias(transacao, janela);
+        TLinhasPendencia linhas = ConsultarPendencias(transacao, janela);
         m_linhasNaExecucao = static_cast<int>(linhas.size());
-        QStringList produtos;
-        QStringList programas;
-        for (const TLinhaPendencia& linha : linhas) {
-            produtos << linha.PROD_IT;
-            programas << linha.PROG_IT;
-        }
-        BuscarSoladosETotais(transacao, janela, produtos, programas);
+        BuscarSoladosETotais(transacao, janela, QStringList(linhas.produtos().begin(), linhas.produtos().end()),
+            QStringList(linhas.programas().begin(), linhas.programas().end()));
 
         TResultadoDistribuicao resultado;
         resultado.DataServidor = dataServidor;
         resultado.DataSaidaInicial = janela.DataSaidaInicial;
         resultado.DataSaidaFinal = janela.DataSaidaFinal;
-        resultado.setores = OrganizarDados(transacao, janela, linhas, relator);
+        resultado.setores = OrganizarDados(transacao, janela, std::move(linhas), relator);
         resultado.avisos = m_avisos;
         transacao.commit();
         m_comandosNaExecucao = m_conexao.comandos() - comandosAntes;
@@ -183,7 +178,7 @@ TConsultaSql TdmDistribuicaoPorSetorTercSolado::MontarConsulta(const TFiltros& j
     return consulta;
 }
 
-std::vector<TLinhaPendencia> TdmDistribuicaoPorSetorTercSolado::ConsultarPendencias(
+TLinhasPendencia TdmDistribuicaoPorSetorTercSolado::ConsultarPendencias(
     TTransacaoFb& transacao, const TFiltros& filtros)
 {
     const QString tipos = LerTiposAmostra(m_conexao, transacao);
@@ -202,10 +197,9 @@ std::vector<TLinhaPendencia> TdmDistribuicaoPorSetorTercSolado::ConsultarPendenc
     return LerPendencias(transacao, comando);
 }
 
-std::vector<TLinhaPendencia> TdmDistribuicaoPorSetorTercSolado::LerPendencias(
-    TTransacaoFb& transacao, TComandoFb& comando)
+TLinhasPendencia TdmDistribuicaoPorSetorTercSolado::LerPendencias(TTransacaoFb& transacao, TComandoFb& comando)
 {
-    std::vector<TLinhaPendencia> linhas;
+    TLinhasPendencia linhas;
     TCursorFb cursor = comando.abrir(transacao);
     const int cPROG_IT = IndiceDaColuna(cursor, QStringLiteral("PROG_IT"));
     const int cPROD_IT = IndiceDaColuna(cursor, QStringLiteral("PROD_IT"));
@@ -225,22 +219,26 @@ std::vector<TLinhaPendencia> TdmDistribuicaoPorSetorTercSolado::LerPendencias(
         linha.SETOR = TextoDaColuna(cursor, cSETOR);
         linha.DESC_SETOR = TextoDaColuna(cursor, cDESC_SETOR);
         linha.DATA_BAIXA = cursor.dataHora(cDATA_BAIXA);
-        linhas.push_back(std::move(linha));
+        linhas.Acrescentar(linha);
     }
     return linhas;
 }
 
-std::vector<TSetor> TdmDistribuicaoPorSetorTercSolado::OrganizarDados(TTransacaoFb& transacao, const TFiltros& filtros,
-    const std::vector<TLinhaPendencia>& linhas, TRelatorProgresso& relator)
+std::vector<TSetor> TdmDistribuicaoPorSetorTercSolado::OrganizarDados(
+    TTransacaoFb& transacao, const TFiltros& filtros, TLinhasPendencia linhas, TRelatorProgresso& relator)
 {
     TMontagemSetores montagem(
         !filtros.Setores.isEmpty(), [&](const QString& produto) { return Solado(transacao, filtros, produto); },
         [&](const QString& programa) { return TotalProg(transacao, programa); });
     relator.IniciarContagem(static_cast<int>(linhas.size()));
     relator.ExibirMensagem(QStringLiteral("Organizando as Informações..."));
-    for (const TLinhaPendencia& linha : linhas) {
-        montagem.Acumular(linha);
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        montagem.Acumular(linhas.linha(i));
         relator.Incrementar();
     }
+    // The rows are in the sectors now: let them go before the sectors are handed out.
+    linhas.limpar();
+    m_solados.clear();
+    m_totaisProg.clear();
     return montagem.SetoresComPendencia();
 }

@@ -2,7 +2,7 @@
 
 #include "TConsultaSql.h"
 #include "TFiltros.h"
-#include "TLinhaPendencia.h"
+#include "TLinhasPendencia.h"
 #include "TResultadoDistribuicao.h"
 #include "core/TRelatorProgresso.h"
 #include "firebird/TCodificacaoFb.h"
@@ -63,12 +63,12 @@ public:
     bool conexaoPerdida() const;
 
     /// Products per sole block and programs per totals block, at most: Firebird takes 64 KB of
-    /// statement text and 32,765 bytes in a VARCHAR (a totals block takes that many bytes of program
-    /// codes in their set); a sole block is also cut to keep its parameters, counted in bytes of their
-    /// set, within 64 KB. Tests set small chunks.
+    /// statement text and 32,765 bytes in a VARCHAR (a totals block takes two such lists of program
+    /// codes in their set, some 8,000 codes of 6 characters); a sole block is also cut to keep its
+    /// parameters, counted in bytes of their set, within 64 KB. Tests set small chunks.
     void definirLotes(int produtos, int programas);
     static constexpr int produtosPorLotePadrao = 100;
-    static constexpr int programasPorLotePadrao = 1500;
+    static constexpr int programasPorLotePadrao = 20000;
 
     const TConsultaSql& sqlConsulta() const { return m_sqlConsulta; }
 
@@ -86,8 +86,9 @@ protected:
     // the oracle's tests replace them with one statement per product and per program.
 
     /// Reads the rows of the prepared main statement.
-    virtual std::vector<TLinhaPendencia> LerPendencias(TTransacaoFb& transacao, TComandoFb& comando);
-    /// Before the accumulation: the soles of `produtos` and the totals of `programas`, in chunks.
+    virtual TLinhasPendencia LerPendencias(TTransacaoFb& transacao, TComandoFb& comando);
+    /// Before the accumulation: the soles of `produtos` and the totals of `programas` (each once, in the
+    /// order first met), in chunks.
     virtual void BuscarSoladosETotais(
         TTransacaoFb& transacao, const TFiltros& filtros, const QStringList& produtos, const QStringList& programas);
     /// The sole of one product and the total of one program, as the accumulation asks for them.
@@ -102,9 +103,10 @@ protected:
     std::map<QString, TPares> m_totaisProg;
 
 private:
-    std::vector<TLinhaPendencia> ConsultarPendencias(TTransacaoFb& transacao, const TFiltros& filtros);
-    std::vector<TSetor> OrganizarDados(TTransacaoFb& transacao, const TFiltros& filtros,
-        const std::vector<TLinhaPendencia>& linhas, TRelatorProgresso& relator);
+    TLinhasPendencia ConsultarPendencias(TTransacaoFb& transacao, const TFiltros& filtros);
+    /// Takes the rows: they are let go once they are in the sectors.
+    std::vector<TSetor> OrganizarDados(
+        TTransacaoFb& transacao, const TFiltros& filtros, TLinhasPendencia linhas, TRelatorProgresso& relator);
     void LimparExecucao();
 
     TConexaoFb& m_conexao;
