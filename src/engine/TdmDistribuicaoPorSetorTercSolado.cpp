@@ -93,7 +93,7 @@ bool TdmDistribuicaoPorSetorTercSolado::conexaoPerdida() const
 
 void TdmDistribuicaoPorSetorTercSolado::definirLotes(int produtos, int programas)
 {
-    m_produtosPorLote = std::clamp(produtos, 1, produtosPorLotePadrao * 2);
+    m_produtosPorLote = std::max(produtos, 1);
     m_programasPorLote = std::max(programas, 1);
 }
 
@@ -131,8 +131,10 @@ void TdmDistribuicaoPorSetorTercSolado::BuscarSoladosETotais(
     TTransacaoFb& transacao, const TFiltros& filtros, const QStringList& produtos, const QStringList& programas)
 {
     TBuscasEmLote buscas(m_conexao, m_produtosPorLote, m_programasPorLote);
+    // Without a run's statement (SoladosDosProdutos) the codes are taken to be in the database's set.
+    const TCodificacaoFb conjunto = m_conjuntoProd.nome().isEmpty() ? m_conexao.codificacaoBanco() : m_conjuntoProd;
     m_solados = buscas.Solados(
-        transacao, filtros.GrupoMPrima, filtros.SubGrupoMPrima, TBuscasEmLote::PrimeiroDeCadaChave(produtos));
+        transacao, conjunto, filtros.GrupoMPrima, filtros.SubGrupoMPrima, TBuscasEmLote::PrimeiroDeCadaChave(produtos));
     m_totaisProg = buscas.TotaisProg(transacao, m_conjuntoProg, m_casasQtde, programas);
 }
 
@@ -209,6 +211,7 @@ TLinhasPendencia TdmDistribuicaoPorSetorTercSolado::LerPendencias(TTransacaoFb& 
     const int cDESC_SETOR = IndiceDaColuna(cursor, QStringLiteral("DESC_SETOR"));
     const int cDATA_BAIXA = IndiceDaColuna(cursor, QStringLiteral("DATA_BAIXA"));
     m_conjuntoProg = cursor.codificacao(cPROG_IT);
+    m_conjuntoProd = cursor.codificacao(cPROD_IT);
     m_casasQtde = cursor.casasDecimais(cQTDE);
     while (cursor.proxima()) {
         TLinhaPendencia linha;
