@@ -251,6 +251,17 @@ QString TComandosDistribuicao::ComandoTotaisProg(const TCodificacaoFb& conjunto,
     // decimal otherwise.
     const QString tipoTotal
         = casas < 0 ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("NUMERIC(18, %1)").arg(casas);
+    // An exact sum is the same in any order: each item's grid summed by its own key lookup first, the pass
+    // groups items instead of sorting every size row (a third of the time). A floating one keeps the order
+    // of the program's own lookup.
+    const QString passagemAgrupada = casas < 0
+        ? QStringLiteral("    FOR select I.PROG_IT, sum(G.QTPED_IT) from ITENSPV I") + crlf
+            + QStringLiteral("    inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT")
+            + crlf + QStringLiteral("    group by I.PROG_IT into :PROG, :TOTAL_PROG DO SUSPEND;")
+        : QStringLiteral(
+              "    FOR select I.PROG_IT, sum((select sum(G.QTPED_IT) from ITENSPVGRADE G where G.PEDIDO_IT = "
+              "I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT))")
+            + crlf + QStringLiteral("    from ITENSPV I group by I.PROG_IT into :PROG, :TOTAL_PROG DO SUSPEND;");
     QString bloco = QStringLiteral("EXECUTE BLOCK (") + ParametrosDasListas(conjunto) + u')' + crlf
         + QStringLiteral("RETURNS (N INTEGER, TOTAL_PROG %1, PROG TYPE OF COLUMN ITENSPV.PROG_IT)").arg(tipoTotal)
         + crlf + QStringLiteral("AS") + crlf + variaveisDaLista + QStringLiteral("BEGIN")
@@ -275,11 +286,8 @@ QString TComandosDistribuicao::ComandoTotaisProg(const TCodificacaoFb& conjunto,
             "      JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = "
             "'ITENSPV'")
         + crlf + QStringLiteral("      AND RF.RDB$FIELD_NAME = 'PROG_IT'), 0) = 0) THEN BEGIN") + crlf
-        + QStringLiteral("    N = -1;") + crlf
-        + QStringLiteral("    FOR select I.PROG_IT, sum(G.QTPED_IT) from ITENSPV I") + crlf
-        + QStringLiteral("    inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT") + crlf
-        + QStringLiteral("    group by I.PROG_IT into :PROG, :TOTAL_PROG DO SUSPEND;") + crlf
-        + QStringLiteral("    EXIT;") + crlf + QStringLiteral("  END") + crlf + QStringLiteral("  N = 0;") + crlf;
+        + QStringLiteral("    N = -1;") + crlf + passagemAgrupada + crlf + QStringLiteral("    EXIT;") + crlf
+        + QStringLiteral("  END") + crlf + QStringLiteral("  N = 0;") + crlf;
     const auto corpo = [](const QString& lista) {
         return QStringLiteral("    PROG = SUBSTRING(%1 FROM DOIS_PONTOS + 1 FOR TAMANHO);").arg(lista) + crlf
             + QStringLiteral("    TOTAL_PROG = NULL;") + crlf
