@@ -56,9 +56,9 @@ public:
     /// VARCHAR of that set may be. `casas`: the decimal places of the main statement's QTDE
     /// (TCursorFb::casasDecimais, -1 for a floating column).
     static QString ComandoTotaisProg(const TCodificacaoFb& conjunto, int casas);
-    /// Two lists of a VARCHAR's most bytes keep a block's parameters within 64 KB, where every server
-    /// takes them.
-    static constexpr int listasPorBloco = 2;
+    /// Lists of a block. A list is a VARCHAR of at most 32,765 bytes, 8,191 characters in UTF8; four
+    /// of them (128 KB of parameters, which Firebird 3 and 4 take) hold 4,000 codes of 6 characters.
+    static constexpr int listasPorBloco = 4;
     /// The lists' parameters of a block: LISTA0, LISTA1, ... in `conjunto`.
     static QString ParametrosDasListas(const TCodificacaoFb& conjunto);
     /// The list of a totals block: each code preceded by its length in characters (code points, as

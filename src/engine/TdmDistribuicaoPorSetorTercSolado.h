@@ -62,9 +62,9 @@ public:
     /// The connection was lost in the last run: it is of no further use.
     bool conexaoPerdida() const;
 
-    /// Products per sole block and programs per totals block, at most. A block takes its codes in two
-    /// lists of up to 32,765 bytes (the longest VARCHAR) in their set, so the lists cut it first: some
-    /// 8,000 codes of 6 characters in a single-byte set. Tests set small chunks.
+    /// Products per sole block and programs per totals block, at most. A block takes its codes in
+    /// TComandosDistribuicao::listasPorBloco lists of up to 32,765 bytes (the longest VARCHAR) in their
+    /// set, so the lists cut it first: some 4,000 codes of 6 characters in UTF8. Tests set small chunks.
     void definirLotes(int produtos, int programas);
     static constexpr int produtosPorLotePadrao = 20000;
     static constexpr int programasPorLotePadrao = 20000;

@@ -136,9 +136,11 @@ void tst_TotaisProg::listasCheiasSeguemNaOutraENoBlocoSeguinte_data()
 {
     QTest::addColumn<int>("programasPorLote");
     QTest::addColumn<int>("blocos");
-    // In UTF8 a list holds 32,765 / 4 = 8,191 characters: 1,170 codes of "5:" and 5 characters, 2,340 a block
-    // of two lists. 5,000 codes: two full blocks and a third.
-    QTest::newRow("cut by the lists") << 100000 << 3;
+    // In UTF8 a list holds 32,765 / 4 = 8,191 characters: 1,170 codes of "5:" and 5 characters. 5,000 codes
+    // fill four lists and part of a fifth.
+    constexpr int porLista = 1170;
+    constexpr int listas = TComandosDistribuicao::listasPorBloco;
+    QTest::newRow("cut by the lists") << 100000 << (5000 + porLista * listas - 1) / (porLista * listas);
     // 1,000 codes a block: every block in one list.
     QTest::newRow("cut by the count") << 1000 << 5;
 }
@@ -149,8 +151,11 @@ void tst_TotaisProg::listasCheiasSeguemNaOutraENoBlocoSeguinte()
     QFETCH(int, blocos);
     // Codes with totals at both ends of each list and of each block: one position off gives a total to its
     // neighbour.
-    const std::map<int, int> comTotal { { 0, 3 }, { 999, 4 }, { 1000, 5 }, { 1169, 6 }, { 1170, 7 }, { 2339, 8 },
-        { 2340, 9 }, { 4999, 10 } };
+    std::map<int, int> comTotal { { 0, 3 }, { 999, 4 }, { 1000, 5 }, { 4999, 6 } };
+    for (int fim = 1170; fim < 5000; fim += 1170) {
+        comTotal.emplace(fim - 1, fim / 100);
+        comTotal.emplace(fim, fim / 100 + 1);
+    }
     QString sql = TBancoDeTeste::esquema() == TBancoDeTeste::Esquema::Nosso
         ? QString()
         : QStringLiteral("CREATE INDEX IX_TESTE_PROG ON ITENSPV (PROG_IT);\n");
