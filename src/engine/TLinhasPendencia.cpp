@@ -33,9 +33,14 @@ TLinhaPendencia TLinhasPendencia::linha(size_t i) const
     linha.DESC_SETOR = m_setores.texto(compacta.descricao);
     linha.DTSAIDA_PS = TDataHora::deMilissegundos(compacta.saida);
     linha.DATA_BAIXA = TDataHora::deMilissegundos(compacta.baixa);
-    linha.QTDE = compacta.casas < 0 ? m_paresLargos[static_cast<size_t>(compacta.mantissa)]
-                                    : TPares::Escalado(compacta.mantissa, compacta.casas);
+    linha.QTDE = quantidade(compacta);
     return linha;
+}
+
+TPares TLinhasPendencia::quantidade(const TLinhaCompacta& linha) const
+{
+    return linha.casas < 0 ? m_paresLargos[static_cast<size_t>(linha.mantissa)]
+                           : TPares::Escalado(linha.mantissa, linha.casas);
 }
 
 void TLinhasPendencia::limpar()

@@ -17,12 +17,8 @@ public:
     bool empty() const { return m_linhas.empty(); }
     /// Row `i` as it was given, its texts sharing the tables'.
     TLinhaPendencia linha(size_t i) const;
-    /// Each program and each product once, in the order first met.
-    const std::vector<QString>& programas() const { return m_programas.textos(); }
-    const std::vector<QString>& produtos() const { return m_produtos.textos(); }
-    void limpar();
 
-private:
+    /// Row `i` as it is kept: its texts by their positions in programa(), produto() and setor().
     struct TLinhaCompacta
     {
         qint64 saida;
@@ -35,7 +31,19 @@ private:
         qint32 descricao;
         qint32 casas;
     };
+    const TLinhaCompacta& compacta(size_t i) const { return m_linhas[i]; }
+    const QString& programa(int indice) const { return m_programas.texto(indice); }
+    const QString& produto(int indice) const { return m_produtos.texto(indice); }
+    /// A sector's code or description.
+    const QString& setor(int indice) const { return m_setores.texto(indice); }
+    int setores() const { return static_cast<int>(m_setores.textos().size()); }
+    TPares quantidade(const TLinhaCompacta& linha) const;
+    /// Each program and each product once, in the order first met.
+    const std::vector<QString>& programas() const { return m_programas.textos(); }
+    const std::vector<QString>& produtos() const { return m_produtos.textos(); }
+    void limpar();
 
+private:
     std::deque<TLinhaCompacta> m_linhas;
     TTabelaTextos m_programas;
     TTabelaTextos m_produtos;

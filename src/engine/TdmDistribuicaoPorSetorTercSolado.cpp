@@ -235,13 +235,7 @@ std::vector<TSetor> TdmDistribuicaoPorSetorTercSolado::OrganizarDados(
         [&](const QString& programa) { return TotalProg(transacao, programa); });
     relator.IniciarContagem(static_cast<int>(linhas.size()));
     relator.ExibirMensagem(QStringLiteral("Organizando as Informações..."));
-    for (size_t i = 0; i < linhas.size(); ++i) {
-        montagem.Acumular(linhas.linha(i));
-        relator.Incrementar();
-    }
-    // The rows are in the sectors now: let them go before the sectors are handed out.
-    linhas.limpar();
-    m_solados.clear();
-    m_totaisProg.clear();
-    return montagem.SetoresComPendencia();
+    // The rows go in whole: the accumulation lets them go before the sectors are handed out.
+    montagem.Acumular(std::move(linhas));
+    return montagem.SetoresComPendencia([&relator] { relator.Incrementar(); });
 }
