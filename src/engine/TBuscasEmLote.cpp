@@ -3,6 +3,7 @@
 #include "LeituraCursor.h"
 #include "RegrasSolado.h"
 #include "TComandosDistribuicao.h"
+#include "TTabelaTextos.h"
 #include "TValidacaoFiltros.h"
 #include "core/OrdemDosCodigos.h"
 #include "firebird/TComandoFb.h"
@@ -12,14 +13,6 @@
 
 #include <algorithm>
 #include <set>
-
-namespace {
-// Firebird refuses a statement text longer than 64 KB.
-constexpr qsizetype textoMaximo = 65'535;
-// The parameters of one sole block are kept within 64 KB, what a hundred codes of 250 bytes take.
-// Firebird 3 and 4 take more (a message of 100 KB was checked), but not without limit.
-constexpr int mensagemMaxima = 65'535;
-} // namespace
 
 TBuscasEmLote::TBuscasEmLote(TConexaoFb& conexao, int produtosPorLote, int programasPorLote)
     : m_conexao(conexao)
@@ -38,77 +31,84 @@ std::vector<QString> TBuscasEmLote::PrimeiroDeCadaChave(const QStringList& produ
     return primeiros;
 }
 
-std::map<QString, QString> TBuscasEmLote::Solados(
-    TTransacaoFb& transacao, const QString& grupo, const QString& subGrupo, const std::vector<QString>& produtos)
+std::vector<std::vector<QStringList>> TBuscasEmLote::Lotes(
+    const std::vector<QString>& codigos, const TCodificacaoFb& conjunto, int porLote)
+{
+    // A list holds as many characters as a VARCHAR of the codes' set may (a character outside the BMP
+    // counts twice here: safe).
+    const qsizetype listaMaxima = TComandosDistribuicao::CaracteresDaLista(conjunto);
+    std::vector<std::vector<QStringList>> lotes;
+    qsizetype tamanho = 0;
+    int noLote = 0;
+    for (const QString& codigo : codigos) {
+        const qsizetype custo = TComandosDistribuicao::ListaDeProgramas({ codigo }).size();
+        bool novoLote = lotes.empty() || noLote >= porLote;
+        if (!novoLote && tamanho + custo > listaMaxima) {
+            novoLote = lotes.back().size() >= size_t(TComandosDistribuicao::listasPorBloco);
+            if (!novoLote) {
+                lotes.back().emplace_back();
+                tamanho = 0;
+            }
+        }
+        if (novoLote) {
+            lotes.emplace_back(1);
+            tamanho = 0;
+            noLote = 0;
+        }
+        lotes.back().back() << codigo;
+        tamanho += custo;
+        ++noLote;
+    }
+    return lotes;
+}
+
+QStringList TBuscasEmLote::DefinirListas(TComandoFb& bloco, const std::vector<QStringList>& listas)
+{
+    QStringList lote;
+    for (int i = 0; i < TComandosDistribuicao::listasPorBloco; ++i) {
+        const QStringList parte = size_t(i) < listas.size() ? listas[size_t(i)] : QStringList();
+        bloco.definir(i, TComandosDistribuicao::ListaDeProgramas(parte));
+        lote << parte;
+    }
+    return lote;
+}
+
+std::map<QString, QString> TBuscasEmLote::Solados(TTransacaoFb& transacao, const TCodificacaoFb& conjunto,
+    const QString& grupo, const QString& subGrupo, const std::vector<QString>& produtos)
 {
     std::map<QString, QString> solados;
     if (produtos.empty())
         return solados;
     const TComandosDistribuicao::TSelecaoMaterial material = TComandosDistribuicao::SelecaoMaterial(grupo, subGrupo);
     TValidacaoFiltros::RecusarTextoSemCodigo(m_conexao.codificacaoBanco(), material.codigo, material.chave);
-    int lote = std::min<int>(m_produtosPorLote, static_cast<int>(produtos.size()));
-    // Prepared once; the last, partial chunk fills the unused places with NULL.
-    TComandoFb bloco = PrepararBlocoSolados(transacao, grupo, subGrupo, lote);
-    for (size_t inicio = 0; inicio < produtos.size(); inicio += static_cast<size_t>(lote)) {
-        for (int i = 0; i < lote; ++i) {
-            const size_t indice = inicio + static_cast<size_t>(i);
-            bloco.definir(i, indice < produtos.size() ? TValorFb(produtos[indice]) : TValorFb());
-        }
+    // Prepared once, executed per chunk.
+    TComandoFb bloco = m_conexao.preparar(transacao, TComandosDistribuicao::BlocoSolados(conjunto, grupo, subGrupo));
+    // Thousands of products share a few soles: each sole's text is kept once.
+    TTabelaTextos descricoes;
+    for (const std::vector<QStringList>& listas : Lotes(produtos, conjunto, m_produtosPorLote)) {
+        const QStringList lote = DefinirListas(bloco, listas);
         TCursorFb cursor = bloco.abrir(transacao);
-        while (cursor.proxima()) {
-            const size_t indice = inicio + static_cast<size_t>(cursor.inteiro(0));
-            solados.emplace(produtos.at(indice), SoladoExibido(TextoDaColuna(cursor, 1)));
-        }
+        while (cursor.proxima())
+            solados.emplace(lote.at(cursor.inteiro(0)), descricoes.unico(SoladoExibido(TextoDaColuna(cursor, 1))));
     }
     return solados;
-}
-
-TComandoFb TBuscasEmLote::PrepararBlocoSolados(
-    TTransacaoFb& transacao, const QString& grupo, const QString& subGrupo, int& lote)
-{
-    QString comando = TComandosDistribuicao::BlocoSolados(lote, grupo, subGrupo);
-    while (lote > 1 && comando.size() > textoMaximo) {
-        lote /= 2;
-        comando = TComandosDistribuicao::BlocoSolados(lote, grupo, subGrupo);
-    }
-    TComandoFb bloco = m_conexao.preparar(transacao, comando);
-    // The parameters take the column's length in bytes of its set: a wide column in a multi-byte set
-    // (VARCHAR(250) in UTF8 is 1,002 bytes) makes fewer of them fit in the chunk's message.
-    if (lote > 1 && bloco.bytesDosParametros() > mensagemMaxima) {
-        const int bytesPorProduto = (bloco.bytesDosParametros() + lote - 1) / lote;
-        lote = std::max(1, mensagemMaxima / bytesPorProduto);
-        bloco = m_conexao.preparar(transacao, TComandosDistribuicao::BlocoSolados(lote, grupo, subGrupo));
-    }
-    return bloco;
 }
 
 std::map<QString, TPares> TBuscasEmLote::TotaisProg(
     TTransacaoFb& transacao, const TCodificacaoFb& conjunto, int casas, const QStringList& programas)
 {
-    // Chunks of programs, each preceded by its length in the block's list, which holds as many characters
-    // as a VARCHAR of the codes' set may (a character outside the BMP counts twice here: safe).
-    const qsizetype listaMaxima = TComandosDistribuicao::CaracteresDaLista(conjunto);
     std::map<QString, TPares> totais;
-    std::vector<QStringList> lotes;
-    qsizetype tamanho = 0;
-    for (const QString& programa : programas) {
+    std::vector<QString> distintos;
+    for (const QString& programa : programas)
         // A program with no grid row sums to NULL: its total is 0.
-        if (!totais.emplace(programa, TPares()).second)
-            continue;
-        const qsizetype custo = TComandosDistribuicao::ListaDeProgramas({ programa }).size();
-        if (lotes.empty() || lotes.back().size() >= m_programasPorLote || tamanho + custo > listaMaxima) {
-            lotes.emplace_back();
-            tamanho = 0;
-        }
-        lotes.back() << programa;
-        tamanho += custo;
-    }
-    if (lotes.empty())
+        if (totais.emplace(programa, TPares()).second)
+            distintos.push_back(programa);
+    if (distintos.empty())
         return totais;
     // Prepared once, executed per chunk.
     TComandoFb comando = m_conexao.preparar(transacao, TComandosDistribuicao::ComandoTotaisProg(conjunto, casas));
-    for (const QStringList& lote : lotes) {
-        comando.definir(0, TComandosDistribuicao::ListaDeProgramas(lote));
+    for (const std::vector<QStringList>& listas : Lotes(distintos, conjunto, m_programasPorLote)) {
+        const QStringList lote = DefinirListas(comando, listas);
         TCursorFb cursor = comando.abrir(transacao);
         bool todos = false;
         while (cursor.proxima()) {

@@ -26,9 +26,10 @@ public:
     static std::vector<QString> PrimeiroDeCadaChave(const QStringList& produtos);
 
     /// The soles of `produtos` (each once), keyed by the whole product code. The materials are
-    /// chosen by group or subgroup; a code the database's set cannot hold is refused (TErro).
-    std::map<QString, QString> Solados(
-        TTransacaoFb& transacao, const QString& grupo, const QString& subGrupo, const std::vector<QString>& produtos);
+    /// chosen by group or subgroup; a code the database's set cannot hold is refused (TErro). The lists
+    /// travel in `conjunto`, the set of ITENSPV.PROD_IT.
+    std::map<QString, QString> Solados(TTransacaoFb& transacao, const TCodificacaoFb& conjunto, const QString& grupo,
+        const QString& subGrupo, const std::vector<QString>& produtos);
 
     /// The totals of `programas` (repeats are asked once), exact; a program with no grid row totals 0.
     /// The list travels in `conjunto`, the set of ITENSPV.PROG_IT; `casas`: the decimal places of the
@@ -37,7 +38,12 @@ public:
         TTransacaoFb& transacao, const TCodificacaoFb& conjunto, int casas, const QStringList& programas);
 
 private:
-    TComandoFb PrepararBlocoSolados(TTransacaoFb& transacao, const QString& grupo, const QString& subGrupo, int& lote);
+    /// `codigos` cut into chunks of at most `porLote` codes, each chunk in up to listasPorBloco lists of
+    /// at most the characters a list in `conjunto` holds.
+    static std::vector<std::vector<QStringList>> Lotes(
+        const std::vector<QString>& codigos, const TCodificacaoFb& conjunto, int porLote);
+    /// Sets the block's lists to `listas` (the missing ones empty); returns the chunk's codes in order.
+    static QStringList DefinirListas(TComandoFb& bloco, const std::vector<QStringList>& listas);
 
     TConexaoFb& m_conexao;
     int m_produtosPorLote;

@@ -3,6 +3,8 @@
 #include "core/TErro.h"
 #include "settings/TListaItens.h"
 
+#include <functional>
+
 namespace {
 const QString crlf = QStringLiteral("\r\n");
 // Firebird refuses a VARCHAR longer than 32,765 bytes.
@@ -24,6 +26,24 @@ QString condicaoMaterial(const QString& grupo, const QString& subGrupo)
     const TComandosDistribuicao::TSelecaoMaterial material = TComandosDistribuicao::SelecaoMaterial(grupo, subGrupo);
     return QStringLiteral("  WHERE M.") + material.coluna + QStringLiteral(" = '") + duplicarAspas(material.codigo)
         + u'\'';
+}
+
+const QString variaveisDaLista = QStringLiteral("DECLARE VARIABLE INICIO INTEGER;") + crlf
+    + QStringLiteral("DECLARE VARIABLE DOIS_PONTOS INTEGER;") + crlf
+    + QStringLiteral("DECLARE VARIABLE TAMANHO INTEGER;") + crlf;
+
+// The loop over list `i` of a block (ListaDeProgramas' form): `corpo(lista)` runs for each code, with
+// DOIS_PONTOS and TAMANHO set; N counts on from the list before.
+QString lacoDaLista(int i, const std::function<QString(const QString& lista)>& corpo)
+{
+    const QString lista = QStringLiteral("LISTA%1").arg(i);
+    return QStringLiteral("  INICIO = 1;") + crlf
+        + QStringLiteral("  WHILE (INICIO <= CHAR_LENGTH(%1)) DO BEGIN").arg(lista) + crlf
+        + QStringLiteral("    DOIS_PONTOS = POSITION(':', %1, INICIO);").arg(lista) + crlf
+        + QStringLiteral("    TAMANHO = CAST(SUBSTRING(%1 FROM INICIO FOR DOIS_PONTOS - INICIO) AS INTEGER);")
+              .arg(lista)
+        + crlf + corpo(lista) + QStringLiteral("    N = N + 1;") + crlf
+        + QStringLiteral("    INICIO = DOIS_PONTOS + 1 + TAMANHO;") + crlf + QStringLiteral("  END") + crlf;
 }
 } // namespace
 
@@ -209,28 +229,42 @@ QStringList TComandosDistribuicao::LinhasSolado(const QString& produto, const QS
     };
 }
 
-QString TComandosDistribuicao::BlocoSolados(int quantidade, const QString& grupo, const QString& subGrupo)
+QString TComandosDistribuicao::BlocoSolados(
+    const TCodificacaoFb& conjunto, const QString& grupo, const QString& subGrupo)
 {
-    // Each product's own lookup (the statement of LinhasSolado, its condition built from the
-    // parameter with the quotes doubled as there) gives its first row's abbreviation, or NULL.
-    QStringList entradas;
-    for (int i = 0; i < quantidade; ++i)
-        entradas << QStringLiteral("P%1 TYPE OF COLUMN ITENSPV.PROD_IT = ?").arg(i);
-    QString bloco = QStringLiteral("EXECUTE BLOCK (") + entradas.join(QStringLiteral(", ")) + u')' + crlf
+    // Each product's own lookup (the statement of LinhasSolado, its condition built from the code with
+    // the quotes doubled as there) gives its first row's abbreviation, or NULL. The code is taken into
+    // the type of the column it was read from, ITENSPV.PROD_IT (how the factory's procedure stores codes
+    // is its own business), and a CHAR code's padding stays out of the procedure's condition.
+    const QString consulta = QStringLiteral("    SOLADO = NULL;") + crlf
+        + QStringLiteral("    FOR SELECT M.DESC_MP, M.DESC_ABREVIADA_MP FROM CONSUMO_MPRIMA_WHERE('prod_ftp = ''' || "
+                         "REPLACE(TRIM(TRAILING FROM :PRODUTO), '''', '''''') || '''','S') CONS")
+        + crlf + QStringLiteral("      LEFT JOIN MPRIMA M ON M.COD_MP = CONS.PMPRIMA") + crlf + QStringLiteral("  ")
+        + condicaoMaterial(grupo, subGrupo) + crlf + QStringLiteral("    INTO :DESCRICAO, :SOLADO DO LEAVE;") + crlf
+        + QStringLiteral("    SUSPEND;") + crlf;
+    const auto corpo = [&consulta](const QString& lista) {
+        return QStringLiteral("    PRODUTO = SUBSTRING(%1 FROM DOIS_PONTOS + 1 FOR TAMANHO);").arg(lista) + crlf
+            + consulta;
+    };
+    QString bloco = QStringLiteral("EXECUTE BLOCK (") + ParametrosDasListas(conjunto) + u')' + crlf
         + QStringLiteral("RETURNS (N INTEGER, SOLADO TYPE OF COLUMN MPRIMA.DESC_ABREVIADA_MP)") + crlf
         + QStringLiteral("AS") + crlf + QStringLiteral("DECLARE VARIABLE DESCRICAO TYPE OF COLUMN MPRIMA.DESC_MP;")
-        + crlf + QStringLiteral("BEGIN") + crlf;
-    const QString condicao = condicaoMaterial(grupo, subGrupo);
-    for (int i = 0; i < quantidade; ++i) {
-        const QString p = QStringLiteral("P%1").arg(i);
-        bloco += QStringLiteral("IF (:%1 IS NOT NULL) THEN BEGIN N = %2; SOLADO = NULL;").arg(p).arg(i) + crlf
-            + QStringLiteral("FOR SELECT M.DESC_MP, M.DESC_ABREVIADA_MP FROM CONSUMO_MPRIMA_WHERE('prod_ftp = ''' || "
-                             "REPLACE(TRIM(TRAILING FROM :%1), '''', '''''') || '''','S') CONS")
-                  .arg(p)
-            + crlf + QStringLiteral("  LEFT JOIN MPRIMA M ON M.COD_MP = CONS.PMPRIMA") + crlf + condicao + crlf
-            + QStringLiteral("INTO :DESCRICAO, :SOLADO DO LEAVE;") + crlf + QStringLiteral("SUSPEND; END") + crlf;
-    }
+        + crlf + QStringLiteral("DECLARE VARIABLE PRODUTO TYPE OF COLUMN ITENSPV.PROD_IT;") + crlf + variaveisDaLista
+        + QStringLiteral("BEGIN") + crlf + QStringLiteral("  N = 0;") + crlf;
+    for (int i = 0; i < listasPorBloco; ++i)
+        bloco += lacoDaLista(i, corpo);
     return bloco + QStringLiteral("END");
+}
+
+QString TComandosDistribuicao::ParametrosDasListas(const TCodificacaoFb& conjunto)
+{
+    QStringList entradas;
+    for (int i = 0; i < listasPorBloco; ++i)
+        entradas << QStringLiteral("LISTA%1 VARCHAR(%2) CHARACTER SET %3 = ?")
+                        .arg(i)
+                        .arg(CaracteresDaLista(conjunto))
+                        .arg(conjunto.nome());
+    return entradas.join(QStringLiteral(", "));
 }
 
 int TComandosDistribuicao::CaracteresDaLista(const TCodificacaoFb& conjunto)
@@ -256,14 +290,20 @@ QString TComandosDistribuicao::ComandoTotaisProg(const TCodificacaoFb& conjunto,
     // decimal otherwise.
     const QString tipoTotal
         = casas < 0 ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("NUMERIC(18, %1)").arg(casas);
-    return QStringLiteral("EXECUTE BLOCK (LISTA VARCHAR(%1) CHARACTER SET %2 = ?)")
-               .arg(CaracteresDaLista(conjunto))
-               .arg(conjunto.nome())
-        + crlf
+    // An exact sum is the same in any order: each item's grid summed by its own key lookup first, the pass
+    // groups items instead of sorting every size row (a third of the time). A floating one keeps the order
+    // of the program's own lookup.
+    const QString passagemAgrupada = casas < 0
+        ? QStringLiteral("    FOR select I.PROG_IT, sum(G.QTPED_IT) from ITENSPV I") + crlf
+            + QStringLiteral("    inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT")
+            + crlf + QStringLiteral("    group by I.PROG_IT into :PROG, :TOTAL_PROG DO SUSPEND;")
+        : QStringLiteral(
+              "    FOR select I.PROG_IT, sum((select sum(G.QTPED_IT) from ITENSPVGRADE G where G.PEDIDO_IT = "
+              "I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT))")
+            + crlf + QStringLiteral("    from ITENSPV I group by I.PROG_IT into :PROG, :TOTAL_PROG DO SUSPEND;");
+    QString bloco = QStringLiteral("EXECUTE BLOCK (") + ParametrosDasListas(conjunto) + u')' + crlf
         + QStringLiteral("RETURNS (N INTEGER, TOTAL_PROG %1, PROG TYPE OF COLUMN ITENSPV.PROG_IT)").arg(tipoTotal)
-        + crlf + QStringLiteral("AS") + crlf + QStringLiteral("DECLARE VARIABLE INICIO INTEGER = 1;") + crlf
-        + QStringLiteral("DECLARE VARIABLE DOIS_PONTOS INTEGER;") + crlf
-        + QStringLiteral("DECLARE VARIABLE TAMANHO INTEGER;") + crlf + QStringLiteral("BEGIN")
+        + crlf + QStringLiteral("AS") + crlf + variaveisDaLista + QStringLiteral("BEGIN")
         + crlf
         // Without an index that starts with PROG_IT each program's lookup reads every order item, so one
         // grouped pass gives every program's total at once (N = -1, the program named) and ends the block.
@@ -285,18 +325,17 @@ QString TComandosDistribuicao::ComandoTotaisProg(const TCodificacaoFb& conjunto,
             "      JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = "
             "'ITENSPV'")
         + crlf + QStringLiteral("      AND RF.RDB$FIELD_NAME = 'PROG_IT'), 0) = 0) THEN BEGIN") + crlf
-        + QStringLiteral("    N = -1;") + crlf
-        + QStringLiteral("    FOR select I.PROG_IT, sum(G.QTPED_IT) from ITENSPV I") + crlf
-        + QStringLiteral("    inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT") + crlf
-        + QStringLiteral("    group by I.PROG_IT into :PROG, :TOTAL_PROG DO SUSPEND;") + crlf
-        + QStringLiteral("    EXIT;") + crlf + QStringLiteral("  END") + crlf + QStringLiteral("  N = 0;") + crlf
-        + QStringLiteral("  WHILE (INICIO <= CHAR_LENGTH(LISTA)) DO BEGIN") + crlf
-        + QStringLiteral("    DOIS_PONTOS = POSITION(':', LISTA, INICIO);") + crlf
-        + QStringLiteral("    TAMANHO = CAST(SUBSTRING(LISTA FROM INICIO FOR DOIS_PONTOS - INICIO) AS INTEGER);") + crlf
-        + QStringLiteral("    PROG = SUBSTRING(LISTA FROM DOIS_PONTOS + 1 FOR TAMANHO);") + crlf
-        + QStringLiteral("    TOTAL_PROG = NULL;") + crlf + QStringLiteral("    select sum(G.QTPED_IT) from ITENSPV I")
-        + crlf + QStringLiteral("    inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT")
-        + crlf + QStringLiteral("    where I.PROG_IT = :PROG into :TOTAL_PROG;") + crlf + QStringLiteral("    SUSPEND;")
-        + crlf + QStringLiteral("    N = N + 1;") + crlf + QStringLiteral("    INICIO = DOIS_PONTOS + 1 + TAMANHO;")
-        + crlf + QStringLiteral("  END") + crlf + QStringLiteral("END");
+        + QStringLiteral("    N = -1;") + crlf + passagemAgrupada + crlf + QStringLiteral("    EXIT;") + crlf
+        + QStringLiteral("  END") + crlf + QStringLiteral("  N = 0;") + crlf;
+    const auto corpo = [](const QString& lista) {
+        return QStringLiteral("    PROG = SUBSTRING(%1 FROM DOIS_PONTOS + 1 FOR TAMANHO);").arg(lista) + crlf
+            + QStringLiteral("    TOTAL_PROG = NULL;") + crlf
+            + QStringLiteral("    select sum(G.QTPED_IT) from ITENSPV I") + crlf
+            + QStringLiteral("    inner join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT")
+            + crlf + QStringLiteral("    where I.PROG_IT = :PROG into :TOTAL_PROG;") + crlf
+            + QStringLiteral("    SUSPEND;") + crlf;
+    };
+    for (int i = 0; i < listasPorBloco; ++i)
+        bloco += lacoDaLista(i, corpo);
+    return bloco + QStringLiteral("END");
 }

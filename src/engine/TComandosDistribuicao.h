@@ -49,17 +49,22 @@ public:
     static QStringList LinhasDoFiltro(const TFiltros& filtros, const QString& tiposAmostra);
     /// The three lines of the sole lookup of one product.
     static QStringList LinhasSolado(const QString& produto, const QString& grupo, const QString& subGrupo);
-    /// One block that runs the sole lookup of `quantidade` products given as parameters (NULL: no
-    /// product) and returns each product's position and its first row's abbreviation. The parameters
-    /// take the type of the column the codes are read from, ITENSPV.PROD_IT (how the factory's
-    /// procedure stores them is its own business), and a CHAR code's padding stays out of the
-    /// procedure's condition.
-    static QString BlocoSolados(int quantidade, const QString& grupo, const QString& subGrupo);
-    /// The program totals of the programs given as one parameter (ListaDeProgramas), each row the
-    /// program's position in the list (N, from 0) and its total. The list is in `conjunto`, the set of
-    /// ITENSPV.PROG_IT, as long as a VARCHAR of that set may be. `casas`: the decimal places of the main
-    /// statement's QTDE (TCursorFb::casasDecimais, -1 for a floating column).
+    /// One block that runs the sole lookup of each product of its listasPorBloco lists (ListaDeProgramas'
+    /// form, in `conjunto`, the set of ITENSPV.PROD_IT; an empty list asks nothing) and returns each
+    /// product's position in the lists taken one after the other (N, from 0) and its first row's
+    /// abbreviation.
+    static QString BlocoSolados(const TCodificacaoFb& conjunto, const QString& grupo, const QString& subGrupo);
+    /// The program totals of the programs given as listasPorBloco parameters (ListaDeProgramas; an
+    /// empty one asks nothing), each row the program's position in the lists taken one after the other
+    /// (N, from 0) and its total. A list is in `conjunto`, the set of ITENSPV.PROG_IT, as long as a
+    /// VARCHAR of that set may be. `casas`: the decimal places of the main statement's QTDE
+    /// (TCursorFb::casasDecimais, -1 for a floating column).
     static QString ComandoTotaisProg(const TCodificacaoFb& conjunto, int casas);
+    /// Lists of a block. A list is a VARCHAR of at most 32,765 bytes, 8,191 characters in UTF8; four
+    /// of them (128 KB of parameters, which Firebird 3 and 4 take) hold 4,000 codes of 6 characters.
+    static constexpr int listasPorBloco = 4;
+    /// The lists' parameters of a block: LISTA0, LISTA1, ... in `conjunto`.
+    static QString ParametrosDasListas(const TCodificacaoFb& conjunto);
     /// The list of a totals block: each code preceded by its length in characters (code points, as
     /// CHAR_LENGTH and SUBSTRING count them) and a colon, so that a code may hold any character.
     static QString ListaDeProgramas(const QStringList& programas);

@@ -1,6 +1,43 @@
 #include "TMontagemSetores.h"
 
+#include "TTabelaTextos.h"
+
 #include <algorithm>
+#include <set>
+#include <unordered_map>
+
+namespace {
+// A detail's key: its sector, day, program and sole, the texts by their positions in their tables.
+struct TChave
+{
+    qint64 dia;
+    qint32 setor;
+    qint32 programa;
+    qint32 solado;
+    bool operator==(const TChave&) const = default;
+};
+
+struct THashChave
+{
+    size_t operator()(const TChave& c) const noexcept
+    {
+        size_t h = std::hash<qint64>()(c.dia);
+        for (const qint32 parte : { c.setor, c.programa, c.solado })
+            h = h * 1'000'003u ^ std::hash<qint32>()(parte);
+        return h;
+    }
+};
+
+// Day, then program, then sole, the texts in OrdemDosCodigos.
+bool antes(const TDetalhe& a, const TDetalhe& b)
+{
+    if (a.DATA.milissegundos() != b.DATA.milissegundos())
+        return a.DATA.milissegundos() < b.DATA.milissegundos();
+    if (const int prog = OrdemDosCodigos::comparar(a.PROG, b.PROG); prog != 0)
+        return prog < 0;
+    return OrdemDosCodigos::comparar(a.SOLADO, b.SOLADO) < 0;
+}
+} // namespace
 
 TMontagemSetores::TMontagemSetores(
     bool comListaDeSetores, TSoladoDoProduto soladoDoProduto, TTotalDoPrograma totalDoPrograma)
@@ -10,72 +47,103 @@ TMontagemSetores::TMontagemSetores(
 {
 }
 
-bool TMontagemSetores::TOrdemDetalhes::operator()(const TChaveDetalhe& a, const TChaveDetalhe& b) const noexcept
-{
-    if (std::get<0>(a) != std::get<0>(b))
-        return std::get<0>(a) < std::get<0>(b);
-    if (const int prog = OrdemDosCodigos::comparar(std::get<1>(a), std::get<1>(b)); prog != 0)
-        return prog < 0;
-    return OrdemDosCodigos::comparar(std::get<2>(a), std::get<2>(b)) < 0;
-}
-
 void TMontagemSetores::Acumular(const TLinhaPendencia& linha)
 {
-    auto [posicao, novo] = m_setores.try_emplace(linha.SETOR);
-    TSetorEmMontagem& setor = posicao->second;
-    if (novo) {
-        setor.setor.SETOR = linha.SETOR;
-        setor.setor.DESC_SETOR = linha.DESC_SETOR;
-    }
-    if (linha.DATA_BAIXA.vazia())
-        setor.setor.TOTAL_PEND += linha.QTDE;
-    setor.setor.TOTAL_DIST += linha.QTDE;
-    AcumularDetalhe(linha, setor);
+    m_linhas.Acrescentar(linha);
 }
 
-void TMontagemSetores::AcumularDetalhe(const TLinhaPendencia& linha, TSetorEmMontagem& setor)
+void TMontagemSetores::Acumular(TLinhasPendencia linhas)
 {
-    const QString solado = m_soladoDoProduto(linha.PROD_IT);
-    const TDataHora dia = linha.DTSAIDA_PS.semHora();
-    auto [posicao, novo] = setor.detalhes.try_emplace({ dia.milissegundos(), linha.PROG_IT, solado });
-    TDetalhe& detalhe = posicao->second;
-    if (novo) {
-        detalhe.DATA = dia;
-        detalhe.PROG = linha.PROG_IT;
-        detalhe.SOLADO = solado;
-        detalhe.TOTAL_PROG = m_totalDoPrograma(linha.PROG_IT);
+    if (m_linhas.empty()) {
+        m_linhas = std::move(linhas);
+        return;
     }
-    if (linha.DATA_BAIXA.vazia())
-        detalhe.QTDE_PEND += linha.QTDE;
-    else
-        detalhe.QTDE_PROD += linha.QTDE;
-    // With a sector list the soles are chosen at the end, once every row's pairs are in.
-    if (!m_comListaDeSetores)
-        setor.solados.insert(detalhe.SOLADO);
+    for (size_t i = 0; i < linhas.size(); ++i)
+        m_linhas.Acrescentar(linhas.linha(i));
 }
 
-std::vector<TSetor> TMontagemSetores::SetoresComPendencia()
+std::vector<TSetor> TMontagemSetores::SetoresComPendencia(const std::function<void()>& aCadaLinha)
 {
-    // A sector stays while one of its rows has pairs pending: a correction row (a return booked as
-    // negative pairs) still counts in the sums but never hides the rest of the sector.
-    std::erase_if(m_setores, [](const auto& par) {
-        return std::none_of(par.second.detalhes.begin(), par.second.detalhes.end(),
-            [](const auto& d) { return d.second.QTDE_PEND > 0; });
-    });
-    std::vector<TSetor> setores;
-    setores.reserve(m_setores.size());
-    for (auto& [chave, montagem] : m_setores) {
-        TSetor setor = std::move(montagem.setor);
-        setor.CDS_DETALHES.reserve(montagem.detalhes.size());
-        for (auto& [k, detalhe] : montagem.detalhes) {
-            if (m_comListaDeSetores && detalhe.QTDE_PEND > 0)
-                montagem.solados.insert(detalhe.SOLADO);
-            setor.CDS_DETALHES.push_back(std::move(detalhe));
+    const size_t quantidade = m_linhas.size();
+    // First pass: each row's detail, numbered per sector in the order first met.
+    TTabelaTextos solados;
+    std::vector<qint32> soladoDoProduto(m_linhas.produtos().size(), -1);
+    std::vector<qint32> detalhes(static_cast<size_t>(m_linhas.setores()), 0);
+    std::vector<qint32> detalheDaLinha(quantidade);
+    std::vector<qint32> soladoDaLinha(quantidade);
+    {
+        std::unordered_map<TChave, qint32, THashChave> numeros;
+        for (size_t i = 0; i < quantidade; ++i) {
+            const TLinhasPendencia::TLinhaCompacta& linha = m_linhas.compacta(i);
+            qint32& solado = soladoDoProduto[static_cast<size_t>(linha.produto)];
+            if (solado < 0)
+                solado = solados.indice(m_soladoDoProduto(m_linhas.produto(linha.produto)));
+            const TChave chave { TDataHora::deMilissegundos(linha.saida).semHora().milissegundos(), linha.setor,
+                linha.programa, solado };
+            const auto [posicao, novo] = numeros.try_emplace(chave, detalhes[static_cast<size_t>(linha.setor)]);
+            if (novo)
+                ++detalhes[static_cast<size_t>(linha.setor)];
+            detalheDaLinha[i] = posicao->second;
+            soladoDaLinha[i] = solado;
         }
-        for (const QString& descricao : montagem.solados)
+    }
+    // Second pass: the sums into vectors of the size counted.
+    std::vector<TSetor> porIndice(detalhes.size());
+    std::vector<qint32> preenchidos(detalhes.size(), 0);
+    std::vector<bool> iniciados(detalhes.size(), false);
+    for (size_t s = 0; s < detalhes.size(); ++s)
+        porIndice[s].CDS_DETALHES.resize(static_cast<size_t>(detalhes[s]));
+    for (size_t i = 0; i < quantidade; ++i) {
+        const TLinhasPendencia::TLinhaCompacta& linha = m_linhas.compacta(i);
+        const size_t s = static_cast<size_t>(linha.setor);
+        TSetor& setor = porIndice[s];
+        if (!iniciados[s]) {
+            iniciados[s] = true;
+            setor.SETOR = m_linhas.setor(linha.setor);
+            setor.DESC_SETOR = m_linhas.setor(linha.descricao);
+        }
+        TDetalhe& detalhe = setor.CDS_DETALHES[static_cast<size_t>(detalheDaLinha[i])];
+        if (detalheDaLinha[i] == preenchidos[s]) {
+            ++preenchidos[s];
+            detalhe.DATA = TDataHora::deMilissegundos(linha.saida).semHora();
+            detalhe.PROG = m_linhas.programa(linha.programa);
+            detalhe.SOLADO = solados.texto(soladoDaLinha[i]);
+            detalhe.TOTAL_PROG = m_totalDoPrograma(detalhe.PROG);
+        }
+        const TPares pares = m_linhas.quantidade(linha);
+        if (linha.baixa == 0) {
+            setor.TOTAL_PEND += pares;
+            detalhe.QTDE_PEND += pares;
+        } else {
+            detalhe.QTDE_PROD += pares;
+        }
+        setor.TOTAL_DIST += pares;
+        if (aCadaLinha)
+            aCadaLinha();
+    }
+    m_linhas.limpar();
+    detalheDaLinha = {};
+    soladoDaLinha = {};
+
+    std::vector<TSetor> setores;
+    for (TSetor& setor : porIndice) {
+        // A sector stays while one of its rows has pairs pending: a correction row (a return booked as
+        // negative pairs) still counts in the sums but never hides the rest of the sector.
+        if (std::none_of(setor.CDS_DETALHES.begin(), setor.CDS_DETALHES.end(),
+                [](const TDetalhe& d) { return d.QTDE_PEND > 0; }))
+            continue;
+        std::sort(setor.CDS_DETALHES.begin(), setor.CDS_DETALHES.end(), antes);
+        // With a sector list the soles are chosen at the end, once every row's pairs are in.
+        std::set<QString, OrdemDosCodigos> soladosDoSetor;
+        for (const TDetalhe& detalhe : setor.CDS_DETALHES)
+            if (!m_comListaDeSetores || detalhe.QTDE_PEND > 0)
+                soladosDoSetor.insert(detalhe.SOLADO);
+        setor.CDS_SOLADOS.reserve(soladosDoSetor.size());
+        for (const QString& descricao : soladosDoSetor)
             setor.CDS_SOLADOS.push_back(TSolado { descricao });
         setores.push_back(std::move(setor));
     }
-    m_setores.clear();
+    std::sort(setores.begin(), setores.end(),
+        [](const TSetor& a, const TSetor& b) { return OrdemDosSetores()(a.SETOR, b.SETOR); });
     return setores;
 }

@@ -56,21 +56,16 @@ TResultadoDistribuicao TdmDistribuicaoPorSetorTercSolado::GerarDados(
         TTransacaoFb transacao = m_conexao.iniciarLeitura();
         const TDataHora dataServidor = LerCarimboServidor(m_conexao, transacao);
         const TFiltros janela = JanelaDaExecucao(filtros, dataServidor);
-        const std::vector<TLinhaPendencia> linhas = ConsultarPendencias(transacao, janela);
+        TLinhasPendencia linhas = ConsultarPendencias(transacao, janela);
         m_linhasNaExecucao = static_cast<int>(linhas.size());
-        QStringList produtos;
-        QStringList programas;
-        for (const TLinhaPendencia& linha : linhas) {
-            produtos << linha.PROD_IT;
-            programas << linha.PROG_IT;
-        }
-        BuscarSoladosETotais(transacao, janela, produtos, programas);
+        BuscarSoladosETotais(transacao, janela, QStringList(linhas.produtos().begin(), linhas.produtos().end()),
+            QStringList(linhas.programas().begin(), linhas.programas().end()));
 
         TResultadoDistribuicao resultado;
         resultado.DataServidor = dataServidor;
         resultado.DataSaidaInicial = janela.DataSaidaInicial;
         resultado.DataSaidaFinal = janela.DataSaidaFinal;
-        resultado.setores = OrganizarDados(transacao, janela, linhas, relator);
+        resultado.setores = OrganizarDados(transacao, janela, std::move(linhas), relator);
         resultado.avisos = m_avisos;
         transacao.commit();
         m_comandosNaExecucao = m_conexao.comandos() - comandosAntes;
@@ -98,7 +93,7 @@ bool TdmDistribuicaoPorSetorTercSolado::conexaoPerdida() const
 
 void TdmDistribuicaoPorSetorTercSolado::definirLotes(int produtos, int programas)
 {
-    m_produtosPorLote = std::clamp(produtos, 1, produtosPorLotePadrao * 2);
+    m_produtosPorLote = std::max(produtos, 1);
     m_programasPorLote = std::max(programas, 1);
 }
 
@@ -136,8 +131,10 @@ void TdmDistribuicaoPorSetorTercSolado::BuscarSoladosETotais(
     TTransacaoFb& transacao, const TFiltros& filtros, const QStringList& produtos, const QStringList& programas)
 {
     TBuscasEmLote buscas(m_conexao, m_produtosPorLote, m_programasPorLote);
+    // Without a run's statement (SoladosDosProdutos) the codes are taken to be in the database's set.
+    const TCodificacaoFb conjunto = m_conjuntoProd.nome().isEmpty() ? m_conexao.codificacaoBanco() : m_conjuntoProd;
     m_solados = buscas.Solados(
-        transacao, filtros.GrupoMPrima, filtros.SubGrupoMPrima, TBuscasEmLote::PrimeiroDeCadaChave(produtos));
+        transacao, conjunto, filtros.GrupoMPrima, filtros.SubGrupoMPrima, TBuscasEmLote::PrimeiroDeCadaChave(produtos));
     m_totaisProg = buscas.TotaisProg(transacao, m_conjuntoProg, m_casasQtde, programas);
 }
 
@@ -183,7 +180,7 @@ TConsultaSql TdmDistribuicaoPorSetorTercSolado::MontarConsulta(const TFiltros& j
     return consulta;
 }
 
-std::vector<TLinhaPendencia> TdmDistribuicaoPorSetorTercSolado::ConsultarPendencias(
+TLinhasPendencia TdmDistribuicaoPorSetorTercSolado::ConsultarPendencias(
     TTransacaoFb& transacao, const TFiltros& filtros)
 {
     const QString tipos = LerTiposAmostra(m_conexao, transacao);
@@ -202,10 +199,9 @@ std::vector<TLinhaPendencia> TdmDistribuicaoPorSetorTercSolado::ConsultarPendenc
     return LerPendencias(transacao, comando);
 }
 
-std::vector<TLinhaPendencia> TdmDistribuicaoPorSetorTercSolado::LerPendencias(
-    TTransacaoFb& transacao, TComandoFb& comando)
+TLinhasPendencia TdmDistribuicaoPorSetorTercSolado::LerPendencias(TTransacaoFb& transacao, TComandoFb& comando)
 {
-    std::vector<TLinhaPendencia> linhas;
+    TLinhasPendencia linhas;
     TCursorFb cursor = comando.abrir(transacao);
     const int cPROG_IT = IndiceDaColuna(cursor, QStringLiteral("PROG_IT"));
     const int cPROD_IT = IndiceDaColuna(cursor, QStringLiteral("PROD_IT"));
@@ -215,6 +211,7 @@ std::vector<TLinhaPendencia> TdmDistribuicaoPorSetorTercSolado::LerPendencias(
     const int cDESC_SETOR = IndiceDaColuna(cursor, QStringLiteral("DESC_SETOR"));
     const int cDATA_BAIXA = IndiceDaColuna(cursor, QStringLiteral("DATA_BAIXA"));
     m_conjuntoProg = cursor.codificacao(cPROG_IT);
+    m_conjuntoProd = cursor.codificacao(cPROD_IT);
     m_casasQtde = cursor.casasDecimais(cQTDE);
     while (cursor.proxima()) {
         TLinhaPendencia linha;
@@ -225,22 +222,20 @@ std::vector<TLinhaPendencia> TdmDistribuicaoPorSetorTercSolado::LerPendencias(
         linha.SETOR = TextoDaColuna(cursor, cSETOR);
         linha.DESC_SETOR = TextoDaColuna(cursor, cDESC_SETOR);
         linha.DATA_BAIXA = cursor.dataHora(cDATA_BAIXA);
-        linhas.push_back(std::move(linha));
+        linhas.Acrescentar(linha);
     }
     return linhas;
 }
 
-std::vector<TSetor> TdmDistribuicaoPorSetorTercSolado::OrganizarDados(TTransacaoFb& transacao, const TFiltros& filtros,
-    const std::vector<TLinhaPendencia>& linhas, TRelatorProgresso& relator)
+std::vector<TSetor> TdmDistribuicaoPorSetorTercSolado::OrganizarDados(
+    TTransacaoFb& transacao, const TFiltros& filtros, TLinhasPendencia linhas, TRelatorProgresso& relator)
 {
     TMontagemSetores montagem(
         !filtros.Setores.isEmpty(), [&](const QString& produto) { return Solado(transacao, filtros, produto); },
         [&](const QString& programa) { return TotalProg(transacao, programa); });
     relator.IniciarContagem(static_cast<int>(linhas.size()));
     relator.ExibirMensagem(QStringLiteral("Organizando as Informações..."));
-    for (const TLinhaPendencia& linha : linhas) {
-        montagem.Acumular(linha);
-        relator.Incrementar();
-    }
-    return montagem.SetoresComPendencia();
+    // The rows go in whole: the accumulation lets them go before the sectors are handed out.
+    montagem.Acumular(std::move(linhas));
+    return montagem.SetoresComPendencia([&relator] { relator.Incrementar(); });
 }

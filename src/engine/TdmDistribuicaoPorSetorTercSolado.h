@@ -2,7 +2,7 @@
 
 #include "TConsultaSql.h"
 #include "TFiltros.h"
-#include "TLinhaPendencia.h"
+#include "TLinhasPendencia.h"
 #include "TResultadoDistribuicao.h"
 #include "core/TRelatorProgresso.h"
 #include "firebird/TCodificacaoFb.h"
@@ -29,9 +29,9 @@ class TTransacaoFb;
 ///
 /// Statements: a handful per run whatever the data size. The server's date, the sample-order types,
 /// the main statement, one block per chunk of products for the soles (each product's own lookup,
-/// first row wins) and one grouped statement per chunk of programs for the program totals
-/// (TBuscasEmLote). The statement texts are TComandosDistribuicao's, the trace TRastroConsulta's and
-/// the accumulation into sectors TMontagemSetores'.
+/// first row wins) and one block per chunk of programs for the program totals (TBuscasEmLote). The
+/// statement texts are TComandosDistribuicao's, the trace TRastroConsulta's and the accumulation into
+/// sectors TMontagemSetores'.
 class TdmDistribuicaoPorSetorTercSolado
 {
 public:
@@ -62,13 +62,12 @@ public:
     /// The connection was lost in the last run: it is of no further use.
     bool conexaoPerdida() const;
 
-    /// Products per sole block and programs per totals block, at most: Firebird takes 64 KB of
-    /// statement text and 32,765 bytes in a VARCHAR (a totals block takes that many bytes of program
-    /// codes in their set); a sole block is also cut to keep its parameters, counted in bytes of their
-    /// set, within 64 KB. Tests set small chunks.
+    /// Products per sole block and programs per totals block, at most. A block takes its codes in
+    /// TComandosDistribuicao::listasPorBloco lists of up to 32,765 bytes (the longest VARCHAR) in their
+    /// set, so the lists cut it first: some 4,000 codes of 6 characters in UTF8. Tests set small chunks.
     void definirLotes(int produtos, int programas);
-    static constexpr int produtosPorLotePadrao = 100;
-    static constexpr int programasPorLotePadrao = 1500;
+    static constexpr int produtosPorLotePadrao = 20000;
+    static constexpr int programasPorLotePadrao = 20000;
 
     const TConsultaSql& sqlConsulta() const { return m_sqlConsulta; }
 
@@ -86,8 +85,9 @@ protected:
     // the oracle's tests replace them with one statement per product and per program.
 
     /// Reads the rows of the prepared main statement.
-    virtual std::vector<TLinhaPendencia> LerPendencias(TTransacaoFb& transacao, TComandoFb& comando);
-    /// Before the accumulation: the soles of `produtos` and the totals of `programas`, in chunks.
+    virtual TLinhasPendencia LerPendencias(TTransacaoFb& transacao, TComandoFb& comando);
+    /// Before the accumulation: the soles of `produtos` and the totals of `programas` (each once, in the
+    /// order first met), in chunks.
     virtual void BuscarSoladosETotais(
         TTransacaoFb& transacao, const TFiltros& filtros, const QStringList& produtos, const QStringList& programas);
     /// The sole of one product and the total of one program, as the accumulation asks for them.
@@ -102,9 +102,10 @@ protected:
     std::map<QString, TPares> m_totaisProg;
 
 private:
-    std::vector<TLinhaPendencia> ConsultarPendencias(TTransacaoFb& transacao, const TFiltros& filtros);
-    std::vector<TSetor> OrganizarDados(TTransacaoFb& transacao, const TFiltros& filtros,
-        const std::vector<TLinhaPendencia>& linhas, TRelatorProgresso& relator);
+    TLinhasPendencia ConsultarPendencias(TTransacaoFb& transacao, const TFiltros& filtros);
+    /// Takes the rows: they are let go once they are in the sectors.
+    std::vector<TSetor> OrganizarDados(
+        TTransacaoFb& transacao, const TFiltros& filtros, TLinhasPendencia linhas, TRelatorProgresso& relator);
     void LimparExecucao();
 
     TConexaoFb& m_conexao;
@@ -115,6 +116,9 @@ private:
 
     /// The set ITENSPV.PROG_IT arrived in (read from the main statement): the totals block's list goes in it.
     TCodificacaoFb m_conjuntoProg;
+    /// The set ITENSPV.PROD_IT arrived in: the sole block's lists go in it (none before a run's statement,
+    /// when the database's set is taken).
+    TCodificacaoFb m_conjuntoProd;
     /// The decimal places of the main statement's QTDE (-1: floating): the program totals are read at them.
     int m_casasQtde = 0;
     QStringList m_avisos;

@@ -20,6 +20,7 @@ private slots:
     void solado_data();
     void solado();
     void blocosDeProdutos();
+    void listasCheiasDeProdutos();
     void cleanupTestCase();
 
 private:
@@ -203,6 +204,42 @@ void tst_TBuscasEmLote::blocosDeProdutos()
     TDistribuicaoUmPorUm umPorUm(*conexao, m_trace.path());
     QVERIFY(umPorUm.SoladosDosProdutos(produtos, QStringLiteral("SOL"), {}) == solados);
     QCOMPARE(umPorUm.comandosNaExecucao(), 8);
+}
+
+void tst_TBuscasEmLote::listasCheiasDeProdutos()
+{
+    // Codes of 20 characters, "20:" and the code in a list: a list of the database's set holds porLista of
+    // them, a block listasPorBloco lists. Soles at both ends of each list and of each block: one position
+    // off gives a product its neighbour's sole.
+    const auto codigo = [](int i) { return QStringLiteral("K%1").arg(i, 19, 10, QLatin1Char('0')); };
+    const int porLista = TComandosDistribuicao::CaracteresDaLista(m_banco->abrir()->codificacaoBanco()) / 23;
+    const int total = TComandosDistribuicao::listasPorBloco * porLista + 10;
+    std::map<int, QString> comSolado { { total - 1, QStringLiteral("S2") } };
+    for (int fim = 0; fim < total; fim += porLista) {
+        comSolado.emplace(fim, QStringLiteral("S1"));
+        if (fim > 0)
+            comSolado.emplace(fim - 1, QStringLiteral("S2"));
+    }
+    QString sql;
+    for (const auto& [posicao, material] : comSolado)
+        sql += QStringLiteral("INSERT INTO PRODUTO_MPRIMA VALUES ('%1', '%2', 1);\n").arg(codigo(posicao), material);
+    m_banco->executar(sql);
+    auto conexao = m_banco->abrir();
+    QStringList produtos;
+    for (int i = 0; i < total; ++i)
+        produtos << codigo(i);
+    TdmDistribuicaoPorSetorTercSolado dm(*conexao, m_trace.path());
+    const auto solados = dm.SoladosDosProdutos(produtos, QStringLiteral("SOL"), {});
+    // Full lists in the first block, the rest in a second.
+    QCOMPARE(dm.comandosNaExecucao(), 2);
+    QCOMPARE(solados.size(), size_t(total));
+    for (int i = 0; i < total; ++i) {
+        const auto material = comSolado.find(i);
+        const QString esperado = material == comSolado.end() ? QStringLiteral("N/A")
+            : material->second == QLatin1String("S1")        ? QStringLiteral("SOLADO BORRACHA")
+                                                             : QStringLiteral("PALMILHA AÇÃO");
+        QCOMPARE(solados.at(produtos[i]), esperado);
+    }
 }
 
 void tst_TBuscasEmLote::cleanupTestCase()

@@ -154,6 +154,7 @@ void tst_TMontagemSetores::totalPedidoUmaVezPorDetalhe()
     for (const char* l : { "01|A|PG1|P1|2026-12-14 00:00|1||", "01|A|PG1|P2|2026-12-14 00:00|1||",
              "02|B|PG1|P1|2026-12-14 00:00|1||", "02|B|PG2|P1|2026-12-15 00:00|1||" })
         montagem.Acumular(linha(QString::fromLatin1(l)));
+    montagem.SetoresComPendencia();
     QCOMPARE(pedidos, (QStringList { "PG1", "PG1", "PG2" }));
 }
 

@@ -36,6 +36,8 @@ private slots:
     void qualquerCodigoTemOSeuTotal_data();
     void qualquerCodigoTemOSeuTotal();
     void codigosIguaisNaCollationDaColuna();
+    void listasCheiasSeguemNaOutraENoBlocoSeguinte_data();
+    void listasCheiasSeguemNaOutraENoBlocoSeguinte();
     void totalNaEscalaDaColuna_data();
     void totalNaEscalaDaColuna();
 };
@@ -128,6 +130,55 @@ void tst_TotaisProg::codigosIguaisNaCollationDaColuna()
     transacao.commit();
     QCOMPARE(totais.at(QStringLiteral("ab")), TPares(7));
     QCOMPARE(totais.at(QStringLiteral("AB")), TPares(7));
+}
+
+void tst_TotaisProg::listasCheiasSeguemNaOutraENoBlocoSeguinte_data()
+{
+    QTest::addColumn<int>("programasPorLote");
+    QTest::addColumn<int>("blocos");
+    // In UTF8 a list holds 32,765 / 4 = 8,191 characters: 1,170 codes of "5:" and 5 characters. 5,000 codes
+    // fill four lists and part of a fifth.
+    constexpr int porLista = 1170;
+    constexpr int listas = TComandosDistribuicao::listasPorBloco;
+    QTest::newRow("cut by the lists") << 100000 << (5000 + porLista * listas - 1) / (porLista * listas);
+    // 1,000 codes a block: every block in one list.
+    QTest::newRow("cut by the count") << 1000 << 5;
+}
+
+void tst_TotaisProg::listasCheiasSeguemNaOutraENoBlocoSeguinte()
+{
+    QFETCH(int, programasPorLote);
+    QFETCH(int, blocos);
+    // Codes with totals at both ends of each list and of each block: one position off gives a total to its
+    // neighbour.
+    std::map<int, int> comTotal { { 0, 3 }, { 999, 4 }, { 1000, 5 }, { 4999, 6 } };
+    for (int fim = 1170; fim < 5000; fim += 1170) {
+        comTotal.emplace(fim - 1, fim / 100);
+        comTotal.emplace(fim, fim / 100 + 1);
+    }
+    QString sql = TBancoDeTeste::esquema() == TBancoDeTeste::Esquema::Nosso
+        ? QString()
+        : QStringLiteral("CREATE INDEX IX_TESTE_PROG ON ITENSPV (PROG_IT);\n");
+    int n = 0;
+    for (const auto& [posicao, pares] : comTotal)
+        sql += item(++n, QStringLiteral("'X%1'").arg(posicao, 4, 10, QLatin1Char('0')), QString::number(pares));
+    sql += QStringLiteral("INSERT INTO PEDVENDA VALUES (100, 'NO', '2026-12-01', 'Cliente');\n");
+    const auto banco = TBancoDeTeste::comConjunto(QStringLiteral("UTF8"), sql);
+    auto conexao = banco->abrir();
+    TBuscasEmLote buscas(*conexao, 100, programasPorLote);
+    QStringList programas;
+    for (int i = 0; i < 5000; ++i)
+        programas << QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0'));
+    TTransacaoFb transacao = conexao->iniciarLeitura();
+    const int antes = conexao->comandos();
+    const std::map<QString, TPares> totais = buscas.TotaisProg(transacao, conexao->codificacaoBanco(), 0, programas);
+    QCOMPARE(conexao->comandos() - antes, blocos);
+    transacao.commit();
+    QCOMPARE(totais.size(), size_t(5000));
+    for (int i = 0; i < 5000; ++i) {
+        const auto esperado = comTotal.find(i);
+        QCOMPARE(totais.at(programas[i]), esperado == comTotal.end() ? TPares() : TPares(esperado->second));
+    }
 }
 
 void tst_TotaisProg::totalNaEscalaDaColuna_data()

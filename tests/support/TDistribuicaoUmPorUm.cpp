@@ -22,7 +22,7 @@ QStringList TDistribuicaoUmPorUm::LinhasTotalProg()
         QStringLiteral("where I.PROG_IT = :PROG ") };
 }
 
-std::vector<TLinhaPendencia> TDistribuicaoUmPorUm::LerPendencias(TTransacaoFb& transacao, TComandoFb& comando)
+TLinhasPendencia TDistribuicaoUmPorUm::LerPendencias(TTransacaoFb& transacao, TComandoFb& comando)
 {
     if (m_original) {
         // The first design counted the rows in a pass of their own over a second execution.

@@ -15,7 +15,7 @@ public:
     static QStringList LinhasTotalProg();
 
 protected:
-    std::vector<TLinhaPendencia> LerPendencias(TTransacaoFb& transacao, TComandoFb& comando) override;
+    TLinhasPendencia LerPendencias(TTransacaoFb& transacao, TComandoFb& comando) override;
     void BuscarSoladosETotais(TTransacaoFb& transacao, const TFiltros& filtros, const QStringList& produtos,
         const QStringList& programas) override;
     QString Solado(TTransacaoFb& transacao, const TFiltros& filtros, const QString& produto) override;
