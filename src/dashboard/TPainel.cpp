@@ -54,6 +54,7 @@ bool TPainel::FormCreate()
         // The summary opens every cycle of a rotation; with nothing rotating there is no cycle.
         m_rotacao.setores().definirResumo(configuracao.RESUMO && configuracao.TEMPO_ATUALIZACAO > 0);
         m_rotacao.definirDuracaoPausa(tempos().pausaMs);
+        abrirHistorico(configuracao);
         m_inicio.concluir();
         m_registro.iniciado(m_textoPeriodo);
         if (!configuracao.Avisos().isEmpty())
@@ -144,9 +145,25 @@ int TPainel::CarregarResultado(TResultadoDistribuicao resultado)
     definirPeriodo(TextoPeriodo(resultado.DataSaidaInicial, resultado.DataSaidaFinal));
     m_rotacao.setores().Carregar(std::move(resultado));
     m_ultimaAtualizacao = QDateTime::currentDateTime();
+    if (m_historico)
+        m_historico->registrar(m_ultimaAtualizacao, m_rotacao.setores().paginas());
     // The screen shows the new numbers at once.
     m_rotacao.mostrarDados();
     return static_cast<int>(m_rotacao.setores().setores().size());
+}
+
+void TPainel::abrirHistorico(const TParametros& configuracao)
+{
+    const QString caminho = configuracao.caminhoHistorico();
+    if (m_historico && m_historico->caminho() == caminho && m_diasHistorico == configuracao.HISTORICO_DIAS)
+        return;
+    m_historico.reset();
+    m_diasHistorico = configuracao.HISTORICO_DIAS;
+    if (caminho.isEmpty())
+        return;
+    m_historico = std::make_unique<THistorico>(caminho, m_diasHistorico);
+    connect(m_historico.get(), &THistorico::aviso, this,
+        [this](const QString& texto) { m_erros.reportar(texto, TRelatorErros::Tipo::Aviso); });
 }
 
 void TPainel::acompanharDia()

@@ -6,6 +6,7 @@
 #include "TTabelaConfiguracoes.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -255,4 +256,12 @@ TDataHora TParametros::DataInicial(TDataHora base) const
 TDataHora TParametros::DataFinal(TDataHora base) const
 {
     return SomarDiasUteis(NUM_DIAS_APOS_DATABASE, true, base);
+}
+
+QString TParametros::caminhoHistorico() const
+{
+    const QString caminho = HISTORICO.trimmed();
+    if (caminho.isEmpty())
+        return {};
+    return QFileInfo(QFileInfo(m_arquivo).absolutePath(), caminho).absoluteFilePath();
 }

@@ -51,6 +51,13 @@ const TDefinicaoConfiguracao tabela[] = {
         "RAPIDA: a lighter statement of the same rows (prove it with --check --comparar-consultas); "
         "empty or PADRAO: the rules' one",
         &P::CONSULTA_RAPIDA },
+    { "CONFIG", "HISTORICO", T::Texto, "historico.db",
+        "SQLite file that keeps every good refresh's pairs per sector (a relative path: beside the settings "
+        "file); empty: no history",
+        &P::HISTORICO },
+    { "CONFIG", "HISTORICO_DIAS", T::Inteiro, "400",
+        "days the history keeps (every refresh for 14 days, then one per sector and hour); below 1: 1",
+        &P::HISTORICO_DIAS },
     { "WEB", "PORTA", T::Porta, "", "the built-in web server listens on it; empty or 0: no web server",
         &TConfiguracaoWeb::PORTA },
     { "WEB", "ENDERECO", T::Endereco, "127.0.0.1",
