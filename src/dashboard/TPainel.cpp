@@ -154,7 +154,10 @@ int TPainel::CarregarResultado(TResultadoDistribuicao resultado)
 
 void TPainel::abrirHistorico(const TParametros& configuracao)
 {
-    const QString caminho = configuracao.caminhoHistorico();
+    // A one-off export adds nothing to the history of the screens.
+    const QString caminho = m_modo == QLatin1String("export") ? QString()
+        : m_opcoes.arquivoHistorico                           ? *m_opcoes.arquivoHistorico
+                                                              : configuracao.caminhoHistorico();
     if (m_historico && m_historico->caminho() == caminho && m_diasHistorico == configuracao.HISTORICO_DIAS)
         return;
     m_historico.reset();

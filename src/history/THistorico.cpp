@@ -21,10 +21,15 @@ THistorico::THistorico(QString caminho, int dias, QObject* parent)
 
 THistorico::~THistorico()
 {
-    // The connection is closed on the thread that opened it.
+    // Behind the writes still queued (quit() alone would drop them); the connection is closed on the thread
+    // that opened it.
     QMetaObject::invokeMethod(
-        m_trabalhador, [this] { m_banco.reset(); }, Qt::QueuedConnection);
-    m_linha.quit();
+        m_trabalhador,
+        [this] {
+            m_banco.reset();
+            m_linha.quit();
+        },
+        Qt::QueuedConnection);
     m_linha.wait();
 }
 

@@ -66,7 +66,7 @@ private slots:
             QVERIFY2(!descricao.isEmpty() && !descricao.contains(u'\n') && descricao.size() <= 140, d.chave);
         }
         // Every member the settings hold, [WEB] included.
-        QCOMPARE(chaves.size(), size_t(19));
+        QCOMPARE(chaves.size(), size_t(21));
     }
 
     /// The default the documents give is what a file without the key reads, and writing it changes nothing.
