@@ -6,8 +6,8 @@
 #include "TTabelaConfiguracoes.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 

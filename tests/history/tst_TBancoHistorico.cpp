@@ -1,3 +1,4 @@
+#include "TDiscoPequeno.h"
 #include "history/TBancoHistorico.h"
 
 #include <QProcess>
@@ -190,6 +191,29 @@ private slots:
         QVERIFY(QFile::remove(bloqueio.fileName()));
         QVERIFY(QDir(pasta.path()).mkdir(QStringLiteral("arquivo")));
         QVERIFY(banco.gravar(registro(inicio.addSecs(60), { QStringLiteral("01") })).ok());
+        QCOMPARE(linhasDoArquivo(arquivo).size(), size_t(1));
+    }
+
+    /// A full disk: the refresh is refused with the file's name, nothing half-written stays, and the history
+    /// goes on once there is room.
+    void fullDiskFailsWithItsNameAndKeepsTheFile()
+    {
+        QTemporaryDir pasta;
+        TDiscoPequeno disco(pasta.filePath(QStringLiteral("disco")));
+        if (!disco.montado())
+            QSKIP("mounting a tmpfs needs root");
+        const QString arquivo = QDir(disco.pasta()).filePath(QStringLiteral("h.db"));
+        TBancoHistorico banco(arquivo, 400);
+        QVERIFY(banco.gravar(registro(inicio, { QStringLiteral("01") })).ok());
+        disco.encher();
+        QStringList muitos;
+        for (int s = 0; s < 2000; ++s)
+            muitos << QStringLiteral("S%1").arg(s);
+        const TResultado<void> g = banco.gravar(registro(inicio.addSecs(60), muitos));
+        QVERIFY(!g.ok());
+        QVERIFY2(g.falha().texto.contains(arquivo), qPrintable(g.falha().texto));
+        QVERIFY(banco.movidoPara().isEmpty());
+        QCOMPARE(verificacao(arquivo), QStringLiteral("ok"));
         QCOMPARE(linhasDoArquivo(arquivo).size(), size_t(1));
     }
 
