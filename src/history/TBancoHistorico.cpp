@@ -285,13 +285,16 @@ TResultado<std::vector<TEntradaHistorico>> TBancoHistorico::ler(
     {
         QSqlQuery q(QSqlDatabase::database(m_conexao, false));
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT hora, codigo, atrasado, hoje, a_seguir, total FROM setor WHERE hora >= ? "
-                                 "AND hora < ? AND (? = '' OR codigo = ?) ORDER BY hora, codigo LIMIT ?"));
-        const QString filtro = setor.isNull() ? QString(QLatin1String("")) : setor;
+        // One sector reads a range of the primary key; all of them a range of the time index.
+        q.prepare(setor.isEmpty()
+                ? QStringLiteral("SELECT hora, codigo, atrasado, hoje, a_seguir, total FROM setor "
+                                 "WHERE hora >= ? AND hora < ? ORDER BY hora, codigo LIMIT ?")
+                : QStringLiteral("SELECT hora, codigo, atrasado, hoje, a_seguir, total FROM setor "
+                                 "WHERE codigo = ? AND hora >= ? AND hora < ? ORDER BY hora LIMIT ?"));
+        if (!setor.isEmpty())
+            q.addBindValue(setor);
         q.addBindValue(desde.toMSecsSinceEpoch());
         q.addBindValue(ate.toMSecsSinceEpoch());
-        q.addBindValue(filtro);
-        q.addBindValue(filtro);
         q.addBindValue(limite);
         erro = executar(q);
         while (!erro && q.next())
