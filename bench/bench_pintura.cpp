@@ -20,6 +20,7 @@
 #include "gui/TfrmPrincipal.h"
 #include "pages/TConstrutorPagina.h"
 #include "pages/TDisposicaoPagina.h"
+#include "pages/TInstantaneoPronto.h"
 #include "web/TEspelhoPainel.h"
 
 #include <QApplication>
@@ -235,31 +236,41 @@ template<typename Preparar, typename Passo> void cronometrar(const char* nome, P
     std::printf("  %-62s wall %7.1f ms  cpu %7.1f ms\n", nome, mediana(parede), mediana(cpu));
 }
 
-/// The pieces of work the window's thread does when a run ends and when a page of a big sector is
-/// built, each on its own, with the snapshot the refreshes left.
+/// The pieces of work of a load (on the preparing thread, and the swap left to the window's) and of a page
+/// of a big sector, each on its own, with the snapshot the refreshes left.
 void decompor(TfrmPrincipal& janela)
 {
     const TRotacaoSetores& snapshot = janela.painel().cdsProducao();
     TResultadoDistribuicao resultado;
     resultado.DataServidor = snapshot.DataReferencia();
     resultado.setores = snapshot.setores();
-    std::printf("\nthe window thread's steps at the end of a run, taken one by one (median of 3):\n");
+    std::printf("\nthe steps of a load, taken one by one (median of 3); the window's thread does only the last:\n");
     cronometrar(
-        "copy of the result (CarregarResultado's by-value parameter)", [] { return 0; },
+        "copy of the result (the old by-value load's)", [] { return 0; },
         [&](int) { TResultadoDistribuicao copia = resultado; });
     cronometrar(
-        "freeing a result (the engine's, or the snapshot replaced)",
+        "freeing a result (now on the preparing thread)",
         [&] { return std::make_unique<TResultadoDistribuicao>(resultado); },
         [](std::unique_ptr<TResultadoDistribuicao>& r) { r.reset(); });
+    const QSize areaJanela = janela.painel().area();
     cronometrar(
-        "TRotacaoSetores::Carregar(moved) over an equal snapshot",
+        "making the ready snapshot (TInstantaneoPronto::Montar, preparing thread)",
+        [&] { return std::make_unique<TResultadoDistribuicao>(resultado); },
+        [&](std::unique_ptr<TResultadoDistribuicao>& r) {
+            TInstantaneoPronto::Montar(std::move(*r), TRotacaoSetores(), areaJanela);
+        });
+    cronometrar(
+        "window thread: swap in the ready snapshot and cut its first screenful",
         [&] {
-            auto par = std::make_unique<std::pair<TRotacaoSetores, TResultadoDistribuicao>>();
-            par->first.Carregar(resultado);
-            par->second = resultado;
+            auto par = std::make_unique<std::pair<TRotacaoSetores, std::shared_ptr<const TInstantaneoPronto>>>();
+            par->second = TInstantaneoPronto::Montar(resultado, par->first, areaJanela);
             return par;
         },
-        [](auto& par) { par->first.Carregar(std::move(par->second)); });
+        [&](auto& par) {
+            // The replaced (empty) snapshot is freed here; a real one goes to the preparing thread.
+            par->first.Carregar(par->second->paginas);
+            par->first.Avancar(areaJanela);
+        });
 
     // The full rotation cycle of this snapshot: every screenful of every sector, at a few screen sizes.
     std::printf("\nrotation cycle (screenfuls of each sector, at 10 s a screenful):\n");

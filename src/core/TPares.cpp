@@ -102,6 +102,30 @@ TPares TPares::DoDouble(double valor)
     return p;
 }
 
+std::optional<TPares> TPares::DoTexto(QStringView texto)
+{
+    const bool negativo = texto.startsWith(u'-');
+    if (negativo)
+        texto = texto.mid(1);
+    const qsizetype ponto = texto.indexOf(u'.');
+    const QStringView inteira = ponto < 0 ? texto : texto.left(ponto);
+    const QStringView decimais = ponto < 0 ? QStringView() : texto.mid(ponto + 1);
+    if (inteira.isEmpty() || (ponto >= 0 && decimais.isEmpty()) || decimais.size() > casasMaximas)
+        return std::nullopt;
+    TMantissa mantissa = 0;
+    for (const QStringView parte : { inteira, decimais })
+        for (const QChar c : parte) {
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            if (!multiplicar(mantissa, 10, mantissa) || __builtin_add_overflow(mantissa, c.unicode() - u'0', &mantissa))
+                return std::nullopt;
+        }
+    TPares p;
+    p.m_mantissa = negativo ? -mantissa : mantissa;
+    p.m_casas = int(decimais.size());
+    return p;
+}
+
 TPares TPares::arredondado() const
 {
     TPares p;

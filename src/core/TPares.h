@@ -34,6 +34,9 @@ public:
     /// means. So 0.15 + 1.15 + 0.2 summed by the server as 1.4999999999999998 counts 1.5. NaN, an infinity
     /// or a value beyond the range throws TErro.
     static TPares DoDouble(double valor);
+    /// The exact value of a text as texto() writes it ("-1.5", "12"): an optional '-', digits, and at most
+    /// casasMaximas decimals after a '.'. None for anything else or a value beyond the mantissa's range.
+    static std::optional<TPares> DoTexto(QStringView texto);
 
     int casas() const { return m_casas; }
     TMantissa mantissa() const { return m_mantissa; }

@@ -22,6 +22,8 @@ TConducaoRotacao::TConducaoRotacao(const TInicioPainel& inicio, TRelatorErros& e
     m_tmTempo = new TTemporizador(this);
     m_tmTempo->setInterval(1);
     connect(m_tmTempo, &TTemporizador::timeout, this, &TConducaoRotacao::tmTempoTimer);
+    m_adiantamento.setMaxThreadCount(1);
+    m_adiantamento.setObjectName(QStringLiteral("varquelin_adiantamento"));
     m_tmPausa = new TTemporizador(this);
     connect(m_tmPausa, &TTemporizador::timeout, this, [this] { m_erros.protegido([this] { acompanharPausa(); }); });
 }
@@ -45,11 +47,34 @@ void TConducaoRotacao::parar()
     m_tmTempo->setEnabled(false);
 }
 
+TConducaoRotacao::~TConducaoRotacao()
+{
+    m_adiantamento.clear();
+    m_adiantamento.waitForDone();
+}
+
 void TConducaoRotacao::exibir(const TTelaSetor& tela)
 {
     m_exibindoVazio = false;
     m_posicaoExibida = { tela.Setor, tela.Tela, tela.Telas };
     emit telaExibida(tela);
+    adiantarSeguinte(tela);
+}
+
+void TConducaoRotacao::adiantarSeguinte(const TTelaSetor& tela)
+{
+    if (tela.Setor == m_setorAdiantado && m_cdsProducao.paginas().get() == m_paginasAdiantadas)
+        return;
+    m_setorAdiantado = tela.Setor;
+    m_paginasAdiantadas = m_cdsProducao.paginas().get();
+    // A copy turns to the next page: its build lands in the shared pages. A page that cannot be built keeps
+    // its error there, for this thread to report when it shows it.
+    m_adiantamento.start([rotacao = m_cdsProducao, area = m_area]() mutable {
+        try {
+            rotacao.SetorSeguinte(area);
+        } catch (const std::exception&) {
+        }
+    });
 }
 
 void TConducaoRotacao::exibirVazio()

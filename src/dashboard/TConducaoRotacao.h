@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QThreadPool>
 #include <functional>
+#include <memory>
 
 class TIdadePainel;
 class TInicioPainel;
@@ -31,6 +33,7 @@ public:
     /// `antesDoPasso` runs at every tick before the page turns (the server's day is followed there).
     TConducaoRotacao(const TInicioPainel& inicio, TRelatorErros& erros, const TIdadePainel& idade,
         std::function<void()> antesDoPasso, QObject* parent = nullptr);
+    ~TConducaoRotacao() override;
 
     void definirArea(QSize area) { m_area = area; }
     QSize area() const { return m_area; }
@@ -66,6 +69,9 @@ private:
     void exibirAtual();
     void exibir(const TTelaSetor& tela);
     void exibirVazio();
+    /// The page after the one on screen, built and laid out on a thread of its own while this one is shown,
+    /// so that turning to it (a tick or a key) costs no build here.
+    void adiantarSeguinte(const TTelaSetor& tela);
     /// Carries out the move a key asked for; whether a screenful was shown.
     bool moverPorTecla(const TPedidoRotacao& pedido);
     /// The hold's status text and the timer that ends it, after a key or when it ends.
@@ -85,4 +91,10 @@ private:
     QString m_textoPausa;
     /// Ends a hold when its time is up.
     TTemporizador* m_tmPausa = nullptr;
+    /// The page whose follower was last built ahead: its snapshot (only compared: holding it would free a
+    /// replaced snapshot here) and its place in it.
+    const TInstantaneoPaginas* m_paginasAdiantadas = nullptr;
+    int m_setorAdiantado = -2;
+    /// One thread; emptied before anything else goes.
+    QThreadPool m_adiantamento;
 };

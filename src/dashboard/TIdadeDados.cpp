@@ -4,9 +4,15 @@
 
 bool TIdadeDados::Antigos(qint64 intervaloMs, qint64 ultimaDuracaoMs, qint64 desdeUltimoSucessoMs)
 {
+    const std::optional<qint64> limite = Limite(intervaloMs, ultimaDuracaoMs);
+    return limite && desdeUltimoSucessoMs > *limite;
+}
+
+std::optional<qint64> TIdadeDados::Limite(qint64 intervaloMs, qint64 ultimaDuracaoMs)
+{
     if (intervaloMs <= 0)
-        return false;
-    return desdeUltimoSucessoMs > 3 * intervaloMs + 2 * std::max<qint64>(0, ultimaDuracaoMs);
+        return std::nullopt;
+    return 3 * intervaloMs + 2 * std::max<qint64>(0, ultimaDuracaoMs);
 }
 
 void TIdadeDados::iniciar(qint64 agora)
@@ -32,7 +38,22 @@ void TIdadeDados::refreshTerminado(qint64 agora, bool sucesso)
     m_refreshDesde.reset();
 }
 
+void TIdadeDados::lidoNaFonte(qint64 lidoEm, qint64 duracaoMs)
+{
+    m_ultimoSucesso = lidoEm;
+    m_ultimaDuracao = std::max<qint64>(0, duracaoMs);
+}
+
 bool TIdadeDados::antigos(qint64 agora, qint64 intervaloMs) const
 {
     return Antigos(intervaloMs, m_ultimaDuracao, agora - m_ultimoSucesso.value_or(m_inicio));
+}
+
+std::optional<qint64> TIdadeDados::momentoAntigos(qint64 intervaloMs) const
+{
+    const std::optional<qint64> limite = Limite(intervaloMs, m_ultimaDuracao);
+    if (!limite)
+        return std::nullopt;
+    // Old once the time since is longer than the bound: one millisecond past it.
+    return m_ultimoSucesso.value_or(m_inicio) + *limite + 1;
 }

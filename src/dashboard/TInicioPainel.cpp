@@ -7,6 +7,7 @@
 #include "engine/DataServidor.h"
 #include "engine/TAberturaConexao.h"
 #include "firebird/TConexaoFb.h"
+#include "pages/TTipoLinha.h"
 #include "settings/TListaSenhas.h"
 #include "settings/TParametros.h"
 
@@ -28,6 +29,10 @@ void TInicioPainel::lerConfiguracao()
         m_configuracao = std::make_unique<TParametros>(m_opcoes.arquivoConfiguracao);
     if (!m_configuracao->ErroDoArquivo().isEmpty())
         throw TErro(m_configuracao->ErroDoArquivo());
+    TTiposLinha::definirContraste(m_configuracao->CONTRASTE_ALTO ? TContraste::Alto : TContraste::Normal);
+    // A source that cannot be followed is no reason to query the database in its place.
+    if (!m_configuracao->ErroFonte().isEmpty())
+        throw TErro(m_configuracao->ErroFonte());
     m_registro.configuracao(*m_configuracao, TListaSenhas::arquivoPadrao(m_opcoes.pastaPrograma));
 }
 

@@ -4,6 +4,8 @@
 #include "dashboard/TTemporizador.h"
 
 #include <QLocale>
+#include <QUrl>
+#include <algorithm>
 
 TPainel::TPainel(TOpcoesPrograma opcoes, QString modo, QObject* parent)
     : QObject(parent)
@@ -14,7 +16,13 @@ TPainel::TPainel(TOpcoesPrograma opcoes, QString modo, QObject* parent)
     , m_rotacao(m_inicio, m_erros, m_idade, [this] { acompanharDia(); })
     , m_ciclo(m_inicio, m_erros, m_registro, m_idade,
           { [this] { return FormCreate(); }, [this] { return m_dataReferencia; },
-              [this](TResultadoDistribuicao&& r) { return CarregarResultado(std::move(r)); },
+              [this] {
+                  // The place on screen and the screen's size as they are now; the rest is the worker's.
+                  return [rotacao = m_rotacao.setores(), area = m_rotacao.area()](TResultadoDistribuicao&& r) {
+                      return TInstantaneoPronto::Montar(std::move(r), rotacao, area);
+                  };
+              },
+              [this](std::shared_ptr<const TInstantaneoPronto> p) { return CarregarResultado(std::move(p)); },
               [this] { atualizarIdade(); } })
 {
     connect(&m_idade, &TIdadePainel::tique, this, [this] { m_erros.protegido([this] { atualizarIdade(); }); });
@@ -45,18 +53,25 @@ bool TPainel::FormCreate()
     m_registro.inicio(m_modo, m_opcoes.arquivoConfiguracao);
     try {
         m_inicio.lerConfiguracao();
-        m_inicio.conectar();
-        m_ciclo.criarExecutor(m_inicio.parametrosConexao(), m_opcoes.pastaTrace);
-        m_dataReferencia = m_inicio.lerDataServidor();
         const TParametros& configuracao = m_inicio.configuracao();
-        definirPeriodo(
-            TextoPeriodo(configuracao.DataInicial(m_dataReferencia), configuracao.DataFinal(m_dataReferencia)));
+        if (configuracao.temFonte()) {
+            // Another instance reads the database for this one: no connection, not even for the server's date.
+            m_ciclo.criarSeguidor(QUrl(configuracao.FONTE_URL));
+        } else {
+            m_inicio.conectar();
+            m_ciclo.criarExecutor(m_inicio.parametrosConexao(), m_opcoes.pastaTrace);
+            m_dataReferencia = m_inicio.lerDataServidor();
+            definirPeriodo(
+                TextoPeriodo(configuracao.DataInicial(m_dataReferencia), configuracao.DataFinal(m_dataReferencia)));
+        }
         // The summary opens every cycle of a rotation; with nothing rotating there is no cycle.
         m_rotacao.setores().definirResumo(configuracao.RESUMO && configuracao.TEMPO_ATUALIZACAO > 0);
         m_rotacao.definirDuracaoPausa(tempos().pausaMs);
         abrirHistorico(configuracao);
         m_inicio.concluir();
-        m_registro.iniciado(m_textoPeriodo);
+        m_registro.iniciado(configuracao.temFonte()
+                ? QStringLiteral("showing the data of %1").arg(configuracao.FONTE_URL)
+                : m_textoPeriodo);
         if (!configuracao.Avisos().isEmpty())
             m_erros.reportar(m_inicio.avisos(), TRelatorErros::Tipo::Aviso);
         return true;
@@ -121,6 +136,8 @@ void TPainel::comecar()
     m_ciclo.tmConsultaDados().setInterval(1);
     m_ciclo.tmConsultaDados().setEnabled(true);
     m_idade.ligar(true);
+    // Before the first good refresh the band's rule counts from start-up: its alarm is armed from now.
+    m_idade.reavaliar(tempos().consultaMs);
 }
 
 void TPainel::parar()
@@ -137,14 +154,19 @@ void TPainel::reexibir()
     m_rotacao.reexibir();
 }
 
-int TPainel::CarregarResultado(TResultadoDistribuicao resultado)
+int TPainel::CarregarResultado(std::shared_ptr<const TInstantaneoPronto> pronto)
 {
-    m_dataReferencia = resultado.DataServidor.semHora();
-    m_idade.ancorarDia(resultado.DataServidor, m_ciclo.inicioExecucaoMs());
+    m_dataReferencia = pronto->DataServidor.semHora();
+    // The server's time stamp is read as a run starts: here, or at the source.
+    const auto& fonte = m_ciclo.leituraFonte();
+    m_idade.ancorarDia(pronto->DataServidor, fonte ? fonte->inicioMs : m_ciclo.inicioExecucaoMs());
+    m_datasResultado = { pronto->DataServidor, pronto->DataSaidaInicial, pronto->DataSaidaFinal };
     // The window the run read, so that the status text always matches the rows.
-    definirPeriodo(TextoPeriodo(resultado.DataSaidaInicial, resultado.DataSaidaFinal));
-    m_rotacao.setores().Carregar(std::move(resultado));
-    m_ultimaAtualizacao = QDateTime::currentDateTime();
+    definirPeriodo(TextoPeriodo(pronto->DataSaidaInicial, pronto->DataSaidaFinal));
+    // The snapshot replaced may be big: it is let go of off this thread.
+    m_ciclo.liberar(m_rotacao.setores().Carregar(pronto->paginas));
+    m_ultimaAtualizacao
+        = fonte && fonte->leitura.atualizadoEm.isValid() ? fonte->leitura.atualizadoEm : QDateTime::currentDateTime();
     if (m_historico)
         m_historico->registrar(m_ultimaAtualizacao, m_rotacao.setores().paginas());
     // The screen shows the new numbers at once.
@@ -171,20 +193,51 @@ void TPainel::abrirHistorico(const TParametros& configuracao)
 
 void TPainel::acompanharDia()
 {
-    if (!m_rotacao.setores().AcompanharDia(m_idade.hoje()))
+    const TDataHora agora = m_idade.hoje();
+    const TRotacaoSetores& rotacao = m_rotacao.setores();
+    if (agora.vazia() || rotacao.vazia() || !(rotacao.DataReferencia() < agora.semHora()))
         return;
-    m_dataReferencia = m_rotacao.setores().DataReferencia();
-    reexibir();
-    emit diaMudou();
+    const TDataHora hoje = agora.semHora();
+    // The same sectors, their pages built again with the new day off this thread, once per snapshot and day.
+    const std::shared_ptr<const TInstantaneoPaginas> base = rotacao.paginas();
+    if (base.get() == m_diaBase && hoje == m_diaPedido)
+        return;
+    m_diaBase = base.get();
+    m_diaPedido = hoje;
+    m_ciclo.prepararAparte(
+        [base, rotacao, area = m_rotacao.area(), hoje] {
+            TResultadoDistribuicao mesmos;
+            mesmos.DataServidor = hoje;
+            mesmos.setores = base->setores();
+            return TInstantaneoPronto::Montar(std::move(mesmos), rotacao, area);
+        },
+        [this, anterior = base.get()](std::shared_ptr<const TInstantaneoPronto> pronto) {
+            // A newer snapshot came meanwhile: it follows the day itself.
+            if (m_rotacao.setores().paginas().get() != anterior)
+                return;
+            m_ciclo.liberar(m_rotacao.setores().Carregar(pronto->paginas));
+            m_dataReferencia = m_rotacao.setores().DataReferencia();
+            reexibir();
+            emit diaMudou();
+        });
 }
 
 void TPainel::atualizarIdade()
 {
     acompanharDia();
-    const qint64 intervalo = tempos().consultaMs;
-    const bool antigos = m_idade.reavaliar(intervalo);
+    const bool antigos = m_idade.reavaliar(intervaloIdadeMs());
     emit statusMudou();
     m_registro.dadosAntigos(antigos, m_ultimaAtualizacao);
+}
+
+qint64 TPainel::intervaloIdadeMs() const
+{
+    const qint64 proprio = tempos().consultaMs;
+    const auto& fonte = m_ciclo.leituraFonte();
+    // A source that refreshes less often than this instance asks has numbers that old by design.
+    if (fonte && proprio > 0)
+        return std::max(proprio, fonte->leitura.intervaloMs);
+    return proprio;
 }
 
 int TPainel::minutosPausa() const

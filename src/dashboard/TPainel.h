@@ -65,6 +65,14 @@ public:
     /// The `[WEB]` section, as read when the dashboard was made (the web server starts before the database).
     const TConfiguracaoWeb& ConfiguracaoWeb() const { return m_inicio.configuracao().WEB; }
     TDataHora DataReferencia() const { return m_dataReferencia; }
+    /// The server date and the window of exit dates of the result on screen (empty before the first).
+    const TDatasResultado& datasResultado() const { return m_datasResultado; }
+    /// Whether the data come from another instance ([FONTE] URL) instead of the database.
+    bool seguindoFonte() const { return m_ciclo.seguindoFonte(); }
+    /// The random part of the refresh waits (tests fix it).
+    void definirSemente(quint32 semente) { m_ciclo.definirSemente(semente); }
+    /// The refresh interval the data's age is judged by: this instance's, or its source's when longer.
+    qint64 intervaloIdadeMs() const;
     /// The snapshot of the last good result, with the rotation's place in it.
     const TRotacaoSetores& cdsProducao() const { return m_rotacao.setores(); }
     /// "Periodo dd/MM/yyyy até dd/MM/yyyy" of the data on screen (empty before a start-up).
@@ -87,6 +95,8 @@ public:
     qint64 relogioMs() const { return m_idade.relogioMs(); }
     /// Tests set the monotonic clock (milliseconds) that the data age and the server's day are read on.
     void definirRelogio(std::function<qint64()> relogio) { m_idade.definirRelogio(std::move(relogio)); }
+    /// Tests put their own alarm for the band's moment in place of the timer's (the panel takes it).
+    void definirDespertador(TDespertador* despertador) { m_idade.definirDespertador(despertador); }
     /// The screen shown again from the snapshot for the area as it is now: after a resize or a change of
     /// screen. Keeps the sector and the screenful number.
     void reexibir();
@@ -138,8 +148,9 @@ signals:
 private:
     void descartarInicio();
     void definirPeriodo(const QString& texto);
-    /// A good run's result becomes the snapshot on screen; the number of its sectors.
-    int CarregarResultado(TResultadoDistribuicao resultado);
+    /// A good run's result, made ready off this thread, becomes the snapshot on screen; the number of its
+    /// sectors.
+    int CarregarResultado(std::shared_ptr<const TInstantaneoPronto> pronto);
     void atualizarIdade();
     /// When the server's day has moved on since the snapshot's base date, the pages are built again
     /// with the new day: yesterday's rows turn overdue and reach the TOTAL row without a refresh.
@@ -158,6 +169,10 @@ private:
     TDataHora m_dataReferencia;
     QString m_textoPeriodo;
     QDateTime m_ultimaAtualizacao;
+    TDatasResultado m_datasResultado;
+    /// The snapshot (only compared) and the day whose pages are being made for the new day.
+    const TInstantaneoPaginas* m_diaBase = nullptr;
+    TDataHora m_diaPedido;
     std::unique_ptr<THistorico> m_historico;
     int m_diasHistorico = 0;
 };

@@ -27,7 +27,10 @@ void TRegistroEstado::configuracao(const TParametros& parametros, const QString&
     const QString senha = chave >= 1 && chave <= 4
         ? QStringLiteral("password entry %1 of %2").arg(chave).arg(arquivoSenhas)
         : QStringLiteral("no password (CHAVE=%1)").arg(chave);
-    QStringList linhas { QStringLiteral("database %1, user SYSDBA, %2").arg(parametros.PATH, senha) };
+    QStringList linhas { parametros.temFonte()
+            ? QStringLiteral("data from the instance at %1 ([FONTE] URL), no database connection")
+                  .arg(parametros.FONTE_URL)
+            : QStringLiteral("database %1, user SYSDBA, %2").arg(parametros.PATH, senha) };
     for (const QString& aviso : parametros.Avisos())
         linhas << Registro::umaLinha(aviso);
     if (linhas == m_ultimaConfiguracao)

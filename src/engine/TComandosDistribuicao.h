@@ -41,6 +41,10 @@ public:
     /// rules, except for a ticket with both a dated and an undated exit in a sector, which the rules leave to
     /// the order the server reads them in: a dated exit marks it done.
     static QStringList LinhasConsultaRapida(const TFiltros& filtros, const QString& tiposAmostra);
+    /// True on the server when PRODUCAO_SETOR has an active index with a segment on PROG_PS or FICHA_PS
+    /// after none but PROG_PS, FICHA_PS and SETOR_PS: the condition by which the lighter statement picks
+    /// how it asks for the recorded exits.
+    static QString CondicaoIndiceBaixas();
     /// The sector and sample-order conditions that both statements end their selection with.
     static QStringList LinhasDoFiltro(const TFiltros& filtros, const QString& tiposAmostra);
     /// The three lines of the sole lookup of one product.

@@ -1,5 +1,7 @@
 #include "TDelegadoCelula.h"
 
+#include "pages/TModeloPagina.h"
+
 #include <QPainter>
 
 TDelegadoCelula::TDelegadoCelula(QObject* parent)
@@ -17,7 +19,13 @@ void TDelegadoCelula::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setPen(cor.isValid() ? cor.value<QColor>() : option.palette.color(QPalette::Text));
     const auto alinhamento = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
     painter->setClipRect(option.rect);
+    QRect texto = option.rect;
+    if (index.column() == 0) {
+        const QRect faixaMarca(texto.left() + m_margem, texto.top(), m_larguraMarca - m_margem, texto.height());
+        painter->drawText(faixaMarca, Qt::AlignCenter, index.data(TModeloPagina::papelMarca).toString());
+        texto.setLeft(texto.left() + m_larguraMarca);
+    }
     painter->drawText(
-        option.rect.adjusted(m_margem, 0, -m_margem, 0), int(alinhamento), index.data(Qt::DisplayRole).toString());
+        texto.adjusted(m_margem, 0, -m_margem, 0), int(alinhamento), index.data(Qt::DisplayRole).toString());
     painter->restore();
 }

@@ -118,6 +118,7 @@ void TVisaoPagina::exibir(const TTelaSetor& tela)
     m_titulos->definirMargem(g.MargemCelula);
     m_titulos->setFixedHeight(g.AlturaTitulos);
     m_delegado->definirMargem(g.MargemCelula);
+    m_delegado->definirLarguraMarca(g.LarguraMarca);
     m_grDados->verticalHeader()->setDefaultSectionSize(g.AlturaLinha);
     m_modelo->definirTela(tela);
     for (int coluna = 0; coluna < m_modelo->columnCount(); ++coluna) {

@@ -4,6 +4,7 @@
 #include "dashboard/TRelatorErros.h"
 #include "dashboard/TTemporizador.h"
 #include "gui/TVisaoPagina.h"
+#include "main/TGravacaoEmOrdem.h"
 #include "main/TSinaisParada.h"
 #include "pages/TAparencia.h"
 #include "pages/TExportacaoPagina.h"
@@ -81,35 +82,37 @@ TVisaoPagina& desenharComoNaJanela(QWidget& moldura)
     return *visao;
 }
 
-/// The screenful on view as a picture stamped with the refresh's time. Encoded in memory first: a PNG writer
-/// that meets a full disk half-way loses its copy of the picture, while a failed write of finished bytes is
-/// only a failed write.
-bool gravarPng(const QString& caminho, TVisaoPagina& visao, const QDateTime& atualizadoEm)
+/// The screenful on view as a picture stamped with the refresh's time, handed to `fila`: drawn here (widgets
+/// live on this thread), encoded on the queue's pool. Encoded in memory first: a PNG writer that meets a full
+/// disk half-way loses its copy of the picture, while a failed write of finished bytes is only a failed write.
+bool gravarPng(TGravacaoEmOrdem& fila, const QString& caminho, TVisaoPagina& visao, const QDateTime& atualizadoEm)
 {
-    const QImage imagem
+    QImage imagem
         = TExportacaoPagina::CarimbarAtualizacao(visao.grab().toImage(), visao.faixa()->geometry(), atualizadoEm);
-    QByteArray bytes;
-    QBuffer memoria(&bytes);
-    if (!memoria.open(QIODevice::WriteOnly) || !imagem.save(&memoria, "PNG")) {
-        std::fprintf(stderr, "cannot encode the picture %s\n", qPrintable(QFileInfo(caminho).fileName()));
-        return false;
-    }
-    return gravar(caminho, bytes);
+    return fila.adicionar(caminho, [imagem = std::move(imagem), caminho]() -> std::optional<QByteArray> {
+        QByteArray bytes;
+        QBuffer memoria(&bytes);
+        if (!memoria.open(QIODevice::WriteOnly) || !imagem.save(&memoria, "PNG")) {
+            std::fprintf(stderr, "cannot encode the picture %s\n", qPrintable(QFileInfo(caminho).fileName()));
+            return std::nullopt;
+        }
+        return bytes;
+    });
 }
 
 /// The factory's summary: its CSV and a picture per screenful, as the window shows it first in the rotation.
-bool gravarResumo(const QDir& pasta, const TInstantaneoPaginas& paginas, TVisaoPagina& visao,
+bool gravarResumo(TGravacaoEmOrdem& fila, const QDir& pasta, const TInstantaneoPaginas& paginas, TVisaoPagina& visao,
     const QDateTime& atualizadoEm, QStringList& escritos)
 {
-    if (!gravar(pasta.filePath(TExportacaoPagina::NomeCsvResumo()),
-            TExportacaoPagina::ConteudoCsvResumo(*paginas.resumo())))
+    if (!fila.adicionar(pasta.filePath(TExportacaoPagina::NomeCsvResumo()),
+            [resumo = paginas.resumo()] { return TExportacaoPagina::ConteudoCsvResumo(*resumo); }))
         return false;
     escritos << TExportacaoPagina::NomeCsvResumo();
     const int telas = paginas.disposicaoResumo(TelaProjeto)->quantidadeTelas();
     for (int tela = 1; tela <= telas; ++tela) {
         visao.exibir(paginas.telaResumo(tela, TelaProjeto));
         const QString png = TExportacaoPagina::NomePngResumo(tela);
-        if (!gravarPng(pasta.filePath(png), visao, atualizadoEm))
+        if (!gravarPng(fila, pasta.filePath(png), visao, atualizadoEm))
             return false;
         escritos << png;
     }
@@ -170,19 +173,32 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
     TVisaoPagina& visao = desenharComoNaJanela(moldura);
     const int quantidade = paginas->quantidade();
     QStringList escritos;
+    // Pictures are encoded on every core the process may use, and written in order on a thread of their own;
+    // a few of them in flight at most (each a whole screen until encoded).
+    const int nucleos = TGravacaoEmOrdem::nucleosDisponiveis();
+    TGravacaoEmOrdem fila(gravar, nucleos, nucleos + 2);
+    // A stop signal: what is being written is finished, nothing after it. A failed write came first.
+    const auto parar = [&fila](int s) {
+        fila.abandonar();
+        return fila.falhou() ? 1 : interrompido(s);
+    };
     const TParametros* configuracao = painel.Configuracao();
     if (configuracao && configuracao->RESUMO && quantidade > 0
-        && !gravarResumo(pasta, *paginas, visao, painel.ultimaAtualizacao(), escritos))
+        && !gravarResumo(fila, pasta, *paginas, visao, painel.ultimaAtualizacao(), escritos)) {
+        fila.abandonar();
         return 1;
+    }
     for (int indice = 0; indice < quantidade; ++indice) {
         const int posicao = indice + 1;
         const QString codigo = paginas->setores()[size_t(indice)].codigoExibido();
         const QString csv = TExportacaoPagina::NomeCsv(posicao, quantidade, codigo);
         const std::shared_ptr<const TPaginaSetor> pagina = paginas->pagina(indice);
         if (sinais && TSinaisParada::recebido())
-            return interrompido(TSinaisParada::recebido());
-        if (!gravar(pasta.filePath(csv), TExportacaoPagina::ConteudoCsv(*pagina)))
+            return parar(TSinaisParada::recebido());
+        if (!fila.adicionar(pasta.filePath(csv), [pagina] { return TExportacaoPagina::ConteudoCsv(*pagina); })) {
+            fila.abandonar();
             return 1;
+        }
         escritos << csv;
         // Every screenful, as the window's rotation shows them at the window's size.
         const int telas = paginas->disposicao(indice, TelaProjeto)->quantidadeTelas();
@@ -190,12 +206,16 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
             visao.exibir(paginas->tela(indice, tela, TelaProjeto));
             const QString png = TExportacaoPagina::NomePng(posicao, quantidade, codigo, tela);
             if (sinais && TSinaisParada::recebido())
-                return interrompido(TSinaisParada::recebido());
-            if (!gravarPng(pasta.filePath(png), visao, painel.ultimaAtualizacao()))
+                return parar(TSinaisParada::recebido());
+            if (!gravarPng(fila, pasta.filePath(png), visao, painel.ultimaAtualizacao())) {
+                fila.abandonar();
                 return 1;
+            }
             escritos << png;
         }
     }
+    if (!fila.concluir())
+        return 1;
     if (!substituirAntigos(pasta, escritos))
         return 1;
     if (quantidade == 0)

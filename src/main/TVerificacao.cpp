@@ -1,6 +1,7 @@
 #include "TVerificacao.h"
 
 #include "core/TErro.h"
+#include "dashboard/TSeguidorFonte.h"
 #include "engine/DataServidor.h"
 #include "engine/TAberturaConexao.h"
 #include "engine/TComandosDistribuicao.h"
@@ -19,6 +20,7 @@
 #include "settings/TParametros.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -103,6 +105,35 @@ TVerificacao::TVerificacao(TOpcoesPrograma opcoes)
 {
 }
 
+std::optional<QString> TVerificacao::verificarFonte(const QUrl& fonte)
+{
+    // The follower's own reader, waited for: this mode is a console's, with no screen to keep painting.
+    TSeguidorFonte seguidor(fonte);
+    QEventLoop laco;
+    std::optional<QString> erro;
+    QObject::connect(
+        &seguidor, &TSeguidorFonte::concluido, &laco, [&](TResultadoDistribuicao& r, const TLeituraResultado& leitura) {
+            size_t linhas = 0;
+            for (const TSetor& s : r.setores)
+                linhas += s.CDS_DETALHES.size();
+            m_linhaFonte = QStringLiteral("source: %1 answers: %2 sectors, %3 rows, numbers read %4 s ago by a "
+                                          "refresh of %5 s")
+                               .arg(fonte.toDisplayString())
+                               .arg(r.setores.size())
+                               .arg(linhas)
+                               .arg(double(leitura.idadeMs) / 1000.0, 0, 'f', 1)
+                               .arg(double(leitura.duracaoMs) / 1000.0, 0, 'f', 1);
+            laco.quit();
+        });
+    QObject::connect(&seguidor, &TSeguidorFonte::falhou, &laco, [&](const TFalha& falha) {
+        erro = falha.texto;
+        laco.quit();
+    });
+    seguidor.buscar(60'000);
+    laco.exec();
+    return erro;
+}
+
 bool TVerificacao::executar(const Saida& saida)
 {
     bool falhou = false;
@@ -134,6 +165,22 @@ bool TVerificacao::executar(const Saida& saida)
     if (web.Avisos.isEmpty())
         passou(web.ligado() ? QStringLiteral("web server: on, %1 port %2").arg(web.ENDERECO).arg(web.PORTA)
                             : QStringLiteral("web server: off ([WEB] PORTA not set)"));
+
+    // A screen that follows another instance has no database to check: its source instead.
+    if (!c.ErroFonte().isEmpty()) {
+        falha(QStringLiteral("source: %1").arg(c.ErroFonte()));
+        return false;
+    }
+    if (c.temFonte()) {
+        if (const auto erro = verificarFonte(QUrl(c.FONTE_URL)))
+            falha(QStringLiteral("source: %1").arg(*erro));
+        else
+            passou(m_linhaFonte);
+        saida(Resultado::Pulado,
+            QStringLiteral("database: not checked ([FONTE] URL: this screen shows the source's data and never "
+                           "connects)"));
+        return !falhou;
+    }
 
     // Client library.
     const TAberturaConexao abertura(c, m_opcoes.pastaPrograma);

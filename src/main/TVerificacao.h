@@ -3,7 +3,9 @@
 #include "dashboard/TOpcoesPrograma.h"
 
 #include <QString>
+#include <QUrl>
 #include <functional>
+#include <optional>
 
 class TConexaoFb;
 struct TFiltros;
@@ -32,9 +34,14 @@ public:
     static int executarNaConsole(const TOpcoesPrograma& opcoes);
 
 private:
+    /// One read of the source, as a follower makes it; the failure's text, or none (then m_linhaFonte says
+    /// what was read).
+    std::optional<QString> verificarFonte(const QUrl& fonte);
+
     /// --comparar-consultas: both forms of the main statement, their rows and times, and the choice.
     void compararConsultas(
         TConexaoFb& conexao, const TFiltros& filtros, bool rapidaAgora, const Saida& saida, bool& falhou) const;
 
     TOpcoesPrograma m_opcoes;
+    QString m_linhaFonte;
 };

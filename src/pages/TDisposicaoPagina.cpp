@@ -2,6 +2,7 @@
 
 #include "pages/TAparencia.h"
 #include "pages/TModeloPagina.h"
+#include "pages/TTipoLinha.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -43,10 +44,19 @@ struct TReferencia
     QFontMetricsF metricasTitulo { titulo };
     double alturaLinha = std::ceil(metricasCelula.height()) + 6;
     double alturaLinhaTitulo = std::ceil(metricasTitulo.height());
+    /// The mark's strip: a margin and the widest mark of any row kind.
+    double larguraMarca = margem;
     bool digitosIguais = true;
 
     TReferencia()
     {
+        double marca = 0;
+        for (TTipoLinha tipo : TTiposLinha::todos) {
+            const QChar m = TTiposLinha::aparencia(tipo).Marca;
+            if (!m.isNull())
+                marca = std::max(marca, metricasCelula.horizontalAdvance(m));
+        }
+        larguraMarca += std::ceil(marca * fatorFolga);
         const double zero = metricasCelula.horizontalAdvance(QLatin1Char('0'));
         for (char c = '1'; c <= '9'; ++c)
             digitosIguais = digitosIguais && metricasCelula.horizontalAdvance(QLatin1Char(c)) == zero;
@@ -301,7 +311,8 @@ TNecessidades medirPagina(const TPaginaSetor& pagina)
         = { datas.maior(), progs.maior(), totais[0].largura(true), totais[1].largura(true), totais[2].largura(true) };
     for (int c = 0; c < TModeloPagina::colunasFixas; ++c) {
         const double titulo = ref.metricasTitulo.horizontalAdvance(TModeloPagina::Titulo(pagina, c));
-        n.fixas[c] = std::max(larguraFixaProjeto[c], larguraColuna(std::max(larguras[c], titulo)));
+        const double marca = c == 0 ? ref.larguraMarca : 0;
+        n.fixas[c] = std::max(larguraFixaProjeto[c], larguraColuna(std::max(larguras[c], titulo)) + marca);
     }
     for (int s = 0; s < solados; ++s) {
         const bool agrupado = s + 1 < TModeloPagina::primeiroSoladoSemAgrupamento;
@@ -327,6 +338,7 @@ void medirGrade(TDisposicaoPagina& d, const std::vector<double>& colunas, int li
     grade.LinhasTitulo = linhasTitulo;
     grade.AlturaTitulos = pixels(referencia().alturaTitulos(linhasTitulo) * g);
     grade.MargemCelula = pixels(margem * g);
+    grade.LarguraMarca = pixels(referencia().larguraMarca * g);
     d.Larguras.clear();
     for (double c : colunas)
         d.Larguras.push_back(pixels(c * g));
@@ -414,7 +426,8 @@ TDisposicaoPagina DisporPagina(const TPaginaSetor& pagina, QSize areaCliente)
 
     // Widths in the design's pixels; the window is largura ÷ escala of them wide at the window's scale.
     const double larguraUtil = largura / escala;
-    const double limiteTitulo = larguraUtil / 4 - 2 * margem - folga;
+    // A title's column is its text's width with the room larguraColuna adds: the cap is on the column.
+    const double limiteTitulo = (larguraUtil / 4 - 2 * margem - folga) / fatorFolga;
     double fixas = 0;
     for (double f : n.fixas)
         fixas += f;

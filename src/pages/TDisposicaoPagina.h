@@ -22,7 +22,8 @@
 /// so that no cell leaves the screen when it moves. Every width and height below comes from that frame.
 ///
 /// A page is laid out with one grid scale: the window's scale, shrunk down to 0.75 of it when the page's
-/// columns are wider than the window. At that size its rows are split into row screenfuls; each row
+/// columns are wider than the window. The first column starts with a strip for the row's mark, and is
+/// that much wider than its texts need. At that size its rows are split into row screenfuls; each row
 /// screenful shows only the sole columns with a value in its rows, and when those are still wider than
 /// the window they are split into column screenfuls, each repeating the five fixed columns (DATA, PROG,
 /// TOT. MAPA, TOT. PEND, TOT. PROD.). Screenfuls go left to right within a row screenful, then on to the
@@ -87,6 +88,9 @@ struct TMedidasGrade
     int AlturaTitulos = 36;
     /// Left and right of a cell's text, and of a title.
     int MargemCelula = 5;
+    /// The strip at the left of the first column that holds the row's mark (TTipoLinha.h): a margin and
+    /// the widest mark. The first column's text starts after it; its width counts in the column's.
+    int LarguraMarca = 29;
 
     QFont fonteCelula() const;
     QFont fonteTitulo() const;

@@ -69,6 +69,19 @@ std::shared_ptr<const TDisposicaoPagina> TInstantaneoPaginas::disposicao(int ind
     return d;
 }
 
+bool TInstantaneoPaginas::pronta(int indice, QSize area) const
+{
+    TEntrada& entrada = m_entradas[size_t(indice)];
+    const std::lock_guard trava(entrada.trava);
+    return entrada.erro || (entrada.pagina && entrada.disposicoes.achar(area));
+}
+
+bool TInstantaneoPaginas::resumoPronto(QSize area) const
+{
+    const std::lock_guard trava(m_resumo->trava);
+    return m_resumo->erro || (m_resumo->resumo && m_resumo->disposicoes.achar(area));
+}
+
 TTelaSetor TInstantaneoPaginas::tela(int indice, int tela, QSize area) const
 {
     TTelaSetor t;

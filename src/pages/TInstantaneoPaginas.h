@@ -43,6 +43,12 @@ public:
     /// Screenful `tela` (from 1; clamped to the page's; -1: the last) of sector `indice` for `area`.
     TTelaSetor tela(int indice, int tela, QSize area) const;
 
+    /// Whether sector `indice`'s page is built and laid out for `area` already (or known not to build): showing
+    /// it then costs no build.
+    bool pronta(int indice, QSize area) const;
+    /// The same for the summary.
+    bool resumoPronto(QSize area) const;
+
     /// The factory's summary of these sectors (TResumoFabrica::Montar). Throws TErro where a page's build would.
     std::shared_ptr<const TResumoFabrica> resumo() const;
     std::shared_ptr<const TDisposicaoResumo> disposicaoResumo(QSize area) const;

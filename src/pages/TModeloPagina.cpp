@@ -96,6 +96,10 @@ QVariant TModeloPagina::data(const QModelIndex& index, int role) const
     }
     case Qt::ForegroundRole:
         return TTiposLinha::aparencia(linha.Tipo).Texto;
+    case papelMarca: {
+        const QChar marca = TTiposLinha::aparencia(linha.Tipo).Marca;
+        return index.column() == 0 && !marca.isNull() ? QString(marca) : QString();
+    }
     default:
         return {};
     }

@@ -9,14 +9,16 @@
 
 /// The grid's view of a sector page: columns DATA, PROG, the three program totals, then one column per
 /// sole titled with its description. Display texts are those the grid shows (locale formats of the
-/// default QLocale); the row colours come through the background and foreground roles, from the row's kind
-/// (TTipoLinha.h).
+/// default QLocale); the row colours come through the background and foreground roles, and its mark through
+/// `papelMarca`, from the row's kind (TTipoLinha.h).
 class TModeloPagina : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
     static constexpr int colunasFixas = 5;
+    /// The row's mark (TTipoLinha.h) in the first column, as a text; empty for a plain row or another column.
+    static constexpr int papelMarca = Qt::UserRole + 1;
     /// Sole columns from this one (counted from 1) on show plain numbers without digit grouping.
     static constexpr int primeiroSoladoSemAgrupamento = 16;
 

@@ -3,6 +3,7 @@
 #include "engine/OrdemDosSetores.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 bool soDigitos(const QString& texto)
@@ -22,16 +23,21 @@ QString semZerosAEsquerda(const QString& codigo)
 
 void TRotacaoSetores::Carregar(std::vector<TSetor> setores, TDataHora dataReferencia)
 {
-    m_paginas = std::make_shared<const TInstantaneoPaginas>(std::move(setores), dataReferencia);
+    Carregar(std::make_shared<const TInstantaneoPaginas>(std::move(setores), dataReferencia));
+}
+
+std::shared_ptr<const TInstantaneoPaginas> TRotacaoSetores::Carregar(std::shared_ptr<const TInstantaneoPaginas> paginas)
+{
+    std::shared_ptr<const TInstantaneoPaginas> anterior = std::exchange(m_paginas, std::move(paginas));
     m_indice = -1;
     m_setorSumiu = false;
     const std::vector<TSetor>& novos = m_paginas->setores();
     if (m_naResumo || m_codigo.isEmpty() || novos.empty())
-        return;
+        return anterior;
     for (int i = 0; i < int(novos.size()); ++i) {
         if (novos[size_t(i)].SETOR == m_codigo) {
             m_indice = i;
-            return;
+            return anterior;
         }
     }
     // Gone: the rotation goes on where the sector would stand in the new order. Past the last sector the
@@ -42,9 +48,10 @@ void TRotacaoSetores::Carregar(std::vector<TSetor> setores, TDataHora dataRefere
     if (depois == novos.end() && m_comResumo) {
         m_naResumo = true;
         m_codigo.clear();
-        return;
+        return anterior;
     }
     m_indice = depois == novos.end() ? 0 : int(depois - novos.begin());
+    return anterior;
 }
 
 void TRotacaoSetores::Carregar(TResultadoDistribuicao resultado)

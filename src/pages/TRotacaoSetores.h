@@ -26,6 +26,9 @@ public:
     void Carregar(std::vector<TSetor> setores, TDataHora dataReferencia);
     /// The same for an engine result: its sectors, dated by the server date the run read.
     void Carregar(TResultadoDistribuicao resultado);
+    /// The same for pages made already (see TInstantaneoPronto); the snapshot it replaces is returned, so
+    /// that the caller may free it where freeing a big one holds up nobody.
+    std::shared_ptr<const TInstantaneoPaginas> Carregar(std::shared_ptr<const TInstantaneoPaginas> paginas);
     /// Whether every cycle starts with the factory's summary (off at first).
     void definirResumo(bool ligado);
     bool comResumo() const { return m_comResumo; }

@@ -33,12 +33,16 @@ QString TDefinicaoConfiguracao::nomeTipo() const
         return QStringLiteral("S or N");
     case TTipoConfiguracao::Consulta:
         return QStringLiteral("PADRAO or RAPIDA");
+    case TTipoConfiguracao::Contraste:
+        return QStringLiteral("NORMAL or ALTO");
     case TTipoConfiguracao::Horario:
         return QStringLiteral("hours");
     case TTipoConfiguracao::Endereco:
         return QStringLiteral("IP address");
     case TTipoConfiguracao::Porta:
         return QStringLiteral("port");
+    case TTipoConfiguracao::Url:
+        return QStringLiteral("http URL");
     }
     return {};
 }

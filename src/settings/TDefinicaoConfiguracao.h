@@ -28,12 +28,16 @@ enum class TTipoConfiguracao
     SimNao,
     /// PADRAO or RAPIDA, any case (with or without the accent): which main statement is sent.
     Consulta,
+    /// NORMAL or ALTO, any case: the rows' palette.
+    Contraste,
     /// HH:MM-HH:MM (TFaixaHorario).
     Horario,
     /// An IP address as TConfiguracaoWeb accepts it.
     Endereco,
     /// A TCP port, 1 to 65535, or 0 for none.
     Porta,
+    /// http://host:port of another instance, or empty for none.
+    Url,
 };
 
 /// The member that a setting fills.

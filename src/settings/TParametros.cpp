@@ -9,7 +9,29 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 #include <algorithm>
+
+namespace {
+/// Only http://host or http://host:port, with nothing after but a '/': the source is another instance on the
+/// factory's network, and its answers are read from fixed paths.
+std::optional<QString> erroDaUrl(const QString& texto)
+{
+    if (texto.isEmpty())
+        return std::nullopt;
+    const QUrl url(texto, QUrl::StrictMode);
+    const QString exemplo = QStringLiteral("Escreva como http://192.168.0.10:8080 (a máquina e a porta de um "
+                                           "varquelin --serve ou de uma janela com [WEB]).");
+    if (url.isValid() && !url.scheme().isEmpty() && url.scheme() != QLatin1String("http")
+        && texto.contains(QLatin1String("://")))
+        return QStringLiteral("usa %1://: só http:// é aceito. ").arg(url.scheme()) + exemplo;
+    const bool soRaiz = url.path().isEmpty() || url.path() == QLatin1String("/");
+    if (!url.isValid() || url.scheme() != QLatin1String("http") || url.host().isEmpty() || !soRaiz || url.hasQuery()
+        || url.hasFragment() || !url.userInfo().isEmpty() || url.port() == 0)
+        return QStringLiteral("não é um endereço http://máquina:porta. ") + exemplo;
+    return std::nullopt;
+}
+} // namespace
 
 TParametros::TParametros(const QString& arquivoIni)
     : m_arquivo(arquivoIni)
@@ -50,9 +72,17 @@ void TParametros::ler(const TLeitorIni& ini, const TDefinicaoConfiguracao& d)
             || texto.compare(QStringLiteral("RÁPIDA"), Qt::CaseInsensitive) == 0;
         break;
     }
+    case TTipoConfiguracao::Contraste:
+        this->*std::get<bool TParametros::*>(d.destino)
+            = ini.lerTexto(secao, chave, d.textoPadrao()).trimmed().compare(QLatin1String("ALTO"), Qt::CaseInsensitive)
+            == 0;
+        break;
     case TTipoConfiguracao::Horario:
         this->*std::get<std::optional<TFaixaHorario> TParametros::*>(d.destino)
             = TFaixaHorario::ler(ini.lerTexto(secao, chave, d.textoPadrao()).trimmed());
+        break;
+    case TTipoConfiguracao::Url:
+        this->*std::get<QString TParametros::*>(d.destino) = ini.lerTexto(secao, chave, d.textoPadrao()).trimmed();
         break;
     case TTipoConfiguracao::Endereco:
     case TTipoConfiguracao::Porta:
@@ -144,6 +174,21 @@ void TParametros::verificar(const TLeitorIni& ini)
             m_avisos << QStringLiteral("%1=%2 não é PADRAO nem RAPIDA: usando PADRAO (o comando das regras). "
                                        "Corrija o arquivo %3.")
                             .arg(d.textoChave(), texto.left(40), m_arquivo);
+    });
+    cada({ T::Contraste }, [&](const TDefinicaoConfiguracao& d) {
+        const QString texto = ini.lerTexto(d.textoSecao(), d.textoChave(), d.textoPadrao()).trimmed();
+        if (!(this->*std::get<bool TParametros::*>(d.destino)) && !texto.isEmpty()
+            && texto.compare(QLatin1String("NORMAL"), Qt::CaseInsensitive) != 0)
+            m_avisos << QStringLiteral("%1=%2 não é NORMAL nem ALTO: usando NORMAL (as cores das regras). "
+                                       "Corrija o arquivo %3.")
+                            .arg(d.textoChave(), texto.left(40), m_arquivo);
+    });
+    cada({ T::Url }, [&](const TDefinicaoConfiguracao& d) {
+        const QString& texto = this->*std::get<QString TParametros::*>(d.destino);
+        if (const auto erro = erroDaUrl(texto))
+            m_erroFonte = QStringLiteral("%1=%2 em [%3] %4 A tela não consulta o banco de dados nem a fonte até que "
+                                         "o arquivo %5 seja corrigido.")
+                              .arg(d.textoChave(), texto.left(80), d.textoSecao(), *erro, m_arquivo);
     });
 }
 

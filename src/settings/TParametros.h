@@ -55,8 +55,20 @@ public:
     /// The history's file as written; empty: no history. See caminhoHistorico().
     QString HISTORICO;
     int HISTORICO_DIAS = 0;
+    // [TELA]
+    /// CONTRASTE=ALTO: the rows' palette with strong contrast for every reader; empty or NORMAL: the rules'
+    /// colours.
+    bool CONTRASTE_ALTO = false;
     // [WEB]
     TConfiguracaoWeb WEB;
+    // [FONTE]
+    /// As written, trimmed; empty: the data come from the database. Used only when ErroFonte() is empty.
+    QString FONTE_URL;
+    /// Whether the data come from another instance (FONTE_URL) instead of the database.
+    bool temFonte() const { return !FONTE_URL.isEmpty(); }
+    /// Why FONTE_URL cannot be followed, and what to do; empty when it can (or is empty). The dashboard then
+    /// starts neither on the database nor on the source.
+    const QString& ErroFonte() const { return m_erroFonte; }
 
     /// Moves `dias` business days (Monday to Friday) from `data`; 0 or fewer days return `data`.
     /// The time of day is kept.
@@ -99,5 +111,6 @@ private:
 
     QString m_arquivo;
     QString m_erroDoArquivo;
+    QString m_erroFonte;
     QStringList m_avisos;
 };

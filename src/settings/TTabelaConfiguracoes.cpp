@@ -58,12 +58,20 @@ const TDefinicaoConfiguracao tabela[] = {
     { "CONFIG", "HISTORICO_DIAS", T::Inteiro, "400",
         "days the history keeps (every refresh for 14 days, then one per sector and hour); below 1: 1",
         &P::HISTORICO_DIAS },
+    { "TELA", "CONTRASTE", T::Contraste, "NORMAL",
+        "ALTO: row colours with text at 4.5:1 or more, told apart by colour-blind readers too; NORMAL: the rules' "
+        "colours",
+        &P::CONTRASTE_ALTO },
     { "WEB", "PORTA", T::Porta, "", "the built-in web server listens on it; empty or 0: no web server",
         &TConfiguracaoWeb::PORTA },
     { "WEB", "ENDERECO", T::Endereco, "127.0.0.1",
         "the web server listens on it: 127.0.0.1 (this machine only) or the machine's address on the factory's "
         "network",
         &TConfiguracaoWeb::ENDERECO },
+    { "FONTE", "URL", T::Url, "",
+        "http://host:port of a --serve (or a window with [WEB]) whose data this window shows without querying the "
+        "database; empty: none",
+        &P::FONTE_URL },
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTimeZone>
+#include <algorithm>
 
 namespace {
 /// A count as the history wrote it (TPares::texto) is a JSON number as it stands; anything else in the file
@@ -50,6 +51,14 @@ bool RespostasWeb::dadosAntigos(const TEstadoWeb& e, qint64 agoraMs)
     return TIdadeDados::Antigos(e.intervaloConsultaMs, e.duracaoUltimaMs, desdeUltimaBoa(e, agoraMs));
 }
 
+qint64 RespostasWeb::antigosEmMs(const TEstadoWeb& e, qint64 agoraMs)
+{
+    const std::optional<qint64> limite = TIdadeDados::Limite(e.intervaloConsultaMs, e.duracaoUltimaMs);
+    if (!limite)
+        return -1;
+    return std::max<qint64>(0, *limite + 1 - desdeUltimaBoa(e, agoraMs));
+}
+
 QByteArray RespostasWeb::estado(const TEstadoWeb& e, quint64 numeroInstantaneo, qint64 agoraMs)
 {
     return "{\"instantaneo\":" + Json::numero(qint64(numeroInstantaneo)) + ",\"modo\":" + Json::texto(e.modo)
@@ -59,6 +68,7 @@ QByteArray RespostasWeb::estado(const TEstadoWeb& e, quint64 numeroInstantaneo, 
         + ",\"desdeTrocaMs\":" + Json::numero(e.trocaPaginaMs ? agoraMs - e.trocaPaginaMs : -1)
         + ",\"intervaloPaginaMs\":" + Json::numero(e.intervaloPaginaMs) + ",\"intervaloConsultaMs\":"
         + Json::numero(e.intervaloConsultaMs) + ",\"dadosAntigos\":" + Json::logico(dadosAntigos(e, agoraMs))
+        + ",\"antigosEmMs\":" + Json::numero(antigosEmMs(e, agoraMs))
         + ",\"idadeDadosMs\":" + Json::numero(e.ultimaBoaMs ? agoraMs - *e.ultimaBoaMs : -1) + ",\"ultimaAtualizacao\":"
         + (e.ultimaBoa.isValid() ? Json::texto(e.ultimaBoa.toString(Qt::ISODate)) : QByteArrayLiteral("null"))
         + ",\"pausado\":" + Json::logico(e.pausado) + ",\"textoPausa\":" + Json::texto(e.textoPausa)

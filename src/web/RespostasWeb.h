@@ -41,6 +41,9 @@ QByteArray historico(const std::vector<TEntradaHistorico>& entradas, const QDate
 
 /// Whether the header band is amber now, by the window's rule.
 bool dadosAntigos(const TEstadoWeb& estado, qint64 agoraMs);
+/// Milliseconds from now until the band turns amber by that rule unless a refresh succeeds first: 0 when it
+/// is amber already, -1 when it never turns (no refresh interval).
+qint64 antigosEmMs(const TEstadoWeb& estado, qint64 agoraMs);
 /// /api/estado.json: what the page follows (snapshot, sector and screenful on screen, band).
 QByteArray estado(const TEstadoWeb& estado, quint64 numeroInstantaneo, qint64 agoraMs);
 /// /api/saude.json and its status: 503 while the band is amber, 200 otherwise.

@@ -4,6 +4,8 @@
 #include "dashboard/TRelatorErros.h"
 #include "web/RelogioWeb.h"
 
+#include <algorithm>
+
 TEspelhoPainel::TEspelhoPainel(TPainel& painel, QString modo)
     : m_painel(painel)
 {
@@ -53,8 +55,22 @@ void TEspelhoPainel::publicarSetores()
 {
     if (!m_servidor.ativo())
         return;
+    // A follower told that its source's result is unchanged keeps its snapshot: nothing new to publish, and
+    // the instances that follow it keep their tag.
+    const auto paginas = m_painel.cdsProducao().paginas();
+    if (paginas == m_publicadas)
+        return;
+    m_publicadas = paginas;
     // The rotation's own pages: each is built once, for the window and the browsers alike.
-    m_servidor.publicarPaginas(m_painel.cdsProducao().paginas(), m_estado.ultimaBoa, m_painel.textoPeriodo());
+    TResultadoPublicado resultado;
+    resultado.datas = m_painel.datasResultado();
+    resultado.leitura.duracaoMs = m_painel.idadeDados().ultimaDuracao();
+    resultado.leitura.intervaloMs = m_painel.intervaloIdadeMs();
+    // As old as the dashboard counts them: a follower that is itself followed passes its source's age on.
+    const qint64 agora = m_painel.relogioMs();
+    const qint64 idade = std::max<qint64>(0, agora - m_painel.idadeDados().ultimoSucesso().value_or(agora));
+    resultado.lidoMs = RelogioWeb::agoraMs() - idade;
+    m_servidor.publicarPaginas(paginas, m_estado.ultimaBoa, m_painel.textoPeriodo(), std::move(resultado));
 }
 
 void TEspelhoPainel::publicarEstado()

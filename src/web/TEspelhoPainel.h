@@ -32,5 +32,6 @@ private:
     TPainel& m_painel;
     TServidorWeb m_servidor;
     TEstadoWeb m_estado;
+    std::shared_ptr<const TInstantaneoPaginas> m_publicadas;
     QTimer m_relogio;
 };

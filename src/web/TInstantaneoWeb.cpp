@@ -29,8 +29,8 @@ QByteArray coresDosTipos()
     for (TTipoLinha tipo : TTiposLinha::todos) {
         const TAparenciaLinha& a = TTiposLinha::aparencia(tipo);
         // The grid's own background is white on the page too.
-        s += nomeJson(tipo) + ":{\"fundo\":" + cor(a.Fundo.isValid() ? a.Fundo : TAparencia::branco)
-            + ",\"texto\":" + cor(a.Texto) + "},";
+        s += nomeJson(tipo) + ":{\"fundo\":" + cor(a.Fundo.isValid() ? a.Fundo : TAparencia::branco) + ",\"texto\":"
+            + cor(a.Texto) + ",\"marca\":" + Json::texto(a.Marca.isNull() ? QString() : QString(a.Marca)) + "},";
     }
     s += "\"faixa\":{\"fundo\":" + cor(TAparencia::azulEscuro) + ",\"texto\":" + cor(TAparencia::branco)
         + "},\"ambar\":{\"fundo\":" + cor(TAparencia::ambar) + ",\"texto\":" + cor(Qt::black) + "}}";
@@ -67,10 +67,14 @@ QByteArray resumoJson(const TResumoFabrica& r)
 } // namespace
 
 std::shared_ptr<const TInstantaneoWeb> TInstantaneoWeb::montar(quint64 numero,
-    std::shared_ptr<const TInstantaneoPaginas> paginas, const QDateTime& atualizadoEm, const QString& periodo)
+    std::shared_ptr<const TInstantaneoPaginas> paginas, const QDateTime& atualizadoEm, const QString& periodo,
+    TResultadoPublicado resultado)
 {
     auto instantaneo = std::make_shared<TInstantaneoWeb>();
     instantaneo->m_numero = numero;
+    instantaneo->m_resultado = std::move(resultado);
+    instantaneo->m_resultado.leitura.numero = numero;
+    instantaneo->m_resultado.leitura.atualizadoEm = atualizadoEm;
     instantaneo->m_paginas = std::move(paginas);
     const TInstantaneoPaginas& p = *instantaneo->m_paginas;
     instantaneo->m_setores.reserve(p.setores().size());
@@ -141,4 +145,40 @@ void TInstantaneoWeb::serializar(TDataHora dataReferencia, const QDateTime& atua
     s += "],\"resumo\":" + (m_resumo ? resumoJson(*m_resumo) : QByteArrayLiteral("null")) + '}';
     const QByteArray resumo = QCryptographicHash::hash(m_json, QCryptographicHash::Sha1).toHex().left(16);
     m_etag = '"' + QByteArray::number(m_numero) + '-' + resumo + '"';
+}
+
+void TInstantaneoWeb::fazerResultado() const
+{
+    std::call_once(m_resultadoFeito, [this] {
+        m_resultadoJson = TFormatoResultado::codificar(m_paginas->setores(), m_resultado.datas, m_resultado.leitura);
+        const QByteArray resumo = QCryptographicHash::hash(m_resultadoJson, QCryptographicHash::Sha1).toHex().left(16);
+        m_etagResultado = '"' + QByteArray::number(m_numero) + "-r-" + resumo + '"';
+        // qCompress puts the length before the zlib stream: the rest is what "deflate" means to HTTP.
+        m_resultadoComprimido = qCompress(m_resultadoJson, 6).mid(4);
+        m_etagComprimido = m_etagResultado.chopped(1) + "-z\"";
+    });
+}
+
+const QByteArray& TInstantaneoWeb::resultado() const
+{
+    fazerResultado();
+    return m_resultadoJson;
+}
+
+const QByteArray& TInstantaneoWeb::etagResultado() const
+{
+    fazerResultado();
+    return m_etagResultado;
+}
+
+const QByteArray& TInstantaneoWeb::resultadoComprimido() const
+{
+    fazerResultado();
+    return m_resultadoComprimido;
+}
+
+const QByteArray& TInstantaneoWeb::etagResultadoComprimido() const
+{
+    fazerResultado();
+    return m_etagComprimido;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dashboard/TFormatoResultado.h"
 #include "engine/TResultadoDistribuicao.h"
 #include "pages/TInstantaneoPaginas.h"
 #include "pages/TPaginaSetor.h"
@@ -8,8 +9,20 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
+
+/// What /api/resultado.json adds to a snapshot's sectors, for instances that follow this one.
+struct TResultadoPublicado
+{
+    TDatasResultado datas;
+    /// Its `numero`, `atualizadoEm` and `idadeMs` are not read (the snapshot's own are taken; the age is per
+    /// answer).
+    TLeituraResultado leitura;
+    /// The monotonic moment (RelogioWeb::agoraMs) the numbers were loaded.
+    qint64 lidoMs = 0;
+};
 
 /// One snapshot of the dashboard as the web server hands it out: every sector's whole page, from the same
 /// snapshot of pages as the window's rotation, and the JSON of those pages, serialised once and shared
@@ -31,7 +44,8 @@ public:
     /// Builds the pages and their JSON. `numero` counts the snapshots of this run of the program; with
     /// it, the ETag changes whenever the data do.
     static std::shared_ptr<const TInstantaneoWeb> montar(quint64 numero,
-        std::shared_ptr<const TInstantaneoPaginas> paginas, const QDateTime& atualizadoEm, const QString& periodo);
+        std::shared_ptr<const TInstantaneoPaginas> paginas, const QDateTime& atualizadoEm, const QString& periodo,
+        TResultadoPublicado resultado = {});
 
     quint64 numero() const { return m_numero; }
     /// The pages the JSON was made of (telas.json lays them out for a browser's size).
@@ -42,9 +56,18 @@ public:
     const QByteArray& json() const { return m_json; }
     /// A strong entity tag, quoted as HTTP wants it.
     const QByteArray& etag() const { return m_etag; }
+    /// The whole result for followers (TFormatoResultado), made the first time it is asked for (by any
+    /// thread) and then shared: a source nobody follows never spends memory on it.
+    const QByteArray& resultado() const;
+    const QByteArray& etagResultado() const;
+    /// The same, compressed as HTTP's "deflate" (a zlib stream): about a tenth of the size at scale.
+    const QByteArray& resultadoComprimido() const;
+    const QByteArray& etagResultadoComprimido() const;
+    qint64 lidoMs() const { return m_resultado.lidoMs; }
 
 private:
     void serializar(TDataHora dataReferencia, const QDateTime& atualizadoEm, const QString& periodo);
+    void fazerResultado() const;
 
     quint64 m_numero = 0;
     std::shared_ptr<const TInstantaneoPaginas> m_paginas;
@@ -52,4 +75,10 @@ private:
     std::optional<TResumoFabrica> m_resumo;
     QByteArray m_json;
     QByteArray m_etag;
+    TResultadoPublicado m_resultado;
+    mutable std::once_flag m_resultadoFeito;
+    mutable QByteArray m_resultadoJson;
+    mutable QByteArray m_etagResultado;
+    mutable QByteArray m_resultadoComprimido;
+    mutable QByteArray m_etagComprimido;
 };

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMutex>
 #include <QSize>
+#include <atomic>
 #include <memory>
 
 /// What the program hands to the web server, shared between the window's thread (which writes) and the
@@ -31,6 +32,9 @@ public:
     void registrarTamanho(QSize tamanho);
     QList<QSize> tamanhosPedidos() const;
     static constexpr int maxTamanhos = 32;
+    /// Whether an instance has followed this one: from then on each snapshot's result is made with it.
+    void registrarSeguidor() { m_seguido.store(true); }
+    bool seguido() const { return m_seguido.load(); }
 
 private:
     mutable QMutex m_trava;
@@ -38,4 +42,5 @@ private:
     std::shared_ptr<const TInstantaneoWeb> m_instantaneo;
     Telas m_telas;
     QList<QSize> m_tamanhos;
+    std::atomic_bool m_seguido = false;
 };

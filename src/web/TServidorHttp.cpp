@@ -82,6 +82,7 @@ void TServidorHttp::montarRotas()
             QLatin1String(caminho), [this, tratador](const QHttpServerRequest& r) { return (this->*tratador)(r); });
     };
     rota("/api/paginas.json", &TServidorHttp::paginas);
+    rota("/api/resultado.json", &TServidorHttp::resultado);
     rota("/api/telas.json", &TServidorHttp::telas);
     rota("/api/estado.json", &TServidorHttp::estado);
     rota("/api/saude.json", &TServidorHttp::saude);
@@ -121,6 +122,31 @@ TServidorHttp::Resposta TServidorHttp::paginas(const QHttpServerRequest&)
 {
     const auto instantaneo = m_publicacao->instantaneo();
     return { 200, tipoJson, instantaneo->json(), instantaneo->etag(), {} };
+}
+
+TServidorHttp::Resposta TServidorHttp::resultado(const QHttpServerRequest& request)
+{
+    const auto instantaneo = m_publicacao->instantaneo();
+    m_publicacao->registrarSeguidor();
+    if (instantaneo->numero() == 0)
+        return { 503, "text/plain; charset=utf-8", "ainda sem dados: a primeira leitura do banco não terminou\n", {},
+            { { "Retry-After", "5" } } };
+    // The age goes with every answer, a 304 included: the body stays the same while the numbers grow old.
+    const qint64 idade = std::max<qint64>(0, RelogioWeb::agoraMs() - instantaneo->lidoMs());
+    QList<std::pair<QByteArray, QByteArray>> extras { { TFormatoResultado::cabecalhoIdade, QByteArray::number(idade) },
+        { "Vary", "Accept-Encoding" } };
+    bool deflate = false;
+    for (const QByteArray& codificacao : request.value("Accept-Encoding").split(',')) {
+        const QList<QByteArray> partes = codificacao.split(';');
+        if (partes.first().trimmed().toLower() != "deflate")
+            continue;
+        // "deflate;q=0" refuses it.
+        deflate = partes.size() < 2 || partes.at(1).trimmed().toLower().mid(2).toDouble() > 0;
+    }
+    if (!deflate)
+        return { 200, tipoJson, instantaneo->resultado(), instantaneo->etagResultado(), extras };
+    extras.emplaceBack("Content-Encoding", "deflate");
+    return { 200, tipoJson, instantaneo->resultadoComprimido(), instantaneo->etagResultadoComprimido(), extras };
 }
 
 TServidorHttp::Resposta TServidorHttp::estado(const QHttpServerRequest&)

@@ -59,6 +59,7 @@ private:
     void montarRotas();
     Resposta responder(const QHttpServerRequest& request);
     Resposta paginas(const QHttpServerRequest& request);
+    Resposta resultado(const QHttpServerRequest& request);
     Resposta telas(const QHttpServerRequest& request);
     Resposta estado(const QHttpServerRequest& request);
     Resposta saude(const QHttpServerRequest& request);

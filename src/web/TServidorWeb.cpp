@@ -67,17 +67,21 @@ void TServidorWeb::publicarSetores(
     publicarPaginas(std::make_shared<const TInstantaneoPaginas>(std::move(setores), referencia), atualizadoEm, periodo);
 }
 
-void TServidorWeb::publicarPaginas(
-    std::shared_ptr<const TInstantaneoPaginas> paginas, const QDateTime& atualizadoEm, const QString& periodo)
+void TServidorWeb::publicarPaginas(std::shared_ptr<const TInstantaneoPaginas> paginas, const QDateTime& atualizadoEm,
+    const QString& periodo, TResultadoPublicado resultado)
 {
     if (!m_http)
         return;
     const quint64 numero = ++m_numero;
     m_ultimoPublicado->store(numero);
-    m_montagem.start([publicacao = m_publicacao, ultimo = m_ultimoPublicado, numero, paginas, atualizadoEm, periodo] {
+    m_montagem.start([publicacao = m_publicacao, ultimo = m_ultimoPublicado, numero, paginas, atualizadoEm, periodo,
+                         resultado = std::move(resultado)] {
         if (ultimo->load() != numero)
             return;
-        auto instantaneo = TInstantaneoWeb::montar(numero, paginas, atualizadoEm, periodo);
+        auto instantaneo = TInstantaneoWeb::montar(numero, paginas, atualizadoEm, periodo, resultado);
+        // Followers ask on every refresh: the answer is ready before they do.
+        if (publicacao->seguido())
+            instantaneo->resultado();
         TPublicacaoWeb::Telas telas;
         for (const QSize& tamanho : publicacao->tamanhosPedidos())
             telas.insert(TTelasWeb::chave(tamanho), TTelasWeb::json(*instantaneo, tamanho));

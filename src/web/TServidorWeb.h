@@ -35,8 +35,8 @@ public:
     void publicarEstado(const TEstadoWeb& estado) { m_publicacao->definirEstado(estado); }
     /// A good refresh's pages (the rotation's): their JSON is made off the dashboard's and the server's threads,
     /// then published. A snapshot superseded before its making starts is skipped.
-    void publicarPaginas(
-        std::shared_ptr<const TInstantaneoPaginas> paginas, const QDateTime& atualizadoEm, const QString& periodo);
+    void publicarPaginas(std::shared_ptr<const TInstantaneoPaginas> paginas, const QDateTime& atualizadoEm,
+        const QString& periodo, TResultadoPublicado resultado = {});
     /// The same for sectors of no rotation.
     void publicarSetores(
         std::vector<TSetor> setores, TDataHora referencia, const QDateTime& atualizadoEm, const QString& periodo);

@@ -63,10 +63,11 @@ QByteArray TTelasWeb::json(const TInstantaneoWeb& instantaneo, QSize tamanho)
         const TDisposicaoPagina& d = *disposta;
         s += primeiro ? "{" : ",{";
         primeiro = false;
-        s += "\"grade\":{\"fonte\":" + Json::numero(d.Grade.PixelsFonteCelula) + ",\"fonteTitulo\":"
-            + Json::numero(d.Grade.PixelsFonteTitulo) + ",\"linha\":" + Json::numero(d.Grade.AlturaLinha)
-            + ",\"titulos\":" + Json::numero(d.Grade.AlturaTitulos) + ",\"margem\":"
-            + Json::numero(d.Grade.MargemCelula) + "},\"larguras\":" + lista(d.Larguras) + ",\"titulosSolados\":[";
+        s += "\"grade\":{\"fonte\":" + Json::numero(d.Grade.PixelsFonteCelula)
+            + ",\"fonteTitulo\":" + Json::numero(d.Grade.PixelsFonteTitulo)
+            + ",\"linha\":" + Json::numero(d.Grade.AlturaLinha) + ",\"titulos\":" + Json::numero(d.Grade.AlturaTitulos)
+            + ",\"margem\":" + Json::numero(d.Grade.MargemCelula) + ",\"marca\":" + Json::numero(d.Grade.LarguraMarca)
+            + "},\"larguras\":" + lista(d.Larguras) + ",\"titulosSolados\":[";
         for (int t = 0; t < d.Titulos.size(); ++t)
             s += (t ? "," : "") + Json::texto(d.Titulos.at(t));
         s += "],\"telas\":[";

@@ -25,6 +25,10 @@ private slots:
     void doDoubleEmSeisCasas();
     void limitesLancamErro();
     void inteiroEDouble();
+    void doTextoLeOQueTextoEscreve_data();
+    void doTextoLeOQueTextoEscreve();
+    void doTextoRecusa_data();
+    void doTextoRecusa();
 };
 
 void tst_TPares::somaAlinhaAsEscalas_data()
@@ -217,6 +221,57 @@ void tst_TPares::inteiroEDouble()
     QCOMPARE(pares("-1.25").emDouble(), -1.25);
     QCOMPARE(pares("0.000001").texto(), QStringLiteral("0.000001"));
     QCOMPARE(pares("-0.05").texto(), QStringLiteral("-0.05"));
+}
+
+void tst_TPares::doTextoLeOQueTextoEscreve_data()
+{
+    // The value as texto() writes it, and the same value made by other means.
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("somaDeOutraForma");
+    const auto linha = [](const char* nome, const TPares& valor) {
+        QTest::newRow(nome) << valor.texto() << (valor - TPares(1) + TPares(1)).texto();
+    };
+    linha("zero", TPares(0));
+    linha("whole", TPares(12));
+    linha("negative half", TPares::Escalado(-15, 1));
+    linha("18 places", TPares::Escalado(1, 18));
+    linha("64-bit limit and 18 places", TPares(std::numeric_limits<qint64>::max()) + TPares::Escalado(1, 18));
+    linha("past 64 bits", TPares(std::numeric_limits<qint64>::max()) + TPares(std::numeric_limits<qint64>::max()));
+    linha("of a double", TPares::DoDouble(0.15 + 1.15 + 0.2));
+}
+
+void tst_TPares::doTextoLeOQueTextoEscreve()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, somaDeOutraForma);
+    const std::optional<TPares> lido = TPares::DoTexto(texto);
+    QVERIFY(lido);
+    QCOMPARE(lido->texto(), texto);
+    // Exact: one pair taken off and put back gives the very text again.
+    QCOMPARE((*lido - TPares(1) + TPares(1)).texto(), somaDeOutraForma);
+    QCOMPARE(TPares::DoTexto(u"9223372036854775807.000000000000000001")->casas(), 18);
+    QCOMPARE(TPares::DoTexto(u"-2.50")->mantissa(), TPares::TMantissa(-250));
+}
+
+void tst_TPares::doTextoRecusa_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("empty") << "";
+    QTest::newRow("a sign alone") << "-";
+    QTest::newRow("no decimals after the point") << "1.";
+    QTest::newRow("no whole part") << ".5";
+    QTest::newRow("exponent") << "1e3";
+    QTest::newRow("comma") << "1,5";
+    QTest::newRow("space") << " 1";
+    QTest::newRow("plus sign") << "+1";
+    QTest::newRow("19 places") << "0.0000000000000000001";
+    QTest::newRow("past the mantissa") << "1701411834604692317316873037158841057280";
+}
+
+void tst_TPares::doTextoRecusa()
+{
+    QFETCH(QString, texto);
+    QCOMPARE(TPares::DoTexto(texto).has_value(), false);
 }
 
 QTEST_GUILESS_MAIN(tst_TPares)

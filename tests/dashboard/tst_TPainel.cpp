@@ -1,6 +1,8 @@
 #include "TBancoDeTeste.h"
+#include "dashboard/TDespertador.h"
 #include "dashboard/TPainel.h"
 #include "dashboard/TRelatorErros.h"
+#include "dashboard/TTemporizador.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -9,11 +11,37 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <limits>
+#include <set>
 
 Q_DECLARE_METATYPE(TTecla)
 
+namespace {
+/// The band's alarm, rung by hand: it keeps the delay it was armed for.
+class TDespertadorDeTeste : public TDespertador
+{
+public:
+    void armar(qint64 atrasoMs) override { m_atraso = atrasoMs; }
+    void desarmar() override { m_atraso.reset(); }
+    bool armado() const override { return m_atraso.has_value(); }
+    std::optional<qint64> atraso() const { return m_atraso; }
+    void tocar() { emit tocou(); }
+
+private:
+    std::optional<qint64> m_atraso;
+};
+
+QStringList avisos;
+void capturar(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
+{
+    if (tipo == QtWarningMsg)
+        avisos << texto;
+}
+} // namespace
+
 /// The dashboard's core without a face, against a real database: a person's keys step and hold the
-/// rotation, the hold ends by itself, and the summary opens every cycle when asked.
+/// rotation, the hold ends by itself, the summary opens every cycle when asked, and the band turns amber
+/// when its rule says.
 class tst_TPainel : public QObject
 {
     Q_OBJECT
@@ -100,6 +128,46 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         TBancoDeTeste::carregarCliente();
+    }
+
+    void theBandTurnsAmberAtTheRulesMomentWithItsLogLine()
+    {
+        // An hour between refreshes (72 s of the test's clock): no refresh comes between the first and the
+        // band's moment.
+        Ambiente a("TEMPO_ATUALIZACAO_CONSULTA=3600\n");
+        auto* despertador = new TDespertadorDeTeste;
+        a.painel->definirDespertador(despertador);
+        QVERIFY2(a.iniciar(), qPrintable(a.erros.join(u'\n')));
+        QVERIFY(!a.painel->dadosAntigos());
+        const qint64 fim = *a.painel->idadeDados().ultimoSucesso();
+        const qint64 duracao = a.painel->idadeDados().ultimaDuracao();
+        // Three intervals and twice the refresh after its end, and a millisecond: the first moment past it.
+        const qint64 momento = fim + 3 * 3600 * msPorSegundo + 2 * duracao + 1;
+        QVERIFY(despertador->armado());
+        QCOMPARE(*despertador->atraso(), momento - a.painel->relogioMs());
+
+        // From here the clock moves only by hand.
+        qint64 agora = a.painel->relogioMs();
+        a.painel->definirRelogio([&agora] { return agora; });
+        avisos.clear();
+        const QtMessageHandler anterior = qInstallMessageHandler(capturar);
+        QSignalSpy status(a.painel.get(), &TPainel::statusMudou);
+        // A ring a millisecond early finds the numbers fresh and asks again for that millisecond.
+        agora = momento - 1;
+        despertador->tocar();
+        const bool cedo = a.painel->dadosAntigos();
+        const std::optional<qint64> resto = despertador->atraso();
+        agora = momento;
+        despertador->tocar();
+        qInstallMessageHandler(anterior);
+        QVERIFY(!cedo);
+        QCOMPARE(resto, std::optional<qint64>(1));
+        QVERIFY(a.painel->dadosAntigos());
+        QVERIFY(!status.isEmpty());
+        QCOMPARE(avisos.filter(QStringLiteral("stale band on")).size(), 1);
+        QVERIFY(!despertador->armado());
+        // The hand clock ends with this function; the panel outlives it by a moment.
+        a.painel->definirRelogio([] { return qint64(0); });
     }
 
     void keysStepAndHoldUntilThePauseEnds()
@@ -234,6 +302,51 @@ private slots:
         QTest::newRow("nothing rotates") << QByteArray("TEMPO_ATUALIZACAO=0\nRESUMO=S\n") << QStringList { "01 1/1" };
     }
 
+    /// Screens started together query together once; after that each waits the interval plus its own random
+    /// part of up to a tenth of it, so that they drift apart.
+    void refreshesAreSpreadAfterTheFirst()
+    {
+        // 100 s of 20 ms: 2000 ms between refreshes, up to 200 ms more.
+        constexpr qint64 intervalo = 100 * msPorSegundo;
+        std::set<qint64> esperas;
+        for (const quint32 semente : { 1u, 2u, 3u }) {
+            Ambiente a("TEMPO_ATUALIZACAO_CONSULTA=100\n");
+            a.painel->definirSemente(semente);
+            QVERIFY2(a.painel->FormCreate(), qPrintable(a.erros.join(u'\n')));
+            QSignalSpy iniciado(a.painel.get(), &TPainel::refreshIniciado);
+            QSignalSpy refresh(a.painel.get(), &TPainel::refreshTerminado);
+            a.painel->comecar();
+            // The first one is not delayed: it runs from the event loop at once.
+            QCOMPARE(a.painel->tmConsultaDados().interval(), 1);
+            QVERIFY(a.painel->tmConsultaDados().ativo());
+            QVERIFY(refresh.wait(10000));
+            QCOMPARE(iniciado.size(), 1);
+            QCOMPARE(refresh.first().first().toBool(), true);
+            const qint64 espera = a.painel->tmConsultaDados().interval();
+            QVERIFY2(espera >= intervalo && espera <= intervalo + intervalo / 10, qPrintable(QString::number(espera)));
+            esperas.insert(espera);
+        }
+        QVERIFY2(esperas.size() > 1, "three seeds, one wait");
+
+        // The rule itself, over many draws: never below the interval nor past a tenth more, the whole range
+        // used, and the same draws for the same seed.
+        QRandomGenerator sorteio(7);
+        QRandomGenerator mesmo(7);
+        qint64 menor = std::numeric_limits<qint64>::max();
+        qint64 maior = 0;
+        for (int i = 0; i < 5000; ++i) {
+            const qint64 e = TCicloAtualizacao::intervaloEspalhado(60'000, sorteio);
+            QCOMPARE(TCicloAtualizacao::intervaloEspalhado(60'000, mesmo), e);
+            menor = std::min(menor, e);
+            maior = std::max(maior, e);
+        }
+        QVERIFY2(menor >= 60'000 && menor < 60'100, qPrintable(QString::number(menor)));
+        QVERIFY2(maior <= 66'000 && maior > 65'900, qPrintable(QString::number(maior)));
+        // No interval: nothing to spread (0 stops the timer).
+        QCOMPARE(TCicloAtualizacao::intervaloEspalhado(0, sorteio), 0);
+        QCOMPARE(TCicloAtualizacao::intervaloEspalhado(5, sorteio), 5);
+    }
+
     void aLostConnectionIsExplainedAndTheNextRefreshAttachesAnew()
     {
         // Refreshed at start-up; each comecar() asks for one more refresh.
@@ -332,6 +445,25 @@ private slots:
         if (corrompido)
             QTRY_VERIFY(std::any_of(a.erros.begin(), a.erros.end(),
                 [&](const QString& e) { return e.contains(QStringLiteral("Histórico")) && e.contains(caminho); }));
+    }
+
+    /// The page after the one on screen is built off the dashboard's thread while this one shows: the ready
+    /// snapshot brings the first two, and a jump to the second brings the third ahead of any key or tick.
+    void thePageAfterTheOneOnScreenIsBuiltAhead()
+    {
+        Ambiente a("TEMPO_ATUALIZACAO=1000\n", terceiroSetor());
+        QVERIFY2(a.iniciar(), qPrintable(a.erros.join(u'\n')));
+        QTRY_COMPARE_WITH_TIMEOUT(a.ultimo(), QStringLiteral("01 1/1"), 5000);
+        const auto paginas = a.painel->cdsProducao().paginas();
+        QCOMPARE(paginas->quantidade(), 3);
+        QVERIFY(paginas->pronta(0, a.painel->area()));
+        QTRY_VERIFY(paginas->pronta(1, a.painel->area()));
+        QVERIFY(!paginas->pronta(2, a.painel->area()));
+        a.painel->tecla(TTecla::Digito, 2);
+        a.painel->tecla(TTecla::Enter);
+        QCOMPARE(a.ultimo(), QStringLiteral("02 1/1"));
+        QTRY_VERIFY(paginas->pronta(2, a.painel->area()));
+        QCOMPARE(a.mostrados, QStringList({ "01 1/1", "02 1/1" }));
     }
 
     void summaryOpensEveryCycle()

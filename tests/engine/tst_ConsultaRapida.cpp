@@ -74,16 +74,25 @@ INSERT INTO PRODUCAO_SETOR VALUES ('PG2', 'F8', '02', '2026-12-11 08:00:00');
 INSERT INTO PRODUCAO_SETOR VALUES ('PG2', 'F8', '02', '2026-12-12 09:00:00');
 INSERT INTO PRODUCAO_SETOR VALUES ('PG2', 'F9', '02', NULL);
 INSERT INTO PRODUCAO_SETOR VALUES ('PG2', 'F7', '01', '2026-12-12 09:00:00');
+INSERT INTO PRODUCAO_SETOR VALUES ('PG1', 'F10', '03', '2026-12-15 11:00:00');
+INSERT INTO PRODUCAO_SETOR VALUES ('PG2', 'F2', '02', '2026-12-12 09:00:00');
+INSERT INTO ITENSPV VALUES (100, 18, 'PG1', 'F13', 'P1', 'A');
+INSERT INTO ITENSPVGRADE VALUES (100, 18, 34, NULL);
+INSERT INTO ITENSPV VALUES (100, 19, 'PG1', 'F13', 'P1', 'A');
+INSERT INTO ITENSPVGRADE VALUES (100, 19, 34, 2);
 )");
 
 // Worked out by hand from the fixture: program|ticket|product|PADRON_IT|planned exit|pairs|sector|name.
 // F1 of PG1 is two items (15 + 3) and done in 03; F3's grid holds only NULL; F4 has no grid; F10 is done in
-// 01; F8 has two dated exits, F9 one without a date; P3 of PG2 has no plan in 03; the sample F6 is left out.
+// 01 and 03 (exits in two sectors); F8 has two dated exits, F9 one without a date; F2 of PG2 is done in 02,
+// but PG2 has no F2, so F2 of PG1 is not; F13 is two items, one with a grid of NULL only; P3 of PG2 has no
+// plan in 03; the sample F6 is left out.
 const QStringList esperadasSemFiltro {
     "PG1|F1|P1|A|2026-12-14|18|01|CORTE",
     "PG1|F3|P1|B|2026-12-14|NULL|01|CORTE",
     "PG1|NULL|P1|A|2026-12-14|2|01|CORTE",
     "PG1|F5|NULL|A|2026-12-14|4|01|CORTE",
+    "PG1|F13|P1|A|2026-12-14|2|01|CORTE",
     "PG1|F1|P1|A|2026-12-15|18|02|COSTURA",
     "PG1|F1|P2|A|2026-12-15|1|02|COSTURA",
     "PG1|F2|P2|A|2026-12-15|7|02|COSTURA",
@@ -91,13 +100,14 @@ const QStringList esperadasSemFiltro {
     "PG1|NULL|P1|A|2026-12-15|2|02|COSTURA",
     "PG1|F5|NULL|A|2026-12-15|4|02|COSTURA",
     "PG1|F10|P1|A|2026-12-15|8|02|COSTURA",
+    "PG1|F13|P1|A|2026-12-15|2|02|COSTURA",
     "PG2|F7|P1|NULL|2026-12-15|2|02|COSTURA",
     "PG2|F9|P1|A|2026-12-15|6|02|COSTURA",
     "PG1|F3|P1|B|2026-12-16|NULL|03|MONTAGEM",
     "PG1|NULL|P1|A|2026-12-16|2|03|MONTAGEM",
     "PG1|F5|NULL|A|2026-12-16|4|03|MONTAGEM",
-    "PG1|F10|P1|A|2026-12-16|8|03|MONTAGEM",
     "PG1|F12|P3|A|2026-12-16|11|03|MONTAGEM",
+    "PG1|F13|P1|A|2026-12-16|2|03|MONTAGEM",
 };
 
 QStringList ordenadas(QStringList linhas)
@@ -248,6 +258,57 @@ INSERT INTO PRODUCAO_SETOR VALUES ('PG2', 'F11', '02', '2026-12-12 09:00:00');
         const QStringList regras = linhasDaConsulta(*db, filtros(false));
         QVERIFY(
             regras == ordenadas(esperadasSemFiltro) || regras == ordenadas(esperadasSemFiltro + QStringList { f11 }));
+    }
+
+    void bothWaysOfAskingTheRecordedExits_data()
+    {
+        QTest::addColumn<QString>("ddl");
+        QTest::addColumn<bool>("comIndice");
+        const bool nosso = TBancoDeTeste::esquema() == TBancoDeTeste::Esquema::Nosso;
+        // Ours indexes PRODUCAO_SETOR by program, ticket and sector; the other factory's has no index.
+        QTest::newRow("as created") << QString() << nosso;
+        if (nosso) {
+            QTest::newRow("index inactive") << "ALTER INDEX IX_PRODSETOR_PROG INACTIVE;" << false;
+            QTest::newRow("index by sector and program")
+                << "DROP INDEX IX_PRODSETOR_PROG; CREATE INDEX IX_T ON PRODUCAO_SETOR (SETOR_PS, PROG_PS);" << true;
+            QTest::newRow("index by sector and date")
+                << "DROP INDEX IX_PRODSETOR_PROG; CREATE INDEX IX_T ON PRODUCAO_SETOR (SETOR_PS, DTSAIDA_PS, "
+                   "PROG_PS);"
+                << false;
+        } else {
+            QTest::newRow("index by program") << "CREATE INDEX IX_T ON PRODUCAO_SETOR (PROG_PS);" << true;
+            QTest::newRow("index by ticket") << "CREATE INDEX IX_T ON PRODUCAO_SETOR (FICHA_PS, SETOR_PS);" << true;
+            QTest::newRow("descending index by program")
+                << "CREATE DESCENDING INDEX IX_T ON PRODUCAO_SETOR (PROG_PS);" << true;
+            QTest::newRow("index by sector") << "CREATE INDEX IX_T ON PRODUCAO_SETOR (SETOR_PS);" << false;
+            QTest::newRow("index by date and program")
+                << "CREATE INDEX IX_T ON PRODUCAO_SETOR (DTSAIDA_PS, PROG_PS);" << false;
+        }
+    }
+
+    void bothWaysOfAskingTheRecordedExits()
+    {
+        // The statement picks its way by the catalogue: both ways give the rows of the rules, the ticket
+        // with a dated and an undated exit counted as done.
+        QFETCH(QString, ddl);
+        QFETCH(bool, comIndice);
+        TBancoDeTeste banco(fixture + QStringLiteral(R"(
+INSERT INTO ITENSPV VALUES (100, 14, 'PG2', 'F11', 'P1', 'A');
+INSERT INTO ITENSPVGRADE VALUES (100, 14, 34, 3);
+INSERT INTO PRODUCAO_SETOR VALUES ('PG2', 'F11', '02', NULL);
+INSERT INTO PRODUCAO_SETOR VALUES ('PG2', 'F11', '02', '2026-12-12 09:00:00');
+)"));
+        if (!ddl.isEmpty())
+            banco.executar(ddl);
+        auto db = banco.abrir();
+        QCOMPARE(TBancoDeTeste::inteiro(*db,
+                     QStringLiteral("select count(*) from RDB$DATABASE where ")
+                         + TComandosDistribuicao::CondicaoIndiceBaixas()),
+            comIndice ? 1 : 0);
+        QCOMPARE(linhasDaConsulta(*db, filtros(true)), ordenadas(esperadasSemFiltro));
+        TFiltros f = filtros(true);
+        f.Setores = QStringLiteral("02");
+        QCOMPARE(linhasDaConsulta(*db, f), ordenadas(doSetor(esperadasSemFiltro, { "02" })));
     }
 
     void theTraceHoldsTheStatementSent()

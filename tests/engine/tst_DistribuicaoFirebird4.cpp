@@ -76,18 +76,24 @@ void tst_DistribuicaoFirebird4::mesmasPaginas()
             t.commit();
         }
 
-        TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
-        TRelatorGravador relator;
-        QStringList linhas;
-        try {
-            linhas = linhasDoResultado(dm.GerarDados(DadosDeTeste::filtros(), relator));
-        } catch (const TErro& erro) {
-            linhas = QStringList { QStringLiteral("ERROR: ") + erro.texto() };
+        // Both statements: the lighter one's two forms join their sums in one union.
+        for (const bool rapida : { false, true }) {
+            TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
+            TRelatorGravador relator;
+            TFiltros filtros = DadosDeTeste::filtros();
+            filtros.ConsultaRapida = rapida;
+            QStringList linhas;
+            try {
+                linhas = linhasDoResultado(dm.GerarDados(filtros, relator));
+            } catch (const TErro& erro) {
+                linhas = QStringList { QStringLiteral("ERROR: ") + erro.texto() };
+            }
+            QCOMPARE(linhas,
+                DadosDeTeste::resultadoFabricaPequena()
+                    + QStringList({ QStringLiteral("SETOR 04|PALMILHADO|pend=1500|dist=1500"),
+                        QStringLiteral("  2026-12-16|PGÃ|TR|pend=1500|prod=0|prog=1500"),
+                        QStringLiteral("  solado TR") }));
         }
-        QCOMPARE(linhas,
-            DadosDeTeste::resultadoFabricaPequena()
-                + QStringList({ QStringLiteral("SETOR 04|PALMILHADO|pend=1500|dist=1500"),
-                    QStringLiteral("  2026-12-16|PGÃ|TR|pend=1500|prod=0|prog=1500"), QStringLiteral("  solado TR") }));
     }
     ServidorFirebird4::apagarBanco(banco);
 }

@@ -8,7 +8,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 /// The headless export on a known fixture: files, their texts, and the colours of the pictures.
@@ -464,6 +468,67 @@ DROP TABLE %1;
         const QImage imagem(saida.filePath(nomes[1]));
         QVERIFY(!imagem.isNull());
         QCOMPARE(imagem, QImage(QDir(r.pastaExportacao).filePath(nomes[1])));
+    }
+
+    /// The files in the order the export wrote them: its list of names, kept in the folder.
+    static QStringList ordemEscrita(const QString& pasta)
+    {
+        return QString::fromUtf8(ler(QDir(pasta).filePath(QStringLiteral(".varquelin-exportacao"))))
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    /// The pictures are encoded on several threads, yet reach the disk one after another in the rotation's
+    /// order; one that cannot be written stops the export there, with its message and status 1: every file
+    /// before it is complete, none after it is written, and the list of the last export is not replaced.
+    void aFailedWriteStopsAtItsFileInOrder()
+    {
+        TBancoDeTeste banco({}, { QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/common/dados/muitos-solados.sql") });
+        QTemporaryDir referencia;
+        const TOpcoesPrograma r = opcoes(referencia, banco.arquivo());
+        QCOMPARE(TExportacao::executar(r), 0);
+        const QStringList ordem = ordemEscrita(r.pastaExportacao);
+        QVERIFY2(ordem.size() >= 8, qPrintable(ordem.join(u',')));
+        const QDir completa(r.pastaExportacao);
+        for (qsizetype i = 1; i < ordem.size(); ++i) {
+            const QDateTime antes
+                = QFileInfo(completa.filePath(ordem[i - 1])).fileTime(QFileDevice::FileModificationTime);
+            const QDateTime depois = QFileInfo(completa.filePath(ordem[i])).fileTime(QFileDevice::FileModificationTime);
+            QVERIFY2(antes <= depois, qPrintable(ordem[i - 1] + QStringLiteral(" after ") + ordem[i]));
+        }
+
+        // A folder where a picture in the middle goes: its file cannot take that name.
+        const qsizetype k = ordem.size() / 2;
+        QVERIFY(ordem[k].endsWith(QLatin1String(".png")));
+        QTemporaryDir pasta;
+        const TOpcoesPrograma o = opcoes(pasta, banco.arquivo());
+        const QDir saida(o.pastaExportacao);
+        QVERIFY(QDir().mkpath(saida.filePath(ordem[k])));
+        QTemporaryFile erros;
+        QVERIFY(erros.open());
+        std::fflush(stderr);
+        const int copia = ::dup(2);
+        ::dup2(erros.handle(), 2);
+        const int status = TExportacao::executar(o);
+        std::fflush(stderr);
+        ::dup2(copia, 2);
+        ::close(copia);
+        QCOMPARE(status, 1);
+        const QString texto = QString::fromLocal8Bit(ler(erros.fileName()));
+        const QString esperado = QStringLiteral("cannot write %1: %2\n")
+                                     .arg(saida.filePath(ordem[k]), QString::fromLocal8Bit(std::strerror(EISDIR)));
+        QVERIFY2(texto.endsWith(esperado), qPrintable(texto));
+        QCOMPARE(texto.count(QStringLiteral("cannot ")), 1);
+        QStringList esperados = ordem.mid(0, k);
+        esperados << ordem[k];
+        esperados.sort();
+        QCOMPARE(saida.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+            esperados);
+        for (qsizetype i = 0; i < k; ++i) {
+            if (ordem[i].endsWith(QLatin1String(".csv")))
+                QCOMPARE(ler(saida.filePath(ordem[i])), ler(completa.filePath(ordem[i])));
+            else
+                QCOMPARE(QImage(saida.filePath(ordem[i])).size(), QImage(completa.filePath(ordem[i])).size());
+        }
     }
 
     void hugeQuantityKeepsItsSector()

@@ -1,8 +1,11 @@
 #include "TBancoDeTeste.h"
 #include "TBancoOutraFabrica.h"
+#include "dashboard/TPainel.h"
 #include "main/TVerificacao.h"
+#include "web/TEspelhoPainel.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -91,6 +94,58 @@ private slots:
         QFile t(trace);
         QVERIFY(t.open(QIODevice::ReadOnly));
         QCOMPARE(t.readAll(), QByteArray("a tela em uso escreveu isto"));
+    }
+
+    /// A screen that follows another instance is checked against that instance, never against a database.
+    void aFollowingScreenChecksItsSource()
+    {
+        TBancoDeTeste banco({}, { dados() });
+        QTemporaryDir pastaFonte;
+        TOpcoesPrograma opcoesFonte;
+        opcoesFonte.arquivoConfiguracao = pastaFonte.filePath(QStringLiteral("Varquelin.ini"));
+        opcoesFonte.pastaPrograma = QCoreApplication::applicationDirPath();
+        opcoesFonte.pastaTrace = pastaFonte.path();
+        escrever(opcoesFonte.arquivoConfiguracao,
+            "[BANCO_DADOS]\nPATH=" + banco.arquivo().toUtf8()
+                + "\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=5\nNUM_DIAS_APOS_DATABASE=5\nGRUPO_MPRIMA=05\n"
+                  "TIPO_SERVICO=P\nTERCEIROS=N\nTEMPO_ATUALIZACAO_CONSULTA=0\n",
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        TPainel fonte(opcoesFonte, QStringLiteral("serve"));
+        TEspelhoPainel espelho(fonte, QStringLiteral("servidor"));
+        QVERIFY(!espelho.iniciar(QHostAddress::LocalHost, 0));
+        const QByteArray url = "http://127.0.0.1:" + QByteArray::number(espelho.servidor().porta());
+        QVERIFY(fonte.FormCreate());
+        QSignalSpy refresh(&fonte, &TPainel::refreshTerminado);
+        fonte.comecar();
+        QVERIFY(refresh.wait(20000));
+        QTRY_VERIFY(espelho.servidor().publicacao().instantaneo()->numero() >= 1);
+
+        const auto seguidor = [](const QByteArray& endereco) {
+            auto i = implantacao(QStringLiteral("127.0.0.1/1:/nao/existe.fdb"));
+            QFile ini(i->opcoes.arquivoConfiguracao);
+            if (!ini.open(QIODevice::Append) || ini.write("[FONTE]\nURL=" + endereco + '\n') <= 0)
+                qFatal("cannot write the settings");
+            return i;
+        };
+        auto bom = seguidor(url);
+        QVERIFY2(bom->verificar(), qPrintable(bom->saida()));
+        QVERIFY2(
+            bom->saida().contains(QStringLiteral("source: %1 answers: 2 sectors, 3 rows").arg(QString::fromUtf8(url))),
+            qPrintable(bom->saida()));
+        QVERIFY2(bom->saida().contains(QStringLiteral("database: not checked")), qPrintable(bom->saida()));
+        QVERIFY2(!bom->saida().contains(QStringLiteral("connection: ")), qPrintable(bom->saida()));
+
+        auto longe = seguidor("http://127.0.0.1:1");
+        QVERIFY(!longe->verificar());
+        QCOMPARE(longe->falhas.size(), 1);
+        QVERIFY2(longe->falhas.first().startsWith(QStringLiteral("source: A fonte dos dados http://127.0.0.1:1")),
+            qPrintable(longe->falhas.first()));
+
+        auto https = seguidor("https://127.0.0.1:8443");
+        QVERIFY(!https->verificar());
+        QCOMPARE(https->falhas.size(), 1);
+        QVERIFY2(https->falhas.first().contains(QStringLiteral("só http://")), qPrintable(https->falhas.first()));
+        fonte.parar();
     }
 
     void brokenDeploymentsSayWhatToDo_data()
@@ -381,5 +436,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TVerificacao)
+// A source publishes pages, whose layout needs fonts: a Gui application.
+QTEST_MAIN(tst_TVerificacao)
 #include "tst_TVerificacao.moc"

@@ -3,6 +3,7 @@
 #include "pages/TConstrutorPagina.h"
 #include "pages/TDisposicaoPagina.h"
 #include "pages/TModeloPagina.h"
+#include "pages/TTipoLinha.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -86,8 +87,16 @@ void verificarRegras(const TPaginaSetor& pagina, const TDisposicaoPagina& d, QSi
     QVERIFY(celula.height() <= g.AlturaLinha);
     QVERIFY(g.LinhasTitulo * titulo.height() <= g.AlturaTitulos);
 
-    // Every column at least as wide as its widest text, in the font the grid uses.
-    auto cabe = [&](double texto, int coluna) { return texto + 2 * g.MargemCelula + 1 <= d.Larguras[size_t(coluna)]; };
+    // The first column's strip holds every row kind's mark after its margin, in the font the grid uses.
+    for (TTipoLinha tipo : TTiposLinha::todos) {
+        const QChar marca = TTiposLinha::aparencia(tipo).Marca;
+        if (!marca.isNull())
+            QVERIFY2(g.MargemCelula + celula.horizontalAdvance(marca) <= g.LarguraMarca, qPrintable(QString(marca)));
+    }
+    // Every column at least as wide as its widest text, in the font the grid uses; the first one after its strip.
+    auto cabe = [&](double texto, int coluna) {
+        return texto + (coluna == 0 ? g.LarguraMarca : 0) + 2 * g.MargemCelula + 1 <= d.Larguras[size_t(coluna)];
+    };
     for (int c = 0; c < TModeloPagina::colunasFixas; ++c)
         QVERIFY2(cabe(titulo.horizontalAdvance(TModeloPagina::Titulo(pagina, c)), c), qPrintable(QString::number(c)));
     for (int linha = 0; linha < int(pagina.Linhas.size()); ++linha) {

@@ -61,6 +61,7 @@ private slots:
     void coresPorLinha();
     void coresSeguemOTipoDaLinha();
     void tabelaDosTipos();
+    void marcaNaPrimeiraColuna();
     void paginaMontadaNoModelo();
     void quantidadesAlemDe32Bits();
 };
@@ -244,6 +245,26 @@ void tst_TModeloPagina::tabelaDosTipos()
     }
     QCOMPARE(nomes, QStringList({ "total", "atrasada", "hoje", "comum" }));
     QCOMPARE(fundos.size(), qsizetype(TTiposLinha::todos.size()));
+}
+
+/// The grid's first column carries the row's mark; no other column, and no plain row, has one.
+void tst_TModeloPagina::marcaNaPrimeiraColuna()
+{
+    const TSetor s = setor(QStringLiteral("01"), QStringLiteral("CORTE"), { QStringLiteral("EVA") },
+        { detalhe(-3, QStringLiteral("P1"), QStringLiteral("EVA"), 15, 40),
+            detalhe(0, QStringLiteral("P2"), QStringLiteral("EVA"), 20, 20),
+            detalhe(2, QStringLiteral("P3"), QStringLiteral("EVA"), 7, 7) });
+    TModeloPagina modelo;
+    modelo.definirPagina(TConstrutorPagina().MontarSetor(s, referencia()));
+    QStringList marcas;
+    for (int linha = 0; linha < modelo.rowCount(); ++linha) {
+        marcas << modelo.index(linha, 0).data(TModeloPagina::papelMarca).toString();
+        for (int coluna = 1; coluna < modelo.columnCount(); ++coluna)
+            QCOMPARE(modelo.index(linha, coluna).data(TModeloPagina::papelMarca).toString(), QString());
+    }
+    // Overdue, the TOTAL row, today, later.
+    QCOMPARE(marcas,
+        QStringList({ QStringLiteral("\u25B2"), QStringLiteral("\u03A3"), QStringLiteral("\u25CF"), QString() }));
 }
 
 void tst_TModeloPagina::paginaMontadaNoModelo()

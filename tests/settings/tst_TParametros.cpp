@@ -429,6 +429,82 @@ private slots:
         }
     }
 
+    void paletteChoice_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<bool>("alto");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("absent: the rules' colours") << QByteArray("[CONFIG]\n") << false << QString();
+        QTest::newRow("NORMAL") << QByteArray("[CONFIG]\n[TELA]\nCONTRASTE=NORMAL\n") << false << QString();
+        QTest::newRow("ALTO, any case, spaces")
+            << QByteArray("[CONFIG]\n[TELA]\nCONTRASTE= alto \n") << true << QString();
+        QTest::newRow("in another section it is not read")
+            << QByteArray("[CONFIG]\nCONTRASTE=ALTO\n") << false << QString();
+        QTest::newRow("unknown falls back with a warning") << QByteArray("[CONFIG]\n[TELA]\nCONTRASTE=FORTE\n") << false
+                                                           << "CONTRASTE=FORTE não é NORMAL nem ALTO: usando NORMAL";
+    }
+
+    void paletteChoice()
+    {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(bool, alto);
+        QFETCH(QString, aviso);
+        const TParametros p = ler(conteudo);
+        QCOMPARE(p.CONTRASTE_ALTO, alto);
+        if (aviso.isEmpty()) {
+            QCOMPARE(p.Avisos(), QStringList());
+        } else {
+            QCOMPARE(p.Avisos().size(), 1);
+            QVERIFY2(p.Avisos().first().startsWith(aviso), qPrintable(p.Avisos().first()));
+        }
+    }
+
+    /// [FONTE] URL: only http://host[:port] is followed; anything else stops the start-up with what to write.
+    void sourceUrl_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("fonte");
+        QTest::addColumn<QString>("erro");
+        QTest::newRow("absent: the database") << QString() << false << QString();
+        QTest::newRow("host and port") << "http://192.168.0.10:8080" << true << QString();
+        QTest::newRow("a name, no port, a slash") << "http://painel-corte/" << true << QString();
+        QTest::newRow("IPv6") << "http://[::1]:8080" << true << QString();
+        QTest::newRow("spaces around") << "  http://10.0.0.5:81  " << true << QString();
+        QTest::newRow("https") << "https://192.168.0.10:8443" << true
+                               << "URL=https://192.168.0.10:8443 em [FONTE] usa https://: só http://";
+        QTest::newRow("ftp") << "ftp://192.168.0.10" << true
+                             << "URL=ftp://192.168.0.10 em [FONTE] usa ftp://: só http://";
+        QTest::newRow("no scheme") << "192.168.0.10:8080" << true
+                                   << "URL=192.168.0.10:8080 em [FONTE] não é um endereço http://";
+        QTest::newRow("no host") << "http://:8080" << true << "URL=http://:8080 em [FONTE] não é um endereço http://";
+        QTest::newRow("a path") << "http://10.0.0.5:8080/api/paginas.json" << true << "não é um endereço http://";
+        QTest::newRow("a query") << "http://10.0.0.5:8080?x=1" << true << "não é um endereço http://";
+        QTest::newRow("a user") << "http://eu:senha@10.0.0.5:8080" << true << "não é um endereço http://";
+        QTest::newRow("port past 65535") << "http://10.0.0.5:70000" << true << "não é um endereço http://";
+        QTest::newRow("port 0") << "http://10.0.0.5:0" << true << "não é um endereço http://";
+        QTest::newRow("a space inside") << "http://10.0.0 .5:8080" << true << "não é um endereço http://";
+    }
+
+    void sourceUrl()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, fonte);
+        QFETCH(QString, erro);
+        const TParametros p
+            = ler(url.isNull() ? QByteArray("[CONFIG]\n") : "[CONFIG]\n[FONTE]\nURL=" + url.toUtf8() + "\n");
+        QCOMPARE(p.temFonte(), fonte);
+        QCOMPARE(p.Avisos(), QStringList());
+        if (erro.isEmpty()) {
+            QCOMPARE(p.ErroFonte(), QString());
+            QCOMPARE(p.FONTE_URL, url.trimmed());
+        } else {
+            QVERIFY2(p.ErroFonte().contains(erro), qPrintable(p.ErroFonte()));
+            // What to write instead, and which file.
+            QVERIFY2(p.ErroFonte().contains(QStringLiteral("http://192.168.0.10:8080")), qPrintable(p.ErroFonte()));
+            QVERIFY2(p.ErroFonte().contains(p.arquivo()), qPrintable(p.ErroFonte()));
+        }
+    }
+
     void hoursOfTheScreen_data()
     {
         QTest::addColumn<QString>("faixa");

@@ -188,6 +188,8 @@ private slots:
                 QCOMPARE(cores.value(QStringLiteral("fundo")).toString(),
                     (aparencia.Fundo.isValid() ? aparencia.Fundo : QColor(Qt::white)).name());
                 QCOMPARE(cores.value(QStringLiteral("texto")).toString(), aparencia.Texto.name());
+                QCOMPARE(cores.value(QStringLiteral("marca")).toString(),
+                    aparencia.Marca.isNull() ? QString() : QString(aparencia.Marca));
             }
         }
         // The fixture has each kind once: overdue, the TOTAL row (dated the day before the reference), today, later.
@@ -218,6 +220,29 @@ private slots:
         const auto b = ClienteHttp::pedir(outro.porta(), "GET", "/api/paginas.json", "If-None-Match: " + a + "\r\n");
         QCOMPARE(b.status, 200);
         QVERIFY(b.cabecalho("ETag") != a);
+    }
+
+    /// The page paints with the palette the program paints with: a snapshot made under CONTRASTE=ALTO carries
+    /// its colours.
+    void pagesCarryThePaletteInEffect()
+    {
+        TTiposLinha::definirContraste(TContraste::Alto);
+        TServidorWeb outro;
+        QVERIFY(!outro.iniciar(QHostAddress::LocalHost, 0));
+        publicar(outro, fixture());
+        TTiposLinha::definirContraste(TContraste::Normal);
+        const QJsonObject cores = json(ClienteHttp::pedir(outro.porta(), "GET", "/api/paginas.json"))
+                                      .value(QStringLiteral("cores"))
+                                      .toObject();
+        for (TTipoLinha tipo : TTiposLinha::todos) {
+            const TAparenciaLinha& alto = TTiposLinha::aparencia(tipo, TContraste::Alto);
+            const QJsonObject c = cores.value(QString(alto.Nome)).toObject();
+            QCOMPARE(c.value(QStringLiteral("fundo")).toString(),
+                (alto.Fundo.isValid() ? alto.Fundo : QColor(Qt::white)).name());
+            QCOMPARE(c.value(QStringLiteral("texto")).toString(), alto.Texto.name());
+        }
+        QVERIFY(cores.value(QStringLiteral("hoje")).toObject().value(QStringLiteral("fundo")).toString()
+            != TTiposLinha::aparencia(TTipoLinha::DoDia, TContraste::Normal).Fundo.name());
     }
 
     void headGivesTheHeadersOfGetWithoutBody_data()
@@ -646,6 +671,8 @@ private slots:
         const QJsonObject setor = j.value(QStringLiteral("setores")).toArray()[0].toObject();
         QCOMPARE(setor.value(QStringLiteral("grade")).toObject().value(QStringLiteral("linha")).toInt(),
             d.Grade.AlturaLinha);
+        QCOMPARE(setor.value(QStringLiteral("grade")).toObject().value(QStringLiteral("marca")).toInt(),
+            d.Grade.LarguraMarca);
         const QJsonArray larguras = setor.value(QStringLiteral("larguras")).toArray();
         QCOMPARE(larguras.size(), qsizetype(d.Larguras.size()));
         for (int c = 0; c < larguras.size(); ++c)

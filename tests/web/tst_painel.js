@@ -72,7 +72,9 @@ function abrir(opcoes) {
     let agora = INICIO;
     let proximo = 0;
     const temporizadores = [];
-    const servidor = { estado: null, paginas: null, telas: null, atrasoTelas: 0, recusaTelas: false };
+    // `atrasoEstado`: how long an answer to /api/estado.json takes to come back (made when asked).
+    const servidor = { estado: null, paginas: null, telas: null, atrasoTelas: 0, recusaTelas: false, atrasoEstado: 0 };
+    let ambarEm = null;    // when the band first turned amber
     const escritos = [];   // every text written into the band, in order
     const vistos = [];     // the band and its mark after each step, when it changed
 
@@ -124,10 +126,20 @@ function abrir(opcoes) {
         const e = Object.assign({}, servidor.estado);
         e.desdeTrocaMs = agora - e.trocaEm;
         delete e.trocaEm;
+        // `antigosEm`: when the program's rule turns the band amber, on the page's clock (null: never).
+        if ('antigosEm' in e) {
+            e.dadosAntigos = e.antigosEm !== null && agora >= e.antigosEm;
+            e.antigosEmMs = e.antigosEm === null ? -1 : Math.max(0, e.antigosEm - agora);
+            delete e.antigosEm;
+        }
         return e;
     }
     function buscar(url, op) {
-        if (url.startsWith('/api/estado.json')) return Promise.resolve(resposta(estadoAgora()));
+        if (url.startsWith('/api/estado.json')) {
+            const feita = resposta(estadoAgora());
+            if (servidor.atrasoEstado <= 0) return Promise.resolve(feita);
+            return new Promise(function (aceitar) { agendar(function () { aceitar(feita); }, servidor.atrasoEstado); });
+        }
         if (url.startsWith('/api/paginas.json')) return Promise.resolve(resposta(servidor.paginas));
         if (url.startsWith('/api/telas.json')) {
             if (servidor.recusaTelas) return Promise.resolve({ status: 503, ok: false, headers: { get: function () { return null; } } });
@@ -153,11 +165,13 @@ function abrir(opcoes) {
     function anotar() {
         const v = ids.cabecalho.textContent + (ids.pausa.hidden ? '' : ' [pausa]');
         if (vistos[vistos.length - 1] !== v) vistos.push(v);
+        if (ambarEm === null && ids.faixa.classList.nomes.has('antiga')) ambarEm = agora;
     }
 
     const pagina = {
         servidor: servidor, escritos: escritos, vistos: vistos,
         get agora() { return agora; },
+        get ambarEm() { return ambarEm; },
         carregar: async function () {
             vm.runInNewContext(codigoPagina, {
                 document: documento, window: janela, location: { search: (opcoes && opcoes.busca) || '' },
@@ -460,6 +474,39 @@ caso('ownListTurnFollowsARefresh', async function () {
     p.publicar(2, [['01', 1], ['03', 1], ['05', 1]], estadoDoPrograma(2, '05'));
     await p.avancar(2000);
     assert.strictEqual(p.tela(), '01 1/1 #2');
+});
+
+// The band turns amber at the moment the program's rule names, on the page's own clock, however slowly the
+// program's state comes back; a refresh that succeeds in time moves the moment on.
+caso('staleBandTurnsAtTheRulesMoment', async function () {
+    const linhas = [
+        // name, answer delay, the rule's moment (ms after opening; null: never), a good refresh (ms after
+        // opening) that moves the moment to (ms after opening), expected amber (ms after opening; null: never)
+        ['answers at once', 0, 24401, null, null, 24401],
+        ['answers 1.5 s late: a poll would see it 1.5 s late at least', 1500, 24401, null, null, 24401],
+        ['a good refresh in time moves it on', 0, 24401, 17000, 41401, 41401],
+        ['no refresh interval: never', 1500, null, null, null, null]
+    ];
+    for (const l of linhas) {
+        const p = abrir();
+        p.servidor.atrasoEstado = l[1];
+        p.publicar(1, [['01', 1]], estadoDoPrograma(1, '01', { antigosEm: l[2] === null ? null : INICIO + l[2] }));
+        await p.carregar();
+        if (l[3] !== null) {
+            await p.avancar(l[3]);
+            p.servidor.estado.antigosEm = INICIO + l[4];
+            await p.avancar(60000 - l[3]);
+        } else {
+            await p.avancar(60000);
+        }
+        if (l[5] === null) {
+            assert.strictEqual(p.ambarEm, null, l[0]);
+        } else {
+            assert.notStrictEqual(p.ambarEm, null, l[0] + ': never amber');
+            const atraso = p.ambarEm - (INICIO + l[5]);
+            assert.ok(atraso >= 0 && atraso <= 1000, l[0] + ': amber ' + atraso + ' ms after the rule\'s moment');
+        }
+    }
 });
 
 (async function () {

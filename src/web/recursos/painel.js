@@ -20,6 +20,8 @@
     let ultimoContato = Date.now(); // the last good answer
     let falhasSeguidas = 0;
     let idadeNoContatoMs = null;
+    let antigosEm = null;    // this page's clock when the program's rule turns the band amber (null: never)
+    let alarmeFaixa = null;
     let mostrado = '';       // what is on screen: snapshot, sector, screenful, layout
     let propria = { setor: -1, tela: 0, desde: 0 }; // own rotation, when not following the program
     let exibida = null;      // the position on screen: { setor, tela, codigo, programa }
@@ -437,6 +439,7 @@
         grade.style.setProperty('--fonte-titulos', px(g.fonteTitulo));
         grade.style.setProperty('--titulos', px(g.titulos));
         grade.style.setProperty('--margem', px(g.margem));
+        grade.style.setProperty('--marca', px(g.marca));
         let largura = 0;
         const titulos = colunas.map(function (c) {
             const texto = c < 5 ? setor.titulos[c] : disposicao.titulosSolados[c - 5];
@@ -452,7 +455,15 @@
             const linha = setor.linhas[i];
             const tr = document.createElement('tr');
             tr.className = linha.tipo;
-            colunas.forEach(function (c) { tr.appendChild(celula('td', linha.textos[c], c < 2 ? 'esquerda' : '')); });
+            colunas.forEach(function (c) {
+                if (c > 0) return tr.appendChild(celula('td', linha.textos[c], c < 2 ? 'esquerda' : ''));
+                // The first cell starts with the strip of the row's mark, which tells its kind without colour.
+                const td = celula('td', '', 'esquerda');
+                const tipo = paginas.cores[linha.tipo];
+                td.appendChild(celula('span', tipo && tipo.marca ? tipo.marca : '', 'marca'));
+                td.appendChild(celula('span', linha.textos[c], ''));
+                tr.appendChild(td);
+            });
             linhas.push(tr);
         }
         el('cabecalho').textContent = tela.cabecalho;
@@ -472,7 +483,7 @@
         const intervalo = estado && estado.intervaloConsultaMs > 0 ? estado.intervaloConsultaMs
             : INTERVALO_SEM_CONSULTA_MS;
         const semContato = Date.now() - ultimoContato > 2 * intervalo;
-        const antigos = estado && estado.dadosAntigos;
+        const antigos = estado && (estado.dadosAntigos || (antigosEm !== null && Date.now() >= antigosEm));
         let texto = '';
         if (semContato) {
             const idade = idadeNoContatoMs === null ? null : idadeNoContatoMs + Date.now() - ultimoContato;
@@ -511,7 +522,23 @@
         });
     }
 
+    // The band turns amber at the moment the program's rule names, on this page's own clock: an alarm armed for
+    // it, counted from when the question left (the answer may take a while to come back).
+    function armarFaixa(novo, perguntadoEm) {
+        if (alarmeFaixa !== null) clearTimeout(alarmeFaixa);
+        alarmeFaixa = null;
+        antigosEm = typeof novo.antigosEmMs === 'number' && novo.antigosEmMs >= 0 ? perguntadoEm + novo.antigosEmMs
+            : null;
+        if (antigosEm !== null && !novo.dadosAntigos) {
+            alarmeFaixa = setTimeout(function () {
+                alarmeFaixa = null;
+                faixa();
+            }, Math.max(0, antigosEm - Date.now()));
+        }
+    }
+
     function ciclo() {
+        const perguntadoEm = Date.now();
         buscar('/api/estado.json').then(function (r) {
             const novo = r.json;
             return atualizarPaginas(novo).then(function () {
@@ -521,6 +548,7 @@
                 // A good answer: the program's state and the pages it names are here.
                 ultimoContato = Date.now();
                 idadeNoContatoMs = estado.idadeDadosMs >= 0 ? estado.idadeDadosMs : null;
+                armarFaixa(estado, perguntadoEm);
                 falhasSeguidas = 0;
                 if (window.sessionStorage) sessionStorage.removeItem('varquelin-recargas');
                 redesenhar();
