@@ -1,6 +1,6 @@
 // The longest gap between two paints of the dashboard window while a refresh of a large data set runs.
 //
-//   bench_pintura --database FILE [--refreshes N] [--page-seconds S] [--slow-ms MS] [--summary S]
+//   bench_pintura --database FILE [--refreshes N] [--page-seconds S] [--slow-ms MS] [--summary S] [--history S]
 //
 // FILE is a database made by scripts/generate-large.sh (--programs 11000 gives about 100,000 rows of the
 // main statement). The window runs offscreen unless QT_QPA_PLATFORM says otherwise, with real seconds: a
@@ -348,6 +348,8 @@ struct Argumentos
     QString arquivoFimWeb;
     /// RESUMO=S: the summary, summed from every sector's page, opens each cycle.
     bool resumo = false;
+    /// HISTORICO on (historico.db beside the temporary settings) or empty.
+    bool historico = false;
 };
 
 bool interpretar(const QStringList& args, Argumentos& a)
@@ -370,6 +372,8 @@ bool interpretar(const QStringList& args, Argumentos& a)
             a.arquivoFimWeb = valor;
         else if (nome == QLatin1String("--summary"))
             a.resumo = valor == QLatin1String("S");
+        else if (nome == QLatin1String("--history"))
+            a.historico = valor == QLatin1String("S");
         else
             return false;
         if (!ok)
@@ -423,7 +427,7 @@ int main(int argc, char* argv[])
     if (!interpretar(QApplication::arguments().mid(1), args)) {
         std::fprintf(stderr,
             "usage: bench_pintura --database FILE [--refreshes N (3)] [--page-seconds S (1)] "
-            "[--slow-ms MS (20)] [--web-port P --web-done FILE] [--summary S|N (N)]\n");
+            "[--slow-ms MS (20)] [--web-port P --web-done FILE] [--summary S|N (N)] [--history S|N (N)]\n");
         return 2;
     }
     app.setLentoMs(args.lentoMs);
@@ -435,13 +439,14 @@ int main(int argc, char* argv[])
         QFile f(ini);
         if (!f.open(QIODevice::WriteOnly))
             return 2;
-        f.write(QStringLiteral(
-            "[BANCO_DADOS]\nPATH=%1\nCHAVE=-1\n\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=5\n"
-            "NUM_DIAS_APOS_DATABASE=5\nTEMPO_ATUALIZACAO=%2\nTEMPO_ATUALIZACAO_CONSULTA=1\n"
-            "GRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\nSETORES=\nAPENAS_PEDIDOS_AMOSTRA=N\nRESUMO=%3\n")
+        f.write(QStringLiteral("[BANCO_DADOS]\nPATH=%1\nCHAVE=-1\n\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=5\n"
+                               "NUM_DIAS_APOS_DATABASE=5\nTEMPO_ATUALIZACAO=%2\nTEMPO_ATUALIZACAO_CONSULTA=1\n"
+                               "GRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\nSETORES=\nAPENAS_PEDIDOS_AMOSTRA="
+                               "N\nRESUMO=%3\nHISTORICO=%4\n")
                     .arg(args.banco)
                     .arg(args.segundosPagina)
                     .arg(args.resumo ? QLatin1Char('S') : QLatin1Char('N'))
+                    .arg(args.historico ? QStringLiteral("historico.db") : QString())
                     .toUtf8());
     }
     TOpcoesPrograma opcoes;

@@ -115,6 +115,8 @@ set(VARQUELIN_FIREBIRD_SERIE ${CMAKE_MATCH_1}.${CMAKE_MATCH_2})
 # libxext6 puts the monitor to sleep outside the settings' hours; dpkg-shlibdeps finds it too, and it is named
 # here so that the package says so even when built without that step.
 set(dependencias "libfbclient2 (>= ${VARQUELIN_FIREBIRD_SERIE}), fonts-dejavu-core, fonts-dejavu-extra, libxext6")
+# The history's file is opened through Qt Sql's SQLite driver, a plugin loaded at run time.
+string(APPEND dependencias ", libqt6sql6-sqlite")
 if(TARGET Qt6::Sql)
     string(APPEND dependencias ", libqt6sql6-ibase")
 endif()

@@ -3,13 +3,13 @@
 # or when a layer under the window's includes a widget header.
 #   scripts/check-layers.sh [SRC_DIR [QTWIDGETS_INCLUDE_DIR]]
 # The layers, from the bottom up; a layer may use the ones below it, never those above or beside it:
-#   0 core   1 settings, firebird   2 engine   3 pages   4 dashboard   5 gui, web   6 main
+#   0 core   1 settings, firebird   2 engine   3 pages   4 history   5 dashboard   6 gui, web   7 main
 set -uo pipefail
 src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
 widgets=${2:-}
-declare -A nivel=([core]=0 [settings]=1 [firebird]=1 [engine]=2 [pages]=3 [dashboard]=4 [gui]=5 [web]=5 [main]=6)
+declare -A nivel=([core]=0 [settings]=1 [firebird]=1 [engine]=2 [pages]=3 [history]=4 [dashboard]=5 [gui]=6 [web]=6 [main]=7)
 declare -A alvo=([varquelin_core]=core [varquelin_settings]=settings [varquelin_firebird]=firebird
-    [varquelin_engine]=engine [varquelin_pages]=pages [varquelin_dashboard]=dashboard [varquelin_gui]=gui
+    [varquelin_engine]=engine [varquelin_pages]=pages [varquelin_history]=history [varquelin_dashboard]=dashboard [varquelin_gui]=gui
     [varquelin_web]=web [varquelin_modes]=main)
 falhas=0
 
@@ -45,7 +45,7 @@ for pasta in "$src"/*/; do
         done
     fi
     # Widgets only in the window's layer and above.
-    if [ -n "$widgets" ] && [ "${nivel[$camada]}" -lt 5 -o "$camada" = web ]; then
+    if [ -n "$widgets" ] && [ "${nivel[$camada]}" -lt 6 -o "$camada" = web ]; then
         if grep -qE 'Qt6::Widgets' "$pasta/CMakeLists.txt" 2>/dev/null; then
             echo "${pasta#"$src"/}CMakeLists.txt: $camada links Qt6::Widgets"
             falhas=$((falhas + 1))

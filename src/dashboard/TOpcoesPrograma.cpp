@@ -82,6 +82,11 @@ std::optional<QString> TOpcoesPrograma::interpretar(
             if (auto erro = valor(arquivo))
                 return erro;
             opcoes.arquivoConfiguracao = QFileInfo(arquivo).absoluteFilePath();
+        } else if (a == QLatin1String("--historico")) {
+            QString arquivo;
+            if (auto erro = valor(arquivo))
+                return erro;
+            opcoes.arquivoHistorico = arquivo.isEmpty() ? QString() : QFileInfo(arquivo).absoluteFilePath();
         } else if (a == QLatin1String("--export")) {
             if (auto erro = valor(opcoes.pastaExportacao))
                 return erro;
@@ -115,13 +120,16 @@ std::optional<QString> TOpcoesPrograma::interpretar(
 
 QString TOpcoesPrograma::textoAjuda()
 {
-    return QStringLiteral("Usage: varquelin [--config FILE] [--export DIR | --serve | --check "
+    return QStringLiteral("Usage: varquelin [--config FILE] [--historico FILE] [--export DIR | --serve | --check "
                           "[--comparar-consultas]]\n"
                           "\n"
                           "Shop-floor dashboard: pending pairs per sector, exit date, program and sole.\n"
                           "\n"
                           "  --config FILE  read the settings from FILE instead of Varquelin.ini beside the\n"
                           "                 executable; the trace folder SQL is then made beside FILE\n"
+                          "  --historico FILE\n"
+                          "                 keep the history of good refreshes in FILE instead of the\n"
+                          "                 settings' HISTORICO (an empty FILE: no history)\n"
                           "  --export DIR   no window: run one refresh and write every sector's page to\n"
                           "                 DIR/NN-SECTOR.csv and DIR/NN-SECTOR.png (1600x900); errors go to\n"
                           "                 stderr and the exit status is non-zero on any failure\n"

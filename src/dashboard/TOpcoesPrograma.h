@@ -13,6 +13,9 @@ struct TOpcoesPrograma
     QString pastaPrograma;
     /// The folder in which the trace folder "SQL" is made: beside the settings file.
     QString pastaTrace;
+    /// --historico FILE: the history's file in place of HISTORICO (the package's units give their state
+    /// folder); an empty FILE turns the history off.
+    std::optional<QString> arquivoHistorico;
     /// --export DIR: write every sector's page to files instead of opening the window.
     QString pastaExportacao;
     /// --serve: refresh cycle and web server, no window on any display.

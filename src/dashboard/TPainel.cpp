@@ -67,6 +67,7 @@ bool TPainel::FormCreate()
         // The summary opens every cycle of a rotation; with nothing rotating there is no cycle.
         m_rotacao.setores().definirResumo(configuracao.RESUMO && configuracao.TEMPO_ATUALIZACAO > 0);
         m_rotacao.definirDuracaoPausa(tempos().pausaMs);
+        abrirHistorico(configuracao);
         m_inicio.concluir();
         m_registro.iniciado(configuracao.temFonte()
                 ? QStringLiteral("showing the data of %1").arg(configuracao.FONTE_URL)
@@ -166,9 +167,28 @@ int TPainel::CarregarResultado(std::shared_ptr<const TInstantaneoPronto> pronto)
     m_ciclo.liberar(m_rotacao.setores().Carregar(pronto->paginas));
     m_ultimaAtualizacao
         = fonte && fonte->leitura.atualizadoEm.isValid() ? fonte->leitura.atualizadoEm : QDateTime::currentDateTime();
+    if (m_historico)
+        m_historico->registrar(m_ultimaAtualizacao, m_rotacao.setores().paginas());
     // The screen shows the new numbers at once.
     m_rotacao.mostrarDados();
     return static_cast<int>(m_rotacao.setores().setores().size());
+}
+
+void TPainel::abrirHistorico(const TParametros& configuracao)
+{
+    // A one-off export adds nothing to the history of the screens.
+    const QString caminho = m_modo == QLatin1String("export") ? QString()
+        : m_opcoes.arquivoHistorico                           ? *m_opcoes.arquivoHistorico
+                                                              : configuracao.caminhoHistorico();
+    if (m_historico && m_historico->caminho() == caminho && m_diasHistorico == configuracao.HISTORICO_DIAS)
+        return;
+    m_historico.reset();
+    m_diasHistorico = configuracao.HISTORICO_DIAS;
+    if (caminho.isEmpty())
+        return;
+    m_historico = std::make_unique<THistorico>(caminho, m_diasHistorico);
+    connect(m_historico.get(), &THistorico::aviso, this,
+        [this](const QString& texto) { m_erros.reportar(texto, TRelatorErros::Tipo::Aviso); });
 }
 
 void TPainel::acompanharDia()

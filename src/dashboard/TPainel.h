@@ -11,6 +11,7 @@
 #include "dashboard/TRelatorErros.h"
 #include "dashboard/TTemposPainel.h"
 #include "engine/TResultadoDistribuicao.h"
+#include "history/THistorico.h"
 #include "pages/TRotacaoSetores.h"
 #include "settings/TParametros.h"
 
@@ -18,6 +19,7 @@
 #include <QObject>
 #include <QSize>
 #include <functional>
+#include <memory>
 
 class TTemporizador;
 
@@ -112,6 +114,8 @@ public:
     int minutosPausa() const;
     /// The settings' times in milliseconds, as the faces use them (for no settings before the first start-up).
     TTemposPainel tempos() const;
+    /// The history the good refreshes go to (none when HISTORICO is empty or before the first start-up).
+    const THistorico* historico() const { return m_historico.get(); }
 
     /// "Periodo dd/MM/yyyy até dd/MM/yyyy" with the locale's date separator.
     static QString TextoPeriodo(TDataHora inicio, TDataHora fim);
@@ -151,6 +155,8 @@ private:
     /// When the server's day has moved on since the snapshot's base date, the pages are built again
     /// with the new day: yesterday's rows turn overdue and reach the TOTAL row without a refresh.
     void acompanharDia();
+    /// The history of the settings just read: kept while its file and days stay the same.
+    void abrirHistorico(const TParametros& configuracao);
 
     TOpcoesPrograma m_opcoes;
     QString m_modo;
@@ -167,4 +173,6 @@ private:
     /// The snapshot (only compared) and the day whose pages are being made for the new day.
     const TInstantaneoPaginas* m_diaBase = nullptr;
     TDataHora m_diaPedido;
+    std::unique_ptr<THistorico> m_historico;
+    int m_diasHistorico = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
@@ -300,4 +301,12 @@ TDataHora TParametros::DataInicial(TDataHora base) const
 TDataHora TParametros::DataFinal(TDataHora base) const
 {
     return SomarDiasUteis(NUM_DIAS_APOS_DATABASE, true, base);
+}
+
+QString TParametros::caminhoHistorico() const
+{
+    const QString caminho = HISTORICO.trimmed();
+    if (caminho.isEmpty())
+        return {};
+    return QFileInfo(QFileInfo(m_arquivo).absolutePath(), caminho).absoluteFilePath();
 }

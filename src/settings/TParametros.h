@@ -52,6 +52,9 @@ public:
     /// CONSULTA=RAPIDA: the refresh sends the lighter statement of the same rows; empty or PADRAO: the
     /// statement of the rules.
     bool CONSULTA_RAPIDA = false;
+    /// The history's file as written; empty: no history. See caminhoHistorico().
+    QString HISTORICO;
+    int HISTORICO_DIAS = 0;
     // [TELA]
     /// CONTRASTE=ALTO: the rows' palette with strong contrast for every reader; empty or NORMAL: the rules'
     /// colours.
@@ -74,6 +77,8 @@ public:
     TDataHora DataFinal(TDataHora base) const;
 
     const QString& arquivo() const { return m_arquivo; }
+    /// HISTORICO with a relative path taken from the settings file's folder; empty when it is off.
+    QString caminhoHistorico() const;
 
     /// Why the file cannot be used (it does not exist, cannot be read, holds NUL characters, or has
     /// neither [BANCO_DADOS] nor [CONFIG]), and what to do. Empty otherwise. The values then keep

@@ -51,6 +51,13 @@ const TDefinicaoConfiguracao tabela[] = {
         "RAPIDA: a lighter statement of the same rows (prove it with --check --comparar-consultas); "
         "empty or PADRAO: the rules' one",
         &P::CONSULTA_RAPIDA },
+    { "CONFIG", "HISTORICO", T::Texto, "historico.db",
+        "SQLite file that keeps every good refresh's pairs per sector (a relative path: beside the settings "
+        "file); empty: no history",
+        &P::HISTORICO },
+    { "CONFIG", "HISTORICO_DIAS", T::Inteiro, "400",
+        "days the history keeps (every refresh for 14 days, then one per sector and hour); below 1: 1",
+        &P::HISTORICO_DIAS },
     { "TELA", "CONTRASTE", T::Contraste, "NORMAL",
         "ALTO: row colours with text at 4.5:1 or more, told apart by colour-blind readers too; NORMAL: the rules' "
         "colours",

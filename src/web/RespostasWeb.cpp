@@ -4,9 +4,32 @@
 #include "web/Json.h"
 
 #include <QFile>
+#include <QTimeZone>
 #include <algorithm>
 
 namespace {
+/// A count as the history wrote it (TPares::texto) is a JSON number as it stands; anything else in the file
+/// (another program's writing) goes out as null, never as raw text.
+QByteArray numeroJson(const QString& texto)
+{
+    int i = texto.startsWith(u'-') ? 1 : 0;
+    int digitos = 0;
+    bool ponto = false;
+    int depoisDoPonto = 0;
+    for (; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c.isDigit() && c.unicode() < 128)
+            ++(ponto ? depoisDoPonto : digitos);
+        else if (c == u'.' && !ponto && digitos > 0)
+            ponto = true;
+        else
+            return QByteArrayLiteral("null");
+    }
+    if (digitos == 0 || (ponto && depoisDoPonto == 0) || (digitos > 1 && texto[texto.startsWith(u'-') ? 1 : 0] == u'0'))
+        return QByteArrayLiteral("null");
+    return texto.toLatin1();
+}
+
 qint64 desdeUltimaBoa(const TEstadoWeb& e, qint64 agoraMs)
 {
     return agoraMs - e.ultimaBoaMs.value_or(e.inicioMs);
@@ -125,6 +148,16 @@ QByteArray RespostasWeb::metricas(const TEstadoWeb& e, const Servidor& servidor,
     metrica(s, "varquelin_web_conexoes_recusadas_total", "counter",
         "Connections closed at once because the connection cap was reached.");
     s += "varquelin_web_conexoes_recusadas_total " + QByteArray::number(servidor.recusadas) + '\n';
+    metrica(s, "varquelin_pares", "gauge",
+        "Pending pairs of a sector in the snapshot served, by situation: atrasado (overdue), hoje (due today), "
+        "a_seguir (later); exact, as the summary counts them.");
+    if (servidor.resumo)
+        for (const TLinhaResumo& l : servidor.resumo->Setores) {
+            const QByteArray setor = "varquelin_pares{setor=\"" + rotulo(l.Codigo) + "\",situacao=\"";
+            s += setor + "atrasado\"} " + l.Atrasados.texto().toLatin1() + '\n';
+            s += setor + "hoje\"} " + l.Hoje.texto().toLatin1() + '\n';
+            s += setor + "a_seguir\"} " + l.Depois.texto().toLatin1() + '\n';
+        }
     return s;
 }
 
@@ -137,4 +170,51 @@ qint64 RespostasWeb::memoriaResidente()
         if (linha.startsWith("VmRSS:"))
             return linha.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
     return 0;
+}
+
+std::variant<RespostasWeb::ConsultaHistorico, QByteArray> RespostasWeb::lerConsultaHistorico(
+    const QString& setor, const QString& desde, bool temDesde, const QDateTime& agora)
+{
+    constexpr qint64 semanaMs = 7LL * 24 * 3600 * 1000;
+    ConsultaHistorico c;
+    c.setor = setor;
+    if (setor.size() > 100)
+        return QByteArrayLiteral("setor: um código de setor\n");
+    if (!temDesde) {
+        c.ate = agora.addMSecs(1);
+        c.desde = c.ate.addMSecs(-semanaMs);
+        return c;
+    }
+    QDateTime d = QDateTime::fromString(desde, Qt::ISODateWithMs);
+    if (!d.isValid())
+        d = QDateTime::fromString(desde, Qt::ISODate);
+    if (!d.isValid())
+        return QByteArrayLiteral("desde: uma data e hora ISO 8601, como 2026-03-02T06:00:00Z\n");
+    // A time without a zone is UTC, as every "hora" of the answer is.
+    if (d.timeSpec() == Qt::LocalTime)
+        d.setTimeZone(QTimeZone::utc());
+    c.desde = d;
+    c.ate = d.addMSecs(semanaMs);
+    return c;
+}
+
+QByteArray RespostasWeb::historico(const std::vector<TEntradaHistorico>& entradas, const QDateTime& continua)
+{
+    QByteArray s;
+    s.reserve(qsizetype(entradas.size()) * 110 + 64);
+    s += "{\"historico\":[";
+    bool primeira = true;
+    for (const TEntradaHistorico& e : entradas) {
+        if (!primeira)
+            s += ',';
+        primeira = false;
+        s += "{\"hora\":" + Json::texto(e.Hora.toUTC().toString(Qt::ISODateWithMs))
+            + ",\"setor\":" + Json::texto(e.Setor.Codigo) + ",\"atrasado\":" + numeroJson(e.Setor.Atrasado)
+            + ",\"hoje\":" + numeroJson(e.Setor.Hoje) + ",\"a_seguir\":" + numeroJson(e.Setor.ASeguir)
+            + ",\"total\":" + numeroJson(e.Setor.Total) + '}';
+    }
+    s += "],\"continua\":"
+        + (continua.isValid() ? Json::texto(continua.toUTC().toString(Qt::ISODateWithMs)) : QByteArrayLiteral("null"))
+        + "}";
+    return s;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "history/TRegistroHistorico.h"
+#include "pages/TResumoFabrica.h"
 #include "web/TEstadoWeb.h"
 
 #include <QByteArray>
+#include <variant>
 
 /// The small answers of the web server, as pure functions of the program's state and the time, so that
 /// tests can set both.
@@ -15,7 +18,26 @@ struct Servidor
     quint64 recusadas = 0;
     int setoresNoInstantaneo = 0;
     qint64 memoriaBytes = 0;
+    /// The summary of the snapshot served (none before the first or when a page cannot be built).
+    const TResumoFabrica* resumo = nullptr;
 };
+
+/// What /api/historico.json was asked for: a sector (empty: all) and a week from `desde`.
+struct ConsultaHistorico
+{
+    QString setor;
+    QDateTime desde;
+    QDateTime ate;
+};
+/// The query's `setor` and `desde` (ISO 8601; without a zone, UTC), or the text of a 400. Without `desde`
+/// the week up to `agora`.
+std::variant<ConsultaHistorico, QByteArray> lerConsultaHistorico(
+    const QString& setor, const QString& desde, bool temDesde, const QDateTime& agora);
+/// The most entries one answer holds; a longer week is cut after a whole refresh, `continua` saying where
+/// the next answer starts.
+constexpr int entradasMaximas = 10'000;
+/// /api/historico.json: the entries as numbers, oldest first; `continua` is null unless cut.
+QByteArray historico(const std::vector<TEntradaHistorico>& entradas, const QDateTime& continua);
 
 /// Whether the header band is amber now, by the window's rule.
 bool dadosAntigos(const TEstadoWeb& estado, qint64 agoraMs);

@@ -81,6 +81,7 @@ void TEspelhoPainel::publicarEstado()
         m_estado.intervaloConsultaMs = tempos.consultaMs;
         m_estado.intervaloPaginaMs = tempos.paginaMs;
     }
+    m_estado.arquivoHistorico = m_painel.historico() ? m_painel.historico()->caminho() : QString();
     m_estado.ultimoErro = m_painel.Erros().textoAtual();
     m_estado.repeticoesErro = m_painel.Erros().repeticoes();
     m_estado.refreshEmCurso = m_painel.refreshEmCurso();

@@ -46,4 +46,6 @@ struct TEstadoWeb
     /// clock: a browser's own hold lasts as long.
     int minutosPausa = 5;
     qint64 pausaMs = 5 * 60 * 1000;
+    /// The history's file that /api/historico.json reads (empty: no history).
+    QString arquivoHistorico;
 };

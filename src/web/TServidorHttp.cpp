@@ -87,6 +87,7 @@ void TServidorHttp::montarRotas()
     rota("/api/estado.json", &TServidorHttp::estado);
     rota("/api/saude.json", &TServidorHttp::saude);
     rota("/metrics", &TServidorHttp::metricas);
+    rota("/api/historico.json", &TServidorHttp::historico);
 }
 
 std::optional<QString> TServidorHttp::escutar(const QHostAddress& endereco, quint16 porta)
@@ -171,8 +172,41 @@ TServidorHttp::Resposta TServidorHttp::metricas(const QHttpServerRequest&)
     s.requisicoes = m_requisicoes;
     s.setoresNoInstantaneo = int(m_publicacao->instantaneo()->setores().size());
     s.memoriaBytes = RespostasWeb::memoriaResidente();
+    const auto instantaneo = m_publicacao->instantaneo();
+    if (instantaneo->resumo())
+        s.resumo = &*instantaneo->resumo();
     return { 200, "text/plain; version=0.0.4; charset=utf-8", RespostasWeb::metricas(m_publicacao->estado(), s, agora),
         {}, {} };
+}
+
+TServidorHttp::Resposta TServidorHttp::historico(const QHttpServerRequest& request)
+{
+    const QUrlQuery consulta = request.query();
+    const auto pedido
+        = RespostasWeb::lerConsultaHistorico(consulta.queryItemValue(QStringLiteral("setor"), QUrl::FullyDecoded),
+            consulta.queryItemValue(QStringLiteral("desde"), QUrl::FullyDecoded),
+            consulta.hasQueryItem(QStringLiteral("desde")), QDateTime::currentDateTimeUtc());
+    if (const auto* erro = std::get_if<QByteArray>(&pedido))
+        return { 400, "text/plain; charset=utf-8", *erro, {}, {} };
+    const auto& c = std::get<RespostasWeb::ConsultaHistorico>(pedido);
+    const QString arquivo = m_publicacao->estado().arquivoHistorico;
+    if (arquivo.isEmpty())
+        return { 404, "text/plain; charset=utf-8", "sem histórico: HISTORICO está vazio\n", {}, {} };
+    if (!m_historico || m_historico->caminho() != arquivo)
+        m_historico = std::make_unique<TBancoHistorico>(arquivo, 1, true);
+    auto lidas = m_historico->ler(c.setor, c.desde, c.ate, RespostasWeb::entradasMaximas + 1);
+    if (!lidas)
+        return { 503, "text/plain; charset=utf-8", lidas.falha().texto.toUtf8() + '\n', {}, {} };
+    std::vector<TEntradaHistorico>& entradas = lidas.valor();
+    QDateTime continua;
+    if (int(entradas.size()) > RespostasWeb::entradasMaximas) {
+        // Cut after the last whole refresh; the next answer starts at the one left out.
+        entradas.resize(size_t(RespostasWeb::entradasMaximas));
+        continua = entradas.back().Hora;
+        while (!entradas.empty() && entradas.back().Hora == continua)
+            entradas.pop_back();
+    }
+    return { 200, tipoJson, RespostasWeb::historico(entradas, continua), {}, {} };
 }
 
 TServidorHttp::Resposta TServidorHttp::naoEncontrado()

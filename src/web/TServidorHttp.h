@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/TBancoHistorico.h"
 #include "web/EscritaHttp.h"
 #include "web/TPublicacaoWeb.h"
 #include "web/TServidorTcpLimitado.h"
@@ -63,6 +64,7 @@ private:
     Resposta estado(const QHttpServerRequest& request);
     Resposta saude(const QHttpServerRequest& request);
     Resposta metricas(const QHttpServerRequest& request);
+    Resposta historico(const QHttpServerRequest& request);
     static Resposta naoEncontrado();
     /// The answer as it goes out for this request: 304 for a matching entity tag, no body for HEAD.
     static RespostaHttp preparar(const QHttpServerRequest& request, const Resposta& resposta);
@@ -74,6 +76,9 @@ private:
 #endif
 
     QHash<QString, Tratador> m_rotas;
+    /// The history's file read on this thread with a connection of its own: the log lets it read while the
+    /// dashboard writes, and an answer is at most a week and entradasMaximas entries.
+    std::unique_ptr<TBancoHistorico> m_historico;
     std::shared_ptr<TPublicacaoWeb> m_publicacao;
     TServidorTcpLimitado* m_tcp = nullptr;
     quint64 m_requisicoes = 0;

@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -374,6 +376,75 @@ private slots:
         a.painel->comecar();
         QVERIFY(refresh.wait(10000));
         QCOMPARE(refresh.first().first().toBool(), true);
+    }
+
+    void goodRefreshesGoToTheHistory_data()
+    {
+        QTest::addColumn<QByteArray>("linha");
+        QTest::addColumn<QString>("arquivo");
+        QTest::addColumn<bool>("corrompido");
+        QTest::newRow("by default beside the settings file") << QByteArray() << "historico.db" << false;
+        QTest::newRow("a relative path") << QByteArray("HISTORICO=h/x.db\n") << "h/x.db" << false;
+        QTest::newRow("a damaged file: moved aside, the board goes on") << QByteArray() << "historico.db" << true;
+        QTest::newRow("empty: no history") << QByteArray("HISTORICO=\n") << QString() << false;
+    }
+
+    void goodRefreshesGoToTheHistory()
+    {
+        QFETCH(QByteArray, linha);
+        QFETCH(QString, arquivo);
+        QFETCH(bool, corrompido);
+        Ambiente a("RESUMO=S\nTEMPO_ATUALIZACAO=5\n" + linha);
+        QDir(a.pasta.path()).mkdir(QStringLiteral("h"));
+        const QString caminho = a.pasta.filePath(arquivo);
+        if (corrompido) {
+            QFile f(caminho);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, '#'));
+        }
+        QVERIFY2(a.iniciar(), qPrintable(a.erros.join(u'\n')));
+        QTRY_VERIFY_WITH_TIMEOUT(!a.mostrados.isEmpty(), 5000);
+        if (arquivo.isEmpty()) {
+            QVERIFY(!a.painel->historico());
+            QVERIFY(!QFile::exists(a.pasta.filePath(QStringLiteral("historico.db"))));
+            return;
+        }
+        QVERIFY(a.painel->historico());
+        QCOMPARE(a.painel->historico()->caminho(), caminho);
+        // Written on the history's thread: the file fills a moment after the refresh.
+        const auto ler = [&] {
+            QStringList linhas;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("t"));
+                db.setDatabaseName(caminho);
+                db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+                if (!db.open())
+                    return linhas;
+                QSqlQuery q(
+                    QStringLiteral("SELECT codigo, atrasado, hoje, a_seguir, total FROM setor ORDER BY codigo"), db);
+                while (q.next())
+                    linhas << QStringList { q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                        q.value(3).toString(), q.value(4).toString() }
+                                  .join(u'/');
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("t"));
+            return linhas;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!ler().isEmpty(), 10000);
+        QStringList esperado;
+        for (const TLinhaResumo& l : a.painel->cdsProducao().resumo()->Setores)
+            esperado << QStringList { l.Codigo, l.Atrasados.texto(), l.Hoje.texto(), l.Depois.texto(),
+                l.total().texto() }
+                            .join(u'/');
+        std::sort(esperado.begin(), esperado.end());
+        QCOMPARE(ler(), esperado);
+        QDir pasta(QFileInfo(caminho).absolutePath());
+        const QStringList movidos
+            = pasta.entryList({ QFileInfo(caminho).fileName() + QStringLiteral(".corrompido-*") });
+        QCOMPARE(movidos.size(), corrompido ? 1 : 0);
+        if (corrompido)
+            QTRY_VERIFY(std::any_of(a.erros.begin(), a.erros.end(),
+                [&](const QString& e) { return e.contains(QStringLiteral("Histórico")) && e.contains(caminho); }));
     }
 
     /// The page after the one on screen is built off the dashboard's thread while this one shows: the ready

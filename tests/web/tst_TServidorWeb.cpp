@@ -1,5 +1,6 @@
 #include "ClienteHttp.h"
 #include "SetorDeTeste.h"
+#include "history/TBancoHistorico.h"
 #include "pages/TConstrutorPagina.h"
 #include "pages/TDisposicaoPagina.h"
 #include "pages/TModeloPagina.h"
@@ -15,6 +16,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtTest>
 
 using namespace SetorDeTeste;
@@ -497,6 +500,107 @@ private slots:
         QVERIFY(m.corpo.contains("varquelin_erro_repeticoes 4\n"));
         // The error text itself is never a label (nor anywhere in the metrics).
         QVERIFY(!m.corpo.contains("reading data"));
+    }
+
+    /// Each sector's pairs of the fixture, counted by hand: 01 has 1500 overdue, 40 today, 25 later; 66 has 7
+    /// later.
+    void sectorPairsAreMetrics()
+    {
+        const auto r = ClienteHttp::pedir(m_porta, "GET", "/metrics");
+        QCOMPARE(r.status, 200);
+        QVERIFY(r.corpo.contains("# TYPE varquelin_pares gauge\n"));
+        for (const char* linha : { "varquelin_pares{setor=\"01\",situacao=\"atrasado\"} 1500\n",
+                 "varquelin_pares{setor=\"01\",situacao=\"hoje\"} 40\n",
+                 "varquelin_pares{setor=\"01\",situacao=\"a_seguir\"} 25\n",
+                 "varquelin_pares{setor=\"66\",situacao=\"atrasado\"} 0\n",
+                 "varquelin_pares{setor=\"66\",situacao=\"hoje\"} 0\n",
+                 "varquelin_pares{setor=\"66\",situacao=\"a_seguir\"} 7\n" })
+            QVERIFY2(r.corpo.contains(linha), linha);
+        QCOMPARE(r.corpo.count("varquelin_pares{"), 6);
+    }
+
+    void historyIsServedAsNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("alvo");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("esperado");
+        // Refreshes one and three hours ago and eight days ago (outside the default week).
+        QTest::newRow("the last week, every sector")
+            << QByteArray("/api/historico.json") << 200
+            << QStringList { "-3h 01 10.5 2 0 12.5", "-3h 02 1 1 1 3", "-1h 01 9 2 -0.25 10.75", "-1h 02 0 0 4 4" };
+        QTest::newRow("one sector") << QByteArray("/api/historico.json?setor=02") << 200
+                                    << QStringList { "-3h 02 1 1 1 3", "-1h 02 0 0 4 4" };
+        QTest::newRow("a week from a time") << QByteArray("/api/historico.json?setor=01&desde=PASSADO") << 200
+                                            << QStringList { "-192h 01 100 0 0 100" };
+        QTest::newRow("a sector not there") << QByteArray("/api/historico.json?setor=99") << 200 << QStringList {};
+        QTest::newRow("a time that is no time")
+            << QByteArray("/api/historico.json?desde=ontem") << 400 << QStringList {};
+        QTest::newRow("a month 13") << QByteArray("/api/historico.json?desde=2026-13-01T00:00:00Z") << 400
+                                    << QStringList {};
+        QTest::newRow("an empty time") << QByteArray("/api/historico.json?desde=") << 400 << QStringList {};
+    }
+
+    void historyIsServedAsNumbers()
+    {
+        QFETCH(QByteArray, alvo);
+        QFETCH(int, status);
+        QFETCH(QStringList, esperado);
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("historico.db"));
+        const QDateTime agora = QDateTime::currentDateTimeUtc();
+        const auto hora = [&](int horas) { return agora.addSecs(3600LL * horas); };
+        {
+            TBancoHistorico banco(arquivo, 400);
+            const auto gravar = [&](int horas, std::vector<TSetorHistorico> setores) {
+                TRegistroHistorico r;
+                r.Hora = hora(horas);
+                r.DataBase = TDataHora::deData(r.Hora.date());
+                r.Setores = std::move(setores);
+                QVERIFY(banco.gravar(r).ok());
+            };
+            gravar(-192, { { "01", "100", "0", "0", "100" } });
+            gravar(-3, { { "01", "10.5", "2", "0", "12.5" }, { "02", "1", "1", "1", "3" } });
+            gravar(-1, { { "01", "9", "2", "-0.25", "10.75" }, { "02", "0", "0", "4", "4" } });
+        }
+        TServidorWeb servidor;
+        QVERIFY(!servidor.iniciar(QHostAddress::LocalHost, 0));
+        TEstadoWeb e;
+        e.inicioMs = RelogioWeb::agoraMs();
+        e.arquivoHistorico = arquivo;
+        servidor.publicarEstado(e);
+        alvo.replace("PASSADO", hora(-193).toString(Qt::ISODate).toLatin1());
+        const auto r = ClienteHttp::pedir(servidor.porta(), "GET", alvo);
+        QCOMPARE(r.status, status);
+        if (status != 200)
+            return;
+        const QJsonObject o = json(r);
+        QVERIFY(o.value(QStringLiteral("continua")).isNull());
+        QStringList obtido;
+        for (const QJsonValue v : o.value(QStringLiteral("historico")).toArray()) {
+            const QJsonObject h = v.toObject();
+            const QDateTime quando
+                = QDateTime::fromString(h.value(QStringLiteral("hora")).toString(), Qt::ISODateWithMs);
+            QVERIFY(quando.isValid());
+            QStringList campos { QStringLiteral("%1h").arg(qRound(agora.msecsTo(quando) / 3600000.0)),
+                h.value(QStringLiteral("setor")).toString() };
+            for (const char* nome : { "atrasado", "hoje", "a_seguir", "total" }) {
+                // Numbers, never texts.
+                QVERIFY2(h.value(QLatin1String(nome)).isDouble(), nome);
+                campos << QString::number(h.value(QLatin1String(nome)).toDouble());
+            }
+            obtido << campos.join(u' ');
+        }
+        QCOMPARE(obtido, esperado);
+    }
+
+    void historyOffIsNotFound()
+    {
+        TServidorWeb servidor;
+        QVERIFY(!servidor.iniciar(QHostAddress::LocalHost, 0));
+        TEstadoWeb e;
+        e.inicioMs = RelogioWeb::agoraMs();
+        servidor.publicarEstado(e);
+        QCOMPARE(ClienteHttp::pedir(servidor.porta(), "GET", "/api/historico.json").status, 404);
     }
 
     void metricsAreWellFormedAndDocumented()
