@@ -10,7 +10,9 @@
 /// scales exactly, so a page shows what the database holds; a result beyond the mantissa's range throws
 /// TErro, never wraps. A count is rounded to whole pairs only where it is shown (arredondado), once, from
 /// its exact value; a double is only ever made of it to draw proportions.
-class TPares
+/// Packed to 8-byte alignment: 24 bytes, not the 32 a 16-aligned mantissa would pad it to, in every one of
+/// the million detail rows and page cells that hold one.
+class __attribute__((packed, aligned(8))) TPares
 {
 public:
     __extension__ typedef __int128 TMantissa;
@@ -67,3 +69,5 @@ private:
     TMantissa m_mantissa = 0;
     int m_casas = 0;
 };
+
+static_assert(sizeof(TPares) == 24 && alignof(TPares) == 8);

@@ -1,5 +1,6 @@
 #include "TCicloAtualizacao.h"
 
+#include "core/Memoria.h"
 #include "core/TErro.h"
 #include "dashboard/TIdadePainel.h"
 #include "dashboard/TInicioPainel.h"
@@ -193,6 +194,8 @@ void TCicloAtualizacao::entregar(TResultadoDistribuicao&& resultado)
                       resultado = std::make_shared<TResultadoDistribuicao>(std::move(resultado))]() mutable {
         std::shared_ptr<const TInstantaneoPronto> pronto;
         QString falha;
+        // The engine's rows were freed on its own thread: their pages go back before the pages are built here.
+        DevolverMemoria();
         try {
             pronto = preparar(std::move(*resultado));
         } catch (const TErro& e) {
@@ -241,7 +244,10 @@ void TCicloAtualizacao::prepararAparte(std::function<std::shared_ptr<const TInst
 void TCicloAtualizacao::liberar(std::shared_ptr<const void> antigo)
 {
     if (antigo)
-        m_preparacao.start([antigo = std::move(antigo)]() mutable { antigo.reset(); });
+        m_preparacao.start([antigo = std::move(antigo)]() mutable {
+            antigo.reset();
+            DevolverMemoria();
+        });
 }
 
 void TCicloAtualizacao::aoPreparar(const std::shared_ptr<const TInstantaneoPronto>& pronto, const QString& falha)
@@ -265,7 +271,6 @@ void TCicloAtualizacao::aoPreparar(const std::shared_ptr<const TInstantaneoPront
         m_erros.reportar(aviso, TRelatorErros::Tipo::Aviso);
     passoFinal(true);
 }
-
 
 void TCicloAtualizacao::aoFalhar(const TFalha& falha)
 {

@@ -1,3 +1,4 @@
+#include "core/Memoria.h"
 #include "core/Registro.h"
 #include "dashboard/TOpcoesPrograma.h"
 #include "dashboard/TPainel.h"
@@ -44,6 +45,7 @@ int main(int argc, char* argv[])
 {
     // Before any thread exists, the database client library's included: see TSinaisParada.
     TSinaisParada::bloquear();
+    LimitarHeap();
     // A closed pipe on standard error (a log reader gone) is a failed write, not the end of the server.
     std::signal(SIGPIPE, SIG_IGN);
     Registro::definirFormato();

@@ -38,6 +38,8 @@ const TPaginaSetor& TConstrutorPagina::MontarSetor(const TSetor& setor, TDataHor
     SomarTotaisDosProgramas();
     IncluirLinhaTotal();
     DecidirTipos();
+    // Kept for as long as the snapshot lives: the slack of the vector's growth would be a third of it.
+    m_cdsDados.Linhas.shrink_to_fit();
 
     m_setor = nullptr;
     return m_cdsDados;

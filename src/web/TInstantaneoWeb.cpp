@@ -143,6 +143,8 @@ void TInstantaneoWeb::serializar(TDataHora dataReferencia, const QDateTime& atua
         s += "]}";
     }
     s += "],\"resumo\":" + (m_resumo ? resumoJson(*m_resumo) : QByteArrayLiteral("null")) + '}';
+    // Kept until the next refresh: without the slack its growth left.
+    s.squeeze();
     const QByteArray resumo = QCryptographicHash::hash(m_json, QCryptographicHash::Sha1).toHex().left(16);
     m_etag = '"' + QByteArray::number(m_numero) + '-' + resumo + '"';
 }
@@ -151,6 +153,7 @@ void TInstantaneoWeb::fazerResultado() const
 {
     std::call_once(m_resultadoFeito, [this] {
         m_resultadoJson = TFormatoResultado::codificar(m_paginas->setores(), m_resultado.datas, m_resultado.leitura);
+        m_resultadoJson.squeeze();
         const QByteArray resumo = QCryptographicHash::hash(m_resultadoJson, QCryptographicHash::Sha1).toHex().left(16);
         m_etagResultado = '"' + QByteArray::number(m_numero) + "-r-" + resumo + '"';
         // qCompress puts the length before the zlib stream: the rest is what "deflate" means to HTTP.

@@ -1,5 +1,6 @@
 #include "TServidorWeb.h"
 
+#include "core/Memoria.h"
 #include "core/Registro.h"
 #include "web/TTelasWeb.h"
 
@@ -86,6 +87,8 @@ void TServidorWeb::publicarPaginas(std::shared_ptr<const TInstantaneoPaginas> pa
         for (const QSize& tamanho : publicacao->tamanhosPedidos())
             telas.insert(TTelasWeb::chave(tamanho), TTelasWeb::json(*instantaneo, tamanho));
         publicacao->definirInstantaneo(std::move(instantaneo), std::move(telas));
+        // The snapshot replaced, and the building's own garbage, were freed on this thread.
+        DevolverMemoria();
     });
 }
 
