@@ -80,6 +80,9 @@ void TCicloAtualizacao::criarSeguidor(const QUrl& fonte)
 void TCicloAtualizacao::descartarExecutor()
 {
     m_distribuicao.reset();
+    // A read cut short by this says nothing to a cycle that no longer follows the source.
+    if (m_seguidor)
+        m_seguidor->disconnect(this);
     m_seguidor.reset();
 }
 
@@ -102,6 +105,9 @@ void TCicloAtualizacao::AtualizarConsulta()
         m_tmConsultaDados->setEnabled(true);
         return;
     }
+    // Stopped (the window closing): a refresh that ended meanwhile may have armed the timer again.
+    if (!m_seguidor && !m_distribuicao)
+        return;
     const qint64 intervalo = m_inicio.intervaloMs(m_inicio.configuracao().TEMPO_ATUALIZACAO_CONSULTA);
     if (m_seguidor) {
         // One instance reads for many: its followers need no spreading.

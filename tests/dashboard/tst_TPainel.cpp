@@ -144,7 +144,10 @@ private slots:
         // Three intervals and twice the refresh after its end, and a millisecond: the first moment past it.
         const qint64 momento = fim + 3 * 3600 * msPorSegundo + 2 * duracao + 1;
         QVERIFY(despertador->armado());
-        QCOMPARE(*despertador->atraso(), momento - a.painel->relogioMs());
+        // Armed at some moment between the refresh's end and now (a slow build lets a millisecond pass).
+        const qint64 atraso = *despertador->atraso();
+        QVERIFY2(
+            atraso >= momento - a.painel->relogioMs() && atraso <= momento - fim, qPrintable(QString::number(atraso)));
 
         // From here the clock moves only by hand.
         qint64 agora = a.painel->relogioMs();
@@ -168,6 +171,19 @@ private slots:
         QVERIFY(!despertador->armado());
         // The hand clock ends with this function; the panel outlives it by a moment.
         a.painel->definirRelogio([] { return qint64(0); });
+    }
+
+    /// A refresh that ends while the window closes arms the timer again: its tick finds the cycle stopped.
+    void aStoppedPanelIgnoresItsRefreshTimer()
+    {
+        Ambiente a("TEMPO_ATUALIZACAO_CONSULTA=3600\n");
+        QVERIFY2(a.iniciar(), qPrintable(a.erros.join(u'\n')));
+        a.painel->parar();
+        QSignalSpy iniciados(a.painel.get(), &TPainel::refreshIniciado);
+        emit a.painel->tmConsultaDados().timeout();
+        QCoreApplication::processEvents();
+        QCOMPARE(iniciados.size(), 0);
+        QCOMPARE(a.erros, QStringList());
     }
 
     void keysStepAndHoldUntilThePauseEnds()
