@@ -73,6 +73,10 @@ void TGravacaoEmOrdem::escrever()
         {
             const std::lock_guard trava(m_trava);
             m_escrevendo = false;
+            // Given up while its bytes were awaited: their task may have seen the stop before it began,
+            // which is no failure of the file.
+            if (!conteudo && m_abandonado)
+                return;
             if (!ok) {
                 m_falhou = true;
                 m_fila.clear();
