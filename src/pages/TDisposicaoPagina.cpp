@@ -16,6 +16,8 @@ constexpr double larguraProjeto = 1600;
 constexpr double alturaProjeto = 900;
 constexpr double alturaFaixa = 72;
 constexpr double alturaStatus = 19;
+/// The notices' band: one line of its font with room above and below.
+constexpr double alturaAvisosPorFonte = 1.5;
 constexpr int pixelsCelula = 32;
 constexpr int pixelsTitulo = 24;
 constexpr double margem = 5;
@@ -396,7 +398,9 @@ TMedidasJanela MedirJanela(QSize areaCliente)
     j.AreaCliente = area;
     j.AlturaFaixa = pixels(alturaFaixa * e);
     j.PixelsFonteFaixa = pixels(32 * e);
-    j.PixelsFonteIdade = pixels(19 * e);
+    j.PixelsFonteIdade = j.PixelsFonteFaixa;
+    j.PixelsFonteAvisos = j.PixelsFonteFaixa;
+    j.AlturaAvisos = pixels(j.PixelsFonteAvisos * alturaAvisosPorFonte);
     j.MargemFaixaEsquerda = pixels(8 * e);
     j.MargemFaixaDireita = pixels(16 * e);
     j.AlturaStatus = pixels(alturaStatus * e);
@@ -410,7 +414,8 @@ TMedidasJanela MedirJanela(QSize areaCliente)
     j.PixelsFonteMensagem = pixels(pixelsCelula * e);
     j.Quadro = QRect(QPoint(MargemDeslocamento, MargemDeslocamento),
         QSize(std::max(1, area.width() - 2 * MargemDeslocamento), std::max(1, area.height() - 2 * MargemDeslocamento)));
-    j.AreaGrade = QSize(j.Quadro.width(), std::max(1, j.Quadro.height() - j.AlturaFaixa - j.AlturaStatus));
+    j.AreaGrade
+        = QSize(j.Quadro.width(), std::max(1, j.Quadro.height() - j.AlturaFaixa - j.AlturaAvisos - j.AlturaStatus));
     return j;
 }
 
@@ -466,7 +471,8 @@ TDisposicaoPagina DisporPagina(const TPaginaSetor& pagina, QSize areaCliente)
 
     // Rows, in the design's pixels at the grid's scale.
     const double alturaGrade
-        = (d.Janela.Quadro.height() - (alturaFaixa + alturaStatus) * escala) / g - ref.alturaTitulos(linhasTitulo);
+        = (d.Janela.Quadro.height() - (alturaFaixa + alturaStatus) * escala - d.Janela.AlturaAvisos) / g
+        - ref.alturaTitulos(linhasTitulo);
     d.LinhasPorTela = std::max(1, int(std::floor(alturaGrade / ref.alturaLinha + 1e-9)));
 
     const int linhas = int(pagina.Linhas.size());
