@@ -311,6 +311,7 @@
         const pausado = propria || espelhada;
         el('pausa').hidden = !pausado;
         el('textoPausa').textContent = texto;
+        el('avisoPausa').textContent = texto;
         document.body.classList.toggle('pausa-propria', propria);
     }
 
@@ -322,6 +323,8 @@
         r.setProperty('--cabecalho', px(j.faixa));
         r.setProperty('--fonte-cabecalho', px(j.fonteFaixa));
         r.setProperty('--fonte-idade', px(j.fonteIdade));
+        if (j.avisos) r.setProperty('--avisos', px(j.avisos));
+        if (j.fonteAvisos) r.setProperty('--fonte-avisos', px(j.fonteAvisos));
         r.setProperty('--margem-esquerda', px(j.margemEsquerda));
         r.setProperty('--margem-direita', px(j.margemDireita));
         r.setProperty('--status', px(j.status));
@@ -495,6 +498,11 @@
         }
         el('faixa').classList.toggle('antiga', semContato || !!antigos);
         el('idade').textContent = texto;
+        // The program's error in the notices' band, with how often it came.
+        const erro = estado && estado.erro ? estado.erro.replace(/\s+/g, ' ')
+            + (estado.repeticoesErro > 1 ? ' (' + estado.repeticoesErro + ' vezes)' : '') : '';
+        el('avisoErro').textContent = erro;
+        el('avisos').classList.toggle('erro', erro !== '');
     }
 
     function atualizarTelas() {
@@ -519,6 +527,7 @@
             aplicarCores(paginas.cores);
             el('periodo').textContent = paginas.periodo;
             el('atualizacao').textContent = paginas.numero > 0 ? paginas.textoAtualizacao : '';
+            el('avisoAtualizacao').textContent = el('atualizacao').textContent;
         });
     }
 
