@@ -216,8 +216,9 @@ def main():
                              text=True).stdout
         ini = re.sub(r'(?m)^TEMPO_ATUALIZACAO_CONSULTA=.*$', 'TEMPO_ATUALIZACAO_CONSULTA=%d' % o.interval, ini)
         if o.shots:
-            # The page stays, so that the pictures before and during the outage show the same page.
+            # The first sector's page stays, so that the pictures before and during the outage show the same page.
             ini = re.sub(r'(?m)^TEMPO_ATUALIZACAO=.*$', 'TEMPO_ATUALIZACAO=3600', ini)
+            ini = re.sub(r'(?m)^RESUMO=.*$', 'RESUMO=N', ini)
         porta_web = porta_livre()
         ini += '\n[WEB]\nPORTA=%d\nENDERECO=127.0.0.1\n' % porta_web
         open(os.path.join(prog, 'Varquelin.ini'), 'w').write(ini)
