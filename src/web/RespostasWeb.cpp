@@ -158,6 +158,17 @@ QByteArray RespostasWeb::metricas(const TEstadoWeb& e, const Servidor& servidor,
             s += setor + "hoje\"} " + l.Hoje.texto().toLatin1() + '\n';
             s += setor + "a_seguir\"} " + l.Depois.texto().toLatin1() + '\n';
         }
+    // Each family's samples right under its own HELP and TYPE lines, as the text format wants.
+    const std::vector<TAndonSetor> semAndon;
+    const std::vector<TAndonSetor>& andon = e.andon ? e.andon->Setores : semAndon;
+    metrica(s, "varquelin_pares_limite", "gauge",
+        "Overdue pairs over which the board marks a sector ([LIMITES]); only sectors with a limit.");
+    for (const TAndonSetor& a : andon)
+        s += "varquelin_pares_limite{setor=\"" + rotulo(a.Codigo) + "\"} " + QByteArray::number(a.Limite) + '\n';
+    metrica(s, "varquelin_limite_excedido", "gauge",
+        "1 while a sector's overdue pairs are over its limit (the board's andon), else 0.");
+    for (const TAndonSetor& a : andon)
+        s += "varquelin_limite_excedido{setor=\"" + rotulo(a.Codigo) + "\"} " + (a.Excedido ? "1" : "0") + '\n';
     return s;
 }
 
