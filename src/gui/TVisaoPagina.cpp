@@ -111,7 +111,7 @@ void TVisaoPagina::aplicarJanela(const TMedidasJanela& medidas)
     m_idade->setFont(TAparencia::fonte(medidas.PixelsFonteIdade, true));
     m_andon->setFont(TAparencia::fonte(medidas.PixelsFonteIdade, true));
     m_andon->setContentsMargins(medidas.MargemFaixaDireita, 0, medidas.MargemFaixaDireita, 0);
-    m_andon->setFixedHeight(medidas.AlturaFaixa * 4 / 5);
+    m_andon->setFixedHeight(medidas.AlturaFaixa * 3 / 5);
     m_marcaPausa->definirAltura(medidas.AlturaFaixa * 3 / 5);
     m_mensagem->setFont(TAparencia::fonte(medidas.PixelsFonteMensagem));
     escreverCabecalho();
