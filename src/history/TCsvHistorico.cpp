@@ -21,8 +21,10 @@ QByteArray TCsvHistorico::Conteudo(const std::vector<TEntradaHistorico>& entrada
     QString texto = QStringLiteral("hora;setor;atrasado;hoje;a_seguir;total\n");
     for (const TEntradaHistorico& e : entradas) {
         const TSetorHistorico& s = e.Setor;
-        texto += QStringList { e.Hora.toLocalTime().toString(Qt::ISODate), campo(s.Codigo), numero(s.Atrasado),
-            numero(s.Hoje), numero(s.ASeguir), numero(s.Total) }
+        // Local time with its offset: the file says when, whatever the reader's zone.
+        const QDateTime local = e.Hora.toLocalTime();
+        texto += QStringList { local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate), campo(s.Codigo),
+            numero(s.Atrasado), numero(s.Hoje), numero(s.ASeguir), numero(s.Total) }
                      .join(QLatin1Char(';'))
             + QLatin1Char('\n');
     }

@@ -128,24 +128,22 @@ bool gravarResumo(TGravacaoEmOrdem& fila, const QDir& pasta, const TInstantaneoP
     return true;
 }
 
-/// The day's history of every sector, from the history's file as it stands (the export adds nothing to it). A
-/// file not made yet gives the titles only; one that cannot be read costs a warning, never the export.
+/// The day's history of every sector, from the history's file as it stands (the export adds nothing to it;
+/// without the file there is no history to write). A file that cannot be read costs a warning, never the
+/// export.
 bool gravarHistorico(TGravacaoEmOrdem& fila, const QDir& pasta, const QString& arquivo, int dias, QStringList& escritos)
 {
-    std::vector<TEntradaHistorico> entradas;
-    if (QFileInfo::exists(arquivo)) {
-        const QDateTime agora = QDateTime::currentDateTime();
-        const TResultado<std::vector<TEntradaHistorico>> lidas
-            = TBancoHistorico(arquivo, dias, true)
-                  .ler(QString(), agora.date().startOfDay(), agora.addSecs(1), 10'000'000);
-        if (!lidas) {
-            std::fprintf(stderr, "%s\n", qPrintable(lidas.falha().texto));
-            return true;
-        }
-        entradas = lidas.valor();
+    if (!QFileInfo::exists(arquivo))
+        return true;
+    const QDateTime agora = QDateTime::currentDateTime();
+    TResultado<std::vector<TEntradaHistorico>> lidas
+        = TBancoHistorico(arquivo, dias, true).ler(QString(), agora.date().startOfDay(), agora.addSecs(1), 10'000'000);
+    if (!lidas) {
+        std::fprintf(stderr, "%s\n", qPrintable(lidas.falha().texto));
+        return true;
     }
     if (!fila.adicionar(pasta.filePath(TCsvHistorico::Nome()),
-            [entradas = std::move(entradas)] { return TCsvHistorico::Conteudo(entradas); }))
+            [entradas = std::move(lidas.valor())] { return TCsvHistorico::Conteudo(entradas); }))
         return false;
     escritos << TCsvHistorico::Nome();
     return true;

@@ -43,19 +43,30 @@ private slots:
         QTest::addColumn<QByteArray>("secao");
         QTest::addColumn<QString>("atrasados");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("own line") << QByteArray("02=500\n") << "01=900 02=501" << "02+";
-        QTest::newRow("at the limit is not over") << QByteArray("02=500\n") << "02=500" << "02-";
-        QTest::newRow("half a pair over") << QByteArray("02=500\n") << "02=500.5" << "02+";
-        QTest::newRow("star for every sector") << QByteArray("*=100\n") << "01=101 02=100" << "01+ 02-";
-        QTest::newRow("own line wins over star, either order")
-            << QByteArray("02=1000\n*=100\n") << "01=101 02=900" << "01+ 02-";
-        QTest::newRow("own line below star") << QByteArray("*=1000\n02=10\n") << "01=500 02=11" << "01- 02+";
-        QTest::newRow("limit 0: any overdue pair") << QByteArray("03=0\n") << "03=0 04=5" << "03-";
-        QTest::newRow("code in another case") << QByteArray("ab=1\n") << "AB=2" << "AB+";
-        QTest::newRow("first line of a code wins") << QByteArray("02=10\n02=1000\n") << "02=500" << "02+";
-        QTest::newRow("a value that is no number sets none") << QByteArray("02=muito\n*=x\n") << "02=5000" << "";
-        QTest::newRow("negative sets none") << QByteArray("02=-1\n") << "02=0" << "";
-        QTest::newRow("no limits") << QByteArray("") << "01=99999" << "";
+        QTest::newRow("own line") << QByteArray("02=500\n") << "01=900 02=501"
+                                  << "02+";
+        QTest::newRow("at the limit is not over") << QByteArray("02=500\n") << "02=500"
+                                                  << "02-";
+        QTest::newRow("half a pair over") << QByteArray("02=500\n") << "02=500.5"
+                                          << "02+";
+        QTest::newRow("star for every sector") << QByteArray("*=100\n") << "01=101 02=100"
+                                               << "01+ 02-";
+        QTest::newRow("own line wins over star, either order") << QByteArray("02=1000\n*=100\n") << "01=101 02=900"
+                                                               << "01+ 02-";
+        QTest::newRow("own line below star") << QByteArray("*=1000\n02=10\n") << "01=500 02=11"
+                                             << "01- 02+";
+        QTest::newRow("limit 0: any overdue pair") << QByteArray("03=0\n") << "03=0 04=5"
+                                                   << "03-";
+        QTest::newRow("code in another case") << QByteArray("ab=1\n") << "AB=2"
+                                              << "AB+";
+        QTest::newRow("first line of a code wins") << QByteArray("02=10\n02=1000\n") << "02=500"
+                                                   << "02+";
+        QTest::newRow("a value that is no number sets none") << QByteArray("02=muito\n*=x\n") << "02=5000"
+                                                             << "";
+        QTest::newRow("negative sets none") << QByteArray("02=-1\n") << "02=0"
+                                            << "";
+        QTest::newRow("no limits") << QByteArray("") << "01=99999"
+                                   << "";
     }
 
     void limitOfEachSector()

@@ -590,7 +590,11 @@ private slots:
                     QVERIFY2(metricas.contains("# TYPE " + m.captured().toLatin1() + ' '), qPrintable(m.captured()));
             }
         QVERIFY2(alertas.contains(QStringLiteral("VarquelinSetorAcimaDoLimite")), qPrintable(alertas.join(u' ')));
-        QVERIFY(raiz.value(QStringLiteral("groups")).toArray().first().toObject().value(QStringLiteral("rules"))
+        QVERIFY(raiz.value(QStringLiteral("groups"))
+                    .toArray()
+                    .first()
+                    .toObject()
+                    .value(QStringLiteral("rules"))
                     .toArray()
                     .first()
                     .toObject()
