@@ -72,7 +72,24 @@ QByteArray RespostasWeb::estado(const TEstadoWeb& e, quint64 numeroInstantaneo, 
         + ",\"idadeDadosMs\":" + Json::numero(e.ultimaBoaMs ? agoraMs - *e.ultimaBoaMs : -1) + ",\"ultimaAtualizacao\":"
         + (e.ultimaBoa.isValid() ? Json::texto(e.ultimaBoa.toString(Qt::ISODate)) : QByteArrayLiteral("null"))
         + ",\"pausado\":" + Json::logico(e.pausado) + ",\"textoPausa\":" + Json::texto(e.textoPausa)
-        + ",\"minutosPausa\":" + Json::numero(e.minutosPausa) + ",\"pausaMs\":" + Json::numero(e.pausaMs) + '}';
+        + ",\"minutosPausa\":" + Json::numero(e.minutosPausa) + ",\"pausaMs\":" + Json::numero(e.pausaMs)
+        + ",\"andon\":" + andon(e) + '}';
+}
+
+QByteArray RespostasWeb::andon(const TEstadoWeb& e)
+{
+    if (!e.andon)
+        return QByteArrayLiteral("{\"texto\":\"\",\"setores\":[]}");
+    QByteArray s = "{\"texto\":" + Json::texto(TSituacaoAndon::TextoFaixaResumo(*e.andon)) + ",\"setores\":[";
+    bool primeiro = true;
+    for (const TAndonSetor& a : e.andon->Setores) {
+        s += (primeiro ? "{\"setor\":" : ",{\"setor\":") + Json::texto(a.Codigo)
+            + ",\"limite\":" + Json::numero(a.Limite) + ",\"atrasado\":" + a.Atrasados.texto().toLatin1()
+            + ",\"excedido\":" + Json::logico(a.Excedido) + ",\"reconhecido\":" + Json::logico(a.Reconhecido)
+            + ",\"texto\":" + Json::texto(TSituacaoAndon::TextoFaixa(a)) + '}';
+        primeiro = false;
+    }
+    return s + "]}";
 }
 
 std::pair<int, QByteArray> RespostasWeb::saude(const TEstadoWeb& e, qint64 agoraMs)

@@ -554,6 +554,23 @@ private slots:
                                   "varquelin_limite_excedido{setor=\"A\\\"B\\\\\"} 0\n"
                                   "varquelin_limite_excedido{setor=\"08\"} 1\n"),
             r.corpo.constData());
+
+        // The page's state carries the same, with the band's words and the exact overdue pairs.
+        const QJsonObject a = json(ClienteHttp::pedir(servidor.porta(), "GET", "/api/estado.json"))
+                                  .value(QStringLiteral("andon"))
+                                  .toObject();
+        QCOMPARE(a.value(QStringLiteral("texto")).toString(), QStringLiteral("2 SETORES ACIMA DO LIMITE"));
+        const QJsonArray setores = a.value(QStringLiteral("setores")).toArray();
+        QCOMPARE(setores.size(), 3);
+        QCOMPARE(
+            setores[0].toObject().value(QStringLiteral("texto")).toString(), QStringLiteral("ACIMA DO LIMITE (500)"));
+        QCOMPARE(setores[1].toObject().value(QStringLiteral("setor")).toString(), QStringLiteral("A\"B\\"));
+        QCOMPARE(setores[1].toObject().value(QStringLiteral("texto")).toString(), QString());
+        const QJsonObject oito = setores[2].toObject();
+        QCOMPARE(oito.value(QStringLiteral("atrasado")).toDouble(), 3000.5);
+        QCOMPARE(oito.value(QStringLiteral("limite")).toInt(), 3000);
+        QVERIFY(oito.value(QStringLiteral("excedido")).toBool() && oito.value(QStringLiteral("reconhecido")).toBool());
+        QCOMPARE(oito.value(QStringLiteral("texto")).toString(), QStringLiteral("ACIMA DO LIMITE (3.000) · VISTO"));
     }
 
     /// The alerting rules the README gives parse as YAML and name only metrics that /metrics serves.
