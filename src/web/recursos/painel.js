@@ -404,8 +404,8 @@
             const linha = linhaResumo(d, d.setores[i], l.textos, l.barra, 'comum');
             const a = andonDe(l.codigo);
             if (a && a.excedido) {
-                linha.children[1].classList.add('andon');
-                if (!a.reconhecido) linha.classList.add('andon-pendente');
+                linha.children[1].classList.toggle('andon', true);
+                linha.classList.toggle('andon-pendente', !a.reconhecido);
             }
             linhas.push(linha);
         }
