@@ -3,6 +3,7 @@
 #include "core/TDataHora.h"
 #include "settings/TConfiguracaoWeb.h"
 #include "settings/TFaixaHorario.h"
+#include "settings/TLimitesSetores.h"
 
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,9 @@ public:
     /// CONTRASTE=ALTO: the rows' palette with strong contrast for every reader; empty or NORMAL: the rules'
     /// colours.
     bool CONTRASTE_ALTO = false;
+    // [LIMITES]
+    /// Per sector code (and `*` for all), the overdue pairs over which the board marks a sector.
+    TLimitesSetores LIMITES;
     // [WEB]
     TConfiguracaoWeb WEB;
     // [FONTE]

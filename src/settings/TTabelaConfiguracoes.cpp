@@ -62,6 +62,10 @@ const TDefinicaoConfiguracao tabela[] = {
         "ALTO: row colours with text at 4.5:1 or more, told apart by colour-blind readers too; NORMAL: the rules' "
         "colours",
         &P::CONTRASTE_ALTO },
+    { "LIMITES", "*", T::Limites, "",
+        "overdue pairs over which a sector is marked on the board (andon); a line CODE=N (02=500) gives a sector its "
+        "own; empty: none",
+        &P::LIMITES },
     { "WEB", "PORTA", T::Porta, "", "the built-in web server listens on it; empty or 0: no web server",
         &TConfiguracaoWeb::PORTA },
     { "WEB", "ENDERECO", T::Endereco, "127.0.0.1",

@@ -24,6 +24,10 @@ TEspelhoPainel::TEspelhoPainel(TPainel& painel, QString modo)
     connect(&painel, &TPainel::statusMudou, this, &TEspelhoPainel::publicarEstado);
     connect(&m_relogio, &QTimer::timeout, this, &TEspelhoPainel::publicarEstado);
     m_relogio.setInterval(1000);
+    connect(&painel, &TPainel::andonMudou, this, [this] {
+        m_estado.andon = m_painel.andon();
+        publicarEstado();
+    });
 }
 
 std::optional<QString> TEspelhoPainel::iniciar(

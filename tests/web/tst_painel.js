@@ -41,7 +41,7 @@ function instantaneo(numero, setores, telasResumo) {
     if (telasResumo) {
         paginas.resumo = {
             titulos: ['S', 'A', 'H', 'D', 'T'], cores: {},
-            linhas: setores.map(function () { return { textos: ['1', '1', '1', '3'], barra: [1, 2, 3] }; }),
+            linhas: setores.map(function (s) { return { codigo: s[0], textos: ['1', '1', '1', '3'], barra: [1, 2, 3] }; }),
             total: { textos: ['1', '1', '1', '3'] }
         };
         telas.resumo = {
@@ -93,7 +93,7 @@ function abrir(opcoes) {
         return e;
     }
     const ids = {};
-    ['faixa', 'cabecalho', 'idade', 'pausa', 'area', 'grade', 'titulos', 'linhas', 'resumo', 'status', 'periodo',
+    ['faixa', 'cabecalho', 'idade', 'andon', 'pausa', 'area', 'grade', 'titulos', 'linhas', 'resumo', 'status', 'periodo',
         'atualizacao', 'textoPausa', 'avisos', 'avisoAtualizacao', 'avisoErro', 'avisoPausa'].forEach(function (id) { ids[id] = elemento(id); });
     ids.cabecalho.textContent = 'SETOR';
     ids.pausa.hidden = true;
@@ -225,6 +225,8 @@ function abrir(opcoes) {
             return { atualizacao: ids.avisoAtualizacao.textContent, erro: ids.avisoErro.textContent,
                 pausa: ids.avisoPausa.textContent, vermelho: ids.avisos.classList.nomes.has('erro') };
         },
+        andon: function () { return ids.andon.textContent; },
+        linhasResumo: function () { return ids.resumo.children; },
         // What is on screen as one line: the band, and the mark when it shows.
         tela: function () { return ids.cabecalho.textContent + (ids.pausa.hidden ? '' : ' [pausa]'); }
     };
@@ -300,6 +302,44 @@ caso('mirrorsTheWindowsHoldIncludingTheSummary', async function () {
     await p.carregar();
     await p.avancar(12000);
     assert.deepStrictEqual(p.vistos, ['RESUMO 1/3 #1', 'RESUMO 2/3 #1', 'RESUMO 3/3 #1']);
+});
+
+// The board's andon: the band of a sector over its limit and the summary's, and the summary's line of that
+// sector, framed until a person at the board acknowledged it.
+caso('showsTheBoardsAndon', async function () {
+    const andon = function (reconhecido) {
+        return { texto: '1 SETOR ACIMA DO LIMITE', setores: [
+            { setor: '01', limite: 5, atrasado: 9, excedido: true, reconhecido: reconhecido,
+                texto: 'ACIMA DO LIMITE (5)' + (reconhecido ? ' · VISTO' : '') },
+            { setor: '03', limite: 50, atrasado: 9, excedido: false, reconhecido: false, texto: '' }] };
+    };
+    for (const l of [['01', 'ACIMA DO LIMITE (5)'], ['03', '']]) {
+        const p = abrir();
+        p.publicar(1, [['01', 1], ['03', 1]], estadoDoPrograma(1, l[0], { andon: andon(false) }));
+        await p.carregar();
+        assert.strictEqual(p.tela(), l[0] + ' 1/1 #1');
+        assert.strictEqual(p.andon(), l[1], l[0]);
+    }
+    const p = abrir();
+    p.publicar(1, [['01', 1], ['03', 1]], estadoDoPrograma(1, '', { comResumo: true, andon: andon(false) }), 1);
+    await p.carregar();
+    assert.strictEqual(p.tela(), 'RESUMO 1/1 #1');
+    assert.strictEqual(p.andon(), '1 SETOR ACIMA DO LIMITE');
+    // The titles' line, sector 01's line, the factory's line.
+    let linhas = p.linhasResumo();
+    assert.ok(linhas[1].children[1].classList.nomes.has('andon'));
+    assert.ok(linhas[1].classList.nomes.has('andon-pendente'));
+    assert.ok(!linhas[2].classList.nomes.has('andon-pendente'));
+    p.servidor.estado = estadoDoPrograma(1, '', { comResumo: true, andon: andon(true) });
+    await p.avancar(5000);
+    linhas = p.linhasResumo();
+    assert.ok(linhas[1].children[1].classList.nomes.has('andon'));
+    assert.ok(!linhas[1].classList.nomes.has('andon-pendente'));
+    // Without limits nothing is marked.
+    p.servidor.estado = estadoDoPrograma(1, '', { comResumo: true });
+    await p.avancar(5000);
+    assert.strictEqual(p.andon(), '');
+    assert.ok(!p.linhasResumo()[1].children[1].classList.nomes.has('andon'));
 });
 
 // The keys step through every screenful, the summary first, and hold; the hold is this browser's own.

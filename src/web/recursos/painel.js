@@ -409,7 +409,13 @@
         linhas.push(titulos);
         for (let i = tela.inicio; i < tela.fim; ++i) {
             const l = resumo.linhas[i];
-            linhas.push(linhaResumo(d, d.setores[i], l.textos, l.barra, 'comum'));
+            const linha = linhaResumo(d, d.setores[i], l.textos, l.barra, 'comum');
+            const a = andonDe(l.codigo);
+            if (a && a.excedido) {
+                linha.children[1].classList.toggle('andon', true);
+                linha.classList.toggle('andon-pendente', !a.reconhecido);
+            }
+            linhas.push(linha);
         }
         linhas.push(linhaResumo(d, d.fabrica, resumo.total.textos, null, 'fabrica'));
         el('cabecalho').textContent = tela.cabecalho;
@@ -418,11 +424,29 @@
         area.hidden = false;
     }
 
+    // The board's andon, as the program decided it (estado.andon).
+    function andonDe(codigo) {
+        const a = estado && estado.andon ? estado.andon.setores : [];
+        return a.find(function (s) { return s.setor === codigo; }) || null;
+    }
+
+    function mostrarAndon(escolha) {
+        let texto = '';
+        if (escolha && escolha.setor === -1) texto = estado && estado.andon ? estado.andon.texto : '';
+        else if (escolha) {
+            const a = andonDe(paginas.setores[escolha.setor].codigo);
+            texto = a ? a.texto : '';
+        }
+        el('andon').textContent = texto;
+    }
+
     function desenhar(escolha) {
         exibida = escolha;
         mostrarPausa();
+        mostrarAndon(escolha);
         const resumo = !!escolha && escolha.setor === -1;
-        const chave = escolha ? [paginas.numero, resumo ? 'resumo' : escolha.setor, escolha.tela, tamanhoTelas].join('/')
+        const chave = escolha ? [paginas.numero, resumo ? 'resumo' : escolha.setor, escolha.tela, tamanhoTelas,
+            resumo && estado ? JSON.stringify(estado.andon) : ''].join('/')
             : 'vazio';
         if (chave === mostrado) return;
         mostrado = chave;
