@@ -35,10 +35,16 @@ packages=(
     xvfb xauth procps
     # nodejs: the web page's script is tested in node (tests/web/tst_painel.js); same name on 12 and 13.
     nodejs
+    # The page in the browsers the factory's screens run (tests/web/tst_navegadores.sh): Chromium, also as an
+    # old television's engine, and Firefox ESR.
+    chromium firefox-esr
 )
+# npm (the page's compatibility linter, tests/web/compat): Debian packages it apart from nodejs; Node.js's
+# own packages bring it along.
+command -v npm > /dev/null || packages+=(npm)
 if [ "${1:-}" = "--extra" ]; then
-    # Fuzzing and the sanitizer build; headless Chromium for scripts/web-screenshots.sh.
-    packages+=(clang libclang-rt-dev chromium)
+    # Fuzzing and the sanitizer build.
+    packages+=(clang libclang-rt-dev)
 fi
 if [ "${1:-}" = "--package" ]; then
     # The Debian package and its checks: dpkg-shlibdeps, lintian, and systemd-analyze for the units
@@ -47,11 +53,25 @@ if [ "${1:-}" = "--package" ]; then
     command -v systemd-analyze > /dev/null || packages+=(systemd)
 fi
 
+# The linter of the page's compatibility, at the versions its package-lock.json pins (again only when the lock
+# changed since the last install).
+linter() {
+    local pasta
+    pasta=$(cd "$(dirname "$0")/../tests/web/compat" && pwd)
+    if [ ! -f "$pasta/node_modules/.package-lock.json" ] \
+        || [ "$pasta/package-lock.json" -nt "$pasta/node_modules/.package-lock.json" ]; then
+        (cd "$pasta" && npm ci --no-audit --no-fund --loglevel=error)
+    fi
+}
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+    linter
+    exit 0
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "install-deps: missing packages: ${missing[*]}; run as root (or with sudo)." >&2
@@ -68,3 +88,4 @@ fi
 trap '[ $created_policy -eq 1 ] && rm -f "$policy"' EXIT
 apt-get update -q
 apt-get install -y -q --no-install-recommends "${missing[@]}"
+linter

@@ -35,15 +35,42 @@
         if (typeof window.recarregarPainel === 'function') window.recarregarPainel();
     }
 
+    // A poll abandoned at its time limit: where the engine has AbortController (Chrome 66, not the TVs' 53) the
+    // request itself ends too; elsewhere its late answer is ignored.
     function buscar(url, etag) {
-        const cabecalhos = etag ? { 'If-None-Match': etag } : {};
-        const controle = new AbortController();
-        const limite = setTimeout(function () { controle.abort(); }, TEMPO_LIMITE_MS);
-        return fetch(url, { cache: 'no-store', headers: cabecalhos, signal: controle.signal }).then(function (r) {
+        const opcoes = { cache: 'no-store', headers: etag ? { 'If-None-Match': etag } : {} };
+        let controle = null;
+        if (typeof window.AbortController === 'function') {
+            controle = new window.AbortController();
+            opcoes.signal = controle.signal;
+        }
+        let limite = null;
+        const prazo = new Promise(function (aceitar, recusar) {
+            limite = setTimeout(function () {
+                if (controle) controle.abort();
+                recusar(new Error(url + ': sem resposta'));
+            }, TEMPO_LIMITE_MS);
+        });
+        const pedido = fetch(url, opcoes).then(function (r) {
             if (r.status === 304) return { naoMudou: true };
             if (!r.ok) throw new Error(url + ': ' + r.status);
             return r.json().then(function (json) { return { json: json, etag: r.headers.get('ETag') }; });
-        }).finally(function () { clearTimeout(limite); });
+        });
+        return Promise.race([pedido, prazo]).then(function (r) {
+            clearTimeout(limite);
+            return r;
+        }, function (erro) {
+            clearTimeout(limite);
+            throw erro;
+        });
+    }
+
+    // An element's children replaced in one step (replaceChildren is Chrome 86).
+    function trocarFilhos(pai, filhos) {
+        while (pai.firstChild) pai.removeChild(pai.firstChild);
+        const parte = document.createDocumentFragment();
+        filhos.forEach(function (f) { parte.appendChild(f); });
+        pai.appendChild(parte);
     }
 
     // The layout on hand is the one of the pages on hand: between a refresh's pages and its layout nothing
@@ -285,9 +312,10 @@
         tecla(nome);
     }
 
-    // A tap: the left third steps back, the right third on, the middle holds or releases.
+    // A tap: the left third steps back, the right third on, the middle holds or releases. An engine without
+    // pointer events (Chrome 55) sends a click.
     function aoTocar(e) {
-        if (!e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0)) return;
+        if (e.isPrimary === false || (e.pointerType !== 'touch' && e.pointerType !== 'pen' && e.button !== 0)) return;
         const terco = e.clientX / Math.max(1, window.innerWidth);
         tecla(terco < 1 / 3 ? 'esquerda' : terco >= 2 / 3 ? 'direita' : 'espaco');
     }
@@ -405,7 +433,7 @@
         }
         linhas.push(linhaResumo(d, d.fabrica, resumo.total.textos, null, 'fabrica'));
         el('cabecalho').textContent = tela.cabecalho;
-        area.replaceChildren.apply(area, linhas);
+        trocarFilhos(area, linhas);
         el('grade').hidden = true;
         area.hidden = false;
     }
@@ -423,8 +451,8 @@
         el('grade').hidden = false;
         if (!escolha) {
             el('cabecalho').textContent = 'SETOR';
-            el('titulos').replaceChildren();
-            el('linhas').replaceChildren();
+            trocarFilhos(el('titulos'), []);
+            trocarFilhos(el('linhas'), []);
             return;
         }
         const setor = paginas.setores[escolha.setor];
@@ -467,8 +495,8 @@
             linhas.push(tr);
         }
         el('cabecalho').textContent = tela.cabecalho;
-        el('titulos').replaceChildren.apply(el('titulos'), titulos);
-        el('linhas').replaceChildren.apply(el('linhas'), linhas);
+        trocarFilhos(el('titulos'), titulos);
+        trocarFilhos(el('linhas'), linhas);
     }
 
     function doisDigitos(n) { return (n < 10 ? '0' : '') + n; }
@@ -570,6 +598,7 @@
         if (estilo === '') return recarregar();
         if (document.fonts) {
             document.fonts.ready.then(function () {
+                if (typeof document.fonts.forEach !== 'function') return;
                 document.fonts.forEach(function (f) { if (f.status === 'error') recarregar(); });
             });
         }
@@ -577,7 +606,8 @@
 
     window.addEventListener('resize', function () { mostrado = ''; });
     document.addEventListener('keydown', aoTeclar);
-    document.addEventListener('pointerup', aoTocar);
+    if (typeof window.PointerEvent === 'function') document.addEventListener('pointerup', aoTocar);
+    else document.addEventListener('click', aoTocar);
     // The band follows the page's own clock, whether a poll is under way or not.
     setInterval(faixa, 1000);
     // An own hold ends by itself at its time, polls or not.
