@@ -160,7 +160,7 @@ bool TVerificacao::executar(const Saida& saida)
     for (const QString& aviso : c.Avisos())
         saida(Resultado::Aviso, QStringLiteral("settings: %1").arg(aviso));
     const TConfiguracaoWeb& web = c.WEB;
-    for (const QString& aviso : web.Avisos)
+    for (const QString& aviso : web.Avisos + web.AvisosFrota)
         saida(Resultado::Aviso, QStringLiteral("web server: %1").arg(aviso));
     if (web.Avisos.isEmpty() && web.ligado() && !web.endereco().isLoopback())
         saida(Resultado::Aviso,

@@ -112,6 +112,15 @@ TLeitorIni TLeitorIni::doArquivo(const QString& caminho)
     return TLeitorIni(lido.valor());
 }
 
+std::vector<std::pair<QString, QString>> TLeitorIni::chavesDe(const QString& secao) const
+{
+    std::vector<std::pair<QString, QString>> chaves;
+    for (const Entrada& e : m_entradas)
+        if (e.secao.compare(secao, Qt::CaseInsensitive) == 0 && procurar(secao, e.chave) == &e)
+            chaves.emplace_back(e.chave, e.valor);
+    return chaves;
+}
+
 const TLeitorIni::Entrada* TLeitorIni::procurar(const QString& secao, const QString& chave) const
 {
     for (const Entrada& e : m_entradas)

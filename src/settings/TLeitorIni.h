@@ -38,6 +38,10 @@ public:
 
     static std::optional<int> inteiroDoTexto(const QString& texto);
 
+    /// A section's keys with their values in file order, each key once (its first occurrence): for a section
+    /// whose keys are names the file chooses.
+    std::vector<std::pair<QString, QString>> chavesDe(const QString& secao) const;
+
     /// Whether a [secao] line occurs (names without regard to case), with or without keys.
     bool temSecao(const QString& secao) const;
 

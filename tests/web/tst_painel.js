@@ -76,7 +76,8 @@ function abrir(opcoes) {
     let proximo = 0;
     const temporizadores = [];
     // `atrasoEstado`: how long an answer to /api/estado.json takes to come back (made when asked).
-    const servidor = { estado: null, paginas: null, telas: null, atrasoTelas: 0, recusaTelas: false, atrasoEstado: 0 };
+    const servidor = { estado: null, paginas: null, telas: null, atrasoTelas: 0, recusaTelas: false, atrasoEstado: 0,
+        pedidos: [] };
     let ambarEm = null;    // when the band first turned amber
     const escritos = [];   // every text written into the band, in order
     const vistos = [];     // the band and its mark after each step, when it changed
@@ -85,7 +86,8 @@ function abrir(opcoes) {
         let texto = '';
         const e = {
             id: id, hidden: false, className: '', children: [], dataset: {}, style: { setProperty: function () {} },
-            classList: { nomes: new Set(), toggle: function (c, ligado) { if (ligado) this.nomes.add(c); else this.nomes.delete(c); } },
+            classList: { nomes: new Set(), toggle: function (c, ligado) { if (ligado) this.nomes.add(c); else this.nomes.delete(c); },
+                contains: function (c) { return this.nomes.has(c); } },
             appendChild: function (c) {
                 if (c.id === '#fragmento') this.children.push.apply(this.children, c.children.splice(0));
                 else this.children.push(c);
@@ -144,6 +146,7 @@ function abrir(opcoes) {
         return e;
     }
     function buscar(url, op) {
+        servidor.pedidos.push(url);
         if (url.startsWith('/api/estado.json')) {
             const feita = resposta(estadoAgora());
             if (servidor.atrasoEstado <= 0) return Promise.resolve(feita);
@@ -270,6 +273,28 @@ caso('mirrorsTheWindowsSectorAndScreenful', async function () {
         await p.avancar(l[4]);
         assert.strictEqual(p.tela(), l[5], l[0]);
     }
+});
+
+// The page tells the server's fleet page who it is and what it shows, on every poll of the state.
+caso('pollsNameTheScreenAndWhatItShows', async function () {
+    const p = abrir({ busca: '?tela=Sala%20TV' });
+    p.publicar(1, [['01', 1], ['03', 2]], estadoDoPrograma(1, '03', { tela: 2, telas: 2, idadeDadosMs: 4000 }));
+    await p.carregar();
+    await p.avancar(1000);
+    assert.strictEqual(p.tela(), '03 2/2 #1');
+    const estados = p.servidor.pedidos.filter(function (u) { return u.startsWith('/api/estado.json'); });
+    const ultimo = new URLSearchParams(estados[estados.length - 1].split('?')[1]);
+    assert.strictEqual(ultimo.get('tela'), 'Sala TV');
+    assert.strictEqual(ultimo.get('setor'), '03');
+    assert.strictEqual(ultimo.get('pagina'), '2/2');
+    assert.strictEqual(ultimo.get('pausa'), '0');
+    // The numbers were 4 s old at the last answer, a second ago.
+    assert.strictEqual(Number(ultimo.get('idade')), 5000);
+    // Held by a key: the next poll says so.
+    await p.tecla(' ');
+    await p.avancar(1000);
+    const depois = p.servidor.pedidos.filter(function (u) { return u.startsWith('/api/estado.json'); });
+    assert.strictEqual(new URLSearchParams(depois[depois.length - 1].split('?')[1]).get('pausa'), '1');
 });
 
 // A held page of the window stays where it is held, however long, with the window's mark and text.

@@ -9,8 +9,11 @@
     const TEMPO_LIMITE_MS = 10000;
     // After failed polls the next one waits longer, up to this.
     const ESPERA_MAXIMA_MS = 10000;
-    const filtro = new Set((new URLSearchParams(location.search).get('setores') || '')
+    const parametros = new URLSearchParams(location.search);
+    const filtro = new Set((parametros.get('setores') || '')
         .split(/[\s,]+/).filter(function (s) { return s.length > 0; }));
+    // This screen's name on the server's fleet page (?tela=NAME); without one the server names it by address.
+    const nomeTela = parametros.get('tela') || '';
 
     let paginas = null;      // /api/paginas.json
     let etagPaginas = null;
@@ -565,9 +568,26 @@
         }
     }
 
+    // What this screen shows, for the server's fleet page: its name, sector, screenful, hold and the age of its
+    // numbers.
+    function vistaDaTela() {
+        let setor = '';
+        let pagina = '';
+        if (exibida && pronta()) {
+            const resumo = exibida.setor === -1;
+            setor = resumo ? 'RESUMO' : exibida.codigo;
+            const n = resumo ? telas.resumo.telas.length : telas.setores[exibida.setor].telas.length;
+            pagina = (exibida.tela + 1) + '/' + n;
+        }
+        const idade = idadeNoContatoMs === null ? -1 : idadeNoContatoMs + Date.now() - ultimoContato;
+        return '?tela=' + encodeURIComponent(nomeTela) + '&setor=' + encodeURIComponent(setor)
+            + '&pagina=' + pagina + '&pausa=' + (el('pausa').hidden ? 0 : 1) + '&idade=' + idade
+            + '&antigos=' + (el('faixa').classList.contains('antiga') ? 1 : 0);
+    }
+
     function ciclo() {
         const perguntadoEm = Date.now();
-        buscar('/api/estado.json').then(function (r) {
+        buscar('/api/estado.json' + vistaDaTela()).then(function (r) {
             const novo = r.json;
             return atualizarPaginas(novo).then(function () {
                 estado = novo;
