@@ -275,6 +275,21 @@ caso('mirrorsTheWindowsSectorAndScreenful', async function () {
     }
 });
 
+// An engine without KeyboardEvent.key (Chromium 47 on a 2017 Tizen set) still takes the remote's keys by their codes.
+caso('keysByCodeWithoutKey', async function () {
+    const p = abrir();
+    p.publicar(1, [['01', 1], ['03', 2]], estadoDoPrograma(1, '01'));
+    await p.carregar();
+    assert.strictEqual(p.tela(), '01 1/1 #1');
+    await p.tecla(undefined, { keyCode: 39 }); // Right
+    assert.strictEqual(p.tela(), '03 1/2 #1 [pausa]');
+    await p.tecla(undefined, { keyCode: 48 + 1 }); // 1
+    await p.tecla(undefined, { keyCode: 13 }); // Enter: sector 01
+    assert.strictEqual(p.tela(), '01 1/1 #1 [pausa]');
+    await p.tecla(undefined, { keyCode: 36 }); // Home: the rotation again
+    assert.strictEqual(p.tela(), '01 1/1 #1');
+});
+
 // The page tells the server's fleet page who it is and what it shows, on every poll of the state.
 caso('pollsNameTheScreenAndWhatItShows', async function () {
     const p = abrir({ busca: '?tela=Sala%20TV' });

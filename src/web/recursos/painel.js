@@ -305,9 +305,22 @@
     };
     const REPETEM = { direita: true, esquerda: true, baixo: true, cima: true };
 
+    // The key codes of an engine without KeyboardEvent.key (Chromium before 51: Tizen 2017), remotes' included.
+    const CODIGOS = { 32: 'espaco', 19: 'espaco', 415: 'espaco', 10252: 'espaco', 39: 'direita', 417: 'direita',
+        37: 'esquerda', 412: 'esquerda', 40: 'baixo', 427: 'baixo', 38: 'cima', 428: 'cima', 13: 'enter', 36: 'inicio' };
+
+    function nomeDaTecla(e) {
+        if (typeof e.key === 'string' && e.key !== 'Unidentified')
+            return /^[0-9]$/.test(e.key) ? e.key : TECLAS[e.key];
+        const codigo = e.keyCode;
+        if (codigo >= 48 && codigo <= 57) return String(codigo - 48);
+        if (codigo >= 96 && codigo <= 105) return String(codigo - 96);
+        return CODIGOS[codigo];
+    }
+
     function aoTeclar(e) {
         if (e.ctrlKey || e.altKey || e.metaKey) return;
-        const nome = /^[0-9]$/.test(e.key) ? e.key : TECLAS[e.key];
+        const nome = nomeDaTecla(e);
         if (!nome) return;
         // A key the board reads is not the browser's (Space scrolls, Back leaves the page).
         e.preventDefault();
