@@ -3,9 +3,11 @@
 #include "web/TServidorWeb.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
+#include <atomic>
 
 /// A client address that holds `n` connections busy: each trickles a request a byte a second and is opened
 /// again as soon as the server cuts it. It runs on its own thread, so that it goes on while a probe waits.
