@@ -39,8 +39,8 @@ packages=(
     # old television's engine, and Firefox ESR.
     chromium firefox-esr
 )
-# npm (the page's compatibility linter, tests/web/compat): Debian packages it apart from nodejs; Node.js's
-# own packages bring it along.
+# npm (the page's compatibility linter, tests/web/compat, which ./test installs): Debian packages it apart
+# from nodejs; Node.js's own packages bring it along.
 command -v npm > /dev/null || packages+=(npm)
 if [ "${1:-}" = "--extra" ]; then
     # Fuzzing and the sanitizer build.
@@ -53,25 +53,11 @@ if [ "${1:-}" = "--package" ]; then
     command -v systemd-analyze > /dev/null || packages+=(systemd)
 fi
 
-# The linter of the page's compatibility, at the versions its package-lock.json pins (again only when the lock
-# changed since the last install).
-linter() {
-    local pasta
-    pasta=$(cd "$(dirname "$0")/../tests/web/compat" && pwd)
-    if [ ! -f "$pasta/node_modules/.package-lock.json" ] \
-        || [ "$pasta/package-lock.json" -nt "$pasta/node_modules/.package-lock.json" ]; then
-        (cd "$pasta" && npm ci --no-audit --no-fund --loglevel=error)
-    fi
-}
-
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -eq 0 ]; then
-    linter
-    exit 0
-fi
+[ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "install-deps: missing packages: ${missing[*]}; run as root (or with sudo)." >&2
@@ -88,4 +74,3 @@ fi
 trap '[ $created_policy -eq 1 ] && rm -f "$policy"' EXIT
 apt-get update -q
 apt-get install -y -q --no-install-recommends "${missing[@]}"
-linter
