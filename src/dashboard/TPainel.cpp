@@ -89,7 +89,8 @@ bool TPainel::FormCreate()
     } catch (const TErro& e) {
         descartarInicio();
         m_registro.inicioFalhou(e.texto());
-        m_erros.reportar(m_inicio.explicar(e.falha()));
+        m_erros.reportar(
+            m_inicio.explicar(e.falha()), TRelatorErros::Tipo::Erro, TInicioPainel::explicarEmPublico(e.falha()));
         emit inicioFalhou();
     } catch (const std::exception& e) {
         descartarInicio();

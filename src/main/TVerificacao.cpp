@@ -163,9 +163,15 @@ bool TVerificacao::executar(const Saida& saida)
     passou(c.LIMITES.vazio() ? QStringLiteral("limits: none ([LIMITES] has no limit)")
                              : QStringLiteral("limits: %1 overdue pairs").arg(c.LIMITES.texto()));
     const TConfiguracaoWeb& web = c.WEB;
-    for (const QString& aviso : web.Avisos)
+    for (const QString& aviso : web.Avisos + web.AvisosFrota)
         saida(Resultado::Aviso, QStringLiteral("web server: %1").arg(aviso));
-    if (web.Avisos.isEmpty())
+    if (web.Avisos.isEmpty() && web.ligado() && !web.endereco().isLoopback())
+        saida(Resultado::Aviso,
+            QStringLiteral("web server: on, %1 port %2: every machine that reaches this address reads the board "
+                           "and its health; set ENDERECO=127.0.0.1 in [WEB] unless the factory's browsers need it")
+                .arg(web.ENDERECO)
+                .arg(web.PORTA));
+    else if (web.Avisos.isEmpty())
         passou(web.ligado() ? QStringLiteral("web server: on, %1 port %2").arg(web.ENDERECO).arg(web.PORTA)
                             : QStringLiteral("web server: off ([WEB] PORTA not set)"));
 

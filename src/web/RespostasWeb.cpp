@@ -75,7 +75,7 @@ QByteArray RespostasWeb::estado(const TEstadoWeb& e, quint64 numeroInstantaneo, 
         + ",\"minutosPausa\":" + Json::numero(e.minutosPausa) + ",\"pausaMs\":" + Json::numero(e.pausaMs)
         + ",\"erro\":" + (e.ultimoErro.isEmpty() ? QByteArrayLiteral("null") : Json::texto(e.ultimoErro))
         + ",\"repeticoesErro\":" + Json::numero(e.ultimoErro.isEmpty() ? 0 : e.repeticoesErro)
-        + ",\"andon\":" + andon(e) + '}';
+        + ",\"andon\":" + andon(e) + ",\"versao\":" + Json::texto(QStringLiteral(VARQUELIN_VERSAO)) + '}';
 }
 
 QByteArray RespostasWeb::andon(const TEstadoWeb& e)

@@ -86,7 +86,8 @@ void TEspelhoPainel::publicarEstado()
         m_estado.intervaloPaginaMs = tempos.paginaMs;
     }
     m_estado.arquivoHistorico = m_painel.historico() ? m_painel.historico()->caminho() : QString();
-    m_estado.ultimoErro = m_painel.Erros().textoAtual();
+    // Anyone on the network reads it: the screen's words without paths or names (the log keeps them).
+    m_estado.ultimoErro = m_painel.Erros().textoPublico();
     m_estado.repeticoesErro = m_painel.Erros().repeticoes();
     m_estado.refreshEmCurso = m_painel.refreshEmCurso();
     const TPainel::PosicaoExibida p = m_painel.posicaoExibida();

@@ -405,8 +405,8 @@ private slots:
         QVERIFY2(a->erros.isEmpty(), qPrintable(a->erros.join(u'\n')));
     }
 
-    /// Enter closes the error box first (it is a window of its own and keeps its keys); the next Enter, at the
-    /// board, acknowledges the sector over its limit: 01 has 1,500 overdue pairs, over its 1,000; 02 has none.
+    /// Enter closes the error shown in the notices' band first; the next Enter acknowledges the sector over its
+    /// limit: 01 has 1,500 overdue pairs, over its 1,000; 02 has none.
     void enterClosesTheErrorThenAcknowledgesTheAndon()
     {
         TBancoDeTeste banco({}, { dadosTeste() });
@@ -419,9 +419,8 @@ private slots:
         QVERIFY(refreshes.wait(10000));
         QCOMPARE(janela.painel().andon()->excedidos(), 1);
         QCOMPARE(janela.painel().andon()->pendentes(), 1);
-        QMessageBox* caixa = janela.caixaErros().caixa();
-        QVERIFY(caixa && caixa->isVisible());
-        QVERIFY(caixa->text().contains(QStringLiteral("02=nenhum")));
+        QVERIFY(janela.caixaErros().exibindo());
+        QVERIFY(janela.caixaErros().texto().contains(QStringLiteral("02=nenhum")));
 
         // The band of sector 01 shows the mark whenever its page comes round; 02's never does.
         QLabel* marca = janela.visaoPagina().marcaAndon();
@@ -431,8 +430,8 @@ private slots:
         QTRY_VERIFY(topo->text().contains(QStringLiteral("02-")));
         QVERIFY(!marca->isVisible());
 
-        QTest::keyClick(caixa, Qt::Key_Return);
-        QTRY_VERIFY(!caixa || !caixa->isVisible());
+        QTest::keyClick(janela.visaoPagina().grDados(), Qt::Key_Return);
+        QTRY_VERIFY(!janela.caixaErros().exibindo());
         QCOMPARE(janela.painel().andon()->pendentes(), 1);
 
         QTest::keyClick(janela.visaoPagina().grDados(), Qt::Key_Return);
