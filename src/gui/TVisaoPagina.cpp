@@ -2,6 +2,7 @@
 
 #include "gui/TCabecalhoGrade.h"
 #include "gui/TDelegadoCelula.h"
+#include "gui/TFaixaMovimento.h"
 #include "gui/TMarcaPausa.h"
 #include "gui/TVisaoResumo.h"
 #include "pages/TAparencia.h"
@@ -34,9 +35,11 @@ TVisaoPagina::TVisaoPagina(QWidget* parent)
     m_idade->hide();
     m_marcaPausa = new TMarcaPausa(m_faixa);
     m_marcaPausa->hide();
+    m_faixaMovimento = new TFaixaMovimento(m_faixa);
     auto* faixa = new QHBoxLayout(m_faixa);
     faixa->setSpacing(0);
     faixa->addWidget(m_pnTopo, 1);
+    faixa->addWidget(m_faixaMovimento);
     faixa->addWidget(m_idade);
     faixa->addWidget(m_marcaPausa);
     pintarFaixa();
@@ -94,6 +97,7 @@ void TVisaoPagina::aplicarJanela(const TMedidasJanela& medidas)
     m_faixa->layout()->setContentsMargins(medidas.MargemFaixaEsquerda, 0, medidas.MargemFaixaDireita, 0);
     m_pnTopo->setFont(TAparencia::fonte(medidas.PixelsFonteFaixa, true));
     m_idade->setFont(TAparencia::fonte(medidas.PixelsFonteIdade, true));
+    m_faixaMovimento->setFont(TAparencia::fonte(medidas.PixelsFonteIdade, true));
     m_marcaPausa->definirAltura(medidas.AlturaFaixa * 3 / 5);
     m_mensagem->setFont(TAparencia::fonte(medidas.PixelsFonteMensagem));
     escreverCabecalho();
@@ -110,6 +114,7 @@ void TVisaoPagina::exibir(const TTelaSetor& tela)
     m_descricao = tela.Pagina->DescricaoSetor;
     m_tela = tela.Tela;
     m_telas = tela.Telas;
+    mostrarMovimento();
     escreverCabecalho();
 
     const TMedidasGrade& g = d.Grade;
@@ -143,6 +148,7 @@ void TVisaoPagina::exibirResumo(const TTelaSetor& tela)
     m_descricao.clear();
     m_tela = tela.Tela;
     m_telas = tela.Telas;
+    mostrarMovimento();
     escreverCabecalho();
     m_modelo->esvaziar();
     m_resumo->exibir(tela);
@@ -161,6 +167,7 @@ void TVisaoPagina::exibirVazio(const QString& mensagem)
     m_cabecalhoResumo = false;
     m_codigo.clear();
     m_descricao.clear();
+    mostrarMovimento();
     escreverCabecalho();
     m_modelo->esvaziar();
     m_mensagem->setText(mensagem);
@@ -193,6 +200,8 @@ void TVisaoPagina::escreverCabecalho()
     int largura = width() - m_janela.MargemFaixaEsquerda - m_janela.MargemFaixaDireita;
     if (!m_idade->isHidden())
         largura -= m_idade->sizeHint().width();
+    if (!m_faixaMovimento->isHidden())
+        largura -= m_faixaMovimento->sizeHint().width();
     if (!m_marcaPausa->isHidden())
         largura -= m_marcaPausa->width();
     m_pnTopo->setText(TextoCabecalho(m_codigo, m_descricao, m_tela, m_telas, m_pnTopo->font(), largura));
@@ -233,4 +242,20 @@ void TVisaoPagina::pintarFaixa()
     m_pnTopo->setPalette(paleta);
     m_idade->setPalette(paleta);
     m_marcaPausa->setPalette(paleta);
+    m_faixaMovimento->setPalette(paleta);
+    mostrarMovimento();
+}
+
+void TVisaoPagina::definirMovimento(std::shared_ptr<const TMovimentoResumo> movimento)
+{
+    m_movimento = std::move(movimento);
+    m_resumo->definirMovimento(m_movimento);
+    mostrarMovimento();
+    escreverCabecalho();
+}
+
+void TVisaoPagina::mostrarMovimento()
+{
+    // The summary draws the movement of every line itself; the band shows a sector's own.
+    m_faixaMovimento->mostrar(m_movimento, m_cabecalhoResumo ? QString() : m_codigo, !m_antigos);
 }

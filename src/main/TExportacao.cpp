@@ -17,6 +17,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -102,10 +103,12 @@ bool gravarPng(TGravacaoEmOrdem& fila, const QString& caminho, TVisaoPagina& vis
 
 /// The factory's summary: its CSV and a picture per screenful, as the window shows it first in the rotation.
 bool gravarResumo(TGravacaoEmOrdem& fila, const QDir& pasta, const TInstantaneoPaginas& paginas, TVisaoPagina& visao,
-    const QDateTime& atualizadoEm, QStringList& escritos)
+    const QDateTime& atualizadoEm, std::shared_ptr<const TMovimentoResumo> movimento, QStringList& escritos)
 {
     if (!fila.adicionar(pasta.filePath(TExportacaoPagina::NomeCsvResumo()),
-            [resumo = paginas.resumo()] { return TExportacaoPagina::ConteudoCsvResumo(*resumo); }))
+            [resumo = paginas.resumo(), movimento] {
+                return TExportacaoPagina::ConteudoCsvResumo(*resumo, movimento.get());
+            }))
         return false;
     escritos << TExportacaoPagina::NomeCsvResumo();
     const int telas = paginas.disposicaoResumo(TelaProjeto)->quantidadeTelas();
@@ -118,6 +121,9 @@ bool gravarResumo(TGravacaoEmOrdem& fila, const QDir& pasta, const TInstantaneoP
     }
     return true;
 }
+
+/// A history that does not answer by then (a slow disk, another program's long write) leaves the movement out.
+constexpr int esperaMovimentoMs = 10'000;
 
 int interrompido(int sinal)
 {
@@ -166,11 +172,19 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
         return interrompido(sinal);
     if (!sucesso || falhou)
         return 1;
+    // The movement is read from the screens' history on its thread, behind the refresh.
+    if (painel.historico() && !painel.movimento()) {
+        QEventLoop movimento;
+        QObject::connect(&painel, &TPainel::movimentoMudou, &movimento, &QEventLoop::quit);
+        QTimer::singleShot(esperaMovimentoMs, &movimento, &QEventLoop::quit);
+        movimento.exec();
+    }
 
     // The pages the window turns through, cut for the design's screen.
     const std::shared_ptr<const TInstantaneoPaginas> paginas = painel.cdsProducao().paginas();
     QWidget moldura;
     TVisaoPagina& visao = desenharComoNaJanela(moldura);
+    visao.definirMovimento(painel.movimento());
     const int quantidade = paginas->quantidade();
     QStringList escritos;
     // Pictures are encoded on every core the process may use, and written in order on a thread of their own;
@@ -184,7 +198,7 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
     };
     const TParametros* configuracao = painel.Configuracao();
     if (configuracao && configuracao->RESUMO && quantidade > 0
-        && !gravarResumo(fila, pasta, *paginas, visao, painel.ultimaAtualizacao(), escritos)) {
+        && !gravarResumo(fila, pasta, *paginas, visao, painel.ultimaAtualizacao(), painel.movimento(), escritos)) {
         fila.abandonar();
         return 1;
     }
