@@ -11,9 +11,9 @@
 
 namespace {
 /// The bar keeps at least this share of its column when the movement's columns are wide.
-constexpr double minimoBarra = 0.25;
+constexpr double minimoBarra = 0.2;
 /// The small line is this many times as wide as a change column.
-constexpr double proporcaoLinha = 1.2;
+constexpr double proporcaoLinha = 1.0;
 
 double maiorTexto(const TMovimentoLinha& l, const QFontMetricsF& numero, const QFontMetricsF& motivo, bool turno)
 {

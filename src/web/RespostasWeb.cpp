@@ -2,6 +2,7 @@
 
 #include "dashboard/TIdadeDados.h"
 #include "web/Json.h"
+#include "web/RespostasMovimento.h"
 
 #include <QFile>
 #include <QTimeZone>
@@ -72,7 +73,8 @@ QByteArray RespostasWeb::estado(const TEstadoWeb& e, quint64 numeroInstantaneo, 
         + ",\"idadeDadosMs\":" + Json::numero(e.ultimaBoaMs ? agoraMs - *e.ultimaBoaMs : -1) + ",\"ultimaAtualizacao\":"
         + (e.ultimaBoa.isValid() ? Json::texto(e.ultimaBoa.toString(Qt::ISODate)) : QByteArrayLiteral("null"))
         + ",\"pausado\":" + Json::logico(e.pausado) + ",\"textoPausa\":" + Json::texto(e.textoPausa)
-        + ",\"minutosPausa\":" + Json::numero(e.minutosPausa) + ",\"pausaMs\":" + Json::numero(e.pausaMs) + '}';
+        + ",\"minutosPausa\":" + Json::numero(e.minutosPausa) + ",\"pausaMs\":" + Json::numero(e.pausaMs)
+        + ",\"movimento\":" + Json::numero(qint64(e.numeroMovimento)) + '}';
 }
 
 std::pair<int, QByteArray> RespostasWeb::saude(const TEstadoWeb& e, qint64 agoraMs)
@@ -158,6 +160,7 @@ QByteArray RespostasWeb::metricas(const TEstadoWeb& e, const Servidor& servidor,
             s += setor + "hoje\"} " + l.Hoje.texto().toLatin1() + '\n';
             s += setor + "a_seguir\"} " + l.Depois.texto().toLatin1() + '\n';
         }
+    RespostasMovimento::metricas(s, e.movimento.get());
     return s;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "pages/TMovimentoResumo.h"
+
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <memory>
 #include <optional>
 
 /// What the program is doing, as the web answers report it: refreshes, errors, the sector on screen.
@@ -48,4 +52,9 @@ struct TEstadoWeb
     qint64 pausaMs = 5 * 60 * 1000;
     /// The history's file that /api/historico.json reads (empty: no history).
     QString arquivoHistorico;
+    /// The pending pairs' movement the window shows (none without a history), its JSON made once per movement
+    /// (RespostasMovimento::json), and a number that changes with it.
+    std::shared_ptr<const TMovimentoResumo> movimento;
+    QByteArray movimentoJson = QByteArrayLiteral("null");
+    quint64 numeroMovimento = 0;
 };

@@ -88,6 +88,7 @@ void TServidorHttp::montarRotas()
     rota("/api/saude.json", &TServidorHttp::saude);
     rota("/metrics", &TServidorHttp::metricas);
     rota("/api/historico.json", &TServidorHttp::historico);
+    rota("/api/movimento.json", &TServidorHttp::movimento);
 }
 
 std::optional<QString> TServidorHttp::escutar(const QHostAddress& endereco, quint16 porta)
@@ -207,6 +208,11 @@ TServidorHttp::Resposta TServidorHttp::historico(const QHttpServerRequest& reque
             entradas.pop_back();
     }
     return { 200, tipoJson, RespostasWeb::historico(entradas, continua), {}, {} };
+}
+
+TServidorHttp::Resposta TServidorHttp::movimento(const QHttpServerRequest&)
+{
+    return { 200, tipoJson, m_publicacao->estado().movimentoJson, {}, {} };
 }
 
 TServidorHttp::Resposta TServidorHttp::naoEncontrado()

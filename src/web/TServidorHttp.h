@@ -65,6 +65,7 @@ private:
     Resposta saude(const QHttpServerRequest& request);
     Resposta metricas(const QHttpServerRequest& request);
     Resposta historico(const QHttpServerRequest& request);
+    Resposta movimento(const QHttpServerRequest& request);
     static Resposta naoEncontrado();
     /// The answer as it goes out for this request: 304 for a matching entity tag, no body for HEAD.
     static RespostaHttp preparar(const QHttpServerRequest& request, const Resposta& resposta);

@@ -93,7 +93,7 @@ function abrir(opcoes) {
         return e;
     }
     const ids = {};
-    ['faixa', 'cabecalho', 'idade', 'pausa', 'area', 'grade', 'titulos', 'linhas', 'resumo', 'status', 'periodo',
+    ['faixa', 'cabecalho', 'movimento', 'idade', 'pausa', 'area', 'grade', 'titulos', 'linhas', 'resumo', 'status', 'periodo',
         'atualizacao', 'textoPausa'].forEach(function (id) { ids[id] = elemento(id); });
     ids.cabecalho.textContent = 'SETOR';
     ids.pausa.hidden = true;

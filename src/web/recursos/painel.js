@@ -17,6 +17,8 @@
     let telas = null;        // /api/telas.json for this window's size
     let tamanhoTelas = '';
     let estado = null;       // /api/estado.json
+    let movimento = null;    // /api/movimento.json: the pending pairs' movement (null: no history)
+    let numeroMovimento = -1;
     let ultimoContato = Date.now(); // the last good answer
     let falhasSeguidas = 0;
     let idadeNoContatoMs = null;
@@ -345,8 +347,56 @@
         return c;
     }
 
-    // One line of the summary: the sector, its four numbers and its bar, at the layout's column widths.
-    function linhaResumo(d, setor, textos, barra, classe) {
+    // The movement takes the right of the bars' column, as in the window: the two changes and the small line.
+    const PARTES_MOVIMENTO = [0.25, 0.25, 0.25];
+
+    // A change as the window shows it: the arrow and the signed number in the colour of better or worse, or
+    // the words when there is nothing to compare with.
+    function variacao(v) {
+        const caixa = celula('div', '', 'variacao');
+        if (!v || v.pares === null) {
+            caixa.classList.add('motivo');
+            caixa.textContent = v ? v.motivo : '';
+            return caixa;
+        }
+        caixa.classList.add(v.sentido);
+        caixa.appendChild(celula('span', v.seta, 'seta'));
+        caixa.appendChild(celula('span', ' ' + v.numero, ''));
+        return caixa;
+    }
+
+    // The shift's pending pairs in all as a small line, midnight marked when the shift went past it.
+    function linhaPequena(l, largura, altura) {
+        const ns = 'http://www.w3.org/2000/svg';
+        const svg = document.createElementNS(ns, 'svg');
+        svg.setAttribute('width', largura);
+        svg.setAttribute('height', altura);
+        if (!l || l.linha.length < 2 || largura < 4) return svg;
+        const inicio = movimento.inicioTurnoMs;
+        const fim = Math.max(inicio + 1, l.linha[l.linha.length - 1][0]);
+        let minimo = Infinity, maximo = -Infinity;
+        l.linha.forEach(function (p) { minimo = Math.min(minimo, p[1]); maximo = Math.max(maximo, p[1]); });
+        if (maximo - minimo < 1) { minimo -= 0.5; maximo += 0.5; }
+        const x = function (ms) { return (ms - inicio) / (fim - inicio) * largura; };
+        const y = function (v) { return altura - (v - minimo) / (maximo - minimo) * altura; };
+        if (movimento.meiaNoiteMs !== null) {
+            const marca = document.createElementNS(ns, 'line');
+            const xm = x(movimento.meiaNoiteMs);
+            marca.setAttribute('x1', xm); marca.setAttribute('x2', xm);
+            marca.setAttribute('y1', 0); marca.setAttribute('y2', altura);
+            marca.setAttribute('class', 'meia-noite');
+            svg.appendChild(marca);
+        }
+        const linha = document.createElementNS(ns, 'polyline');
+        linha.setAttribute('points', l.linha.map(function (p) { return x(p[0]) + ',' + y(p[1]); }).join(' '));
+        linha.setAttribute('class', 'linha-turno');
+        svg.appendChild(linha);
+        return svg;
+    }
+
+    // One line of the summary: the sector, its four numbers and its bar, at the layout's column widths; then
+    // its movement when there is one (`mov`: its line of /api/movimento.json).
+    function linhaResumo(d, setor, textos, barra, classe, mov) {
         const linha = document.createElement('div');
         linha.className = 'linha-resumo ' + classe;
         const celulas = [setor].concat(textos);
@@ -355,13 +405,15 @@
             caixa.style.width = px(d.larguras[c]);
             linha.appendChild(caixa);
         });
+        const partes = movimento ? PARTES_MOVIMENTO.map(function (f) { return Math.floor(d.larguras[5] * f); }) : [];
+        const larguraBarra = d.larguras[5] - partes.reduce(function (a, b) { return a + b; }, 0);
         const coluna = celula('div', '', 'coluna-barra');
-        coluna.style.width = px(d.larguras[5]);
+        coluna.style.width = px(larguraBarra);
         if (barra && barra[2] > 0) {
             // Ends in ten-thousandths of the full bar, as the window rounds them.
             const total = document.createElement('div');
             total.className = 'barra';
-            total.style.width = px((d.larguras[5] - 2 * d.margem) * barra[2] / 10000);
+            total.style.width = px((larguraBarra - 2 * d.margem) * barra[2] / 10000);
             [[0, barra[0], 'atrasados'], [barra[0], barra[1], 'hoje'], [barra[1], barra[2], 'depois']]
                 .forEach(function (parte) {
                     const pedaco = document.createElement('div');
@@ -372,7 +424,30 @@
             coluna.appendChild(total);
         }
         linha.appendChild(coluna);
+        if (!movimento) return linha;
+        const caixas = [variacao(mov && mov.turno), variacao(mov && mov.diaAnterior), celula('div', '', 'pequena')];
+        caixas.forEach(function (caixa, k) {
+            caixa.style.width = px(partes[k]);
+            linha.appendChild(caixa);
+        });
+        caixas[2].appendChild(linhaPequena(mov, Math.max(0, partes[2] - 2 * d.margem), Math.round(d.linha * 0.6)));
         return linha;
+    }
+
+    // A sector's own movement in the band (empty on the summary, or without a movement).
+    function mostrarMovimentoFaixa(codigo) {
+        const caixa = el('movimento');
+        const mov = movimento && codigo !== null ? movimento.setores[codigo] : null;
+        if (!mov) return caixa.replaceChildren();
+        const partes = [];
+        [[movimento.tituloTurno, mov.turno], [movimento.tituloDiaAnterior, mov.diaAnterior]].forEach(function (p, k) {
+            if (k > 0) partes.push(celula('span', ' \u00b7 ', ''));
+            partes.push(celula('span', p[0] + ': ', ''));
+            const v = variacao(p[1]);
+            v.classList.add('na-faixa');
+            partes.push(v);
+        });
+        caixa.replaceChildren.apply(caixa, partes);
     }
 
     // A screenful of the factory's summary in place of the grid.
@@ -398,12 +473,27 @@
             titulo.style.width = px(d.larguras[c]);
             titulos.appendChild(titulo);
         });
+        if (movimento) {
+            // The titles' line after the five titles: what is left of the bars' column, then the movement's.
+            const partes = PARTES_MOVIMENTO.map(function (f) { return Math.floor(d.larguras[5] * f); });
+            const resto = celula('div', '', '');
+            resto.style.width = px(d.larguras[5] - partes.reduce(function (a, b) { return a + b; }, 0));
+            titulos.appendChild(resto);
+            [movimento.tituloTurno, movimento.tituloDiaAnterior, movimento.tituloLinha].forEach(function (t, k) {
+                const titulo = celula('div', t, 'variacao');
+                titulo.style.width = px(partes[k]);
+                titulos.appendChild(titulo);
+            });
+        }
         linhas.push(titulos);
+        const doSetor = function (codigo) { return movimento ? movimento.setores[codigo] : null; };
         for (let i = tela.inicio; i < tela.fim; ++i) {
             const l = resumo.linhas[i];
-            linhas.push(linhaResumo(d, d.setores[i], l.textos, l.barra, 'comum'));
+            linhas.push(linhaResumo(d, d.setores[i], l.textos, l.barra, 'comum', doSetor(l.codigo)));
         }
-        linhas.push(linhaResumo(d, d.fabrica, resumo.total.textos, null, 'fabrica'));
+        linhas.push(linhaResumo(d, d.fabrica, resumo.total.textos, null, 'fabrica', movimento && movimento.fabrica));
+        if (movimento) linhas.push(celula('div', movimento.nota, 'nota-movimento'));
+        mostrarMovimentoFaixa(null);
         el('cabecalho').textContent = tela.cabecalho;
         area.replaceChildren.apply(area, linhas);
         el('grade').hidden = true;
@@ -414,13 +504,16 @@
         exibida = escolha;
         mostrarPausa();
         const resumo = !!escolha && escolha.setor === -1;
-        const chave = escolha ? [paginas.numero, resumo ? 'resumo' : escolha.setor, escolha.tela, tamanhoTelas].join('/')
-            : 'vazio';
+        const chave = escolha ? [paginas.numero, resumo ? 'resumo' : escolha.setor, escolha.tela, tamanhoTelas,
+            numeroMovimento].join('/') : 'vazio';
         if (chave === mostrado) return;
         mostrado = chave;
         if (resumo) return desenharResumo(escolha.tela);
         el('resumo').hidden = true;
         el('grade').hidden = false;
+        // The summary's line of the same position holds the code as the window's header shows it.
+        const linhaDoSetor = escolha && paginas.resumo ? paginas.resumo.linhas[escolha.setor] : null;
+        mostrarMovimentoFaixa(escolha ? (linhaDoSetor ? linhaDoSetor.codigo : escolha.codigo) : null);
         if (!escolha) {
             el('cabecalho').textContent = 'SETOR';
             el('titulos').replaceChildren();
@@ -510,6 +603,16 @@
             });
     }
 
+    // The movement follows its own number: it comes a moment after the refresh it belongs to.
+    function atualizarMovimento(novo) {
+        if (typeof novo.movimento !== 'number' || novo.movimento === numeroMovimento) return Promise.resolve();
+        return buscar('/api/movimento.json').then(function (r) {
+            if (r.naoMudou) return;
+            movimento = r.json;
+            numeroMovimento = novo.movimento;
+        });
+    }
+
     function atualizarPaginas(novo) {
         if (paginas && novo.instantaneo === paginas.numero) return Promise.resolve();
         return buscar('/api/paginas.json', etagPaginas).then(function (r) {
@@ -542,6 +645,8 @@
         buscar('/api/estado.json').then(function (r) {
             const novo = r.json;
             return atualizarPaginas(novo).then(function () {
+                return atualizarMovimento(novo);
+            }).then(function () {
                 estado = novo;
                 return atualizarTelas();
             }).then(function () {
