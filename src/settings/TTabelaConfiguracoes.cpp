@@ -48,8 +48,8 @@ const TDefinicaoConfiguracao tabela[] = {
         "HH:MM-HH:MM, when the display is on (an end before the start runs past midnight); empty: always on",
         &P::HORARIO },
     { "CONFIG", "INICIO_TURNO", T::Texto, "",
-        "HH:MM on the PC's clock, when the shift starts: the summary shows the pending pairs' change since then; "
-        "empty: the start of HORARIO, else 06:00",
+        "HH:MM on the PC's clock, the shift's start that the summary's change is counted from; empty: HORARIO's "
+        "start, else 06:00",
         &P::INICIO_TURNO },
     { "CONFIG", "CONSULTA", T::Consulta, "",
         "RAPIDA: a lighter statement of the same rows (prove it with --check --comparar-consultas); "
