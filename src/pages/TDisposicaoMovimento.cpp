@@ -12,8 +12,8 @@
 namespace {
 /// The bar keeps at least this share of its column when the movement's columns are wide.
 constexpr double minimoBarra = 0.2;
-/// The small line is this many times as wide as a change column.
-constexpr double proporcaoLinha = 1.0;
+/// The small line is this share of a change column's width: enough for its shape, the rest for the bars.
+constexpr double proporcaoLinha = 0.7;
 
 double maiorTexto(const TMovimentoLinha& l, const QFontMetricsF& numero, const QFontMetricsF& motivo, bool turno)
 {

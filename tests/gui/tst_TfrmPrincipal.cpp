@@ -6,6 +6,7 @@
 #include "firebird/TTransacaoFb.h"
 #include "gui/TCaixaErros.h"
 #include "gui/TDelegadoCelula.h"
+#include "gui/TFaixaMovimento.h"
 #include "gui/TVisaoPagina.h"
 #include "gui/TfrmPrincipal.h"
 #include "pages/TAparencia.h"
@@ -148,7 +149,8 @@ class tst_TfrmPrincipal : public QObject
     static QString mensagemVisivel(TfrmPrincipal& janela)
     {
         for (QLabel* rotulo : janela.visaoPagina().findChildren<QLabel*>())
-            if (rotulo->isVisible() && rotulo != janela.visaoPagina().pnTopo() && !rotulo->text().isEmpty()
+            if (rotulo->isVisible() && rotulo != janela.visaoPagina().pnTopo()
+                && rotulo != janela.visaoPagina().faixaMovimento() && !rotulo->text().isEmpty()
                 && !rotulo->text().startsWith(QStringLiteral("DADOS DE")))
                 return rotulo->text();
         return {};

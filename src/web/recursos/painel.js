@@ -366,12 +366,12 @@
     }
 
     // The shift's pending pairs in all as a small line, midnight marked when the shift went past it.
-    function linhaPequena(l, largura, altura) {
-        const ns = 'http://www.w3.org/2000/svg';
-        const svg = document.createElementNS(ns, 'svg');
-        svg.setAttribute('width', largura);
-        svg.setAttribute('height', altura);
-        if (!l || l.linha.length < 2 || largura < 4) return svg;
+    function linhaPequena(l, largura, altura, escuro) {
+        const tela = document.createElement('canvas');
+        tela.width = largura;
+        tela.height = altura;
+        const g = tela.getContext ? tela.getContext('2d') : null;
+        if (!g || !l || l.linha.length < 2 || largura < 4) return tela;
         const inicio = movimento.inicioTurnoMs;
         const fim = Math.max(inicio + 1, l.linha[l.linha.length - 1][0]);
         let minimo = Infinity, maximo = -Infinity;
@@ -380,18 +380,23 @@
         const x = function (ms) { return (ms - inicio) / (fim - inicio) * largura; };
         const y = function (v) { return altura - (v - minimo) / (maximo - minimo) * altura; };
         if (movimento.meiaNoiteMs !== null) {
-            const marca = document.createElementNS(ns, 'line');
-            const xm = x(movimento.meiaNoiteMs);
-            marca.setAttribute('x1', xm); marca.setAttribute('x2', xm);
-            marca.setAttribute('y1', 0); marca.setAttribute('y2', altura);
-            marca.setAttribute('class', 'meia-noite');
-            svg.appendChild(marca);
+            g.strokeStyle = escuro ? '#c8c8c8' : '#969696';
+            g.lineWidth = 1;
+            g.setLineDash([4, 3]);
+            g.beginPath();
+            g.moveTo(x(movimento.meiaNoiteMs), 0);
+            g.lineTo(x(movimento.meiaNoiteMs), altura);
+            g.stroke();
+            g.setLineDash([]);
         }
-        const linha = document.createElementNS(ns, 'polyline');
-        linha.setAttribute('points', l.linha.map(function (p) { return x(p[0]) + ',' + y(p[1]); }).join(' '));
-        linha.setAttribute('class', 'linha-turno');
-        svg.appendChild(linha);
-        return svg;
+        g.strokeStyle = escuro ? '#ffffff' : '#002346';
+        g.lineWidth = Math.max(2, Math.round(altura / 14));
+        g.beginPath();
+        l.linha.forEach(function (p, k) {
+            if (k === 0) g.moveTo(x(p[0]), y(p[1])); else g.lineTo(x(p[0]), y(p[1]));
+        });
+        g.stroke();
+        return tela;
     }
 
     // One line of the summary: the sector, its four numbers and its bar, at the layout's column widths; then
@@ -430,7 +435,8 @@
             caixa.style.width = px(partes[k]);
             linha.appendChild(caixa);
         });
-        caixas[2].appendChild(linhaPequena(mov, Math.max(0, partes[2] - 2 * d.margem), Math.round(d.linha * 0.6)));
+        caixas[2].appendChild(linhaPequena(mov, Math.max(0, partes[2] - 2 * d.margem), Math.round(d.linha * 0.6),
+            classe === 'fabrica'));
         return linha;
     }
 
