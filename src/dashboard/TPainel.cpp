@@ -180,9 +180,7 @@ int TPainel::CarregarResultado(std::shared_ptr<const TInstantaneoPronto> pronto)
 
 void TPainel::abrirHistorico(const TParametros& configuracao)
 {
-    // A one-off export adds nothing to the history of the screens.
-    const QString caminho
-        = m_opcoes.arquivoHistorico ? *m_opcoes.arquivoHistorico : configuracao.caminhoHistorico();
+    const QString caminho = m_opcoes.arquivoHistorico ? *m_opcoes.arquivoHistorico : configuracao.caminhoHistorico();
     if (m_historico && m_historico->caminho() == caminho && m_diasHistorico == configuracao.HISTORICO_DIAS)
         return;
     m_historico.reset();

@@ -1,7 +1,6 @@
 #include "TCalculoMovimento.h"
 
 #include <QTimeZone>
-
 #include <algorithm>
 #include <map>
 
@@ -117,9 +116,9 @@ TMovimentoResumo TCalculoMovimento::Calcular(const TResumoFabrica& resumo, const
                 break;
             }
 
-    const std::vector<TAtualizacao> doDia
-        = diaAnterior ? agrupar(*diaAnterior, IntervaloDiaAnterior(agora).ate.toMSecsSinceEpoch())
-                      : std::vector<TAtualizacao> {};
+    const std::vector<TAtualizacao> doDia = diaAnterior
+        ? agrupar(*diaAnterior, IntervaloDiaAnterior(agora).ate.toMSecsSinceEpoch())
+        : std::vector<TAtualizacao> {};
     const TAtualizacao* refDia = doDia.empty() ? nullptr : &doDia.back();
 
     const auto mover = [&](const QString& codigo, const TPares& total) {

@@ -63,8 +63,8 @@ void THistorico::calcularMovimento(
         [this, paginas = std::move(paginas), agora = std::move(agora), inicioTurno] {
             std::shared_ptr<const TMovimentoResumo> movimento;
             try {
-                const auto ler = [&](const TCalculoMovimento::TIntervalo& i)
-                    -> std::optional<std::vector<TEntradaHistorico>> {
+                const auto ler
+                    = [&](const TCalculoMovimento::TIntervalo& i) -> std::optional<std::vector<TEntradaHistorico>> {
                     TResultado<std::vector<TEntradaHistorico>> r
                         = banco().ler(QString(), i.desde, i.ate, std::numeric_limits<int>::max());
                     if (!r) {

@@ -105,10 +105,9 @@ bool gravarPng(TGravacaoEmOrdem& fila, const QString& caminho, TVisaoPagina& vis
 bool gravarResumo(TGravacaoEmOrdem& fila, const QDir& pasta, const TInstantaneoPaginas& paginas, TVisaoPagina& visao,
     const QDateTime& atualizadoEm, std::shared_ptr<const TMovimentoResumo> movimento, QStringList& escritos)
 {
-    if (!fila.adicionar(pasta.filePath(TExportacaoPagina::NomeCsvResumo()),
-            [resumo = paginas.resumo(), movimento] {
-                return TExportacaoPagina::ConteudoCsvResumo(*resumo, movimento.get());
-            }))
+    if (!fila.adicionar(pasta.filePath(TExportacaoPagina::NomeCsvResumo()), [resumo = paginas.resumo(), movimento] {
+            return TExportacaoPagina::ConteudoCsvResumo(*resumo, movimento.get());
+        }))
         return false;
     escritos << TExportacaoPagina::NomeCsvResumo();
     const int telas = paginas.disposicaoResumo(TelaProjeto)->quantidadeTelas();

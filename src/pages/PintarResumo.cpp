@@ -1,7 +1,7 @@
 #include "PintarResumo.h"
 
-#include "pages/TAparencia.h"
 #include "pages/PintarMovimento.h"
+#include "pages/TAparencia.h"
 #include "pages/TModeloPagina.h"
 
 #include <QPainter>

@@ -69,11 +69,12 @@ TDisposicaoMovimento DisporMovimento(const TDisposicaoResumo& d, const TMoviment
     const int altura = int(std::ceil(nota.height() * 2 + d.Margem));
     if (abaixo >= altura) {
         r.NotaAbaixo = true;
-        r.Nota = QRect(d.Margem, (linhas + 2) * d.AlturaLinha + d.Margem / 2, d.Janela.AreaGrade.width() - 2 * d.Margem,
-            altura);
+        r.Nota = QRect(
+            d.Margem, (linhas + 2) * d.AlturaLinha + d.Margem / 2, d.Janela.AreaGrade.width() - 2 * d.Margem, altura);
     } else {
         const int setor = d.Larguras[TDisposicaoResumo::colunaSetor];
-        const int titulo = int(std::ceil(QFontMetricsF(d.fonteTitulo()).horizontalAdvance(TResumoFabrica::tituloSetor)));
+        const int titulo
+            = int(std::ceil(QFontMetricsF(d.fonteTitulo()).horizontalAdvance(TResumoFabrica::tituloSetor)));
         r.Nota = QRect(d.Margem + titulo + d.Margem, 0, std::max(0, setor - titulo - 3 * d.Margem), d.AlturaLinha);
     }
     return r;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pages/TPaginaSetor.h"
 #include "pages/TMovimentoResumo.h"
+#include "pages/TPaginaSetor.h"
 #include "pages/TResumoFabrica.h"
 
 #include <QByteArray>

@@ -79,12 +79,12 @@ QString TMovimentoResumo::tituloDiaAnterior() const
 {
     if (!DiaAnterior.isValid() || DiaAnterior == Agora.date().addDays(-1))
         return QStringLiteral("VS. ONTEM");
-    static const char* const dias[]
-        = { "SEGUNDA", "TERÇA", "QUARTA", "QUINTA", "SEXTA", "SÁBADO", "DOMINGO" };
+    static const char* const dias[] = { "SEGUNDA", "TERÇA", "QUARTA", "QUINTA", "SEXTA", "SÁBADO", "DOMINGO" };
     return QStringLiteral("VS. ") + QString::fromUtf8(dias[DiaAnterior.dayOfWeek() - 1]);
 }
 
 QString TMovimentoResumo::textoFaixa(const TMovimentoLinha& l) const
 {
-    return QStringLiteral("%1: %2 · %3: %4").arg(tituloTurno(), l.Turno.texto(), tituloDiaAnterior(), l.DiaAnterior.texto());
+    return QStringLiteral("%1: %2 · %3: %4")
+        .arg(tituloTurno(), l.Turno.texto(), tituloDiaAnterior(), l.DiaAnterior.texto());
 }

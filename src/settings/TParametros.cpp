@@ -170,7 +170,8 @@ void TParametros::verificar(const TLeitorIni& ini)
     if (!INICIO_TURNO.trimmed().isEmpty() && !LerHora(INICIO_TURNO))
         m_avisos << QStringLiteral("INICIO_TURNO=%1 não é uma hora como 06:00: o turno começa às %2. Corrija o "
                                    "arquivo %3.")
-                        .arg(INICIO_TURNO.trimmed().left(40), inicioTurno().toString(QStringLiteral("HH:mm")), m_arquivo);
+                        .arg(INICIO_TURNO.trimmed().left(40), inicioTurno().toString(QStringLiteral("HH:mm")),
+                            m_arquivo);
     cada({ T::Consulta }, [&](const TDefinicaoConfiguracao& d) {
         const QString texto = ini.lerTexto(d.textoSecao(), d.textoChave(), d.textoPadrao()).trimmed();
         if (!(this->*std::get<bool TParametros::*>(d.destino)) && !texto.isEmpty()

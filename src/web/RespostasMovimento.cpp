@@ -43,12 +43,12 @@ QByteArray RespostasMovimento::json(const TMovimentoResumo* m)
         return "null";
     QByteArray s = "{\"agora\":" + Json::texto(m->Agora.toString(Qt::ISODate))
         + ",\"inicioTurno\":" + Json::texto(m->InicioTurno.toString(Qt::ISODate))
-        + ",\"inicioTurnoMs\":" + Json::numero(m->InicioTurno.toMSecsSinceEpoch())
-        + ",\"diaAnterior\":" + Json::texto(m->DiaAnterior.toString(Qt::ISODate))
-        + ",\"tituloTurno\":" + Json::texto(m->tituloTurno()) + ",\"tituloDiaAnterior\":"
-        + Json::texto(m->tituloDiaAnterior()) + ",\"tituloLinha\":" + Json::texto(TMovimentoResumo::tituloLinha)
-        + ",\"nota\":" + Json::texto(TMovimentoResumo::nota) + ",\"meiaNoiteMs\":"
-        + (m->meiaNoiteNoTurno() ? Json::numero(m->meiaNoiteMs()) : QByteArrayLiteral("null")) + ",\"setores\":{";
+        + ",\"inicioTurnoMs\":" + Json::numero(m->InicioTurno.toMSecsSinceEpoch()) + ",\"diaAnterior\":"
+        + Json::texto(m->DiaAnterior.toString(Qt::ISODate)) + ",\"tituloTurno\":" + Json::texto(m->tituloTurno())
+        + ",\"tituloDiaAnterior\":" + Json::texto(m->tituloDiaAnterior()) + ",\"tituloLinha\":"
+        + Json::texto(TMovimentoResumo::tituloLinha) + ",\"nota\":" + Json::texto(TMovimentoResumo::nota)
+        + ",\"meiaNoiteMs\":" + (m->meiaNoiteNoTurno() ? Json::numero(m->meiaNoiteMs()) : QByteArrayLiteral("null"))
+        + ",\"setores\":{";
     for (size_t i = 0; i < m->Setores.size(); ++i) {
         if (i > 0)
             s += ',';

@@ -58,9 +58,8 @@ QByteArray resumoJson(const TResumoFabrica& r)
     for (const TLinhaResumo& l : r.Setores) {
         const TLimitesBarra b = LimitesBarra(l, maximo, barraInteira);
         s += (primeira ? "{\"setor\":" : ",{\"setor\":") + Json::texto(l.Setor) + ",\"codigo\":" + Json::texto(l.Codigo)
-            + ",\"textos\":" + textos(l)
-            + ",\"barra\":[" + Json::numero(b.Atrasados) + ',' + Json::numero(b.Hoje) + ',' + Json::numero(b.Depois)
-            + "]}";
+            + ",\"textos\":" + textos(l) + ",\"barra\":[" + Json::numero(b.Atrasados) + ',' + Json::numero(b.Hoje) + ','
+            + Json::numero(b.Depois) + "]}";
         primeira = false;
     }
     return s + "],\"total\":{\"setor\":" + Json::texto(r.Fabrica.Setor) + ",\"textos\":" + textos(r.Fabrica) + "}}";

@@ -69,10 +69,7 @@ class tst_TCalculoMovimento : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    }
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
 
     void changes_data()
     {
@@ -82,45 +79,94 @@ private slots:
         QTest::addColumn<QString>("atual");
         QTest::addColumn<QString>("turno");
         QTest::addColumn<QString>("dia");
-        QTest::newRow("a new install: nothing recorded")
-            << QString() << "sex 06:20" << "06:00" << "01=1500 02=25" << "01:- 02:- F:-" << "01:- 02:- F:-";
-        QTest::newRow("only the refresh on screen is recorded: words, not a zero")
-            << "sex 06:20 01=1500 02=25" << "sex 06:20" << "06:00" << "01=1500 02=25" << "01:- 02:- F:-"
-            << "01:- 02:- F:-";
+        QTest::newRow("a new install: nothing recorded") << QString() << "sex 06:20"
+                                                         << "06:00"
+                                                         << "01=1500 02=25"
+                                                         << "01:- 02:- F:-"
+                                                         << "01:- 02:- F:-";
+        QTest::newRow("only the refresh on screen is recorded: words, not a zero") << "sex 06:20 01=1500 02=25"
+                                                                                   << "sex 06:20"
+                                                                                   << "06:00"
+                                                                                   << "01=1500 02=25"
+                                                                                   << "01:- 02:- F:-"
+                                                                                   << "01:- 02:- F:-";
         QTest::newRow("the last refresh before the shift")
-            << "sex 05:40 01=1600 02=25; sex 05:50 01=1540 02=25; sex 06:20 01=1500 02=25" << "sex 06:20" << "06:00"
-            << "01=1500 02=25" << "01:-40 02:0 F:-40" << "01:- 02:- F:-";
-        QTest::newRow("the first refresh after the start, within half an hour")
-            << "sex 06:25 01=1540 02=25; sex 06:50 01=1500 02=85" << "sex 09:00" << "06:00" << "01=1500 02=85"
-            << "01:-40 02:60 F:20" << "01:- 02:- F:-";
-        QTest::newRow("a gap over the shift's start: words")
-            << "sex 05:00 01=1540 02=25; sex 06:40 01=1500 02=25" << "sex 07:00" << "06:00" << "01=1500 02=25"
-            << "01:- 02:- F:-" << "01:- 02:- F:-";
-        QTest::newRow("a sector absent from the reference had nothing pending")
-            << "sex 05:55 01=1540" << "sex 07:00" << "06:00" << "01=1540 02=60" << "01:0 02:60 F:60"
+            << "sex 05:40 01=1600 02=25; sex 05:50 01=1540 02=25; sex 06:20 01=1500 02=25"
+            << "sex 06:20"
+            << "06:00"
+            << "01=1500 02=25"
+            << "01:-40 02:0 F:-40"
             << "01:- 02:- F:-";
-        QTest::newRow("a sector gone since is in the factory's change")
-            << "sex 05:55 01=1540 03=200" << "sex 07:00" << "06:00" << "01=1540" << "01:0 F:-200" << "01:- F:-";
+        QTest::newRow("the first refresh after the start, within half an hour")
+            << "sex 06:25 01=1540 02=25; sex 06:50 01=1500 02=85"
+            << "sex 09:00"
+            << "06:00"
+            << "01=1500 02=85"
+            << "01:-40 02:60 F:20"
+            << "01:- 02:- F:-";
+        QTest::newRow("a gap over the shift's start: words") << "sex 05:00 01=1540 02=25; sex 06:40 01=1500 02=25"
+                                                             << "sex 07:00"
+                                                             << "06:00"
+                                                             << "01=1500 02=25"
+                                                             << "01:- 02:- F:-"
+                                                             << "01:- 02:- F:-";
+        QTest::newRow("a sector absent from the reference had nothing pending") << "sex 05:55 01=1540"
+                                                                                << "sex 07:00"
+                                                                                << "06:00"
+                                                                                << "01=1540 02=60"
+                                                                                << "01:0 02:60 F:60"
+                                                                                << "01:- 02:- F:-";
+        QTest::newRow("a sector gone since is in the factory's change") << "sex 05:55 01=1540 03=200"
+                                                                        << "sex 07:00"
+                                                                        << "06:00"
+                                                                        << "01=1540"
+                                                                        << "01:0 F:-200"
+                                                                        << "01:- F:-";
         QTest::newRow("Monday compares with Friday, the weekend's refreshes aside")
             << "sex 06:20 01=1500 02=25; sab 06:25 01=1 02=1; dom 06:25 01=2 02=2; seg 06:10 01=1400 02=25"
-            << "seg 06:25" << "06:00" << "01=1450 02=30" << "01:50 02:5 F:55" << "01:-50 02:5 F:-45";
-        QTest::newRow("Saturday compares with Friday too")
-            << "sex 10:00 01=1500 02=25" << "sab 10:10" << "06:00" << "01=1400 02=25" << "01:- 02:- F:-"
-            << "01:-100 02:0 F:-100";
+            << "seg 06:25"
+            << "06:00"
+            << "01=1450 02=30"
+            << "01:50 02:5 F:55"
+            << "01:-50 02:5 F:-45";
+        QTest::newRow("Saturday compares with Friday too") << "sex 10:00 01=1500 02=25"
+                                                           << "sab 10:10"
+                                                           << "06:00"
+                                                           << "01=1400 02=25"
+                                                           << "01:- 02:- F:-"
+                                                           << "01:-100 02:0 F:-100";
         QTest::newRow("the previous day's last refresh before the same time")
-            << "qui 08:40 01=900 02=10; qui 08:55 01=1000 02=20; qui 09:05 01=1100 02=30" << "sex 09:00" << "06:00"
-            << "01=1500 02=25" << "01:- 02:- F:-" << "01:500 02:5 F:505";
-        QTest::newRow("the previous day only later than the same time: words")
-            << "qui 09:05 01=1100 02=30" << "sex 09:00" << "06:00" << "01=1500 02=25" << "01:- 02:- F:-"
-            << "01:- 02:- F:-";
-        QTest::newRow("the previous day more than half an hour before: words")
-            << "qui 08:20 01=1100 02=30" << "sex 09:00" << "06:00" << "01=1500 02=25" << "01:- 02:- F:-"
-            << "01:- 02:- F:-";
+            << "qui 08:40 01=900 02=10; qui 08:55 01=1000 02=20; qui 09:05 01=1100 02=30"
+            << "sex 09:00"
+            << "06:00"
+            << "01=1500 02=25"
+            << "01:- 02:- F:-"
+            << "01:500 02:5 F:505";
+        QTest::newRow("the previous day only later than the same time: words") << "qui 09:05 01=1100 02=30"
+                                                                               << "sex 09:00"
+                                                                               << "06:00"
+                                                                               << "01=1500 02=25"
+                                                                               << "01:- 02:- F:-"
+                                                                               << "01:- 02:- F:-";
+        QTest::newRow("the previous day more than half an hour before: words") << "qui 08:20 01=1100 02=30"
+                                                                               << "sex 09:00"
+                                                                               << "06:00"
+                                                                               << "01=1500 02=25"
+                                                                               << "01:- 02:- F:-"
+                                                                               << "01:- 02:- F:-";
         QTest::newRow("before today's start the shift is yesterday's")
-            << "qui 21:50 01=1540 02=25; qui 23:50 01=1500 02=25" << "sex 00:30" << "22:00" << "01=1500 02=25"
-            << "01:-40 02:0 F:-40" << "01:- 02:- F:-";
-        QTest::newRow("fractional pairs stay exact")
-            << "sex 05:59 01=10.25" << "sex 06:30" << "06:00" << "01=10.5" << "01:0.25 F:0.25" << "01:- F:-";
+            << "qui 21:50 01=1540 02=25; qui 23:50 01=1500 02=25"
+            << "sex 00:30"
+            << "22:00"
+            << "01=1500 02=25"
+            << "01:-40 02:0 F:-40"
+            << "01:- 02:- F:-";
+        QTest::newRow("fractional pairs stay exact") << "sex 05:59 01=10.25"
+                                                     << "sex 06:30"
+                                                     << "06:00"
+                                                     << "01=10.5"
+                                                     << "01:0.25 F:0.25"
+                                                     << "01:- F:-";
     }
 
     void changes()
@@ -142,7 +188,8 @@ private slots:
             return r;
         };
         const TMovimentoResumo m = TCalculoMovimento::Calcular(resumo(atual), momento, hora,
-            lido(TCalculoMovimento::IntervaloTurno(momento, hora)), lido(TCalculoMovimento::IntervaloDiaAnterior(momento)));
+            lido(TCalculoMovimento::IntervaloTurno(momento, hora)),
+            lido(TCalculoMovimento::IntervaloDiaAnterior(momento)));
         QCOMPARE(mostrar(m, true), turno);
         QCOMPARE(mostrar(m, false), dia);
         for (const TMovimentoLinha& l : m.Setores) {
@@ -186,8 +233,8 @@ private slots:
     void unreadableHistory()
     {
         const QDateTime agora = quando(QStringLiteral("sex 09:00"));
-        const TMovimentoResumo m
-            = TCalculoMovimento::Calcular(resumo(QStringLiteral("01=10")), agora, QTime(6, 0), std::nullopt, std::nullopt);
+        const TMovimentoResumo m = TCalculoMovimento::Calcular(
+            resumo(QStringLiteral("01=10")), agora, QTime(6, 0), std::nullopt, std::nullopt);
         QVERIFY(!m.Setores.at(0).Turno.conhecida() && !m.Fabrica.DiaAnterior.conhecida());
         QCOMPARE(m.Setores.at(0).Turno.Motivo, TCalculoMovimento::indisponivel);
         QCOMPARE(m.Fabrica.DiaAnterior.texto(), TCalculoMovimento::indisponivel);
@@ -199,7 +246,9 @@ private slots:
         const QDateTime agora = quando(QStringLiteral("sex 21:00"));
         QString gravado;
         for (int minuto = 0; minuto < 15 * 60; ++minuto)
-            gravado += QStringLiteral("sex %1 01=%2;").arg(QTime(6, 0).addSecs(60 * minuto).toString(QStringLiteral("HH:mm"))).arg(minuto);
+            gravado += QStringLiteral("sex %1 01=%2;")
+                           .arg(QTime(6, 0).addSecs(60 * minuto).toString(QStringLiteral("HH:mm")))
+                           .arg(minuto);
         const auto entradas = historico(gravado);
         const TMovimentoResumo m
             = TCalculoMovimento::Calcular(resumo(QStringLiteral("01=2000")), agora, QTime(6, 0), entradas, entradas);

@@ -247,13 +247,14 @@ DROP TABLE %1;
             QVERIFY(historico.gravar(r).ok());
         }
         const TOpcoesPrograma o = opcoes(pasta, banco.arquivo(),
-            "RESUMO=S\nHISTORICO=" + arquivo.toUtf8() + "\nINICIO_TURNO="
-                + inicio.time().toString(QStringLiteral("HH:mm")).toUtf8() + '\n');
+            "RESUMO=S\nHISTORICO=" + arquivo.toUtf8()
+                + "\nINICIO_TURNO=" + inicio.time().toString(QStringLiteral("HH:mm")).toUtf8() + '\n');
         QCOMPARE(TExportacao::executar(o), 0);
         // 01-CORTE has 1,540 pairs, 02-COSTURA MÃO 25.
         QCOMPARE(QString::fromUtf8(ler(QDir(o.pastaExportacao).filePath(QStringLiteral("00-RESUMO.csv")))).split(u'\n'),
-            QStringList({ "SETOR;ATRASADO;HOJE;A SEGUIR;TOTAL;VARIAÇÃO DESDE O TURNO;VARIAÇÃO DESDE O DIA ÚTIL ANTERIOR",
-                "01-CORTE;1.500;40;0;1.540;-60;", "02-COSTURA MÃO;0;0;25;25;5;", "" }));
+            QStringList(
+                { "SETOR;ATRASADO;HOJE;A SEGUIR;TOTAL;VARIAÇÃO DESDE O TURNO;VARIAÇÃO DESDE O DIA ÚTIL ANTERIOR",
+                    "01-CORTE;1.500;40;0;1.540;-60;", "02-COSTURA MÃO;0;0;25;25;5;", "" }));
         // Nothing added: the screens' one refresh only.
         TBancoHistorico historico(arquivo, 400, true);
         const auto lidas = historico.ler({}, inicio.addDays(-1), inicio.addDays(1), 100);

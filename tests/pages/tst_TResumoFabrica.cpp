@@ -313,8 +313,8 @@ private slots:
         pesponto.DiaAnterior.Diferenca = *TPares::DoTexto(u"2.5");
         m.Setores = { corte, pesponto };
         QCOMPARE(TExportacaoPagina::ConteudoCsvResumo(r, &m).split('\n').mid(1),
-            QList<QByteArray>({ "\"01-CORTE; \"\"A\"\"\";1.234;0;5;1.239;-1.500;", "02-PESPONTO;0;3;1.000.000;1.000.003;0;3",
-                "" }));
+            QList<QByteArray>(
+                { "\"01-CORTE; \"\"A\"\"\";1.234;0;5;1.239;-1.500;", "02-PESPONTO;0;3;1.000.000;1.000.003;0;3", "" }));
     }
 
     void exportNamesComeFirstAndAreRecognised()

@@ -409,7 +409,8 @@ private slots:
         QTest::newRow("a night shift's hours") << QByteArray("[CONFIG]\nHORARIO=22:00-06:00\n") << "22:00" << QString();
         QTest::newRow("set, before the hours")
             << QByteArray("[CONFIG]\nHORARIO=07:30-17:00\nINICIO_TURNO=05:45\n") << "05:45" << QString();
-        QTest::newRow("one-digit hour, spaces") << QByteArray("[CONFIG]\nINICIO_TURNO= 5:05 \n") << "05:05" << QString();
+        QTest::newRow("one-digit hour, spaces")
+            << QByteArray("[CONFIG]\nINICIO_TURNO= 5:05 \n") << "05:05" << QString();
         QTest::newRow("hour that does not exist")
             << QByteArray("[CONFIG]\nHORARIO=07:30-17:00\nINICIO_TURNO=24:00\n") << "07:30"
             << "INICIO_TURNO=24:00 não é uma hora como 06:00: o turno começa às 07:30";

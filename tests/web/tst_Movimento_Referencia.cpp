@@ -105,11 +105,10 @@ class tst_Movimento_Referencia : public QObject
         TPainel& painel = *m_programa->painel;
         painel.definirArea(QSize(1600, 900));
         painel.definirRelogioParede([this] { return m_agora; });
-        painel.Erros().setInterceptador(
-            [p = m_programa.get()](const QString& t, TRelatorErros::Tipo tipo) {
-                if (tipo == TRelatorErros::Tipo::Erro)
-                    p->erros << t;
-            });
+        painel.Erros().setInterceptador([p = m_programa.get()](const QString& t, TRelatorErros::Tipo tipo) {
+            if (tipo == TRelatorErros::Tipo::Erro)
+                p->erros << t;
+        });
         m_programa->espelho = std::make_unique<TEspelhoPainel>(painel, QStringLiteral("janela"));
         if (m_programa->espelho->iniciar(QHostAddress::LocalHost, 0))
             return false;
@@ -139,7 +138,8 @@ class tst_Movimento_Referencia : public QObject
         // The web's snapshot is made on the server's own thread.
         QElapsedTimer espera;
         espera.start();
-        while (m_programa->espelho->servidor().publicacao().instantaneo()->numero() == antes && espera.elapsed() < 20'000)
+        while (
+            m_programa->espelho->servidor().publicacao().instantaneo()->numero() == antes && espera.elapsed() < 20'000)
             QTest::qWait(10);
         m_programa->espelho->publicarEstado();
         return true;
@@ -178,7 +178,8 @@ class tst_Movimento_Referencia : public QObject
                 QVERIFY2(v.Diferenca == std::optional(TPares(*esperado)),
                     qPrintable(onde + QStringLiteral(": %1 instead of %2").arg(v.texto()).arg(*esperado)));
             else
-                QVERIFY2(!v.Diferenca && v.Motivo == QStringLiteral("sem histórico"), qPrintable(onde + u' ' + v.texto()));
+                QVERIFY2(
+                    !v.Diferenca && v.Motivo == QStringLiteral("sem histórico"), qPrintable(onde + u' ' + v.texto()));
         };
         QCOMPARE(int(movimento->Setores.size()), int(estado.size()));
         for (const TMovimentoLinha& l : movimento->Setores) {
@@ -197,7 +198,8 @@ class tst_Movimento_Referencia : public QObject
             const QString codigo = paginas->pagina(i)->CodigoSetor;
             const QString texto = visao.faixaMovimento()->text();
             QVERIFY2(!visao.faixaMovimento()->isHidden(), qPrintable(codigo));
-            QVERIFY2(texto.contains(QStringLiteral("DESDE %1: ").arg(movimento->InicioTurno.toString(QStringLiteral("HH:mm")))
+            QVERIFY2(texto.contains(
+                         QStringLiteral("DESDE %1: ").arg(movimento->InicioTurno.toString(QStringLiteral("HH:mm")))
                          + (turno.at(codigo) ? QString() : naFaixa(std::nullopt))),
                 qPrintable(texto));
             if (turno.at(codigo))
@@ -224,13 +226,17 @@ class tst_Movimento_Referencia : public QObject
         const QByteArray metricas = ClienteHttp::pedir(m_programa->porta, "GET", "/metrics").corpo;
         for (const auto& [codigo, s] : estado) {
             const QByteArray setor = "varquelin_pares{setor=\"" + codigo.toUtf8() + "\",situacao=\"";
-            QVERIFY2(metricas.contains(setor + "atrasado\"} " + QByteArray::number(s.atrasado) + '\n'), metricas.constData());
+            QVERIFY2(metricas.contains(setor + "atrasado\"} " + QByteArray::number(s.atrasado) + '\n'),
+                metricas.constData());
             QVERIFY2(metricas.contains(setor + "hoje\"} " + QByteArray::number(s.hoje) + '\n'), metricas.constData());
-            QVERIFY2(metricas.contains(setor + "a_seguir\"} " + QByteArray::number(s.aSeguir) + '\n'), metricas.constData());
+            QVERIFY2(
+                metricas.contains(setor + "a_seguir\"} " + QByteArray::number(s.aSeguir) + '\n'), metricas.constData());
         }
-        for (const auto& [desde, mudancas] : { std::pair { QByteArray("turno"), turno }, std::pair { QByteArray("dia_anterior"), dia } })
+        for (const auto& [desde, mudancas] :
+            { std::pair { QByteArray("turno"), turno }, std::pair { QByteArray("dia_anterior"), dia } })
             for (const auto& [codigo, v] : mudancas) {
-                const QByteArray nome = "varquelin_variacao_pares{setor=\"" + codigo.toUtf8() + "\",desde=\"" + desde + "\"} ";
+                const QByteArray nome
+                    = "varquelin_variacao_pares{setor=\"" + codigo.toUtf8() + "\",desde=\"" + desde + "\"} ";
                 if (v)
                     QVERIFY2(metricas.contains(nome + QByteArray::number(*v) + '\n'), metricas.constData());
                 else
@@ -252,16 +258,19 @@ class tst_Movimento_Referencia : public QObject
         QCOMPARE(numero(mov.value(QStringLiteral("fabrica")).toObject(), "turno"), turno.at(QString()));
 
         // /api/historico.json: every good refresh so far, as the rows were then, and nothing else.
-        const QByteArray alvo = "/api/historico.json?desde="
-            + m_gravados.begin()->first.toUTC().toString(Qt::ISODate).toUtf8();
-        const QJsonArray historico
-            = objeto(ClienteHttp::pedir(m_programa->porta, "GET", alvo).corpo).value(QStringLiteral("historico")).toArray();
+        const QByteArray alvo
+            = "/api/historico.json?desde=" + m_gravados.begin()->first.toUTC().toString(Qt::ISODate).toUtf8();
+        const QJsonArray historico = objeto(ClienteHttp::pedir(m_programa->porta, "GET", alvo).corpo)
+                                         .value(QStringLiteral("historico"))
+                                         .toArray();
         std::map<QDateTime, TEstadoConhecido> lidos;
         for (const QJsonValue& v : historico) {
             const QJsonObject e = v.toObject();
             const QDateTime hora = QDateTime::fromString(e.value(QStringLiteral("hora")).toString(), Qt::ISODateWithMs);
-            lidos[hora][e.value(QStringLiteral("setor")).toString()] = { qint64(e.value(QStringLiteral("atrasado")).toDouble()),
-                qint64(e.value(QStringLiteral("hoje")).toDouble()), qint64(e.value(QStringLiteral("a_seguir")).toDouble()) };
+            lidos[hora][e.value(QStringLiteral("setor")).toString()]
+                = { qint64(e.value(QStringLiteral("atrasado")).toDouble()),
+                      qint64(e.value(QStringLiteral("hoje")).toDouble()),
+                      qint64(e.value(QStringLiteral("a_seguir")).toDouble()) };
             QCOMPARE(qint64(e.value(QStringLiteral("total")).toDouble()),
                 lidos[hora][e.value(QStringLiteral("setor")).toString()].total());
         }
@@ -313,9 +322,10 @@ private slots:
             { { "01", -40 }, { "02", 0 }, { "", -40 } }, { { "01", nada }, { "02", nada }, { "", nada } });
 
         // A new order: 60 pairs for sewing, due tomorrow.
-        executar(QStringLiteral("INSERT INTO ITENSPV VALUES (1, 4, '1004', 'F4', 'P1', 'A');\n"
-                                "INSERT INTO ITENSPVGRADE VALUES (1, 4, 40, 60);\n"
-                                "INSERT INTO PRODUCAO_SETOR_PREV VALUES ('1004', '02', DATEADD(1 DAY TO CURRENT_DATE))"));
+        executar(
+            QStringLiteral("INSERT INTO ITENSPV VALUES (1, 4, '1004', 'F4', 'P1', 'A');\n"
+                           "INSERT INTO ITENSPVGRADE VALUES (1, 4, 40, 60);\n"
+                           "INSERT INTO PRODUCAO_SETOR_PREV VALUES ('1004', '02', DATEADD(1 DAY TO CURRENT_DATE))"));
         const TEstadoConhecido comPedido { { "01", { 1500, 0, 0 } }, { "02", { 0, 0, 85 } } };
         refrescarEConferir(sexta(9, 0), comPedido, { { "01", -40 }, { "02", 60 }, { "", 20 } },
             { { "01", nada }, { "02", nada }, { "", nada } });
@@ -325,7 +335,8 @@ private slots:
         m_agora = sexta(9, 30);
         QVERIFY(!atualizar());
         executar(QStringLiteral("INSERT INTO PARAM VALUES ('GERAR_FICHA_PRODUCAO', 'TIPO_PEDIDO_AMOSTRA', 'AM')"));
-        conferir(comPedido, { { "01", -40 }, { "02", 60 }, { "", 20 } }, { { "01", nada }, { "02", nada }, { "", nada } });
+        conferir(
+            comPedido, { { "01", -40 }, { "02", 60 }, { "", 20 } }, { { "01", nada }, { "02", nada }, { "", nada } });
 
         // The program restarted within the shift: the history, and so the change since the shift, is still there.
         m_programa.reset();
