@@ -258,4 +258,6 @@ void TVisaoPagina::mostrarMovimento()
 {
     // The summary draws the movement of every line itself; the band shows a sector's own.
     m_faixaMovimento->mostrar(m_movimento, m_cabecalhoResumo ? QString() : m_codigo, !m_antigos);
+    // The band makes room for it now: a picture taken at once (the export) has it whole.
+    m_faixa->layout()->activate();
 }

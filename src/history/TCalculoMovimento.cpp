@@ -67,10 +67,16 @@ std::vector<TMovimentoLinha::TPonto> linha(
 }
 } // namespace
 
+QDateTime TCalculoMovimento::NoMesmoRelogio(QDate dia, QTime hora, const QDateTime& modelo)
+{
+    return modelo.timeSpec() == Qt::TimeZone ? QDateTime(dia, hora, modelo.timeZone())
+                                             : QDateTime(dia, hora, modelo.timeSpec(), modelo.offsetFromUtc());
+}
+
 QDateTime TCalculoMovimento::InicioTurno(const QDateTime& agora, QTime inicio)
 {
-    const QDateTime hoje(agora.date(), inicio, agora.timeZone());
-    return hoje <= agora ? hoje : QDateTime(agora.date().addDays(-1), inicio, agora.timeZone());
+    const QDateTime hoje = NoMesmoRelogio(agora.date(), inicio, agora);
+    return hoje <= agora ? hoje : NoMesmoRelogio(agora.date().addDays(-1), inicio, agora);
 }
 
 QDate TCalculoMovimento::DiaUtilAnterior(QDate dia)
@@ -88,8 +94,8 @@ TCalculoMovimento::TIntervalo TCalculoMovimento::IntervaloTurno(const QDateTime&
 
 TCalculoMovimento::TIntervalo TCalculoMovimento::IntervaloDiaAnterior(const QDateTime& agora)
 {
-    const QDateTime alvo(DiaUtilAnterior(agora.date()), agora.time(), agora.timeZone());
-    const QDateTime meiaNoite(alvo.date(), QTime(0, 0), agora.timeZone());
+    const QDateTime alvo = NoMesmoRelogio(DiaUtilAnterior(agora.date()), agora.time(), agora);
+    const QDateTime meiaNoite = NoMesmoRelogio(alvo.date(), QTime(0, 0), agora);
     return { std::max(alvo.addMSecs(-toleranciaMs), meiaNoite), alvo.addMSecs(1) };
 }
 

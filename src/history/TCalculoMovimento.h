@@ -27,6 +27,8 @@ public:
 
     /// The latest start of the shift at or before `agora`: today's, or yesterday's before today's time.
     static QDateTime InicioTurno(const QDateTime& agora, QTime inicio);
+    /// `dia` at `hora` on the clock `modelo` is on (the PC's local time, UTC, a zone).
+    static QDateTime NoMesmoRelogio(QDate dia, QTime hora, const QDateTime& modelo);
     /// The last Monday-to-Friday day before `dia`.
     static QDate DiaUtilAnterior(QDate dia);
 

@@ -3,7 +3,6 @@
 #include "pages/TModeloPagina.h"
 
 #include <QLocale>
-#include <QTimeZone>
 
 TSentidoMovimento TVariacao::sentido() const
 {
@@ -67,7 +66,9 @@ bool TMovimentoResumo::meiaNoiteNoTurno() const
 
 qint64 TMovimentoResumo::meiaNoiteMs() const
 {
-    return QDateTime(Agora.date(), QTime(0, 0), Agora.timeZone()).toMSecsSinceEpoch();
+    QDateTime meiaNoite = Agora;
+    meiaNoite.setTime(QTime(0, 0));
+    return meiaNoite.toMSecsSinceEpoch();
 }
 
 QString TMovimentoResumo::tituloTurno() const
