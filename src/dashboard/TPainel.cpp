@@ -178,9 +178,13 @@ int TPainel::CarregarResultado(std::shared_ptr<const TInstantaneoPronto> pronto)
     // The snapshot replaced may be big: it is let go of off this thread.
     m_ciclo.liberar(m_rotacao.setores().Carregar(pronto->paginas));
     m_ultimaAtualizacao
-        = fonte && fonte->leitura.atualizadoEm.isValid() ? fonte->leitura.atualizadoEm : QDateTime::currentDateTime();
-    if (m_historico)
+        = fonte && fonte->leitura.atualizadoEm.isValid() ? fonte->leitura.atualizadoEm : m_relogioParede();
+    if (m_historico) {
         m_historico->registrar(m_ultimaAtualizacao, m_rotacao.setores().paginas());
+        // Queued behind the write: the refresh just recorded is in what it reads.
+        m_historico->calcularMovimento(
+            m_rotacao.setores().paginas(), m_ultimaAtualizacao, m_inicio.configuracao().inicioTurno());
+    }
     avaliarAndon();
     // The screen shows the new numbers at once.
     m_rotacao.mostrarDados();
@@ -189,19 +193,26 @@ int TPainel::CarregarResultado(std::shared_ptr<const TInstantaneoPronto> pronto)
 
 void TPainel::abrirHistorico(const TParametros& configuracao)
 {
-    // A one-off export adds nothing to the history of the screens.
-    const QString caminho = m_modo == QLatin1String("export") ? QString()
-        : m_opcoes.arquivoHistorico                           ? *m_opcoes.arquivoHistorico
-                                                              : configuracao.caminhoHistorico();
+    const QString caminho = m_opcoes.arquivoHistorico ? *m_opcoes.arquivoHistorico : configuracao.caminhoHistorico();
     if (m_historico && m_historico->caminho() == caminho && m_diasHistorico == configuracao.HISTORICO_DIAS)
         return;
     m_historico.reset();
+    if (m_movimento) {
+        m_movimento.reset();
+        emit movimentoMudou();
+    }
     m_diasHistorico = configuracao.HISTORICO_DIAS;
     if (caminho.isEmpty())
         return;
-    m_historico = std::make_unique<THistorico>(caminho, m_diasHistorico);
+    // A one-off export adds nothing to the history of the screens; it only reads the movement from it.
+    m_historico = std::make_unique<THistorico>(caminho, m_diasHistorico, nullptr, m_modo == QLatin1String("export"));
     connect(m_historico.get(), &THistorico::aviso, this,
         [this](const QString& texto) { m_erros.reportar(texto, TRelatorErros::Tipo::Aviso); });
+    connect(m_historico.get(), &THistorico::movimentoPronto, this,
+        [this](std::shared_ptr<const TMovimentoResumo> movimento) {
+            m_movimento = std::move(movimento);
+            emit movimentoMudou();
+        });
 }
 
 void TPainel::acompanharDia()

@@ -121,6 +121,12 @@ public:
     TTemposPainel tempos() const;
     /// The history the good refreshes go to (none when HISTORICO is empty or before the first start-up).
     const THistorico* historico() const { return m_historico.get(); }
+    /// The pending pairs' movement of the summary on screen, decided from the history after each good refresh
+    /// (none without a history, or before the first is decided).
+    const std::shared_ptr<const TMovimentoResumo>& movimento() const { return m_movimento; }
+    /// Tests put their own wall clock in place of the PC's: the refreshes' times, and so the history and the
+    /// shift, go by it.
+    void definirRelogioParede(std::function<QDateTime()> relogio) { m_relogioParede = std::move(relogio); }
 
     /// "Periodo dd/MM/yyyy até dd/MM/yyyy" with the locale's date separator.
     static QString TextoPeriodo(TDataHora inicio, TDataHora fim);
@@ -151,6 +157,8 @@ signals:
     /// The server's day moved on since the snapshot was read: the pages and the summary now count its rows
     /// against the new day (`DataReferencia()`), without a refresh.
     void diaMudou();
+    /// A new `movimento()`.
+    void movimentoMudou();
 
 private:
     void descartarInicio();
@@ -185,4 +193,6 @@ private:
     std::unique_ptr<THistorico> m_historico;
     int m_diasHistorico = 0;
     TAndon m_andon;
+    std::shared_ptr<const TMovimentoResumo> m_movimento;
+    std::function<QDateTime()> m_relogioParede = [] { return QDateTime::currentDateTime(); };
 };

@@ -3,6 +3,7 @@
 #include "gui/TCabecalhoGrade.h"
 #include "gui/TDelegadoCelula.h"
 #include "gui/TFaixaAvisos.h"
+#include "gui/TFaixaMovimento.h"
 #include "gui/TMarcaPausa.h"
 #include "gui/TVisaoResumo.h"
 #include "pages/PintarAndon.h"
@@ -50,10 +51,12 @@ TVisaoPagina::TVisaoPagina(QWidget* parent)
     m_idade->hide();
     m_marcaPausa = new TMarcaPausa(m_faixa);
     m_marcaPausa->hide();
+    m_faixaMovimento = new TFaixaMovimento(m_faixa);
     auto* faixa = new QHBoxLayout(m_faixa);
     faixa->setSpacing(0);
     faixa->addWidget(m_pnTopo, 1);
     faixa->addWidget(m_andon);
+    faixa->addWidget(m_faixaMovimento);
     faixa->addWidget(m_idade);
     faixa->addWidget(m_marcaPausa);
     pintarFaixa();
@@ -117,6 +120,7 @@ void TVisaoPagina::aplicarJanela(const TMedidasJanela& medidas)
     m_andon->setFont(TAparencia::fonte(medidas.PixelsFonteIdade, true));
     m_andon->setContentsMargins(medidas.MargemFaixaDireita, 0, medidas.MargemFaixaDireita, 0);
     m_andon->setFixedHeight(medidas.AlturaFaixa * 3 / 5);
+    m_faixaMovimento->setFont(TAparencia::fonte(medidas.PixelsFonteIdade, true));
     m_marcaPausa->definirAltura(medidas.AlturaFaixa * 3 / 5);
     m_mensagem->setFont(TAparencia::fonte(medidas.PixelsFonteMensagem));
     m_avisos->aplicarJanela(medidas);
@@ -135,6 +139,7 @@ void TVisaoPagina::exibir(const TTelaSetor& tela)
     m_tela = tela.Tela;
     m_telas = tela.Telas;
     mostrarAndon(&tela);
+    mostrarMovimento();
     escreverCabecalho();
 
     const TMedidasGrade& g = d.Grade;
@@ -169,6 +174,7 @@ void TVisaoPagina::exibirResumo(const TTelaSetor& tela)
     m_tela = tela.Tela;
     m_telas = tela.Telas;
     mostrarAndon(&tela);
+    mostrarMovimento();
     escreverCabecalho();
     m_modelo->esvaziar();
     m_resumo->exibir(tela);
@@ -188,6 +194,7 @@ void TVisaoPagina::exibirVazio(const QString& mensagem)
     m_codigo.clear();
     m_descricao.clear();
     mostrarAndon(nullptr);
+    mostrarMovimento();
     escreverCabecalho();
     m_modelo->esvaziar();
     m_mensagem->setText(mensagem);
@@ -222,6 +229,8 @@ void TVisaoPagina::escreverCabecalho()
         largura -= m_idade->sizeHint().width();
     if (!m_andon->isHidden())
         largura -= m_andon->sizeHint().width();
+    if (!m_faixaMovimento->isHidden())
+        largura -= m_faixaMovimento->sizeHint().width();
     if (!m_marcaPausa->isHidden())
         largura -= m_marcaPausa->width();
     m_pnTopo->setText(TextoCabecalho(m_codigo, m_descricao, m_tela, m_telas, m_pnTopo->font(), largura));
@@ -275,4 +284,22 @@ void TVisaoPagina::pintarFaixa()
     m_pnTopo->setPalette(paleta);
     m_idade->setPalette(paleta);
     m_marcaPausa->setPalette(paleta);
+    m_faixaMovimento->setPalette(paleta);
+    mostrarMovimento();
+}
+
+void TVisaoPagina::definirMovimento(std::shared_ptr<const TMovimentoResumo> movimento)
+{
+    m_movimento = std::move(movimento);
+    m_resumo->definirMovimento(m_movimento);
+    mostrarMovimento();
+    escreverCabecalho();
+}
+
+void TVisaoPagina::mostrarMovimento()
+{
+    // The summary draws the movement of every line itself; the band shows a sector's own.
+    m_faixaMovimento->mostrar(m_movimento, m_cabecalhoResumo ? QString() : m_codigo, !m_antigos);
+    // The band makes room for it now: a picture taken at once (the export) has it whole.
+    m_faixa->layout()->activate();
 }

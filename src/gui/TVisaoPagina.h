@@ -1,16 +1,19 @@
 #pragma once
 
 #include "pages/TDisposicaoPagina.h"
+#include "pages/TMovimentoResumo.h"
 #include "pages/TTelaSetor.h"
 
 #include <QDateTime>
 #include <QWidget>
+#include <memory>
 
 class QLabel;
 class QTableView;
 class TCabecalhoGrade;
 class TDelegadoCelula;
 class TFaixaAvisos;
+class TFaixaMovimento;
 class TMarcaPausa;
 class TModeloPagina;
 class TVisaoResumo;
@@ -42,6 +45,10 @@ public:
     void definirPausa(bool pausado);
     bool pausado() const { return m_pausado; }
 
+    /// The pending pairs' movement: the summary draws it, a sector's band shows its own line.
+    void definirMovimento(std::shared_ptr<const TMovimentoResumo> movimento);
+    TFaixaMovimento* faixaMovimento() const { return m_faixaMovimento; }
+
     /// The header band, `pnTopo` in it.
     QWidget* faixa() const { return m_faixa; }
     QLabel* pnTopo() const { return m_pnTopo; }
@@ -64,11 +71,14 @@ private:
     void exibirResumo(const TTelaSetor& tela);
     /// The andon's words of the screen shown: its sector's, or on the summary how many are over.
     void mostrarAndon(const TTelaSetor* tela);
+    void mostrarMovimento();
 
     QWidget* m_faixa = nullptr;
     QLabel* m_pnTopo = nullptr;
     QLabel* m_idade = nullptr;
     QLabel* m_andon = nullptr;
+    TFaixaMovimento* m_faixaMovimento = nullptr;
+    std::shared_ptr<const TMovimentoResumo> m_movimento;
     TMarcaPausa* m_marcaPausa = nullptr;
     QLabel* m_mensagem = nullptr;
     QTableView* m_grDados = nullptr;

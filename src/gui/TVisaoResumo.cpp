@@ -21,13 +21,19 @@ void TVisaoResumo::exibir(const TTelaSetor& tela)
     update();
 }
 
+void TVisaoResumo::definirMovimento(std::shared_ptr<const TMovimentoResumo> movimento)
+{
+    m_movimento = std::move(movimento);
+    update();
+}
+
 void TVisaoResumo::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);
     pintor.fillRect(rect(), Qt::white);
     if (!m_resumo || !m_disposicao)
         return;
-    PintarResumo(pintor, *m_resumo, *m_disposicao, m_tela);
+    PintarResumo(pintor, *m_resumo, *m_disposicao, m_tela, {}, m_movimento.get());
     if (m_andon)
         PintarAndonResumo(pintor, *m_resumo, *m_disposicao, m_tela, *m_andon);
 }

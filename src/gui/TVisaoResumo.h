@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/TMovimentoResumo.h"
 #include "pages/TTelaSetor.h"
 
 #include <QWidget>
@@ -15,6 +16,8 @@ public:
 
     /// Shows screenful `tela.Tela` of `tela.Resumo` as `tela.DisposicaoResumo` laid it out.
     void exibir(const TTelaSetor& tela);
+    /// The pending pairs' movement drawn with the summary (none: the summary alone).
+    void definirMovimento(std::shared_ptr<const TMovimentoResumo> movimento);
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
@@ -23,5 +26,6 @@ private:
     std::shared_ptr<const TResumoFabrica> m_resumo;
     std::shared_ptr<const TDisposicaoResumo> m_disposicao;
     std::shared_ptr<const TSituacaoAndon> m_andon;
+    std::shared_ptr<const TMovimentoResumo> m_movimento;
     int m_tela = 1;
 };

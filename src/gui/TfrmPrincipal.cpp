@@ -108,6 +108,8 @@ void TfrmPrincipal::ligarPainel()
     connect(
         m_painel.get(), &TPainel::semPendencias, this, [this](const QString& texto) { m_visao->exibirVazio(texto); });
     connect(m_painel.get(), &TPainel::statusMudou, this, &TfrmPrincipal::mostrarStatus);
+    connect(
+        m_painel.get(), &TPainel::movimentoMudou, this, [this] { m_visao->definirMovimento(m_painel->movimento()); });
     connect(this, &TfrmPrincipal::teclaLida, m_painel.get(), &TPainel::tecla);
     // A start-up tried again reads the settings again.
     connect(m_painel.get(), &TPainel::statusMudou, this, &TfrmPrincipal::armarDeslocamento);

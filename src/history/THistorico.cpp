@@ -3,14 +3,17 @@
 #include "core/Registro.h"
 #include "core/TErro.h"
 #include "history/TBancoHistorico.h"
+#include "history/TCalculoMovimento.h"
 #include "pages/TInstantaneoPaginas.h"
 
 #include <QDir>
+#include <limits>
 
-THistorico::THistorico(QString caminho, int dias, QObject* parent)
+THistorico::THistorico(QString caminho, int dias, QObject* parent, bool somenteLeitura)
     : QObject(parent)
     , m_caminho(std::move(caminho))
     , m_dias(dias)
+    , m_somenteLeitura(somenteLeitura)
 {
     m_linha.setObjectName(QStringLiteral("historico"));
     m_trabalhador = new QObject;
@@ -45,8 +48,53 @@ void THistorico::registrar(TRegistroHistorico registro)
     enfileirar([registro = std::move(registro)] { return registro; });
 }
 
+TBancoHistorico& THistorico::banco()
+{
+    if (!m_banco)
+        m_banco = std::make_unique<TBancoHistorico>(m_caminho, m_dias, m_somenteLeitura);
+    return *m_banco;
+}
+
+void THistorico::calcularMovimento(
+    std::shared_ptr<const TInstantaneoPaginas> paginas, QDateTime agora, QTime inicioTurno)
+{
+    QMetaObject::invokeMethod(
+        m_trabalhador,
+        [this, paginas = std::move(paginas), agora = std::move(agora), inicioTurno] {
+            std::shared_ptr<const TMovimentoResumo> movimento;
+            try {
+                const auto ler
+                    = [&](const TCalculoMovimento::TIntervalo& i) -> std::optional<std::vector<TEntradaHistorico>> {
+                    TResultado<std::vector<TEntradaHistorico>> r
+                        = banco().ler(QString(), i.desde, i.ate, std::numeric_limits<int>::max());
+                    if (!r) {
+                        qCWarning(lcApp).noquote() << r.falha().texto;
+                        return std::nullopt;
+                    }
+                    return std::move(r.valor());
+                };
+                const auto turno = ler(TCalculoMovimento::IntervaloTurno(agora, inicioTurno));
+                const auto diaAnterior = ler(TCalculoMovimento::IntervaloDiaAnterior(agora));
+                movimento = std::make_shared<const TMovimentoResumo>(
+                    TCalculoMovimento::Calcular(*paginas->resumo(), agora, inicioTurno, turno, diaAnterior));
+            } catch (const TErro& e) {
+                qCWarning(lcApp).noquote() << e.texto();
+            } catch (const std::exception& e) {
+                qCWarning(lcApp).noquote() << e.what();
+            }
+            QMetaObject::invokeMethod(
+                this, [this, movimento = std::move(movimento)] { emit movimentoPronto(movimento); },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
 void THistorico::enfileirar(std::function<TRegistroHistorico()> registro)
 {
+    if (m_somenteLeitura) {
+        emit processado(false);
+        return;
+    }
     if (m_pendentes->load() >= pendentesMaximos) {
         const QString texto = QStringLiteral("Histórico %1: o disco não acompanha as atualizações; esta não entrou "
                                              "no histórico.")
@@ -63,9 +111,7 @@ void THistorico::enfileirar(std::function<TRegistroHistorico()> registro)
             bool gravado = false;
             QString texto;
             try {
-                if (!m_banco)
-                    m_banco = std::make_unique<TBancoHistorico>(m_caminho, m_dias);
-                const QString movidoAntes = m_banco->movidoPara();
+                const QString movidoAntes = banco().movidoPara();
                 const TResultado<void> r = m_banco->gravar(registro());
                 gravado = r.ok();
                 if (!gravado)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/TRegistroHistorico.h"
+#include "pages/TMovimentoResumo.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -24,7 +25,8 @@ public:
     /// Refreshes waiting for a slow disk beyond this are dropped, with a warning, so that they hold no memory.
     static constexpr int pendentesMaximos = 8;
 
-    THistorico(QString caminho, int dias, QObject* parent = nullptr);
+    /// `somenteLeitura`: nothing is recorded (a one-off export reads the screens' history, adds nothing).
+    THistorico(QString caminho, int dias, QObject* parent = nullptr, bool somenteLeitura = false);
     ~THistorico() override;
 
     const QString& caminho() const { return m_caminho; }
@@ -32,17 +34,25 @@ public:
     /// it yet) goes to the file.
     void registrar(QDateTime hora, std::shared_ptr<const TInstantaneoPaginas> paginas);
     void registrar(TRegistroHistorico registro);
+    /// The movement of the summary of `paginas` (the refresh of `agora`, its shift starting at `inicioTurno`),
+    /// read and decided on the history's thread behind the writes queued before it; `movimentoPronto` hands
+    /// it back on this object's thread. A history that cannot be read gives a movement that says so.
+    void calcularMovimento(std::shared_ptr<const TInstantaneoPaginas> paginas, QDateTime agora, QTime inicioTurno);
 
 signals:
     void aviso(const QString& texto);
     /// A queued refresh was written (`gravado`) or not; on this object's thread.
     void processado(bool gravado);
+    /// The movement asked for by calcularMovimento (none when the summary could not be built).
+    void movimentoPronto(std::shared_ptr<const TMovimentoResumo> movimento);
 
 private:
     void enfileirar(std::function<TRegistroHistorico()> registro);
+    TBancoHistorico& banco();
 
     QString m_caminho;
     int m_dias = 0;
+    bool m_somenteLeitura = false;
     QThread m_linha;
     QObject* m_trabalhador = nullptr;
     /// Made, used and destroyed on m_linha only.

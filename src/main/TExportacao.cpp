@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPixmap>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -117,8 +118,10 @@ TTelaSetor comAndon(TTelaSetor tela, const TPainel& painel)
 bool gravarResumo(TGravacaoEmOrdem& fila, const QDir& pasta, const TInstantaneoPaginas& paginas, TVisaoPagina& visao,
     const TPainel& painel, QStringList& escritos)
 {
-    if (!fila.adicionar(pasta.filePath(TExportacaoPagina::NomeCsvResumo()),
-            [resumo = paginas.resumo()] { return TExportacaoPagina::ConteudoCsvResumo(*resumo); }))
+    const std::shared_ptr<const TMovimentoResumo> movimento = painel.movimento();
+    if (!fila.adicionar(pasta.filePath(TExportacaoPagina::NomeCsvResumo()), [resumo = paginas.resumo(), movimento] {
+            return TExportacaoPagina::ConteudoCsvResumo(*resumo, movimento.get());
+        }))
         return false;
     escritos << TExportacaoPagina::NomeCsvResumo();
     const int telas = paginas.disposicaoResumo(TelaProjeto)->quantidadeTelas();
@@ -152,6 +155,8 @@ bool gravarHistorico(TGravacaoEmOrdem& fila, const QDir& pasta, const QString& a
     escritos << TCsvHistorico::Nome();
     return true;
 }
+/// A history that does not answer by then (a slow disk, another program's long write) leaves the movement out.
+constexpr int esperaMovimentoMs = 10'000;
 
 int interrompido(int sinal)
 {
@@ -200,11 +205,19 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
         return interrompido(sinal);
     if (!sucesso || falhou)
         return 1;
+    // The movement is read from the screens' history on its thread, behind the refresh.
+    if (painel.historico() && !painel.movimento()) {
+        QEventLoop movimento;
+        QObject::connect(&painel, &TPainel::movimentoMudou, &movimento, &QEventLoop::quit);
+        QTimer::singleShot(esperaMovimentoMs, &movimento, &QEventLoop::quit);
+        movimento.exec();
+    }
 
     // The pages the window turns through, cut for the design's screen.
     const std::shared_ptr<const TInstantaneoPaginas> paginas = painel.cdsProducao().paginas();
     QWidget moldura;
     TVisaoPagina& visao = desenharComoNaJanela(moldura);
+    visao.definirMovimento(painel.movimento());
     const int quantidade = paginas->quantidade();
     QStringList escritos;
     // Pictures are encoded on every core the process may use, and written in order on a thread of their own;

@@ -1,9 +1,11 @@
 #include "PintarResumo.h"
 
+#include "pages/PintarMovimento.h"
 #include "pages/TAparencia.h"
 #include "pages/TModeloPagina.h"
 
 #include <QPainter>
+#include <optional>
 
 namespace {
 const QColor linhaGrade { 192, 192, 192 };
@@ -14,6 +16,7 @@ struct TPintura
     QPainter& p;
     const TDisposicaoResumo& d;
     QPoint origem;
+    int comprimentoBarra;
 
     QRect celula(int coluna, int y) const
     {
@@ -59,7 +62,7 @@ struct TPintura
 
     void barra(const TLinhaResumo& l, int y, double maximo) const
     {
-        const TLimitesBarra b = LimitesBarra(l, maximo, d.comprimentoBarra());
+        const TLimitesBarra b = LimitesBarra(l, maximo, comprimentoBarra);
         if (b.Depois <= 0)
             return;
         const int x = origem.x() + d.inicioColuna(TDisposicaoResumo::colunaBarra) + d.Margem;
@@ -81,17 +84,21 @@ struct TPintura
 };
 } // namespace
 
-void PintarResumo(
-    QPainter& pintor, const TResumoFabrica& resumo, const TDisposicaoResumo& disposicao, int tela, QPoint origem)
+void PintarResumo(QPainter& pintor, const TResumoFabrica& resumo, const TDisposicaoResumo& disposicao, int tela,
+    QPoint origem, const TMovimentoResumo* movimento)
 {
     const TDisposicaoResumo& d = disposicao;
     pintor.save();
     pintor.setRenderHint(QPainter::Antialiasing, false);
     pintor.setRenderHint(QPainter::TextAntialiasing, true);
     pintor.fillRect(QRect(origem, d.Janela.AreaGrade), TAparencia::branco);
-    const TPintura pintura { pintor, d, origem };
+    const std::optional<TDisposicaoMovimento> dm
+        = movimento ? std::optional(DisporMovimento(d, *movimento)) : std::nullopt;
+    const TPintura pintura { pintor, d, origem, dm ? dm->ComprimentoBarra : d.comprimentoBarra() };
     int y = origem.y();
     pintura.titulos(y);
+    if (dm)
+        PintarTitulosMovimento(pintor, d, *dm, *movimento, origem, y);
     y += d.AlturaLinha;
     pintura.separador(y - 1);
 
@@ -105,6 +112,8 @@ void PintarResumo(
         pintura.texto(TDisposicaoResumo::colunaSetor, y, d.TextosSetores.value(i, l.Setor), Qt::AlignLeft);
         pintura.numeros(l, y);
         pintura.barra(l, y, maximo);
+        if (dm)
+            PintarLinhaMovimento(pintor, d, *dm, *movimento, movimento->linha(l.Codigo), origem, y, false);
         y += d.AlturaLinha;
         pintura.separador(y - 1);
     }
@@ -114,5 +123,10 @@ void PintarResumo(
     pintor.setPen(TAparencia::branco);
     pintura.texto(TDisposicaoResumo::colunaSetor, y, d.TextoFabrica, Qt::AlignLeft);
     pintura.numeros(resumo.Fabrica, y);
+    if (dm) {
+        PintarLinhaMovimento(pintor, d, *dm, *movimento, &movimento->Fabrica, origem, y, true);
+        if (dm->NotaAbaixo)
+            PintarNotaMovimento(pintor, *dm, origem);
+    }
     pintor.restore();
 }

@@ -74,15 +74,22 @@ QByteArray TExportacaoPagina::ConteudoCsv(const TPaginaSetor& pagina)
     return texto.toUtf8();
 }
 
-QByteArray TExportacaoPagina::ConteudoCsvResumo(const TResumoFabrica& resumo)
+QByteArray TExportacaoPagina::ConteudoCsvResumo(const TResumoFabrica& resumo, const TMovimentoResumo* movimento)
 {
     const QStringList titulos { TResumoFabrica::tituloSetor, TResumoFabrica::tituloAtrasados,
-        TResumoFabrica::tituloHoje, TResumoFabrica::tituloDepois, TResumoFabrica::tituloTotal };
+        TResumoFabrica::tituloHoje, TResumoFabrica::tituloDepois, TResumoFabrica::tituloTotal, tituloVariacaoTurno,
+        tituloVariacaoDia };
     QString texto = titulos.join(QLatin1Char(';')) + QLatin1Char('\n');
+    // Never a 0 for a change that is not known: an empty field.
+    const auto variacao = [](const TVariacao* v) {
+        return v && v->Diferenca ? TModeloPagina::FormatarAgrupado(*v->Diferenca) : QString();
+    };
     for (const TLinhaResumo& l : resumo.Setores) {
+        const TMovimentoLinha* m = movimento ? movimento->linha(l.Codigo) : nullptr;
         const QStringList campos { campoCsv(l.Setor), TModeloPagina::FormatarAgrupado(l.Atrasados),
             TModeloPagina::FormatarAgrupado(l.Hoje), TModeloPagina::FormatarAgrupado(l.Depois),
-            TModeloPagina::FormatarAgrupado(l.total()) };
+            TModeloPagina::FormatarAgrupado(l.total()), variacao(m ? &m->Turno : nullptr),
+            variacao(m ? &m->DiaAnterior : nullptr) };
         texto += campos.join(QLatin1Char(';')) + QLatin1Char('\n');
     }
     return texto.toUtf8();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/TMovimentoResumo.h"
 #include "pages/TPaginaSetor.h"
 #include "pages/TResumoFabrica.h"
 
@@ -30,8 +31,12 @@ public:
     /// with the texts the grid shows. A field holding ';', '"' or a line break is quoted CSV-style.
     static QByteArray ConteudoCsv(const TPaginaSetor& pagina);
     /// The summary in the same conventions: the titles SETOR, ATRASADO, HOJE, A SEGUIR, TOTAL, then per
-    /// sector its "code-description" (whole) and its pairs as the summary's screen shows them.
-    static QByteArray ConteudoCsvResumo(const TResumoFabrica& resumo);
+    /// sector its "code-description" (whole) and its pairs as the summary's screen shows them; then the
+    /// change of its pairs in all since the shift began and since the same time of the previous working day
+    /// (whole pairs, negative: fewer pending), each empty when the history has nothing to compare with.
+    static QByteArray ConteudoCsvResumo(const TResumoFabrica& resumo, const TMovimentoResumo* movimento = nullptr);
+    static inline const QString tituloVariacaoTurno = QStringLiteral("VARIAÇÃO DESDE O TURNO");
+    static inline const QString tituloVariacaoDia = QStringLiteral("VARIAÇÃO DESDE O DIA ÚTIL ANTERIOR");
 
     /// The PNG text key that holds the refresh time of a picture's numbers (ISO 8601, local time).
     static inline const QString chaveAtualizacao = QStringLiteral("Atualizacao");

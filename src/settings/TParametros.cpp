@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
 
@@ -169,6 +170,11 @@ void TParametros::verificar(const TLeitorIni& ini)
                                        "Corrija o arquivo %3.")
                             .arg(d.textoChave(), texto.left(40), m_arquivo);
     });
+    if (!INICIO_TURNO.trimmed().isEmpty() && !LerHora(INICIO_TURNO))
+        m_avisos << QStringLiteral("INICIO_TURNO=%1 não é uma hora como 06:00: o turno começa às %2. Corrija o "
+                                   "arquivo %3.")
+                        .arg(INICIO_TURNO.trimmed().left(40), inicioTurno().toString(QStringLiteral("HH:mm")),
+                            m_arquivo);
     cada({ T::Consulta }, [&](const TDefinicaoConfiguracao& d) {
         const QString texto = ini.lerTexto(d.textoSecao(), d.textoChave(), d.textoPadrao()).trimmed();
         if (!(this->*std::get<bool TParametros::*>(d.destino)) && !texto.isEmpty()
@@ -319,4 +325,24 @@ QString TParametros::caminhoHistorico() const
     if (caminho.isEmpty())
         return {};
     return QFileInfo(QFileInfo(m_arquivo).absolutePath(), caminho).absoluteFilePath();
+}
+
+std::optional<QTime> TParametros::LerHora(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    // H:MM or HH:MM, nothing else (no seconds, no "24:00": a shift starts within the day).
+    static const QRegularExpression forma(QStringLiteral("^([01]?[0-9]|2[0-3]):([0-5][0-9])$"));
+    const QRegularExpressionMatch m = forma.match(t);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return QTime(m.captured(1).toInt(), m.captured(2).toInt());
+}
+
+QTime TParametros::inicioTurno() const
+{
+    if (const auto hora = LerHora(INICIO_TURNO))
+        return *hora;
+    if (HORARIO)
+        return HORARIO->Inicio;
+    return QTime(6, 0);
 }

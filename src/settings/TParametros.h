@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTime>
+#include <optional>
 
 class TLeitorIni;
 struct TDefinicaoConfiguracao;
@@ -50,6 +52,8 @@ public:
     int MINUTOS_DESLOCAMENTO = 0;
     /// The hours the screen is on; none: always on.
     std::optional<TFaixaHorario> HORARIO;
+    /// The shift's start as written (see inicioTurno()).
+    QString INICIO_TURNO;
     /// CONSULTA=RAPIDA: the refresh sends the lighter statement of the same rows; empty or PADRAO: the
     /// statement of the rules.
     bool CONSULTA_RAPIDA = false;
@@ -83,6 +87,10 @@ public:
     const QString& arquivo() const { return m_arquivo; }
     /// HISTORICO with a relative path taken from the settings file's folder; empty when it is off.
     QString caminhoHistorico() const;
+    /// When the shift starts, on the PC's clock: INICIO_TURNO, else the start of HORARIO, else 06:00.
+    QTime inicioTurno() const;
+    /// INICIO_TURNO read as HH:MM; nothing when empty or not a time of day.
+    static std::optional<QTime> LerHora(const QString& texto);
 
     /// Why the file cannot be used (it does not exist, cannot be read, holds NUL characters, or has
     /// neither [BANCO_DADOS] nor [CONFIG]), and what to do. Empty otherwise. The values then keep

@@ -47,6 +47,10 @@ const TDefinicaoConfiguracao tabela[] = {
     { "CONFIG", "HORARIO", T::Horario, "",
         "HH:MM-HH:MM, when the display is on (an end before the start runs past midnight); empty: always on",
         &P::HORARIO },
+    { "CONFIG", "INICIO_TURNO", T::Texto, "",
+        "HH:MM on the PC's clock, the shift's start that the summary's change is counted from; empty: HORARIO's "
+        "start, else 06:00",
+        &P::INICIO_TURNO },
     { "CONFIG", "CONSULTA", T::Consulta, "",
         "RAPIDA: a lighter statement of the same rows (prove it with --check --comparar-consultas); "
         "empty or PADRAO: the rules' one",

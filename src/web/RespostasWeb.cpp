@@ -2,6 +2,7 @@
 
 #include "dashboard/TIdadeDados.h"
 #include "web/Json.h"
+#include "web/RespostasMovimento.h"
 
 #include <QFile>
 #include <QTimeZone>
@@ -75,7 +76,8 @@ QByteArray RespostasWeb::estado(const TEstadoWeb& e, quint64 numeroInstantaneo, 
         + ",\"minutosPausa\":" + Json::numero(e.minutosPausa) + ",\"pausaMs\":" + Json::numero(e.pausaMs)
         + ",\"erro\":" + (e.ultimoErro.isEmpty() ? QByteArrayLiteral("null") : Json::texto(e.ultimoErro))
         + ",\"repeticoesErro\":" + Json::numero(e.ultimoErro.isEmpty() ? 0 : e.repeticoesErro)
-        + ",\"andon\":" + andon(e) + ",\"versao\":" + Json::texto(QStringLiteral(VARQUELIN_VERSAO)) + '}';
+        + ",\"andon\":" + andon(e) + ",\"versao\":" + Json::texto(QStringLiteral(VARQUELIN_VERSAO))
+        + ",\"movimento\":" + Json::numero(qint64(e.numeroMovimento)) + '}';
 }
 
 QByteArray RespostasWeb::andon(const TEstadoWeb& e)
@@ -188,6 +190,7 @@ QByteArray RespostasWeb::metricas(const TEstadoWeb& e, const Servidor& servidor,
         "1 while a sector's overdue pairs are over its limit (the board's andon), else 0.");
     for (const TAndonSetor& a : andon)
         s += "varquelin_limite_excedido{setor=\"" + rotulo(a.Codigo) + "\"} " + (a.Excedido ? "1" : "0") + '\n';
+    RespostasMovimento::metricas(s, e.movimento.get());
     return s;
 }
 

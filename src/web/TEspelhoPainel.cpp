@@ -3,6 +3,7 @@
 #include "dashboard/TPainel.h"
 #include "dashboard/TRelatorErros.h"
 #include "web/RelogioWeb.h"
+#include "web/RespostasMovimento.h"
 
 #include <algorithm>
 
@@ -22,6 +23,12 @@ TEspelhoPainel::TEspelhoPainel(TPainel& painel, QString modo)
     connect(&painel, &TPainel::diaMudou, this, &TEspelhoPainel::publicarSetores);
     // A hold that starts or ends reaches the browsers at once, not on the next second.
     connect(&painel, &TPainel::statusMudou, this, &TEspelhoPainel::publicarEstado);
+    connect(&painel, &TPainel::movimentoMudou, this, [this] {
+        m_estado.movimento = m_painel.movimento();
+        m_estado.movimentoJson = RespostasMovimento::json(m_estado.movimento.get());
+        ++m_estado.numeroMovimento;
+        publicarEstado();
+    });
     connect(&m_relogio, &QTimer::timeout, this, &TEspelhoPainel::publicarEstado);
     m_relogio.setInterval(1000);
     connect(&painel, &TPainel::andonMudou, this, [this] {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "pages/TMovimentoResumo.h"
 #include "pages/TSituacaoAndon.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <memory>
@@ -53,4 +55,9 @@ struct TEstadoWeb
     QString arquivoHistorico;
     /// Every sector with a limit against it, as the board marks it (none before the dashboard decided).
     std::shared_ptr<const TSituacaoAndon> andon;
+    /// The pending pairs' movement the window shows (none without a history), its JSON made once per movement
+    /// (RespostasMovimento::json), and a number that changes with it.
+    std::shared_ptr<const TMovimentoResumo> movimento;
+    QByteArray movimentoJson = QByteArrayLiteral("null");
+    quint64 numeroMovimento = 0;
 };

@@ -91,6 +91,7 @@ void TServidorHttp::montarRotas()
     rota("/api/saude.json", &TServidorHttp::saude);
     rota("/metrics", &TServidorHttp::metricas);
     rota("/api/historico.json", &TServidorHttp::historico);
+    rota("/api/movimento.json", &TServidorHttp::movimento);
     rota("/frota", &TServidorHttp::frota);
     rota("/api/frota.json", &TServidorHttp::frotaJson);
     m_rotas.insert(QStringLiteral("/frota.css"), [](const QHttpServerRequest&) -> Resposta {
@@ -286,6 +287,11 @@ TServidorHttp::Resposta TServidorHttp::historico(const QHttpServerRequest& reque
             entradas.pop_back();
     }
     return { 200, tipoJson, RespostasWeb::historico(entradas, continua), {}, {} };
+}
+
+TServidorHttp::Resposta TServidorHttp::movimento(const QHttpServerRequest&)
+{
+    return { 200, tipoJson, m_publicacao->estado().movimentoJson, {}, {} };
 }
 
 TServidorHttp::Resposta TServidorHttp::naoEncontrado()

@@ -75,6 +75,7 @@ private:
     void notarNavegador(const QHttpServerRequest& request);
     /// The refresh interval the fleet's silence is counted in (30 s without one).
     qint64 intervaloFrotaMs() const;
+    Resposta movimento(const QHttpServerRequest& request);
     static Resposta naoEncontrado();
     /// The answer as it goes out for this request: 304 for a matching entity tag, no body for HEAD.
     static RespostaHttp preparar(const QHttpServerRequest& request, const Resposta& resposta);

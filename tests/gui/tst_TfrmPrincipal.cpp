@@ -7,6 +7,7 @@
 #include "gui/TCaixaErros.h"
 #include "gui/TDelegadoCelula.h"
 #include "gui/TFaixaAvisos.h"
+#include "gui/TFaixaMovimento.h"
 #include "gui/TVisaoPagina.h"
 #include "gui/TfrmPrincipal.h"
 #include "pages/TAparencia.h"
@@ -150,7 +151,8 @@ class tst_TfrmPrincipal : public QObject
     {
         // The notices' band under the grid always says the data's time: it is no line in place of the grid.
         for (QLabel* rotulo : janela.visaoPagina().findChildren<QLabel*>())
-            if (rotulo->isVisible() && rotulo != janela.visaoPagina().pnTopo() && !rotulo->text().isEmpty()
+            if (rotulo->isVisible() && rotulo != janela.visaoPagina().pnTopo()
+                && rotulo != janela.visaoPagina().faixaMovimento() && !rotulo->text().isEmpty()
                 && !rotulo->text().startsWith(QStringLiteral("DADOS DE"))
                 && rotulo->parentWidget() != janela.visaoPagina().avisos())
                 return rotulo->text();

@@ -226,6 +226,43 @@ DROP TABLE %1;
         QCOMPARE(paginas(depois), esperadas);
     }
 
+    /// The export reads the screens' history (and adds nothing to it): the summary's CSV has the change since
+    /// the shift against the refresh recorded at its start, and an empty field where there is nothing to
+    /// compare with.
+    void summaryCsvHasTheChangeSinceTheShift()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        QTemporaryDir pasta;
+        // The shift began a few minutes ago, when a screen recorded 1,600 and 20 pairs.
+        const QDateTime inicio = QDateTime::currentDateTime().addSecs(-300);
+        const QString arquivo = pasta.filePath(QStringLiteral("historico.db"));
+        {
+            TRegistroHistorico r;
+            r.Hora = QDateTime(inicio.date(), QTime(inicio.time().hour(), inicio.time().minute()));
+            r.DataBase = TDataHora::deData(inicio.date());
+            r.Setores = { { QStringLiteral("01"), QStringLiteral("1600"), QStringLiteral("0"), QStringLiteral("0"),
+                              QStringLiteral("1600") },
+                { QStringLiteral("02"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("20"),
+                    QStringLiteral("20") } };
+            TBancoHistorico historico(arquivo, 400);
+            QVERIFY(historico.gravar(r).ok());
+        }
+        const TOpcoesPrograma o = opcoes(pasta, banco.arquivo(),
+            "RESUMO=S\nHISTORICO=" + arquivo.toUtf8()
+                + "\nINICIO_TURNO=" + inicio.time().toString(QStringLiteral("HH:mm")).toUtf8() + '\n');
+        QCOMPARE(TExportacao::executar(o), 0);
+        // 01-CORTE has 1,540 pairs, 02-COSTURA MÃO 25.
+        QCOMPARE(QString::fromUtf8(ler(QDir(o.pastaExportacao).filePath(QStringLiteral("00-RESUMO.csv")))).split(u'\n'),
+            QStringList(
+                { "SETOR;ATRASADO;HOJE;A SEGUIR;TOTAL;VARIAÇÃO DESDE O TURNO;VARIAÇÃO DESDE O DIA ÚTIL ANTERIOR",
+                    "01-CORTE;1.500;40;0;1.540;-60;", "02-COSTURA MÃO;0;0;25;25;5;", "" }));
+        // Nothing added: the screens' one refresh only.
+        TBancoHistorico historico(arquivo, 400, true);
+        const auto lidas = historico.ler({}, inicio.addDays(-1), inicio.addDays(1), 100);
+        QVERIFY(lidas.ok());
+        QCOMPARE(int(lidas.valor().size()), 2);
+    }
+
     void summaryIsWrittenWhenTheSettingsAskForIt()
     {
         TBancoDeTeste banco({}, { dadosTeste() });
@@ -238,7 +275,8 @@ DROP TABLE %1;
         QCOMPARE(saida.entryList(QDir::Files, QDir::Name), todos);
         QCOMPARE(QString::fromUtf8(ler(saida.filePath(QStringLiteral("00-RESUMO.csv")))).split(u'\n'),
             QStringList(
-                { "SETOR;ATRASADO;HOJE;A SEGUIR;TOTAL", "01-CORTE;1.500;40;0;1.540", "02-COSTURA MÃO;0;0;25;25", "" }));
+                { "SETOR;ATRASADO;HOJE;A SEGUIR;TOTAL;VARIAÇÃO DESDE O TURNO;VARIAÇÃO DESDE O DIA ÚTIL ANTERIOR",
+                    "01-CORTE;1.500;40;0;1.540;;", "02-COSTURA MÃO;0;0;25;25;;", "" }));
         QCOMPARE(QString::fromUtf8(ler(saida.filePath(QStringLiteral(".varquelin-exportacao"))))
                      .split(u'\n', Qt::SkipEmptyParts),
             todos);

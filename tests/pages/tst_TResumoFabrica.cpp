@@ -297,10 +297,25 @@ private slots:
         TResumoFabrica r = resumoDe({ linha(QStringLiteral("01"), QStringLiteral("CORTE; \"A\""), 1234.4, 0, 5),
             linha(QStringLiteral("02"), QStringLiteral("PESPONTO"), 0, 2.5, 1e6) });
         const QByteArray csv = TExportacaoPagina::ConteudoCsvResumo(r);
+        // Without a movement the change columns are there, empty.
         QCOMPARE(csv,
-            QByteArray("SETOR;ATRASADO;HOJE;A SEGUIR;TOTAL\n"
-                       "\"01-CORTE; \"\"A\"\"\";1.234;0;5;1.239\n"
-                       "02-PESPONTO;0;3;1.000.000;1.000.003\n"));
+            QByteArray("SETOR;ATRASADO;HOJE;A SEGUIR;TOTAL;VARIAÇÃO DESDE O TURNO;VARIAÇÃO DESDE O DIA ÚTIL ANTERIOR\n"
+                       "\"01-CORTE; \"\"A\"\"\";1.234;0;5;1.239;;\n"
+                       "02-PESPONTO;0;3;1.000.000;1.000.003;;\n"));
+        // A change known is whole pairs, negative for fewer pending; one not known stays empty, never 0.
+        TMovimentoResumo m;
+        TMovimentoLinha corte;
+        corte.Codigo = QStringLiteral("01");
+        corte.Turno.Diferenca = TPares(-1500);
+        corte.DiaAnterior.Motivo = QStringLiteral("sem histórico");
+        TMovimentoLinha pesponto;
+        pesponto.Codigo = QStringLiteral("02");
+        pesponto.Turno.Diferenca = TPares(0);
+        pesponto.DiaAnterior.Diferenca = *TPares::DoTexto(u"2.5");
+        m.Setores = { corte, pesponto };
+        QCOMPARE(TExportacaoPagina::ConteudoCsvResumo(r, &m).split('\n').mid(1),
+            QList<QByteArray>(
+                { "\"01-CORTE; \"\"A\"\"\";1.234;0;5;1.239;-1.500;", "02-PESPONTO;0;3;1.000.000;1.000.003;0;3", "" }));
     }
 
     void exportNamesComeFirstAndAreRecognised()

@@ -430,6 +430,41 @@ private slots:
         }
     }
 
+    void shiftStart_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("absent, no hours: 06:00") << QByteArray("[CONFIG]\n") << "06:00" << QString();
+        QTest::newRow("absent: the screen's hours start it")
+            << QByteArray("[CONFIG]\nHORARIO=07:30-17:00\n") << "07:30" << QString();
+        QTest::newRow("a night shift's hours") << QByteArray("[CONFIG]\nHORARIO=22:00-06:00\n") << "22:00" << QString();
+        QTest::newRow("set, before the hours")
+            << QByteArray("[CONFIG]\nHORARIO=07:30-17:00\nINICIO_TURNO=05:45\n") << "05:45" << QString();
+        QTest::newRow("one-digit hour, spaces")
+            << QByteArray("[CONFIG]\nINICIO_TURNO= 5:05 \n") << "05:05" << QString();
+        QTest::newRow("hour that does not exist")
+            << QByteArray("[CONFIG]\nHORARIO=07:30-17:00\nINICIO_TURNO=24:00\n") << "07:30"
+            << "INICIO_TURNO=24:00 não é uma hora como 06:00: o turno começa às 07:30";
+        QTest::newRow("not a time") << QByteArray("[CONFIG]\nINICIO_TURNO=6h\n") << "06:00"
+                                    << "INICIO_TURNO=6h não é uma hora como 06:00: o turno começa às 06:00";
+    }
+
+    void shiftStart()
+    {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(QString, inicio);
+        QFETCH(QString, aviso);
+        const TParametros p = ler(conteudo);
+        QCOMPARE(p.inicioTurno().toString(QStringLiteral("HH:mm")), inicio);
+        if (aviso.isEmpty()) {
+            QCOMPARE(p.Avisos(), QStringList());
+        } else {
+            QCOMPARE(p.Avisos().size(), 1);
+            QVERIFY2(p.Avisos().first().startsWith(aviso), qPrintable(p.Avisos().first()));
+        }
+    }
+
     void statementChoice_data()
     {
         QTest::addColumn<QByteArray>("conteudo");

@@ -103,7 +103,7 @@ function abrir(opcoes) {
         return e;
     }
     const ids = {};
-    ['faixa', 'cabecalho', 'idade', 'andon', 'pausa', 'area', 'grade', 'titulos', 'linhas', 'resumo', 'status', 'periodo',
+    ['faixa', 'cabecalho', 'movimento', 'idade', 'andon', 'pausa', 'area', 'grade', 'titulos', 'linhas', 'resumo', 'status', 'periodo',
         'atualizacao', 'textoPausa', 'avisos', 'avisoAtualizacao', 'avisoErro', 'avisoPausa'].forEach(function (id) { ids[id] = elemento(id); });
     ids.cabecalho.textContent = 'SETOR';
     ids.pausa.hidden = true;

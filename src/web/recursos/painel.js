@@ -22,6 +22,8 @@
     let telas = null;        // /api/telas.json for this window's size
     let tamanhoTelas = '';
     let estado = null;       // /api/estado.json
+    let movimento = null;    // /api/movimento.json: the pending pairs' movement (null: no history)
+    let numeroMovimento = -1;
     let ultimoContato = Date.now(); // the last good answer
     let falhasSeguidas = 0;
     let idadeNoContatoMs = null;
@@ -397,8 +399,61 @@
         return c;
     }
 
-    // One line of the summary: the sector, its four numbers and its bar, at the layout's column widths.
-    function linhaResumo(d, setor, textos, barra, classe) {
+    // The movement takes the right of the bars' column, as in the window: the two changes and the small line.
+    const PARTES_MOVIMENTO = [0.25, 0.25, 0.25];
+
+    // A change as the window shows it: the arrow and the signed number in the colour of better or worse, or
+    // the words when there is nothing to compare with.
+    function variacao(v) {
+        const caixa = celula('div', '', 'variacao');
+        if (!v || v.pares === null) {
+            caixa.classList.add('motivo');
+            caixa.textContent = v ? v.motivo : '';
+            return caixa;
+        }
+        caixa.classList.add(v.sentido);
+        caixa.appendChild(celula('span', v.seta, 'seta'));
+        caixa.appendChild(celula('span', ' ' + v.numero, ''));
+        return caixa;
+    }
+
+    // The shift's pending pairs in all as a small line, midnight marked when the shift went past it.
+    function linhaPequena(l, largura, altura, escuro) {
+        const tela = document.createElement('canvas');
+        tela.width = largura;
+        tela.height = altura;
+        const g = tela.getContext ? tela.getContext('2d') : null;
+        if (!g || !l || l.linha.length < 2 || largura < 4) return tela;
+        const inicio = movimento.inicioTurnoMs;
+        const fim = Math.max(inicio + 1, l.linha[l.linha.length - 1][0]);
+        let minimo = Infinity, maximo = -Infinity;
+        l.linha.forEach(function (p) { minimo = Math.min(minimo, p[1]); maximo = Math.max(maximo, p[1]); });
+        if (maximo - minimo < 1) { minimo -= 0.5; maximo += 0.5; }
+        const x = function (ms) { return (ms - inicio) / (fim - inicio) * largura; };
+        const y = function (v) { return altura - (v - minimo) / (maximo - minimo) * altura; };
+        if (movimento.meiaNoiteMs !== null) {
+            g.strokeStyle = escuro ? '#c8c8c8' : '#969696';
+            g.lineWidth = 1;
+            g.setLineDash([4, 3]);
+            g.beginPath();
+            g.moveTo(x(movimento.meiaNoiteMs), 0);
+            g.lineTo(x(movimento.meiaNoiteMs), altura);
+            g.stroke();
+            g.setLineDash([]);
+        }
+        g.strokeStyle = escuro ? '#ffffff' : '#002346';
+        g.lineWidth = Math.max(2, Math.round(altura / 14));
+        g.beginPath();
+        l.linha.forEach(function (p, k) {
+            if (k === 0) g.moveTo(x(p[0]), y(p[1])); else g.lineTo(x(p[0]), y(p[1]));
+        });
+        g.stroke();
+        return tela;
+    }
+
+    // One line of the summary: the sector, its four numbers and its bar, at the layout's column widths; then
+    // its movement when there is one (`mov`: its line of /api/movimento.json).
+    function linhaResumo(d, setor, textos, barra, classe, mov) {
         const linha = document.createElement('div');
         linha.className = 'linha-resumo ' + classe;
         const celulas = [setor].concat(textos);
@@ -407,13 +462,15 @@
             caixa.style.width = px(d.larguras[c]);
             linha.appendChild(caixa);
         });
+        const partes = movimento ? PARTES_MOVIMENTO.map(function (f) { return Math.floor(d.larguras[5] * f); }) : [];
+        const larguraBarra = d.larguras[5] - partes.reduce(function (a, b) { return a + b; }, 0);
         const coluna = celula('div', '', 'coluna-barra');
-        coluna.style.width = px(d.larguras[5]);
+        coluna.style.width = px(larguraBarra);
         if (barra && barra[2] > 0) {
             // Ends in ten-thousandths of the full bar, as the window rounds them.
             const total = document.createElement('div');
             total.className = 'barra';
-            total.style.width = px((d.larguras[5] - 2 * d.margem) * barra[2] / 10000);
+            total.style.width = px((larguraBarra - 2 * d.margem) * barra[2] / 10000);
             [[0, barra[0], 'atrasados'], [barra[0], barra[1], 'hoje'], [barra[1], barra[2], 'depois']]
                 .forEach(function (parte) {
                     const pedaco = document.createElement('div');
@@ -424,7 +481,31 @@
             coluna.appendChild(total);
         }
         linha.appendChild(coluna);
+        if (!movimento) return linha;
+        const caixas = [variacao(mov && mov.turno), variacao(mov && mov.diaAnterior), celula('div', '', 'pequena')];
+        caixas.forEach(function (caixa, k) {
+            caixa.style.width = px(partes[k]);
+            linha.appendChild(caixa);
+        });
+        caixas[2].appendChild(linhaPequena(mov, Math.max(0, partes[2] - 2 * d.margem), Math.round(d.linha * 0.6),
+            classe === 'fabrica'));
         return linha;
+    }
+
+    // A sector's own movement in the band (empty on the summary, or without a movement).
+    function mostrarMovimentoFaixa(codigo) {
+        const caixa = el('movimento');
+        const mov = movimento && codigo !== null ? movimento.setores[codigo] : null;
+        if (!mov) return caixa.replaceChildren();
+        const partes = [];
+        [[movimento.tituloTurno, mov.turno], [movimento.tituloDiaAnterior, mov.diaAnterior]].forEach(function (p, k) {
+            if (k > 0) partes.push(celula('span', ' \u00b7 ', ''));
+            partes.push(celula('span', p[0] + ': ', ''));
+            const v = variacao(p[1]);
+            v.classList.add('na-faixa');
+            partes.push(v);
+        });
+        caixa.replaceChildren.apply(caixa, partes);
     }
 
     // A screenful of the factory's summary in place of the grid.
@@ -450,10 +531,23 @@
             titulo.style.width = px(d.larguras[c]);
             titulos.appendChild(titulo);
         });
+        if (movimento) {
+            // The titles' line after the five titles: what is left of the bars' column, then the movement's.
+            const partes = PARTES_MOVIMENTO.map(function (f) { return Math.floor(d.larguras[5] * f); });
+            const resto = celula('div', '', '');
+            resto.style.width = px(d.larguras[5] - partes.reduce(function (a, b) { return a + b; }, 0));
+            titulos.appendChild(resto);
+            [movimento.tituloTurno, movimento.tituloDiaAnterior, movimento.tituloLinha].forEach(function (t, k) {
+                const titulo = celula('div', t, 'variacao');
+                titulo.style.width = px(partes[k]);
+                titulos.appendChild(titulo);
+            });
+        }
         linhas.push(titulos);
+        const doSetor = function (codigo) { return movimento ? movimento.setores[codigo] : null; };
         for (let i = tela.inicio; i < tela.fim; ++i) {
             const l = resumo.linhas[i];
-            const linha = linhaResumo(d, d.setores[i], l.textos, l.barra, 'comum');
+            const linha = linhaResumo(d, d.setores[i], l.textos, l.barra, 'comum', doSetor(l.codigo));
             const a = andonDe(l.codigo);
             if (a && a.excedido) {
                 linha.children[1].classList.toggle('andon', true);
@@ -461,7 +555,9 @@
             }
             linhas.push(linha);
         }
-        linhas.push(linhaResumo(d, d.fabrica, resumo.total.textos, null, 'fabrica'));
+        linhas.push(linhaResumo(d, d.fabrica, resumo.total.textos, null, 'fabrica', movimento && movimento.fabrica));
+        if (movimento) linhas.push(celula('div', movimento.nota, 'nota-movimento'));
+        mostrarMovimentoFaixa(null);
         el('cabecalho').textContent = tela.cabecalho;
         trocarFilhos(area, linhas);
         el('grade').hidden = true;
@@ -490,13 +586,16 @@
         mostrarAndon(escolha);
         const resumo = !!escolha && escolha.setor === -1;
         const chave = escolha ? [paginas.numero, resumo ? 'resumo' : escolha.setor, escolha.tela, tamanhoTelas,
-            resumo && estado ? JSON.stringify(estado.andon) : ''].join('/')
+            resumo && estado ? JSON.stringify(estado.andon) : '', numeroMovimento].join('/')
             : 'vazio';
         if (chave === mostrado) return;
         mostrado = chave;
         if (resumo) return desenharResumo(escolha.tela);
         el('resumo').hidden = true;
         el('grade').hidden = false;
+        // The summary's line of the same position holds the code as the window's header shows it.
+        const linhaDoSetor = escolha && paginas.resumo ? paginas.resumo.linhas[escolha.setor] : null;
+        mostrarMovimentoFaixa(escolha ? (linhaDoSetor ? linhaDoSetor.codigo : escolha.codigo) : null);
         if (!escolha) {
             el('cabecalho').textContent = 'SETOR';
             trocarFilhos(el('titulos'), []);
@@ -635,6 +734,16 @@
             });
     }
 
+    // The movement follows its own number: it comes a moment after the refresh it belongs to.
+    function atualizarMovimento(novo) {
+        if (typeof novo.movimento !== 'number' || novo.movimento === numeroMovimento) return Promise.resolve();
+        return buscar('/api/movimento.json').then(function (r) {
+            if (r.naoMudou) return;
+            movimento = r.json;
+            numeroMovimento = novo.movimento;
+        });
+    }
+
     function atualizarPaginas(novo) {
         if (paginas && novo.instantaneo === paginas.numero) return Promise.resolve();
         return buscar('/api/paginas.json', etagPaginas).then(function (r) {
@@ -685,6 +794,8 @@
         buscar('/api/estado.json' + vistaDaTela()).then(function (r) {
             const novo = r.json;
             return atualizarPaginas(novo).then(function () {
+                return atualizarMovimento(novo);
+            }).then(function () {
                 estado = novo;
                 return atualizarTelas();
             }).then(function () {
