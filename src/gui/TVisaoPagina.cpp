@@ -229,11 +229,18 @@ void TVisaoPagina::escreverCabecalho()
         largura -= m_idade->sizeHint().width();
     if (!m_andon->isHidden())
         largura -= m_andon->sizeHint().width();
-    if (!m_faixaMovimento->isHidden())
-        largura -= m_faixaMovimento->sizeHint().width();
     if (!m_marcaPausa->isHidden())
         largura -= m_marcaPausa->width();
-    m_pnTopo->setText(TextoCabecalho(m_codigo, m_descricao, m_tela, m_telas, m_pnTopo->font(), largura));
+    const QFont& fonte = m_pnTopo->font();
+    QString texto = TextoCabecalho(m_codigo, m_descricao, m_tela, m_telas, fonte, largura);
+    // The sector's name comes before its movement: the movement shows only where the name still fits whole.
+    if (!m_faixaMovimento->text().isEmpty()) {
+        const QString comMovimento = TextoCabecalho(
+            m_codigo, m_descricao, m_tela, m_telas, fonte, largura - m_faixaMovimento->sizeHint().width());
+        const bool cabe = comMovimento == texto;
+        m_faixaMovimento->setVisible(cabe);
+    }
+    m_pnTopo->setText(texto);
 }
 
 void TVisaoPagina::mostrarAndon(const TTelaSetor* tela)

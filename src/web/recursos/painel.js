@@ -496,7 +496,7 @@
     function mostrarMovimentoFaixa(codigo) {
         const caixa = el('movimento');
         const mov = movimento && codigo !== null ? movimento.setores[codigo] : null;
-        if (!mov) return caixa.replaceChildren();
+        if (!mov) return trocarFilhos(caixa, []);
         const partes = [];
         [[movimento.tituloTurno, mov.turno], [movimento.tituloDiaAnterior, mov.diaAnterior]].forEach(function (p, k) {
             if (k > 0) partes.push(celula('span', ' \u00b7 ', ''));
@@ -505,7 +505,7 @@
             v.classList.add('na-faixa');
             partes.push(v);
         });
-        caixa.replaceChildren.apply(caixa, partes);
+        trocarFilhos(caixa, partes);
     }
 
     // A screenful of the factory's summary in place of the grid.
