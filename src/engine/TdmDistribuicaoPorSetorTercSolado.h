@@ -29,7 +29,7 @@ class TTransacaoFb;
 ///
 /// Statements: a handful per run whatever the data size. The server's date, the sample-order types,
 /// the main statement, one block per chunk of products for the soles (each product's own lookup,
-/// first row wins) and one block per chunk of programs for the program totals (TBuscasEmLote). The
+/// first row wins) and one statement for the program totals, asked by the run's window (TBuscasEmLote). The
 /// statement texts are TComandosDistribuicao's, the trace TRastroConsulta's and the accumulation into
 /// sectors TMontagemSetores'.
 class TdmDistribuicaoPorSetorTercSolado
@@ -64,7 +64,7 @@ public:
     {
         qint64 consulta = 0; ///< the main statement, prepared, executed and fetched
         qint64 solados = 0; ///< the soles' blocks
-        qint64 totais = 0; ///< the program totals' blocks
+        qint64 totais = 0; ///< the program totals
         qint64 montagem = 0; ///< the rows summed into sectors
     };
     const TTempos& temposNaExecucao() const { return m_tempos; }
