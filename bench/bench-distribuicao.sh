@@ -2,7 +2,7 @@
 # The engine benchmark at three sizes of the main statement (about 1,000, 10,000 and 100,000 rows).
 #   bench/bench-distribuicao.sh BUILD_DIR [DATA_DIR] [--server] [--kind KIND] [--sizes "110 1100 11000"]
 #                               [--delays "0.05 1.15"] [--no-original] [--schema "nosso outra"]
-#                               [--timeout SECONDS]
+#                               [--timeout SECONDS] [--only-fast]
 # Databases are generated once into DATA_DIR (default /tmp/varquelin-bench, reused when present and
 # made today, since the data are dated around the day they were generated).
 #
@@ -25,6 +25,10 @@
 # A one-way delay of 0 goes to the server's own port, without the proxy. --timeout stops a measured process
 # after SECONDS (the statement of the rules takes hours at 100,000 rows on the other factory's schema):
 # its time is shown as ">SECONDS000" and the medians of that cell are not taken.
+#
+# --only-fast runs CONSULTA=RAPIDA alone (main_ms, run_ms and orig_ms shown as "-"): at 0.93M rows the
+# statement of the rules takes minutes a run. VARQUELIN_BENCH_LINES=FILE appends every run's own line
+# there, with where the engine's run spent its time (statement_ms, soles_ms, totals_ms, build_ms).
 #
 # --kind picks the server (VARQUELIN_TEST_SERVER_KIND of scripts/test-server.sh: firebird3, firebird4,
 # legacy; default the release's own). A server whose on-disk format differs from the local engine's
@@ -49,6 +53,7 @@ atrasos="0.05 1.15"
 original=1
 esquemas=nosso
 limite=
+so_rapida=
 while [ $# -gt 0 ]; do
     case "$1" in
     --server) servidor=1; shift ;;
@@ -58,6 +63,7 @@ while [ $# -gt 0 ]; do
     --kind) export VARQUELIN_TEST_SERVER_KIND=$2; shift 2 ;;
     --schema) esquemas=$2; shift 2 ;;
     --timeout) limite=$2; shift 2 ;;
+    --only-fast) so_rapida=1; original=; shift ;;
     *) dados=$1; shift ;;
     esac
 done
@@ -87,11 +93,16 @@ mediana() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # stopped by --timeout makes the time ">LIMIT000" and ends the cell's runs.
 medir() {
     local banco=$1 modo=$2 n=$3 i linha ms=() picos=() linhas= comandos=
+    if [ -n "$so_rapida" ] && [[ $modo != *-rapida ]]; then
+        echo "- - - -"
+        return
+    fi
     for ((i = 0; i < n; i++)); do
         if ! linha=$(${limite:+timeout "$limite"} "$exe" "$banco" "$modo"); then
             echo "- - >${limite}000 -"
             return
         fi
+        [ -n "${VARQUELIN_BENCH_LINES:-}" ] && echo "$(basename "$banco") $linha" >> "$VARQUELIN_BENCH_LINES"
         for campo in $linha; do
             case "$campo" in
             rows=*) linhas=${campo#*=} ;;
@@ -125,7 +136,7 @@ tabela() {
                 echo "row counts differ: $rows_m with the rules' statement, $rows_r with CONSULTA=RAPIDA" >&2
             awk -v p="$programas" -v esquema="$esquema" -v rows="${rows_r/#-/$rows_m}" -v m="$m" -v r="$r" -v e="$e" -v es="$es" \
                 -v er="$er" -v ers="$ers" -v erp="$erp" -v o="$o" -v os="$os" -v com_original="$original" '
-                function razao(a, b) { return (a ~ /^>/ || b ~ /^>/ || b == 0) ? "-" : sprintf("%.2f", a / b) }
+                function razao(a, b) { return (a ~ /^[->]/ || b ~ /^[->]/ || b == 0) ? "-" : sprintf("%.2f", a / b) }
                 BEGIN {
                 printf "%-8s %-6s %8s | %9s %9s %9s | %9s %8s %5s | %10s %8s %5s %8.1f |", p, esquema, rows, m, r,
                     razao(m, r), e, razao(e, m), es, er, razao(er, r), ers, erp / 1024

@@ -121,6 +121,7 @@ int main(int argc, char** argv)
         const QString modo = args[2];
         int linhas = 0;
         int comandos = 0;
+        QString tempos;
         QElapsedTimer relogio;
         relogio.start();
         const bool rapida = modo.endsWith(QLatin1String("-rapida"));
@@ -137,10 +138,16 @@ int main(int argc, char** argv)
             const TResultadoDistribuicao r = dm->GerarDados(filtros(rapida), relator);
             linhas = relator.total();
             comandos = dm->comandosNaExecucao();
+            const auto& t = dm->temposNaExecucao();
+            tempos = QStringLiteral(" statement_ms=%1 soles_ms=%2 totals_ms=%3 build_ms=%4")
+                         .arg(t.consulta)
+                         .arg(t.solados)
+                         .arg(t.totais)
+                         .arg(t.montagem);
         }
         const qint64 ms = relogio.elapsed();
-        std::printf("%s rows=%d statements=%d wall_ms=%lld peak_kib=%ld\n", qPrintable(modo), linhas, comandos,
-            static_cast<long long>(ms), picoKiB());
+        std::printf("%s rows=%d statements=%d wall_ms=%lld peak_kib=%ld%s\n", qPrintable(modo), linhas, comandos,
+            static_cast<long long>(ms), picoKiB(), qPrintable(tempos));
     } catch (const TErro& erro) {
         std::fprintf(stderr, "%s\n", erro.what());
         return 1;

@@ -22,6 +22,8 @@
 #              VARQUELIN_TEST_SERVER_PORT  port (default 3059)
 #              VARQUELIN_TEST_SERVER_DIR   folder of the env file and the pid file (default:
 #                                          <repository>/build/test-server)
+#              VARQUELIN_TEST_SERVER_CONF  more lines for its firebird.conf (benchmarks of a factory's
+#                                          settings, e.g. "DefaultDbCachePages = 32768"), read at start
 #
 # The server keeps its configuration, security database, lock folder, log and the databases it
 # serves in a folder of its own, /var/tmp/varquelin-test-server-USER/KIND-PORT, owned by the
@@ -228,7 +230,9 @@ configuracao() {
     echo "RemoteBindAddress = 127.0.0.1"
     echo "RemoteServicePort = $porta"
     echo "SecurityDatabase = $privado/$seguranca"
-    echo "ServerMode = Super"
+    # A key given twice: the given one alone.
+    grep -qi '^ *ServerMode' <<< "${VARQUELIN_TEST_SERVER_CONF:-}" || echo "ServerMode = Super"
+    if [ -n "${VARQUELIN_TEST_SERVER_CONF:-}" ]; then printf '%s\n' "$VARQUELIN_TEST_SERVER_CONF"; fi
     case "$tipo" in
     legacy)
         echo "AuthServer = Legacy_Auth"

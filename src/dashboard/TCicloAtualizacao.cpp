@@ -282,8 +282,12 @@ void TCicloAtualizacao::aoFalhar(const TFalha& falha)
 {
     encerrarProgresso();
     if (m_seguidor) {
-        // The source may only be starting (a power cut): the next try comes soon, not a whole interval later.
-        const qint64 logo = m_inicio.intervaloMs(segundosNovaLeituraFonte);
+        // The source may only be starting (a power cut): the next try comes soon, not a whole interval later,
+        // and as soon as the source asks, within bounds; each follower a little apart, so that many do not
+        // ask in the same instant.
+        const int pedida = m_seguidor->esperaPedidaS();
+        const int segundos = pedida > 0 ? std::clamp(pedida, 1, segundosNovaLeituraFonte) : segundosNovaLeituraFonte;
+        const qint64 logo = intervaloEspalhado(m_inicio.intervaloMs(segundos), m_sorteio);
         const qint64 intervalo = m_tmConsultaDados->interval();
         m_tmConsultaDados->setInterval(intervalo > 0 ? std::min(intervalo, logo) : logo);
     }

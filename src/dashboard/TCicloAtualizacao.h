@@ -85,7 +85,8 @@ public:
     void definirSemente(quint32 semente) { m_sorteio.seed(semente); }
     /// The wait after a refresh: `intervaloMs` plus 0 to a tenth of it, from `sorteio`.
     static qint64 intervaloEspalhado(qint64 intervaloMs, QRandomGenerator& sorteio);
-    /// How long a failed read of the source waits at most before the next (seconds of the clock).
+    /// How long a failed read of the source waits at most before the next (seconds of the clock); a source
+    /// that answers with Retry-After is asked again after that many seconds, at least one.
     static constexpr int segundosNovaLeituraFonte = 5;
 
     TTemporizador& tmConsultaDados() const { return *m_tmConsultaDados; }

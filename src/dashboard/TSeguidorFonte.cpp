@@ -39,6 +39,10 @@ void TSeguidorFonte::aoResponder(QNetworkReply* resposta)
 {
     resposta->deleteLater();
     const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Seconds only: the date form is for waits far longer than a source's first refresh.
+    bool esperaLida = false;
+    const int espera = resposta->rawHeader("Retry-After").trimmed().toInt(&esperaLida);
+    m_esperaPedidaS = esperaLida && espera > 0 ? espera : 0;
     bool idadeLida = false;
     const qint64 idadeMs = resposta->rawHeader(TFormatoResultado::cabecalhoIdade).toLongLong(&idadeLida);
     if (status == 304 && idadeLida) {

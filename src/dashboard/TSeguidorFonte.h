@@ -31,6 +31,8 @@ public:
     /// Asks the source; `prazoMs`: the longest the whole transfer may take. Ignored while a request is under way.
     void buscar(int prazoMs);
     bool emCurso() const { return m_emCurso; }
+    /// The seconds the last failed answer asked to wait before the next request (its Retry-After; 0: none).
+    int esperaPedidaS() const { return m_esperaPedidaS; }
     const QUrl& fonte() const { return m_fonte; }
     /// The address of the answer read.
     static QString caminho() { return QStringLiteral("/api/resultado.json"); }
@@ -53,4 +55,5 @@ private:
     QByteArray m_etag;
     TLeituraResultado m_ultima;
     bool m_emCurso = false;
+    int m_esperaPedidaS = 0;
 };

@@ -128,3 +128,38 @@ std::map<QString, TPares> TBuscasEmLote::TotaisProg(
     }
     return totais;
 }
+
+std::map<QString, TPares> TBuscasEmLote::TotaisDaJanela(TTransacaoFb& transacao, const TCodificacaoFb& conjunto,
+    int casas, const TValorFb& inicio, const TValorFb& fim, const QStringList& programas)
+{
+    if (programas.isEmpty())
+        return {};
+    std::map<QString, TPares> totais;
+    std::set<QString> semNome;
+    for (const QString& programa : programas)
+        if (totais.emplace(programa, TPares()).second)
+            semNome.insert(programa);
+    {
+        TComandoFb comando = m_conexao.preparar(transacao, TComandosDistribuicao::ComandoTotaisDaJanela(casas));
+        comando.definir(0, inicio);
+        comando.definir(1, fim);
+        TCursorFb cursor = comando.abrir(transacao);
+        while (cursor.proxima()) {
+            // The window holds programs that have nothing pending too: only the run's are kept.
+            const auto total = totais.find(TextoDaColuna(cursor, 1));
+            if (total == totais.end())
+                continue;
+            total->second = QuantidadeDaColuna(cursor, 0);
+            semNome.erase(total->first);
+        }
+    }
+    if (semNome.empty())
+        return totais;
+    QStringList restantes;
+    for (const QString& programa : programas)
+        if (semNome.count(programa))
+            restantes << programa;
+    for (auto& [programa, total] : TotaisProg(transacao, conjunto, casas, restantes))
+        totais[programa] = total;
+    return totais;
+}

@@ -2,6 +2,7 @@
 
 #include "core/TPares.h"
 #include "firebird/TCodificacaoFb.h"
+#include "firebird/TValorFb.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,13 @@ public:
     /// main statement's QTDE (TCursorFb::casasDecimais).
     std::map<QString, TPares> TotaisProg(
         TTransacaoFb& transacao, const TCodificacaoFb& conjunto, int casas, const QStringList& programas);
+
+    /// The same totals, asked by the main statement's window of planned exits [`inicio`, `fim`] instead of
+    /// by lists (TComandosDistribuicao::ComandoTotaisDaJanela): every program of the run is planned in it.
+    /// Programs the window's statement does not name (a collation that is not the set's own) are asked by
+    /// TotaisProg.
+    std::map<QString, TPares> TotaisDaJanela(TTransacaoFb& transacao, const TCodificacaoFb& conjunto, int casas,
+        const TValorFb& inicio, const TValorFb& fim, const QStringList& programas);
 
 private:
     /// `codigos` cut into chunks of at most `porLote` codes, each chunk in up to listasPorBloco lists of

@@ -3,6 +3,7 @@
 #include "core/TErro.h"
 #include "settings/TListaItens.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -278,6 +279,59 @@ QString TComandosDistribuicao::ListaDeProgramas(const QStringList& programas)
     for (const QString& programa : programas)
         lista += QString::number(programa.toUcs4().size()) + u':' + programa;
     return lista;
+}
+
+QString TComandosDistribuicao::ComandoTotaisDaJanela(int casas)
+{
+    // The window's programs are codes the server already has: asked by the window there is no list to
+    // send and to cut apart in PSQL, which took two thirds of the lists' time.
+    const QString colacaoPropria
+        = QStringLiteral(
+              "  COALESCE((SELECT COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID, 0) FROM RDB$RELATION_FIELDS RF")
+        + crlf
+        + QStringLiteral("    JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = "
+                         "'%1'")
+        + crlf + QStringLiteral("    AND RF.RDB$FIELD_NAME = '%2'), 0) = 0");
+    const QString janela = QStringLiteral("(select distinct PS.PROG_PS from PRODUCAO_SETOR_PREV PS where PS.DTSAIDA_PS "
+                                          ">= :INI and PS.DTSAIDA_PS <= :FIM) W");
+    const QString tipoTotal
+        = casas < 0 ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("NUMERIC(18, %1)").arg(casas);
+    // An exact sum is the same in any order: each item's grid summed by the grid's key, the pass sorts items
+    // instead of size rows. A floating one keeps the program's own lookup (ComandoTotaisProg's) where an index
+    // serves it, and sums the size rows themselves where none does.
+    const QString somaDoItem = QStringLiteral(
+        "(select sum(G.QTPED_IT) from ITENSPVGRADE G where G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT)");
+    const QString porIndice = casas < 0
+        ? QStringLiteral("(select sum(G.QTPED_IT) from ITENSPV I inner join ITENSPVGRADE G on G.PEDIDO_IT = "
+                         "I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT where I.PROG_IT = W.PROG_PS)")
+        : QStringLiteral("(select sum(") + somaDoItem + QStringLiteral(") from ITENSPV I where I.PROG_IT = W.PROG_PS)");
+    // The grid is joined after the items (a left join keeps that order), never read whole first.
+    const QString semIndice = casas < 0 ? QStringLiteral("sum(G.QTPED_IT)") + crlf + QStringLiteral("    from ")
+            + janela + QStringLiteral(" inner join ITENSPV I on I.PROG_IT = W.PROG_PS") + crlf
+            + QStringLiteral("    left join ITENSPVGRADE G on G.PEDIDO_IT = I.PEDIDO_IT and G.ITEM_IT = I.ITEM_IT")
+                                        : QStringLiteral("sum(") + somaDoItem + u')' + crlf
+            + QStringLiteral("    from ") + janela + QStringLiteral(" inner join ITENSPV I on I.PROG_IT = W.PROG_PS");
+    return QStringLiteral("EXECUTE BLOCK (INI TYPE OF COLUMN PRODUCAO_SETOR_PREV.DTSAIDA_PS = ?, FIM TYPE OF COLUMN "
+                          "PRODUCAO_SETOR_PREV.DTSAIDA_PS = ?)")
+        + crlf
+        + QStringLiteral("RETURNS (TOTAL_PROG %1, PROG TYPE OF COLUMN PRODUCAO_SETOR_PREV.PROG_PS)").arg(tipoTotal)
+        + crlf + QStringLiteral("AS") + crlf + QStringLiteral("BEGIN") + crlf + QStringLiteral("  IF (NOT (") + crlf
+        + colacaoPropria.arg(QStringLiteral("ITENSPV"), QStringLiteral("PROG_IT")) + QStringLiteral(" AND") + crlf
+        + colacaoPropria.arg(QStringLiteral("PRODUCAO_SETOR_PREV"), QStringLiteral("PROG_PS"))
+        + QStringLiteral(")) THEN EXIT;")
+        + crlf
+        // With an index that starts with PROG_IT, each program's items by it; without, one pass over the
+        // items that joins the window's programs by hash.
+        + QStringLiteral("  IF (EXISTS (SELECT 1 FROM RDB$INDICES X JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = "
+                         "X.RDB$INDEX_NAME")
+        + crlf
+        + QStringLiteral("    WHERE X.RDB$RELATION_NAME = 'ITENSPV' AND S.RDB$FIELD_NAME = 'PROG_IT' AND "
+                         "S.RDB$FIELD_POSITION = 0")
+        + crlf + QStringLiteral("    AND COALESCE(X.RDB$INDEX_INACTIVE, 0) = 0)) THEN") + crlf
+        + QStringLiteral("    FOR select W.PROG_PS, ") + porIndice + crlf + QStringLiteral("    from ") + janela
+        + QStringLiteral(" into :PROG, :TOTAL_PROG DO SUSPEND;") + crlf + QStringLiteral("  ELSE") + crlf
+        + QStringLiteral("    FOR select W.PROG_PS, ") + semIndice + crlf
+        + QStringLiteral("    group by W.PROG_PS into :PROG, :TOTAL_PROG DO SUSPEND;") + crlf + QStringLiteral("END");
 }
 
 QString TComandosDistribuicao::ComandoTotaisProg(const TCodificacaoFb& conjunto, int casas)

@@ -60,6 +60,12 @@ public:
     /// VARCHAR of that set may be. `casas`: the decimal places of the main statement's QTDE
     /// (TCursorFb::casasDecimais, -1 for a floating column).
     static QString ComandoTotaisProg(const TCodificacaoFb& conjunto, int casas);
+    /// The totals of every program planned in a sector between its two parameters (the main statement's
+    /// window: DATA_SAIDA_INI and the end of DATA_SAIDA_FINAL), each program named by PRODUCAO_SETOR_PREV's
+    /// code, with no list of codes sent; `casas` as for ComandoTotaisProg. Each total is the lookup a list
+    /// would run for that code. No rows where either program column has a collation other than the set's
+    /// own: the lists are then asked as before.
+    static QString ComandoTotaisDaJanela(int casas);
     /// Lists of a block. A list is a VARCHAR of at most 32,765 bytes, 8,191 characters in UTF8; four
     /// of them (128 KB of parameters, which Firebird 3 and 4 take) hold 4,000 codes of 6 characters.
     static constexpr int listasPorBloco = 4;

@@ -15,6 +15,7 @@
 #include "firebird/TTransacaoFb.h"
 #include "settings/TParametros.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 
 TdmDistribuicaoPorSetorTercSolado::TdmDistribuicaoPorSetorTercSolado(TConexaoFb& conexao, QString pastaTrace)
@@ -42,6 +43,7 @@ TResultadoDistribuicao TdmDistribuicaoPorSetorTercSolado::GerarDados(
 
     m_comandosNaExecucao = 0;
     m_linhasNaExecucao = 0;
+    m_tempos = {};
     LimparExecucao();
 
     // The window validates before it asks for a run; a record that slips through is not sent.
@@ -56,7 +58,10 @@ TResultadoDistribuicao TdmDistribuicaoPorSetorTercSolado::GerarDados(
         TTransacaoFb transacao = m_conexao.iniciarLeitura();
         const TDataHora dataServidor = LerCarimboServidor(m_conexao, transacao);
         const TFiltros janela = JanelaDaExecucao(filtros, dataServidor);
+        QElapsedTimer relogio;
+        relogio.start();
         TLinhasPendencia linhas = ConsultarPendencias(transacao, janela);
+        m_tempos.consulta = relogio.restart();
         m_linhasNaExecucao = static_cast<int>(linhas.size());
         BuscarSoladosETotais(transacao, janela, QStringList(linhas.produtos().begin(), linhas.produtos().end()),
             QStringList(linhas.programas().begin(), linhas.programas().end()));
@@ -65,7 +70,9 @@ TResultadoDistribuicao TdmDistribuicaoPorSetorTercSolado::GerarDados(
         resultado.DataServidor = dataServidor;
         resultado.DataSaidaInicial = janela.DataSaidaInicial;
         resultado.DataSaidaFinal = janela.DataSaidaFinal;
+        relogio.restart();
         resultado.setores = OrganizarDados(transacao, janela, std::move(linhas), relator);
+        m_tempos.montagem = relogio.elapsed();
         resultado.avisos = m_avisos;
         transacao.commit();
         m_comandosNaExecucao = m_conexao.comandos() - comandosAntes;
@@ -133,9 +140,15 @@ void TdmDistribuicaoPorSetorTercSolado::BuscarSoladosETotais(
     TBuscasEmLote buscas(m_conexao, m_produtosPorLote, m_programasPorLote);
     // Without a run's statement (SoladosDosProdutos) the codes are taken to be in the database's set.
     const TCodificacaoFb conjunto = m_conjuntoProd.nome().isEmpty() ? m_conexao.codificacaoBanco() : m_conjuntoProd;
+    QElapsedTimer relogio;
+    relogio.start();
     m_solados = buscas.Solados(
         transacao, conjunto, filtros.GrupoMPrima, filtros.SubGrupoMPrima, TBuscasEmLote::PrimeiroDeCadaChave(produtos));
-    m_totaisProg = buscas.TotaisProg(transacao, m_conjuntoProg, m_casasQtde, programas);
+    m_tempos.solados = relogio.restart();
+    // The run's programs all come from its window: asked by it, no list of them is sent.
+    m_totaisProg = buscas.TotaisDaJanela(
+        transacao, m_conjuntoProg, m_casasQtde, filtros.DataSaidaInicial, FimDaJanela(filtros), programas);
+    m_tempos.totais = relogio.elapsed();
 }
 
 QString TdmDistribuicaoPorSetorTercSolado::Solado(TTransacaoFb&, const TFiltros&, const QString& produto)
@@ -171,13 +184,17 @@ TConsultaSql TdmDistribuicaoPorSetorTercSolado::MontarConsulta(const TFiltros& j
 {
     TConsultaSql consulta(QStringLiteral("sqlConsulta"), TComandosDistribuicao::LinhasConsulta(janela, tiposAmostra));
     consulta.definirParametro(QStringLiteral("DATA_SAIDA_INI"), janela.DataSaidaInicial);
+    consulta.definirParametro(QStringLiteral("DATA_SAIDA_FINAL"), FimDaJanela(janela));
+    return consulta;
+}
+
+TDataHora TdmDistribuicaoPorSetorTercSolado::FimDaJanela(const TFiltros& janela)
+{
     // A planned exit kept as a time stamp may carry the hour it is due: the window's last day counts
     // until its end, not only at midnight. A DATE column compares the same either way.
-    const TDataHora finalDoDia = janela.DataSaidaFinal == janela.DataSaidaFinal.semHora()
+    return janela.DataSaidaFinal == janela.DataSaidaFinal.semHora()
         ? janela.DataSaidaFinal.somarDias(1).somarMilissegundos(-1)
         : janela.DataSaidaFinal;
-    consulta.definirParametro(QStringLiteral("DATA_SAIDA_FINAL"), finalDoDia);
-    return consulta;
 }
 
 TLinhasPendencia TdmDistribuicaoPorSetorTercSolado::ConsultarPendencias(

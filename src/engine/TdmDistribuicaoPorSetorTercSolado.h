@@ -29,7 +29,7 @@ class TTransacaoFb;
 ///
 /// Statements: a handful per run whatever the data size. The server's date, the sample-order types,
 /// the main statement, one block per chunk of products for the soles (each product's own lookup,
-/// first row wins) and one block per chunk of programs for the program totals (TBuscasEmLote). The
+/// first row wins) and one statement for the program totals, asked by the run's window (TBuscasEmLote). The
 /// statement texts are TComandosDistribuicao's, the trace TRastroConsulta's and the accumulation into
 /// sectors TMontagemSetores'.
 class TdmDistribuicaoPorSetorTercSolado
@@ -59,6 +59,15 @@ public:
     int comandosNaExecucao() const { return m_comandosNaExecucao; }
     /// Rows of the pending-production statement read by the last run.
     int linhasNaExecucao() const { return m_linhasNaExecucao; }
+    /// Where the last run's time went, in milliseconds: what a benchmark weighs against the statement.
+    struct TTempos
+    {
+        qint64 consulta = 0; ///< the main statement, prepared, executed and fetched
+        qint64 solados = 0; ///< the soles' blocks
+        qint64 totais = 0; ///< the program totals
+        qint64 montagem = 0; ///< the rows summed into sectors
+    };
+    const TTempos& temposNaExecucao() const { return m_tempos; }
     /// The connection was lost in the last run: it is of no further use.
     bool conexaoPerdida() const;
 
@@ -75,6 +84,8 @@ public:
     static TFiltros JanelaDaExecucao(const TFiltros& filtros, TDataHora dataServidor);
     /// The sample-order types as PARAM holds them (empty: no row).
     static QString LerTiposAmostra(TConexaoFb& conexao, TTransacaoFb& transacao);
+    /// The last moment the window's last day counts for (DATA_SAIDA_FINAL's value).
+    static TDataHora FimDaJanela(const TFiltros& janela);
     /// The main statement for the run's window, with its parameters, in the form `janela` chooses.
     /// Throws TErro as TComandosDistribuicao::LinhasConsulta does.
     static TConsultaSql MontarConsulta(const TFiltros& janela, const QString& tiposAmostra);
@@ -124,4 +135,5 @@ private:
     QStringList m_avisos;
     int m_comandosNaExecucao = 0;
     int m_linhasNaExecucao = 0;
+    TTempos m_tempos;
 };

@@ -201,9 +201,10 @@ TServidorHttp::Resposta TServidorHttp::resultado(const QHttpServerRequest& reque
 {
     const auto instantaneo = m_publicacao->instantaneo();
     m_publicacao->registrarSeguidor();
+    // A few bytes: followers may ask again each second, and show the first refresh within one of it.
     if (instantaneo->numero() == 0)
         return { 503, "text/plain; charset=utf-8", "ainda sem dados: a primeira leitura do banco não terminou\n", {},
-            { { "Retry-After", "5" } } };
+            { { "Retry-After", "1" } } };
     // The age goes with every answer, a 304 included: the body stays the same while the numbers grow old.
     const qint64 idade = std::max<qint64>(0, RelogioWeb::agoraMs() - instantaneo->lidoMs());
     QList<std::pair<QByteArray, QByteArray>> extras { { TFormatoResultado::cabecalhoIdade, QByteArray::number(idade) },

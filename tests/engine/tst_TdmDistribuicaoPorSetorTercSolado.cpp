@@ -115,13 +115,12 @@ INSERT INTO ITENSPVGRADE VALUES (100, 5, 36, 3);
     // 3 + one sole block + one totals statement.
     QCOMPARE(dm.comandosNaExecucao(), 5);
 
-    // Chunks of 3: products P1, P2, P3 | P5 and programs PG1, PG2, PG3 in two blocks and one totals statement.
+    // Chunks of 3: products P1, P2, P3 | P5 in two blocks; the programs are asked by the run's window, in one
+    // statement whatever the chunks of their lists.
     dm.definirLotes(3, 2);
     TRelatorGravador relatorLotes;
     QCOMPARE(linhasDoResultado(dm.GerarDados(DadosDeTeste::filtros(), relatorLotes)), linhasDoResultado(r));
-    // Without an index on ITENSPV.PROG_IT (the other factory's) the first totals block answers for every program.
-    const int blocosDeTotais = TBancoDeTeste::esquema() == TBancoDeTeste::Esquema::Nosso ? 2 : 1;
-    QCOMPARE(dm.comandosNaExecucao(), 3 + 2 + blocosDeTotais);
+    QCOMPARE(dm.comandosNaExecucao(), 3 + 2 + 1);
 
     // The first design: the main statement twice, a program total for every new detail row
     // (01/PG1, 02/PG1 twice, 02/PG2, 03/PG3). Same result.

@@ -40,6 +40,9 @@ private slots:
     void listasCheiasSeguemNaOutraENoBlocoSeguinte();
     void totalNaEscalaDaColuna_data();
     void totalNaEscalaDaColuna();
+    void totaisPelaJanelaDasSaidas_data();
+    void totaisPelaJanelaDasSaidas();
+    void janelaComCollationQueIgualaCodigos();
 };
 
 void tst_TotaisProg::listaComOTamanhoDeCadaCodigo_data()
@@ -211,6 +214,102 @@ void tst_TotaisProg::totalNaEscalaDaColuna()
     QCOMPARE(totais.at(QStringLiteral("PG1")), pares("1.5"));
     QCOMPARE(totais.at(QStringLiteral("PG2")), pares("65.005"));
     QCOMPARE(totais.at(QStringLiteral("PG2")).casas(), casas < 0 ? TPares::casasDoDouble : casas);
+}
+
+void tst_TotaisProg::totaisPelaJanelaDasSaidas_data()
+{
+    QTest::addColumn<bool>("indiceDoPrograma");
+    QTest::addColumn<QString>("tipo");
+    QTest::newRow("index, whole pairs") << true << "INTEGER";
+    QTest::newRow("no index, whole pairs") << false << "INTEGER";
+    QTest::newRow("index, NUMERIC(15,3)") << true << "NUMERIC(15,3)";
+    QTest::newRow("no index, NUMERIC(15,3)") << false << "NUMERIC(15,3)";
+    QTest::newRow("index, DOUBLE PRECISION") << true << "DOUBLE PRECISION";
+    QTest::newRow("no index, DOUBLE PRECISION") << false << "DOUBLE PRECISION";
+}
+
+void tst_TotaisProg::totaisPelaJanelaDasSaidas()
+{
+    // A program's total counts every item of it, whatever sector or exit: the window only says which
+    // programs are asked. Programs planned in the window on two sectors, on its first and last day; one
+    // planned only outside it, asked anyway (the window's statement does not name it).
+    QFETCH(bool, indiceDoPrograma);
+    QFETCH(QString, tipo);
+    const bool nosso = TBancoDeTeste::esquema() == TBancoDeTeste::Esquema::Nosso;
+    QString sql = QStringLiteral("DROP TABLE ITENSPVGRADE;\n"
+                                 "CREATE TABLE ITENSPVGRADE (PEDIDO_IT INTEGER NOT NULL, ITEM_IT SMALLINT NOT NULL, "
+                                 "TAMANHO_IT SMALLINT NOT NULL, QTPED_IT %1, PRIMARY KEY (PEDIDO_IT, ITEM_IT, "
+                                 "TAMANHO_IT));\nCOMMIT;\n")
+                      .arg(tipo);
+    if (nosso && !indiceDoPrograma)
+        sql += QStringLiteral("DROP INDEX IX_ITENSPV_PROG;\n");
+    else if (!nosso && indiceDoPrograma)
+        sql += QStringLiteral("CREATE INDEX IX_TESTE_PROG ON ITENSPV (PROG_IT);\n");
+    const bool exato = tipo != QLatin1String("DOUBLE PRECISION");
+    sql += item(1, QStringLiteral("'PG1'"), exato && tipo != QLatin1String("INTEGER") ? "0.125" : "2")
+        + QStringLiteral("INSERT INTO ITENSPVGRADE VALUES (100, 1, 35, 3);\n")
+        + item(2, QStringLiteral("'PG1'"), QStringLiteral("5"))
+        + item(3, QStringLiteral("'PG2'"), QStringLiteral("7"))
+        // An item without a grid adds nothing; a program whose only item has none totals 0.
+        + QStringLiteral("INSERT INTO ITENSPV VALUES (100, 4, 'PG2', 'F4', 'P1', 'A');\n"
+                         "INSERT INTO ITENSPV VALUES (100, 5, 'PG3', 'F5', 'P1', 'A');\n")
+        + item(6, QStringLiteral("'FORA'"), QStringLiteral("11"))
+        + item(7, QStringLiteral("'OUTRO'"), QStringLiteral("13"))
+        + item(8, QStringLiteral("'PG4 '"), QStringLiteral("17"))
+        + QStringLiteral("INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', '01', '2026-12-01');\n"
+                         "INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG1', '02', '2026-12-03');\n"
+                         "INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG2', '01', '2026-12-03');\n"
+                         "INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG3', '01', '2026-12-02');\n"
+                         "INSERT INTO PRODUCAO_SETOR_PREV VALUES ('PG4', '01', '2026-12-02');\n"
+                         "INSERT INTO PRODUCAO_SETOR_PREV VALUES ('FORA', '01', '2026-12-04');\n"
+                         "INSERT INTO PRODUCAO_SETOR_PREV VALUES ('OUTRO', '01', '2026-11-30');\n");
+    TBancoDeTeste banco(sql);
+    auto conexao = banco.abrir();
+    TBuscasEmLote buscas(*conexao, 100, 100);
+    TTransacaoFb transacao = conexao->iniciarLeitura();
+    const int casas = tipo == QLatin1String("INTEGER") ? 0 : exato ? 3 : -1;
+    const QStringList programas { QStringLiteral("PG2"), QStringLiteral("PG1"), QStringLiteral("PG3"),
+        QStringLiteral("PG4"), QStringLiteral("FORA"), QStringLiteral("PG1") };
+    const std::map<QString, TPares> totais = buscas.TotaisDaJanela(transacao, conexao->codificacaoBanco(), casas,
+        TDataHora::deData(QDate(2026, 12, 1)), TDataHora::deData(QDate(2026, 12, 4)).somarMilissegundos(-1), programas);
+    // Programs the window names cost no list: one statement.
+    const int antes = conexao->comandos();
+    const std::map<QString, TPares> naJanela = buscas.TotaisDaJanela(transacao, conexao->codificacaoBanco(), casas,
+        TDataHora::deData(QDate(2026, 12, 1)), TDataHora::deData(QDate(2026, 12, 4)).somarMilissegundos(-1),
+        { QStringLiteral("PG4"), QStringLiteral("PG2") });
+    QCOMPARE(conexao->comandos() - antes, 1);
+    QCOMPARE(naJanela.at(QStringLiteral("PG4")), TPares(17));
+    transacao.commit();
+    const std::map<QString, TPares> esperado { { QStringLiteral("PG1"), exato && casas == 3 ? pares("8.125") : 10 },
+        { QStringLiteral("PG2"), 7 }, { QStringLiteral("PG3"), 0 }, { QStringLiteral("PG4"), 17 },
+        { QStringLiteral("FORA"), 11 } };
+    QCOMPARE(totais.size(), esperado.size());
+    for (const auto& [programa, total] : esperado)
+        QVERIFY2(totais.at(programa) == total, qPrintable(programa));
+    QCOMPARE(totais.at(QStringLiteral("PG2")).casas(), casas < 0 ? TPares::casasDoDouble : casas);
+}
+
+void tst_TotaisProg::janelaComCollationQueIgualaCodigos()
+{
+    // Under a collation that ignores case the window names "ab" once for both codes: each is asked by
+    // its own lookup, as without the window.
+    const QString sql
+        = QStringLiteral("DROP TABLE ITENSPV;\n"
+                         "CREATE TABLE ITENSPV (PEDIDO_IT INTEGER NOT NULL, ITEM_IT SMALLINT NOT NULL, "
+                         "PROG_IT VARCHAR(12) COLLATE UNICODE_CI, FICHA_IT VARCHAR(10), PROD_IT VARCHAR(8), "
+                         "PADRON_IT VARCHAR(10));\n")
+        + item(1, QStringLiteral("'ab'"), QStringLiteral("3")) + item(2, QStringLiteral("'AB'"), QStringLiteral("4"))
+        + QStringLiteral("INSERT INTO PRODUCAO_SETOR_PREV VALUES ('ab', '01', '2026-12-01');\n");
+    const auto banco = TBancoDeTeste::comConjunto(QStringLiteral("UTF8"), sql);
+    auto conexao = banco->abrir();
+    TBuscasEmLote buscas(*conexao, 100, 100);
+    TTransacaoFb transacao = conexao->iniciarLeitura();
+    const std::map<QString, TPares> totais
+        = buscas.TotaisDaJanela(transacao, conexao->codificacaoBanco(), 0, TDataHora::deData(QDate(2026, 12, 1)),
+            TDataHora::deData(QDate(2026, 12, 2)), { QStringLiteral("ab"), QStringLiteral("AB") });
+    transacao.commit();
+    QCOMPARE(totais.at(QStringLiteral("ab")), TPares(7));
+    QCOMPARE(totais.at(QStringLiteral("AB")), TPares(7));
 }
 
 QTEST_GUILESS_MAIN(tst_TotaisProg)

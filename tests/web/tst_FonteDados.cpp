@@ -1,5 +1,6 @@
 #include "ClienteHttp.h"
 #include "TBancoDeTeste.h"
+#include "dashboard/TCicloAtualizacao.h"
 #include "dashboard/TPainel.h"
 #include "dashboard/TRelatorErros.h"
 #include "dashboard/TTemporizador.h"
@@ -247,7 +248,7 @@ private slots:
         const quint16 porta = espelho.servidor().porta();
         const auto cedo = ClienteHttp::pedir(porta, "GET", "/api/resultado.json");
         QCOMPARE(cedo.status, 503);
-        QVERIFY(!cedo.cabecalho("Retry-After").isEmpty());
+        QCOMPARE(cedo.cabecalho("Retry-After"), QByteArray("1"));
 
         QVERIFY2(fonte.painel->FormCreate(), qPrintable(fonte.erros.join(u'\n')));
         QSignalSpy refresh(fonte.painel.get(), &TPainel::refreshTerminado);
@@ -298,6 +299,34 @@ private slots:
         QCOMPARE(recusado.cabecalho("Content-Encoding"), QByteArray());
         QCOMPARE(recusado.corpo, r.corpo);
         fonte.painel->parar();
+    }
+
+    /// A source that asks to wait (Retry-After, before its first refresh) is asked again after that wait, a
+    /// tenth more at most; one that cannot be reached after the fixed wait. Both far sooner than the interval.
+    void retryAfterIsHonoured()
+    {
+        const TBancoDeTeste b = banco();
+        const quint16 porta = portaLivre();
+        Painel seguidor(configuracaoSeguidor(porta, 1000));
+        QVERIFY2(seguidor.painel->FormCreate(), qPrintable(seguidor.erros.join(u'\n')));
+        seguidor.painel->comecar();
+        QTRY_VERIFY_WITH_TIMEOUT(!seguidor.erros.isEmpty(), 10000);
+        const int fixa = TCicloAtualizacao::segundosNovaLeituraFonte * msPorSegundo;
+        QTRY_VERIFY_WITH_TIMEOUT(seguidor.painel->tmConsultaDados().ativo(), 10000);
+        QVERIFY2(seguidor.painel->tmConsultaDados().interval() >= fixa
+                && seguidor.painel->tmConsultaDados().interval() <= fixa + fixa / 10,
+            qPrintable(QString::number(seguidor.painel->tmConsultaDados().interval())));
+
+        Painel fonte(configuracaoFonte(b, 5));
+        TEspelhoPainel espelho(*fonte.painel, QStringLiteral("servidor"));
+        QVERIFY(!espelho.iniciar(QHostAddress::LocalHost, porta));
+        QTRY_VERIFY_WITH_TIMEOUT(seguidor.painel->Erros().textoAtual().contains(QLatin1String("503")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(seguidor.painel->tmConsultaDados().ativo(), 10000);
+        const int pedida = 1 * msPorSegundo;
+        QVERIFY2(seguidor.painel->tmConsultaDados().interval() >= pedida
+                && seguidor.painel->tmConsultaDados().interval() <= pedida + pedida / 10,
+            qPrintable(QString::number(seguidor.painel->tmConsultaDados().interval())));
+        seguidor.painel->parar();
     }
 
     /// A source that is not there gives the error box and, as time passes, the stale band; a source that
