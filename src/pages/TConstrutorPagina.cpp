@@ -87,7 +87,7 @@ void TConstrutorPagina::MontarLinhas()
             throw TErro(QStringLiteral("O solado \"%1\" do setor %2 não está na lista de solados do setor.")
                             .arg(detalhe.SOLADO, m_setor->SETOR));
         TLinhaPagina& linha = LinhaDe(detalhe.DATA, detalhe.PROG);
-        linha.PEND[size_t(NumeroDaColuna(coluna) - 1)] = detalhe.QTDE_PEND;
+        linha.PEND.definir(size_t(NumeroDaColuna(coluna) - 1), detalhe.QTDE_PEND);
         SomarAtrasado(detalhe, coluna);
     }
 }
@@ -149,7 +149,7 @@ void TConstrutorPagina::IncluirLinhaTotal()
         if (coluna == TPendAtrasados::colunaTotal)
             total.TOTAL_PEND = qtde;
         else if (const int numero = NumeroDaColuna(coluna); numero > 0 && numero <= int(total.PEND.size()))
-            total.PEND[size_t(numero - 1)] = qtde;
+            total.PEND.definir(size_t(numero - 1), qtde);
     }
     InserirOrdenada(std::move(total));
 }

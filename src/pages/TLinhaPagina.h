@@ -2,6 +2,7 @@
 
 #include "core/TDataHora.h"
 #include "core/TPares.h"
+#include "pages/TCelulasPares.h"
 #include "pages/TTipoLinha.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ struct TLinhaPagina
     std::optional<TPares> TOTAL_PEND;
     std::optional<TPares> TOTAL_PROD;
     /// PEND1 ... PENDn: one cell per sole of the sector, in the order of its sole list.
-    std::vector<std::optional<TPares>> PEND;
+    TCelulasPares PEND;
     /// The row the page adds with the overdue pairs of its other rows. Its PROG is "TOTAL"; a program that
     /// is itself called TOTAL has that PROG too, but is pairs of its own.
     bool SomaDosAtrasados = false;
