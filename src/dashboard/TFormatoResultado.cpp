@@ -101,6 +101,24 @@ QByteArray TFormatoResultado::codificar(
     for (const TSetor& setor : setores)
         linhas += setor.CDS_DETALHES.size();
     s.reserve(qsizetype(512 + 160 * setores.size() + 56 * linhas));
+    codificar(setores, datas, leitura, [&s](QByteArrayView pedaco) { s += pedaco; });
+    return s;
+}
+
+void TFormatoResultado::codificar(const std::vector<TSetor>& setores, const TDatasResultado& datas,
+    const TLeituraResultado& leitura, const std::function<void(QByteArrayView)>& escrever)
+{
+    // Written in pieces of about this size: a million rows are some 50 MB of text.
+    constexpr qsizetype pedaco = 256 * 1024;
+    QByteArray s;
+    s.reserve(pedaco + 4096);
+    const auto talvezEscrever = [&] {
+        if (s.size() >= pedaco) {
+            escrever(s);
+            // Its capacity kept for the next piece.
+            s.resize(0);
+        }
+    };
     s += "{\"formato\":" + QByteArray::number(versao) + ",\"numero\":" + QByteArray::number(leitura.numero)
         + ",\"dataServidor\":";
     texto(s, data(datas.DataServidor));
@@ -146,11 +164,12 @@ QByteArray TFormatoResultado::codificar(
             s += ',';
             pares(s, d.TOTAL_PROG);
             s += ']';
+            talvezEscrever();
         }
         s += "]}";
     }
     s += "]}";
-    return s;
+    escrever(s);
 }
 
 TResultado<TFormatoResultado::TLido> TFormatoResultado::decodificar(const QByteArray& corpo)
