@@ -180,18 +180,14 @@ private:
         m_z.avail_in = uInt(pedaco.size());
         int r = Z_OK;
         do {
-            constexpr qsizetype folga = 64 * 1024;
-            if (m_saida.capacity() - m_saida.size() < folga)
-                m_saida.reserve(m_saida.size() + std::max(folga, m_saida.size() / 2));
-            const qsizetype antes = m_saida.size();
-            m_saida.resize(m_saida.capacity());
-            m_z.next_out = reinterpret_cast<Bytef*>(m_saida.data() + antes);
-            m_z.avail_out = uInt(m_saida.size() - antes);
+            m_z.next_out = reinterpret_cast<Bytef*>(m_bloco.data());
+            m_z.avail_out = uInt(m_bloco.size());
             r = deflate(&m_z, modo);
-            m_saida.resize(m_saida.size() - qsizetype(m_z.avail_out));
-        } while (m_z.avail_in > 0 || (modo == Z_FINISH && r != Z_STREAM_END));
+            m_saida.append(m_bloco.data(), qsizetype(m_bloco.size() - m_z.avail_out));
+        } while (m_z.avail_in > 0 || m_z.avail_out == 0 || (modo == Z_FINISH && r != Z_STREAM_END));
     }
 
+    std::vector<char> m_bloco = std::vector<char>(64 * 1024);
     z_stream m_z {};
     QByteArray m_saida;
 };
