@@ -1,5 +1,6 @@
 #include "TFormatoResultado.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -210,6 +211,14 @@ TResultado<TFormatoResultado::TLido> TFormatoResultado::decodificar(const QByteA
             throw TDefeito { QStringLiteral("setores") };
         const QJsonArray lista = setores.toArray();
         r.setores.reserve(size_t(lista.size()));
+        // Each code once, as the engine keeps them.
+        QHash<QString, TTextoCompartilhado> codigos;
+        const auto codigo = [&codigos](const QString& texto) {
+            auto it = codigos.find(texto);
+            if (it == codigos.end())
+                it = codigos.insert(texto, TTextoCompartilhado(texto));
+            return *it;
+        };
         for (const QJsonValue& valor : lista) {
             const QJsonObject o = valor.toObject();
             TSetor setor;
@@ -231,8 +240,8 @@ TResultado<TFormatoResultado::TLido> TFormatoResultado::decodificar(const QByteA
                     throw TDefeito { QStringLiteral("detalhes") };
                 TDetalhe d;
                 d.DATA = lerDataObrigatoria(c[0], "detalhes");
-                d.PROG = lerTexto(c[1], "detalhes");
-                d.SOLADO = lerTexto(c[2], "detalhes");
+                d.PROG = codigo(lerTexto(c[1], "detalhes"));
+                d.SOLADO = codigo(lerTexto(c[2], "detalhes"));
                 d.QTDE_PEND = lerPares(c[3], "detalhes");
                 d.QTDE_PROD = lerPares(c[4], "detalhes");
                 d.TOTAL_PROG = lerPares(c[5], "detalhes");
