@@ -19,7 +19,7 @@ struct TDetalhe
     static constexpr int larguraPROG = 6;
 
     TDataHora DATA; ///< whole days
-    /// Shared by every row of the same code (88 bytes a row, not 120).
+    /// Shared by every row of the same code (a row takes 96 bytes, not 128).
     TTextoCompartilhado PROG;
     TTextoCompartilhado SOLADO;
     TPares QTDE_PEND;
