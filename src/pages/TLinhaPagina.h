@@ -2,6 +2,7 @@
 
 #include "core/TDataHora.h"
 #include "core/TPares.h"
+#include "core/TTextoCompartilhado.h"
 #include "pages/TCelulasPares.h"
 #include "pages/TTipoLinha.h"
 
@@ -18,10 +19,11 @@ struct TLinhaPagina
     static inline const QString progTotal = QStringLiteral("TOTAL");
 
     TDataHora DATA;
-    /// The program as the page shows it (cut to its display width).
-    QString PROG;
+    /// The program as the page shows it (cut to its display width); the detail rows' own copy when nothing is cut.
+    TTextoCompartilhado PROG;
     /// The whole program code, the row's key with DATA: two programs that look alike once cut stay two rows.
-    QString Programa;
+    /// Shared with the detail rows.
+    TTextoCompartilhado Programa;
     std::optional<TPares> TOTAL_PROG;
     std::optional<TPares> TOTAL_PEND;
     std::optional<TPares> TOTAL_PROD;
@@ -33,7 +35,7 @@ struct TLinhaPagina
     /// Decided by the page's builder against the page's base date (TConstrutorPagina::TipoDaLinha).
     TTipoLinha Tipo = TTipoLinha::Comum;
 
-    bool linhaTotal() const { return PROG == progTotal; }
+    bool linhaTotal() const { return PROG.texto() == progTotal; }
     /// The row's own pending pairs: the sum of its sole cells. Unlike TOTAL_PEND, which a program
     /// carries on one of its rows only, this says whether this row itself still has work.
     TPares pendentesProprios() const;
