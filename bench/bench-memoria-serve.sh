@@ -6,7 +6,10 @@
 # large sets, CONSULTA=RAPIDA, and the web server on 127.0.0.1:WEB_PORT (default 3870). Printed: the
 # resident size and its high-water mark at the first good refresh, once the web's snapshot is published,
 # after one /api/paginas.json and one /api/telas.json for 1920 x 1080, and after one /api/resultado.json
-# (what a follower asks for); then the peak of the whole run as /usr/bin/time -v reads it after SIGTERM.
+# (what a follower asks for); then over the second refresh (the hand-over: the old snapshot served while the
+# new one is read and built), once its web snapshot is published and after the same three answers again; then
+# the peak of the whole run as /usr/bin/time -v reads it after SIGTERM. Every answer is saved in
+# OUTPUT_DIR when VARQUELIN_BENCH_ANSWERS=OUTPUT_DIR is set (to compare two builds' answers).
 set -euo pipefail
 fontes=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: $0 BUILD_DIR DATABASE.fdb [WEB_PORT]}" && pwd)
@@ -42,6 +45,24 @@ echo "after paginas.json ($(stat -c %s "$pasta/paginas.json") bytes) and telas.j
 curl -s "$url/api/resultado.json" -o "$pasta/resultado.json"
 sleep 1
 echo "after resultado.json ($(stat -c %s "$pasta/resultado.json") bytes): $(medida)"
+etag() { curl -sI "$url/api/paginas.json" | tr -d '\r' | awk 'tolower($1)=="etag:"{print $2}'; }
+primeira=$(etag)
+# The next refresh starts TEMPO_ATUALIZACAO_CONSULTA after the first; HEAD asks without a body.
+until [ "$(etag)" != "$primeira" ]; do
+    kill -0 "$pid" 2> /dev/null || { cat "$pasta/log.txt" >&2; exit 1; }
+    sleep 1
+done
+sleep 1
+echo "second web snapshot published: $(medida)"
+curl -s "$url/api/paginas.json" -o "$pasta/paginas2.json"
+curl -s "$url/api/telas.json?largura=1920&altura=1080" -o "$pasta/telas2.json"
+curl -s "$url/api/resultado.json" -o "$pasta/resultado2.json"
+sleep 1
+echo "after the three answers again: $(medida)"
+if [ -n "${VARQUELIN_BENCH_ANSWERS:-}" ]; then
+    mkdir -p "$VARQUELIN_BENCH_ANSWERS"
+    cp "$pasta"/paginas*.json "$pasta"/telas*.json "$pasta"/resultado*.json "$VARQUELIN_BENCH_ANSWERS/"
+fi
 kill -TERM "$pid"
 wait "$tempo" || true
 awk '/Maximum resident/{printf "peak of the run: %d MB\n", $6/1024}' "$pasta/log.txt"

@@ -24,6 +24,8 @@ packages=(
     # qt6-httpserver-dev needs qt6-websockets-dev to be found by CMake but does not depend on it.
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-qpa-plugins qt6-httpserver-dev qt6-websockets-dev
+    # zlib1g-dev: the followers' answer is compressed as it is written.
+    zlib1g-dev
     # The history's SQLite file goes through Qt Sql's driver (Qt6::Sql comes with qt6-base-dev).
     libqt6sql6-sqlite
     # libxext-dev: the monitor's sleep at night (DPMS); dbus-daemon: the tests' private bus for the

@@ -1,5 +1,6 @@
 #include "TFormatoResultado.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -101,6 +102,24 @@ QByteArray TFormatoResultado::codificar(
     for (const TSetor& setor : setores)
         linhas += setor.CDS_DETALHES.size();
     s.reserve(qsizetype(512 + 160 * setores.size() + 56 * linhas));
+    codificar(setores, datas, leitura, [&s](QByteArrayView pedaco) { s += pedaco; });
+    return s;
+}
+
+void TFormatoResultado::codificar(const std::vector<TSetor>& setores, const TDatasResultado& datas,
+    const TLeituraResultado& leitura, const std::function<void(QByteArrayView)>& escrever)
+{
+    // Written in pieces of about this size: a million rows are some 50 MB of text.
+    constexpr qsizetype pedaco = 256 * 1024;
+    QByteArray s;
+    s.reserve(pedaco + 4096);
+    const auto talvezEscrever = [&] {
+        if (s.size() >= pedaco) {
+            escrever(s);
+            // Its capacity kept for the next piece.
+            s.resize(0);
+        }
+    };
     s += "{\"formato\":" + QByteArray::number(versao) + ",\"numero\":" + QByteArray::number(leitura.numero)
         + ",\"dataServidor\":";
     texto(s, data(datas.DataServidor));
@@ -146,11 +165,12 @@ QByteArray TFormatoResultado::codificar(
             s += ',';
             pares(s, d.TOTAL_PROG);
             s += ']';
+            talvezEscrever();
         }
         s += "]}";
     }
     s += "]}";
-    return s;
+    escrever(s);
 }
 
 TResultado<TFormatoResultado::TLido> TFormatoResultado::decodificar(const QByteArray& corpo)
@@ -191,6 +211,14 @@ TResultado<TFormatoResultado::TLido> TFormatoResultado::decodificar(const QByteA
             throw TDefeito { QStringLiteral("setores") };
         const QJsonArray lista = setores.toArray();
         r.setores.reserve(size_t(lista.size()));
+        // Each code once, as the engine keeps them.
+        QHash<QString, TTextoCompartilhado> codigos;
+        const auto codigo = [&codigos](const QString& texto) {
+            auto it = codigos.find(texto);
+            if (it == codigos.end())
+                it = codigos.insert(texto, TTextoCompartilhado(texto));
+            return *it;
+        };
         for (const QJsonValue& valor : lista) {
             const QJsonObject o = valor.toObject();
             TSetor setor;
@@ -212,8 +240,8 @@ TResultado<TFormatoResultado::TLido> TFormatoResultado::decodificar(const QByteA
                     throw TDefeito { QStringLiteral("detalhes") };
                 TDetalhe d;
                 d.DATA = lerDataObrigatoria(c[0], "detalhes");
-                d.PROG = lerTexto(c[1], "detalhes");
-                d.SOLADO = lerTexto(c[2], "detalhes");
+                d.PROG = codigo(lerTexto(c[1], "detalhes"));
+                d.SOLADO = codigo(lerTexto(c[2], "detalhes"));
                 d.QTDE_PEND = lerPares(c[3], "detalhes");
                 d.QTDE_PROD = lerPares(c[4], "detalhes");
                 d.TOTAL_PROG = lerPares(c[5], "detalhes");

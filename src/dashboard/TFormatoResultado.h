@@ -4,7 +4,9 @@
 #include "engine/TResultadoDistribuicao.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
+#include <functional>
 #include <vector>
 
 /// What a follower needs of a result beside its sectors: when and how the source read it.
@@ -50,6 +52,10 @@ public:
     /// `leitura.idadeMs` is not written (it changes with every answer).
     static QByteArray codificar(
         const std::vector<TSetor>& setores, const TDatasResultado& datas, const TLeituraResultado& leitura);
+    /// The same text handed to `escrever` in pieces of a few hundred kilobytes, in order: the whole is never
+    /// held at once.
+    static void codificar(const std::vector<TSetor>& setores, const TDatasResultado& datas,
+        const TLeituraResultado& leitura, const std::function<void(QByteArrayView)>& escrever);
     /// The result of a body `codificar` wrote; a failure (texts in the screen's words) for anything else.
     /// Never throws.
     static TResultado<TLido> decodificar(const QByteArray& corpo);

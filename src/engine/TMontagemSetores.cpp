@@ -33,9 +33,9 @@ bool antes(const TDetalhe& a, const TDetalhe& b)
 {
     if (a.DATA.milissegundos() != b.DATA.milissegundos())
         return a.DATA.milissegundos() < b.DATA.milissegundos();
-    if (const int prog = OrdemDosCodigos::comparar(a.PROG, b.PROG); prog != 0)
+    if (const int prog = OrdemDosCodigos::comparar(a.PROG.texto(), b.PROG.texto()); prog != 0)
         return prog < 0;
-    return OrdemDosCodigos::comparar(a.SOLADO, b.SOLADO) < 0;
+    return OrdemDosCodigos::comparar(a.SOLADO.texto(), b.SOLADO.texto()) < 0;
 }
 } // namespace
 
@@ -87,6 +87,9 @@ std::vector<TSetor> TMontagemSetores::SetoresComPendencia(const std::function<vo
             soladoDaLinha[i] = solado;
         }
     }
+    // Each code once, every detail row sharing it.
+    std::vector<TTextoCompartilhado> programas(m_linhas.programas().begin(), m_linhas.programas().end());
+    std::vector<TTextoCompartilhado> textosSolados(solados.textos().begin(), solados.textos().end());
     // Second pass: the sums into vectors of the size counted.
     std::vector<TSetor> porIndice(detalhes.size());
     std::vector<qint32> preenchidos(detalhes.size(), 0);
@@ -106,8 +109,8 @@ std::vector<TSetor> TMontagemSetores::SetoresComPendencia(const std::function<vo
         if (detalheDaLinha[i] == preenchidos[s]) {
             ++preenchidos[s];
             detalhe.DATA = TDataHora::deMilissegundos(linha.saida).semHora();
-            detalhe.PROG = m_linhas.programa(linha.programa);
-            detalhe.SOLADO = solados.texto(soladoDaLinha[i]);
+            detalhe.PROG = programas[static_cast<size_t>(linha.programa)];
+            detalhe.SOLADO = textosSolados[static_cast<size_t>(soladoDaLinha[i])];
             detalhe.TOTAL_PROG = m_totalDoPrograma(detalhe.PROG);
         }
         const TPares pares = m_linhas.quantidade(linha);

@@ -4,6 +4,7 @@
 #include "core/CorteDeTexto.h"
 #include "core/TDataHora.h"
 #include "core/TPares.h"
+#include "core/TTextoCompartilhado.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,8 +19,9 @@ struct TDetalhe
     static constexpr int larguraPROG = 6;
 
     TDataHora DATA; ///< whole days
-    QString PROG;
-    QString SOLADO;
+    /// Shared by every row of the same code (a row takes 96 bytes, not 128).
+    TTextoCompartilhado PROG;
+    TTextoCompartilhado SOLADO;
     TPares QTDE_PEND;
     TPares QTDE_PROD; ///< never filled by this system's statement (every row is pending)
     TPares TOTAL_PROG;

@@ -14,7 +14,7 @@ bool antes(const TLinhaPagina& a, const TLinhaPagina& b)
 {
     if (a.DATA != b.DATA)
         return a.DATA < b.DATA;
-    return OrdemDosCodigos()(a.Programa, b.Programa);
+    return OrdemDosCodigos()(a.Programa.texto(), b.Programa.texto());
 }
 
 /// What the page's PROG field shows of a program.
@@ -87,7 +87,7 @@ void TConstrutorPagina::MontarLinhas()
             throw TErro(QStringLiteral("O solado \"%1\" do setor %2 não está na lista de solados do setor.")
                             .arg(detalhe.SOLADO, m_setor->SETOR));
         TLinhaPagina& linha = LinhaDe(detalhe.DATA, detalhe.PROG);
-        linha.PEND[size_t(NumeroDaColuna(coluna) - 1)] = detalhe.QTDE_PEND;
+        linha.PEND.definir(size_t(NumeroDaColuna(coluna) - 1), detalhe.QTDE_PEND);
         SomarAtrasado(detalhe, coluna);
     }
 }
@@ -149,7 +149,7 @@ void TConstrutorPagina::IncluirLinhaTotal()
         if (coluna == TPendAtrasados::colunaTotal)
             total.TOTAL_PEND = qtde;
         else if (const int numero = NumeroDaColuna(coluna); numero > 0 && numero <= int(total.PEND.size()))
-            total.PEND[size_t(numero - 1)] = qtde;
+            total.PEND.definir(size_t(numero - 1), qtde);
     }
     InserirOrdenada(std::move(total));
 }
@@ -177,18 +177,24 @@ void TConstrutorPagina::DecidirTipos()
         linha.Tipo = TipoDaLinha(linha, m_dataReferencia);
 }
 
-TLinhaPagina& TConstrutorPagina::LinhaDe(TDataHora data, const QString& prog)
+TLinhaPagina& TConstrutorPagina::LinhaDe(TDataHora data, const TTextoCompartilhado& prog)
 {
-    TLinhaPagina chave;
-    chave.DATA = data;
-    chave.Programa = prog;
-    chave.PROG = progExibido(prog);
     auto& linhas = m_cdsDados.Linhas;
-    auto it = std::lower_bound(linhas.begin(), linhas.end(), chave, antes);
-    if (it != linhas.end() && it->DATA == chave.DATA && it->Programa == chave.Programa)
+    // Looked up by date and text: a row is made only when missing.
+    auto it = std::lower_bound(linhas.begin(), linhas.end(), data, [&prog](const TLinhaPagina& linha, TDataHora d) {
+        if (linha.DATA != d)
+            return linha.DATA < d;
+        return OrdemDosCodigos()(linha.Programa.texto(), prog.texto());
+    });
+    if (it != linhas.end() && it->DATA == data && it->Programa == prog)
         return *it;
-    chave.PEND.resize(size_t(m_cdsDados.quantidadeSolados()));
-    return *InserirOrdenada(std::move(chave));
+    TLinhaPagina nova;
+    nova.DATA = data;
+    nova.Programa = prog;
+    const QString exibido = progExibido(prog);
+    nova.PROG = exibido == prog.texto() ? prog : TTextoCompartilhado(exibido);
+    nova.PEND.resize(size_t(m_cdsDados.quantidadeSolados()));
+    return *InserirOrdenada(std::move(nova));
 }
 
 std::vector<TLinhaPagina>::iterator TConstrutorPagina::InserirOrdenada(TLinhaPagina linha)

@@ -45,7 +45,7 @@ private:
     void IncluirLinhaTotal();
     void DecidirTipos();
     /// The page row of (data, prog), appended in DATA;PROG order when missing.
-    TLinhaPagina& LinhaDe(TDataHora data, const QString& prog);
+    TLinhaPagina& LinhaDe(TDataHora data, const TTextoCompartilhado& prog);
     std::vector<TLinhaPagina>::iterator InserirOrdenada(TLinhaPagina linha);
 
     const TSetor* m_setor = nullptr;

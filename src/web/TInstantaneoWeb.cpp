@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QLocale>
+#include <zlib.h>
 
 namespace {
 QByteArray cor(const QColor& c)
@@ -149,23 +150,76 @@ void TInstantaneoWeb::serializar(TDataHora dataReferencia, const QDateTime& atua
     m_etag = '"' + QByteArray::number(m_numero) + '-' + resumo + '"';
 }
 
+namespace {
+/// Compression level 6 and zlib's defaults otherwise (a zlib stream, 32 KB window): what HTTP's "deflate"
+/// means, the same bytes as qCompress without its length.
+class TCompressao
+{
+public:
+    TCompressao()
+    {
+        if (deflateInit(&m_z, 6) != Z_OK)
+            throw std::bad_alloc();
+    }
+    ~TCompressao() { deflateEnd(&m_z); }
+    TCompressao(const TCompressao&) = delete;
+    TCompressao& operator=(const TCompressao&) = delete;
+
+    void acrescentar(QByteArrayView pedaco) { passar(pedaco, Z_NO_FLUSH); }
+    QByteArray terminar()
+    {
+        passar({}, Z_FINISH);
+        m_saida.squeeze();
+        return std::move(m_saida);
+    }
+
+private:
+    void passar(QByteArrayView pedaco, int modo)
+    {
+        m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(pedaco.data()));
+        m_z.avail_in = uInt(pedaco.size());
+        int r = Z_OK;
+        do {
+            m_z.next_out = reinterpret_cast<Bytef*>(m_bloco.data());
+            m_z.avail_out = uInt(m_bloco.size());
+            r = deflate(&m_z, modo);
+            m_saida.append(m_bloco.data(), qsizetype(m_bloco.size() - m_z.avail_out));
+        } while (m_z.avail_in > 0 || m_z.avail_out == 0 || (modo == Z_FINISH && r != Z_STREAM_END));
+    }
+
+    std::vector<char> m_bloco = std::vector<char>(64 * 1024);
+    z_stream m_z {};
+    QByteArray m_saida;
+};
+} // namespace
+
 void TInstantaneoWeb::fazerResultado() const
 {
     std::call_once(m_resultadoFeito, [this] {
-        m_resultadoJson = TFormatoResultado::codificar(m_paginas->setores(), m_resultado.datas, m_resultado.leitura);
-        m_resultadoJson.squeeze();
-        const QByteArray resumo = QCryptographicHash::hash(m_resultadoJson, QCryptographicHash::Sha1).toHex().left(16);
+        QCryptographicHash sha1(QCryptographicHash::Sha1);
+        TCompressao compressao;
+        qsizetype tamanho = 0;
+        TFormatoResultado::codificar(
+            m_paginas->setores(), m_resultado.datas, m_resultado.leitura, [&](QByteArrayView pedaco) {
+                sha1.addData(pedaco);
+                compressao.acrescentar(pedaco);
+                tamanho += pedaco.size();
+            });
+        m_tamanhoResultado = tamanho;
+        m_resultadoComprimido = compressao.terminar();
+        const QByteArray resumo = sha1.result().toHex().left(16);
         m_etagResultado = '"' + QByteArray::number(m_numero) + "-r-" + resumo + '"';
-        // qCompress puts the length before the zlib stream: the rest is what "deflate" means to HTTP.
-        m_resultadoComprimido = qCompress(m_resultadoJson, 6).mid(4);
         m_etagComprimido = m_etagResultado.chopped(1) + "-z\"";
     });
 }
 
-const QByteArray& TInstantaneoWeb::resultado() const
+QByteArray TInstantaneoWeb::resultado() const
 {
     fazerResultado();
-    return m_resultadoJson;
+    // qUncompress wants the length first, as qCompress writes it (big-endian, 32 bits).
+    const auto n = quint32(m_tamanhoResultado);
+    const char tamanho[4] = { char(n >> 24), char(n >> 16), char(n >> 8), char(n) };
+    return qUncompress(QByteArray(tamanho, 4) + m_resultadoComprimido);
 }
 
 const QByteArray& TInstantaneoWeb::etagResultado() const

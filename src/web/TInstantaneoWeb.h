@@ -57,10 +57,12 @@ public:
     /// A strong entity tag, quoted as HTTP wants it.
     const QByteArray& etag() const { return m_etag; }
     /// The whole result for followers (TFormatoResultado), made the first time it is asked for (by any
-    /// thread) and then shared: a source nobody follows never spends memory on it.
-    const QByteArray& resultado() const;
+    /// thread) and then shared: a source nobody follows never spends memory on it. Only its compressed form
+    /// is kept (a tenth of the size at scale): the text is written into the compression piece by piece, and
+    /// unpacked again for each answer that wants it plain.
+    QByteArray resultado() const;
     const QByteArray& etagResultado() const;
-    /// The same, compressed as HTTP's "deflate" (a zlib stream): about a tenth of the size at scale.
+    /// The same, compressed as HTTP's "deflate" (a zlib stream).
     const QByteArray& resultadoComprimido() const;
     const QByteArray& etagResultadoComprimido() const;
     qint64 lidoMs() const { return m_resultado.lidoMs; }
@@ -77,7 +79,7 @@ private:
     QByteArray m_etag;
     TResultadoPublicado m_resultado;
     mutable std::once_flag m_resultadoFeito;
-    mutable QByteArray m_resultadoJson;
+    mutable qsizetype m_tamanhoResultado = 0;
     mutable QByteArray m_etagResultado;
     mutable QByteArray m_resultadoComprimido;
     mutable QByteArray m_etagComprimido;

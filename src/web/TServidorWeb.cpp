@@ -84,7 +84,7 @@ void TServidorWeb::publicarPaginas(std::shared_ptr<const TInstantaneoPaginas> pa
         auto instantaneo = TInstantaneoWeb::montar(numero, paginas, atualizadoEm, periodo, resultado);
         // Followers ask on every refresh: the answer is ready before they do.
         if (publicacao->seguido())
-            instantaneo->resultado();
+            instantaneo->resultadoComprimido();
         TPublicacaoWeb::Telas telas;
         for (const QSize& tamanho : publicacao->tamanhosPedidos())
             telas.insert(TTelasWeb::chave(tamanho), TTelasWeb::json(*instantaneo, tamanho));

@@ -29,7 +29,7 @@ TPaginaSetor paginaComValor(const TPares& valor, int solados)
     linha.TOTAL_PROD = valor;
     for (int n = 1; n <= solados; ++n) {
         pagina.TitulosSolados.append(QStringLiteral("S%1").arg(n));
-        linha.PEND.emplace_back(valor);
+        linha.PEND.push_back(valor);
     }
     pagina.Linhas.push_back(linha);
     return pagina;
@@ -41,7 +41,8 @@ TLinhaPagina linha(int deslocamento, const QString& prog, std::vector<std::optio
     TLinhaPagina l;
     l.DATA = dia(deslocamento);
     l.PROG = prog;
-    l.PEND = std::move(pend);
+    for (const auto& celula : pend)
+        l.PEND.push_back(celula);
     l.TOTAL_PEND = totalPend;
     return l;
 }
@@ -120,8 +121,8 @@ void tst_TModeloPagina::celulaNuncaDefinidaEmBranco()
     TLinhaPagina& l = pagina.Linhas.front();
     l.TOTAL_PROG.reset();
     l.TOTAL_PROD.reset();
-    l.PEND[0].reset();
-    l.PEND[16].reset();
+    l.PEND.definir(0, std::nullopt);
+    l.PEND.definir(16, std::nullopt);
     TModeloPagina modelo;
     modelo.definirPagina(pagina);
 

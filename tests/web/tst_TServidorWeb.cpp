@@ -154,6 +154,51 @@ private slots:
         QCOMPARE(r.cabecalho("X-Content-Type-Options"), QByteArray("nosniff"));
     }
 
+    /// The followers' answer is compressed as it is written, in pieces: the plain text unpacked from it must
+    /// be the whole result (read back detail by detail), its tag the hash of that text, and the compressed
+    /// bytes those of one compression of the whole text at once.
+    void theFollowersAnswerIsCompressedPieceByPiece_data()
+    {
+        QTest::addColumn<int>("linhas");
+        QTest::newRow("one piece") << 3;
+        QTest::newRow("many pieces") << 30'000;
+    }
+
+    void theFollowersAnswerIsCompressedPieceByPiece()
+    {
+        QFETCH(int, linhas);
+        std::vector<TSetor> setores = grande(linhas);
+        auto outro = fixture();
+        setores.insert(setores.begin(), outro.begin(), outro.end());
+        auto paginas = std::make_shared<const TInstantaneoPaginas>(setores, referencia());
+        TResultadoPublicado publicado;
+        publicado.datas = { referencia(), dia(-5), dia(5) };
+        const auto instantaneo
+            = TInstantaneoWeb::montar(7, paginas, QDateTime(hoje, QTime(8, 30)), QStringLiteral("P"), publicado);
+        const QByteArray texto = instantaneo->resultado();
+        QVERIFY(texto.size() > (linhas > 1000 ? 1'000'000 : 100));
+        QCOMPARE(instantaneo->resultado(), texto);
+        QCOMPARE(instantaneo->resultadoComprimido(), qCompress(texto, 6).mid(4));
+        QCOMPARE(instantaneo->etagResultado(),
+            "\"7-r-" + QCryptographicHash::hash(texto, QCryptographicHash::Sha1).toHex().left(16) + '"');
+        QCOMPARE(instantaneo->etagResultadoComprimido(), instantaneo->etagResultado().chopped(1) + "-z\"");
+        const auto lido = TFormatoResultado::decodificar(texto);
+        if (!lido.ok())
+            QFAIL(qPrintable(lido.falha().texto));
+        const std::vector<TSetor>& de = lido.valor().resultado.setores;
+        QCOMPARE(de.size(), setores.size());
+        for (size_t s = 0; s < setores.size(); ++s) {
+            QCOMPARE(de[s].SETOR, setores[s].SETOR);
+            QCOMPARE(de[s].CDS_DETALHES.size(), setores[s].CDS_DETALHES.size());
+            for (size_t i = 0; i < setores[s].CDS_DETALHES.size(); ++i) {
+                const TDetalhe& a = de[s].CDS_DETALHES[i];
+                const TDetalhe& b = setores[s].CDS_DETALHES[i];
+                QVERIFY(a.DATA == b.DATA && a.PROG == b.PROG && a.SOLADO == b.SOLADO && a.QTDE_PEND == b.QTDE_PEND
+                    && a.TOTAL_PROG == b.TOTAL_PROG);
+            }
+        }
+    }
+
     void pagesCarryTheGridsTextsAndKinds()
     {
         const auto r = ClienteHttp::pedir(m_porta, "GET", "/api/paginas.json");
