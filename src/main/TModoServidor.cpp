@@ -23,7 +23,7 @@ int TModoServidor::executar(const TOpcoesPrograma& opcoes)
             "varquelin --serve: the web server is off. Set PORTA (and ENDERECO, default 127.0.0.1) in section "
             "[WEB] of %s.\n",
             qPrintable(opcoes.arquivoConfiguracao));
-        return 2;
+        return TModoServidor::configuracaoRecusada;
     }
 
     QString ultimo;

@@ -14,6 +14,7 @@
 #include "pages/TModeloPagina.h"
 #include "settings/TParametros.h"
 
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QHeaderView>
@@ -517,6 +518,46 @@ private slots:
         janela->close();
         janela.reset();
         QVERIFY(relogio.elapsed() < 5000);
+    }
+
+    void closeRequestsLeaveAKioskOpen_data()
+    {
+        QTest::addColumn<bool>("quiosque");
+        QTest::newRow("--kiosk: ignored") << true;
+        QTest::newRow("a desktop window: closed") << false;
+    }
+
+    void closeRequestsLeaveAKioskOpen()
+    {
+        QFETCH(bool, quiosque);
+        TBancoDeTeste banco({}, { dadosTeste() });
+        auto a = ambiente(ini(banco.arquivo()));
+        a->opcoes.quiosque = quiosque;
+        TfrmPrincipal janela(a->opcoes);
+        QCOMPARE(primeiroRefresh(janela, *a), std::optional<bool>(true));
+        QVERIFY(janela.windowHandle());
+        // As the platform delivers a window manager's close button or Alt+F4 (WM_DELETE_WINDOW, a Wayland
+        // toplevel's close), then as a program's own close().
+        if (quiosque)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^close request ignored: .*--kiosk")));
+        QCloseEvent pedido;
+        QCoreApplication::sendEvent(janela.windowHandle(), &pedido);
+        if (!quiosque) {
+            QVERIFY(!janela.isVisible());
+            return;
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^close request ignored")));
+        QVERIFY(!janela.close());
+        QVERIFY(janela.isVisible());
+        QCOMPARE(janela.pedidosIgnorados(), 2);
+        // The board runs on: the next refresh comes as if nothing had happened.
+        QSignalSpy refreshes(&janela.painel(), &TPainel::refreshTerminado);
+        QVERIFY(refreshes.wait(10000));
+        QCOMPARE(refreshes.first().first().toBool(), true);
+        QVERIFY2(a->erros.isEmpty(), qPrintable(a->erros.join(u'\n')));
+        // A stop signal's way still closes it.
+        janela.encerrar();
+        QVERIFY(!janela.isVisible());
     }
 
     void reloadShowsTheNewNumbersAtOnce()
