@@ -197,20 +197,24 @@ bool TVerificacao::executar(const Saida& saida)
     // Password list.
     TParametrosConexao parametros;
     const QString arquivoSenhas = abertura.arquivoSenhas();
+    const QString senhasReal = TListaSenhas::arquivoReal(arquivoSenhas);
+    const QString nomeSenhas
+        = senhasReal == arquivoSenhas ? arquivoSenhas : QStringLiteral("%1 (-> %2)").arg(arquivoSenhas, senhasReal);
     try {
-        parametros = abertura.parametros();
+        QStringList avisosSenhas;
+        parametros = abertura.parametros(&avisosSenhas);
         if (c.CHAVE >= 1 && c.CHAVE <= 4)
-            passou(QStringLiteral("password list: %1 readable by its owner only, entry %2 used")
-                       .arg(arquivoSenhas)
+            passou(QStringLiteral("password list: %1 readable by no other user, entry %2 used")
+                       .arg(nomeSenhas)
                        .arg(c.CHAVE));
         else
             saida(Resultado::Pulado,
                 QStringLiteral("password list: not read (CHAVE=%1 chooses no entry: connecting without a password)")
                     .arg(c.CHAVE));
+        for (const QString& aviso : avisosSenhas)
+            saida(Resultado::Aviso, QStringLiteral("password list: %1").arg(aviso));
     } catch (const TErro& e) {
-        falha(QStringLiteral("password list: %1 (the file holds lines N=password, N from 1 to 4, and must be "
-                             "readable by its owner only: chmod 600 %2)")
-                  .arg(e.texto(), arquivoSenhas));
+        falha(QStringLiteral("password list: %1 (the file holds lines N=password, N from 1 to 4)").arg(e.texto()));
         return false;
     }
 

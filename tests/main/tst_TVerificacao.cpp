@@ -171,7 +171,7 @@ private slots:
                                               << "must hold one row";
         QTest::newRow("unsafe password file") << "senhas"
                                               << "password list: "
-                                              << "chmod 600";
+                                              << "Proteja-o com: ";
         QTest::newRow("no sample-order row") << "amostra"
                                              << "sample-order types: the PARAM row"
                                              << "Insert it";
