@@ -6,8 +6,8 @@
 #include "TTabelaConfiguracoes.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
@@ -130,6 +130,9 @@ void TParametros::verificar(const TLeitorIni& ini)
                         .arg(exemplos.join(QStringLiteral(", ")),
                             ini.linhasIgnoradas().size() > exemplos.size() ? QStringLiteral(", ...") : QString());
     }
+    if (!ini.repeticoes().isEmpty())
+        m_avisos << QStringLiteral("O arquivo %1 repete o que só pode ser dito uma vez: %2. Apague as repetições.")
+                        .arg(m_arquivo, ini.repeticoes().join(QStringLiteral("; ")));
     const auto cada = [](std::initializer_list<TTipoConfiguracao> tipos, const auto& fazer) {
         for (const TDefinicaoConfiguracao& d : TTabelaConfiguracoes::linhas())
             if (std::find(tipos.begin(), tipos.end(), d.tipo) != tipos.end())
