@@ -159,6 +159,9 @@ bool TVerificacao::executar(const Saida& saida)
     passou(QStringLiteral("settings: %1 read (PATH=%2, CHAVE=%3)").arg(arquivo, c.PATH).arg(c.CHAVE));
     for (const QString& aviso : c.Avisos())
         saida(Resultado::Aviso, QStringLiteral("settings: %1").arg(aviso));
+    // The hours as the program understood them, so that a Sunday left out shows before the Sunday.
+    passou(c.HORARIO ? QStringLiteral("screen hours: %1").arg(c.HORARIO->texto())
+                     : QStringLiteral("screen hours: always on (no HORARIO)"));
     const TConfiguracaoWeb& web = c.WEB;
     for (const QString& aviso : web.Avisos)
         saida(Resultado::Aviso, QStringLiteral("web server: %1").arg(aviso));

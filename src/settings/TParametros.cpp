@@ -164,11 +164,23 @@ void TParametros::verificar(const TLeitorIni& ini)
     });
     cada({ T::Horario }, [&](const TDefinicaoConfiguracao& d) {
         const QString texto = ini.lerTexto(d.textoSecao(), d.textoChave(), d.textoPadrao()).trimmed();
-        if (!(this->*std::get<std::optional<TFaixaHorario> TParametros::*>(d.destino)) && !texto.isEmpty())
-            m_avisos << QStringLiteral("%1=%2 não é um horário como 06:00-22:00: a tela fica sempre ligada. "
-                                       "Corrija o arquivo %3.")
-                            .arg(d.textoChave(), texto.left(40), m_arquivo);
+        const TFaixaHorario::TLido lido = TFaixaHorario::interpretar(texto);
+        if (!lido.erro.isEmpty())
+            m_avisos << QStringLiteral("%1 em [%2]: %3. A tela fica sempre ligada. Corrija o arquivo %4.")
+                            .arg(d.textoChave(), d.textoSecao(), lido.erro, m_arquivo);
     });
+    // The holidays belong to the hours: alone, they darken only their dates.
+    const TFaixaHorario::TFeriadosLidos feriados = TFaixaHorario::interpretarFeriados(FERIADOS);
+    for (const QString& erro : feriados.erros)
+        m_avisos << QStringLiteral("FERIADOS em [CONFIG]: %1; essa data foi ignorada. Corrija o arquivo %2.")
+                        .arg(erro, m_arquivo);
+    if (!feriados.feriados.empty()) {
+        if (!HORARIO
+            && ini.lerTexto(QStringLiteral("CONFIG"), QStringLiteral("HORARIO"), QString()).trimmed().isEmpty())
+            HORARIO = TFaixaHorario::sempre();
+        if (HORARIO)
+            HORARIO->Feriados = feriados.feriados;
+    }
     cada({ T::Consulta }, [&](const TDefinicaoConfiguracao& d) {
         const QString texto = ini.lerTexto(d.textoSecao(), d.textoChave(), d.textoPadrao()).trimmed();
         if (!(this->*std::get<bool TParametros::*>(d.destino)) && !texto.isEmpty()

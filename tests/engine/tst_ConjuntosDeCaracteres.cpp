@@ -156,9 +156,9 @@ void tst_ConjuntosDeCaracteres::controlesInvisiveisNaoSaoExibidos()
 {
     // A right-to-left override before a program's code shows "21" reversed as 12: the texts come out without
     // their format characters, while the product's sole and the program's total are still found by the
-    // codes as stored.
+    // codes as stored. (The other factory keeps its sectors' names in ISO8859_1, which has no such characters.)
     const QString dados = DadosDeTeste::fabricaPequena()
-        + QStringLiteral(u"INSERT INTO SETOR VALUES ('04', '\u2067PALMI\u200BLHADO\u2069');\n"
+        + QStringLiteral(u"INSERT INTO SETOR VALUES ('04', 'PALMILHADO');\n"
                          u"INSERT INTO MPRIMA VALUES ('TR', 'Solado TR', 'TR', 'SOL', 'SB1');\n"
                          u"INSERT INTO PRODUTO_MPRIMA VALUES ('P\u202E1', 'TR', 1);\n"
                          u"INSERT INTO ITENSPV VALUES (100, 5, '\u202E21', 'F6', 'P\u202E1', 'A');\n"

@@ -44,9 +44,15 @@ class tst_TfrmPrincipal : public QObject
         QStringList erros;
     };
 
-    static QByteArray ini(const QString& caminho, const QByteArray& extra = {})
+    /// `extra` of [BANCO_DADOS] goes into its one section: a section given twice is a warning of its own.
+    static QByteArray ini(const QString& caminho, QByteArray extra = {})
     {
-        return "[BANCO_DADOS]\nPATH=" + caminho.toUtf8()
+        QByteArray banco;
+        if (extra.startsWith("[BANCO_DADOS]\n")) {
+            banco = extra.mid(14);
+            extra.clear();
+        }
+        return "[BANCO_DADOS]\n" + banco + "PATH=" + caminho.toUtf8()
             + "\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=5\nNUM_DIAS_APOS_DATABASE=5\nTEMPO_ATUALIZACAO=1\n"
               "TEMPO_ATUALIZACAO_CONSULTA=2\nGRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\n"
             + extra;
