@@ -252,11 +252,14 @@ mapfile -t ambiente < <(sed -n 's/^Environment=//p' "$unidade_quiosque" | especi
 comando=$(sed -n 's/^ExecStart=//p' "$unidade_quiosque" | especificadores)
 [ -n "$comando" ] || falha "no ExecStart in $unidade_quiosque"
 echo "ExecStart: $comando"
-# The picture turned by 180 degrees (cage -r -r): a window as large as the output is otherwise handed to
-# the output as it is (direct scan-out), and Debian 12's cage then gives grim a black frame on the
-# headless backend. A real screen takes the path forced here: it cannot scan out the window's buffer.
+# Debian 12's cage (0.1.4) hands a window as large as the output to it as it is (direct scan-out), and
+# then gives grim a black frame on the headless backend: there the picture is turned by 180 degrees
+# (-r -r), which makes cage draw it as a real screen does (a monitor cannot scan out the window's
+# shared-memory buffer either). Later cages have no -r and draw it anyway.
 [[ $comando == "/usr/bin/cage -d -- "* ]] || falha "the kiosk unit does not start cage as expected: $comando"
-comando=${comando/#\/usr\/bin\/cage -d --//usr/bin/cage -r -r -d --}
+if /usr/bin/cage -h 2>&1 | grep -q '^ -r'; then
+    comando=${comando/#\/usr\/bin\/cage -d --//usr/bin/cage -r -r -d --}
+fi
 echo "run as: $comando"
 # Started as a command of its own (not through a function, which would run in a subshell): $! is cage.
 # shellcheck disable=SC2086 # the command line is split as systemd splits it (it has no quotes)
