@@ -257,7 +257,8 @@ echo "ExecStart: $comando"
 # (-r -r), which makes cage draw it as a real screen does (a monitor cannot scan out the window's
 # shared-memory buffer either). Later cages have no -r and draw it anyway.
 [[ $comando == "/usr/bin/cage -d -- "* ]] || falha "the kiosk unit does not start cage as expected: $comando"
-if /usr/bin/cage -h 2>&1 | grep -q '^ -r'; then
+ajuda_cage=$(/usr/bin/cage -h 2>&1 || true) # its help ends with a failed status
+if grep -q '^ -r' <<< "$ajuda_cage"; then
     comando=${comando/#\/usr\/bin\/cage -d --//usr/bin/cage -r -r -d --}
 fi
 echo "run as: $comando"
