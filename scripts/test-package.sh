@@ -63,8 +63,16 @@ lintian --allow-root --fail-on error --info "$deb" | tee "$trabalho/lintian.txt"
 pacotes_instalados > "$trabalho/pacotes.antes"
 instalado=0
 pid_quiosque=
-# The kiosk's compositor, as the unit's stop ends it: SIGTERM, then SIGKILL after the unit's 10 s.
+# The kiosk's compositor, as the unit's stop ends it: its ExecStop (SIGTERM to cage's children, then the
+# wait for cage's end), SIGTERM to what is left, SIGKILL after the unit's 10 s. The board and cage then
+# end with status 0.
 parar_quiosque() {
+    local parada
+    parada=$(sed -n 's/^ExecStop=//p' "$unidade_quiosque")
+    if [ -n "$parada" ]; then
+        # systemd's $$ is the shell's $, and it gives the stop its MAINPID.
+        MAINPID=$pid_quiosque timeout 10 bash -c "export MAINPID; ${parada//\$\$/\$}" || true
+    fi
     kill "$pid_quiosque" 2> /dev/null || true
     for _ in $(seq 1 40); do
         kill -0 "$pid_quiosque" 2> /dev/null || break
@@ -77,8 +85,11 @@ parar_quiosque() {
         pid_quiosque=
         return 1
     fi
-    wait "$pid_quiosque" 2> /dev/null || true
+    local status=0
+    wait "$pid_quiosque" 2> /dev/null || status=$?
     pid_quiosque=
+    [ "$status" -eq 0 ] || echo "test-package: cage ended with status $status" >&2
+    return "$status"
 }
 # Files this script writes into /etc/varquelin, removed before the purge.
 criados=()
@@ -309,7 +320,7 @@ if [ -n "${VARQUELIN_PACKAGE_SHOTS:-}" ]; then
     echo "screenshot: $VARQUELIN_PACKAGE_SHOTS/kiosk-summary.png"
 fi
 # The unit's stop: SIGTERM to cage, which closes its client.
-parar_quiosque || falha "cage still ran 10 s after SIGTERM"
+parar_quiosque || falha "the unit's stop did not end cage cleanly (above)"
 for _ in $(seq 1 20); do
     pgrep -u varquelin-kiosk > /dev/null || break
     sleep 0.25
