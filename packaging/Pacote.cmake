@@ -60,7 +60,10 @@ if(VARQUELIN_UNIDADES_SISTEMA STREQUAL "")
 endif()
 string(REGEX REPLACE "^/" "" VARQUELIN_UNIDADES_SISTEMA "${VARQUELIN_UNIDADES_SISTEMA}")
 message(STATUS "Package: system units in /${VARQUELIN_UNIDADES_SISTEMA}")
-install(FILES "${VARQUELIN_PACOTE_DIR}/varquelin-web@.service" DESTINATION ${VARQUELIN_UNIDADES_SISTEMA})
+install(FILES "${VARQUELIN_PACOTE_DIR}/varquelin-web@.service" "${VARQUELIN_PACOTE_DIR}/varquelin-kiosk@.service"
+    DESTINATION ${VARQUELIN_UNIDADES_SISTEMA})
+# The kiosk unit's PAM session (PAMName=varquelin-kiosk).
+install(FILES ${VARQUELIN_PACOTE_DIR}/pam-varquelin-kiosk DESTINATION etc/pam.d RENAME varquelin-kiosk)
 install(FILES ${VARQUELIN_PACOTE_DIR}/sysusers.conf DESTINATION usr/lib/sysusers.d RENAME varquelin.conf)
 install(FILES ${VARQUELIN_PACOTE_DIR}/varquelin-autostart.desktop DESTINATION usr/share/doc/varquelin/examples)
 install(FILES ${VARQUELIN_PACOTE_DIR}/copyright DESTINATION usr/share/doc/varquelin)
@@ -94,7 +97,8 @@ date, program and sole type, on a screen by the production line. Overdue rows
 are red, rows due today yellow; the pages turn by themselves.
 .
 The package installs the program in /opt/varquelin, systemd units for kiosk
-screens and for the headless web mode, an example settings file in
+screens (one runs the board alone in the cage kiosk compositor) and for the
+headless web mode, an example settings file in
 /etc/varquelin and the demo database's scripts in /usr/share/varquelin.")
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -122,8 +126,10 @@ if(TARGET Qt6::Sql)
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${dependencias}")
 # A database file on this machine opens through the embedded engine; the demo is made with isql-fb.
+# The kiosk unit runs the board in cage through Qt's Wayland platform (cage starts Xwayland too), in a
+# session that logind gives its seat (pam_systemd).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "firebird${VARQUELIN_FIREBIRD_SERIE}-server-core, firebird${VARQUELIN_FIREBIRD_SERIE}-utils")
+    "firebird${VARQUELIN_FIREBIRD_SERIE}-server-core, firebird${VARQUELIN_FIREBIRD_SERIE}-utils, cage, qt6-wayland, xwayland, libpam-systemd")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${VARQUELIN_PACOTE_DIR}/conffiles ${VARQUELIN_PACOTE_DIR}/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR})

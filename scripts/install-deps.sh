@@ -52,6 +52,8 @@ if [ "${1:-}" = "--package" ]; then
     # The Debian package and its checks: dpkg-shlibdeps, lintian, and systemd-analyze for the units
     # (the systemd package brings it; it does not become the init system of a container).
     packages+=(dpkg-dev lintian)
+    # The kiosk unit's compositor and Qt's platform for it, and grim for its screenshot.
+    packages+=(cage xwayland qt6-wayland grim)
     command -v systemd-analyze > /dev/null || packages+=(systemd)
 fi
 

@@ -7,7 +7,10 @@
 # 3. checks the installed layout and runs `systemd-analyze verify` on both unit templates;
 # 4. creates the demo database from /usr/share/varquelin and runs the installed
 #    /opt/varquelin/varquelin --export on it: every sector's picture must appear;
-# 5. purges the package again, and the packages (and the system user) that the install added.
+# 5. runs the kiosk unit's command line (cage and the board, as the unit's user) on a headless
+#    Wayland output, takes a screenshot with grim and looks for the demo's summary on it; checks the
+#    password list as the package's group reads it, and the refusal of one everybody may read;
+# 6. purges the package again, and the packages (and the system user) that the install added.
 # Whatever it finds installed before it leaves installed (but a varquelin package, which it purges
 # first); /opt/varquelin and /etc/varquelin are left as they were found then (the script fails
 # otherwise). Exit 0 when every check held.
@@ -42,6 +45,7 @@ estado_pastas() {
 estado_pastas > "$trabalho/pastas.antes"
 pacotes_instalados() { dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' | sort; }
 getent passwd varquelin > /dev/null && usuario_antes=1 || usuario_antes=0
+getent passwd varquelin-kiosk > /dev/null && quiosque_antes=1 || quiosque_antes=0
 getent group varquelin > /dev/null && grupo_antes=1 || grupo_antes=0
 
 # Build first: a build that fails leaves the machine untouched.
@@ -58,8 +62,41 @@ lintian --allow-root --fail-on error --info "$deb" | tee "$trabalho/lintian.txt"
 
 pacotes_instalados > "$trabalho/pacotes.antes"
 instalado=0
+pid_quiosque=
+# The kiosk's compositor, as the unit's stop ends it: its ExecStop (SIGTERM to cage's children, then the
+# wait for cage's end), SIGTERM to what is left, SIGKILL after the unit's 10 s. The board and cage then
+# end with status 0.
+parar_quiosque() {
+    local parada
+    parada=$(sed -n 's/^ExecStop=//p' "$unidade_quiosque")
+    if [ -n "$parada" ]; then
+        # systemd's $$ is the shell's $, and it gives the stop its MAINPID.
+        MAINPID=$pid_quiosque timeout 10 bash -c "export MAINPID; ${parada//\$\$/\$}" || true
+    fi
+    kill "$pid_quiosque" 2> /dev/null || true
+    for _ in $(seq 1 40); do
+        kill -0 "$pid_quiosque" 2> /dev/null || break
+        sleep 0.25
+    done
+    if kill -0 "$pid_quiosque" 2> /dev/null; then
+        echo "test-package: cage still runs 10 s after SIGTERM; killing it" >&2
+        kill -KILL "$pid_quiosque" 2> /dev/null || true
+        wait "$pid_quiosque" 2> /dev/null || true
+        pid_quiosque=
+        return 1
+    fi
+    local status=0
+    wait "$pid_quiosque" 2> /dev/null || status=$?
+    pid_quiosque=
+    [ "$status" -eq 0 ] || echo "test-package: cage ended with status $status" >&2
+    return "$status"
+}
+# Files this script writes into /etc/varquelin, removed before the purge.
+criados=()
 limpar() {
     local status=$?
+    [ -z "$pid_quiosque" ] || parar_quiosque || status=1
+    for f in "${criados[@]}"; do rm -f "$f"; done
     if [ $instalado -eq 1 ]; then
         passo "purge"
         apt-get purge -y -q varquelin > "$trabalho/purge.log" 2>&1 || {
@@ -73,6 +110,7 @@ limpar() {
             echo "purging what the install added: ${novos[*]}"
             apt-get purge -y -q "${novos[@]}" > /dev/null || status=1
         fi
+        [ "$quiosque_antes" -eq 1 ] || ! getent passwd varquelin-kiosk > /dev/null || userdel varquelin-kiosk || status=1
         [ "$usuario_antes" -eq 1 ] || ! getent passwd varquelin > /dev/null || userdel varquelin || status=1
         [ "$grupo_antes" -eq 1 ] || ! getent group varquelin > /dev/null || groupdel varquelin || status=1
         estado_pastas > "$trabalho/pastas.depois"
@@ -121,6 +159,9 @@ grep -qxF "$(dirname "$unidade_web")" <<< "$(systemd-analyze --system unit-paths
     || falha "$unidade_web: systemd does not look for units in $(dirname "$unidade_web")"
 echo "system unit: $unidade_web"
 ln -s "$unidade_web" "$unidades/varquelin-web@demo.service"
+unidade_quiosque=$(dirname "$unidade_web")/varquelin-kiosk@.service
+[ -f "$unidade_quiosque" ] || falha "no kiosk unit beside $unidade_web"
+ln -s "$unidade_quiosque" "$unidades/varquelin-kiosk@demo.service"
 # The back-off keys are known from systemd 254 on; older versions ignore them with this warning.
 tolerado="Unknown key '(RestartSteps|RestartMaxDelaySec)' in section \[Service\], ignoring\."
 [ "$(systemctl --version | awk 'NR == 1 { print $2 }')" -ge 254 ] && tolerado='^$'
@@ -137,6 +178,7 @@ verificar() {
     echo "ok: ${*: -1}"
 }
 verificar systemd-analyze verify "$unidades/varquelin-web@demo.service"
+verificar systemd-analyze verify "$unidades/varquelin-kiosk@demo.service"
 XDG_RUNTIME_DIR=$unidades verificar systemd-analyze --user verify "$unidades/varquelin@demo.service"
 
 passo "demo database and export with the installed program"
@@ -164,3 +206,133 @@ echo "$pngs pictures of $setores sectors"
 grep -q "varquelin.app: Varquelin .* starting (export)" "$trabalho/export.log" || falha "no start-up line in the log"
 grep -q "client library /opt/varquelin/libfbclient.so.2 -> $(realpath /opt/varquelin/libfbclient.so.2)" \
     "$trabalho/export.log" || falha "the log does not name the client library"
+
+passo "kiosk unit: the board in cage on a headless output"
+# Without systemd as the init system (CI's machine, a container) the unit cannot be started: its
+# command line and environment are run as the unit would run them, as its user, with wlroots' headless
+# backend in place of the screen (and its software renderer: no GPU there). Its session's seat and
+# runtime folder, which logind gives the unit, are stood in for by a folder of the user's.
+id -nG varquelin-kiosk | tr ' ' '\n' | grep -qx varquelin || falha "varquelin-kiosk is not in the group varquelin"
+quiosque=$trabalho/quiosque
+chmod 711 "$trabalho"
+install -d -o varquelin-kiosk -g varquelin -m 700 "$quiosque" "$quiosque/run" "$quiosque/estado" \
+    "$quiosque/estado/varquelin" "$quiosque/cache" "$quiosque/lock"
+install -o varquelin-kiosk -g varquelin -m 600 "$trabalho/demo/demo.fdb" "$quiosque/demo.fdb"
+instancia=teste-pacote-$$
+ini=/etc/varquelin/$instancia.ini
+[ ! -e "$ini" ] || falha "$ini exists already"
+criados+=("$ini")
+# One password list for the whole PC, readable by the package's group only (the embedded engine takes
+# any password: the entry proves that the kiosk's user reads the list). One found there is left alone.
+senhas=/etc/varquelin/Varquelin.senhas
+chave=-1
+if [ ! -e "$senhas" ]; then
+    criados+=("$senhas")
+    install -o root -g varquelin -m 640 /dev/null "$senhas"
+    echo "1=masterkey" > "$senhas"
+    chave=1
+fi
+/usr/share/varquelin/scripts/demo-db.sh --settings "$quiosque/demo.fdb" "$chave" > "$ini"
+chmod 644 "$ini"
+como_quiosque() {
+    setpriv --reuid=varquelin-kiosk --regid=varquelin --init-groups -- env -i PATH=/usr/bin:/bin \
+        HOME=/nonexistent FIREBIRD_LOCK="$quiosque/lock" "$@"
+}
+como_quiosque /opt/varquelin/varquelin --check --config "$ini" > "$trabalho/check.out" 2>&1 || {
+    cat "$trabalho/check.out" >&2
+    falha "--check as varquelin-kiosk"
+}
+grep '^ok   password list\|^skip password list' "$trabalho/check.out" || falha "--check said nothing of the password list"
+if [ "$chave" -eq 1 ]; then
+    # Everybody may read it: refused, with the real file and the command that mends it.
+    chmod 644 "$senhas"
+    if como_quiosque /opt/varquelin/varquelin --check --config "$ini" > "$trabalho/check-644.out" 2>&1; then
+        falha "--check accepted a password list everybody may read"
+    fi
+    grep -qF "chown root:varquelin $senhas && chmod 640 $senhas" "$trabalho/check-644.out" || {
+        cat "$trabalho/check-644.out" >&2
+        falha "the refusal of a password list everybody may read does not say how to mend it"
+    }
+    echo "refused as it should: $(grep -F 'password list' "$trabalho/check-644.out" | head -n 1)"
+    chmod 640 "$senhas"
+fi
+
+# The unit's environment and command line, its specifiers filled in as systemd would.
+especificadores() { sed -e "s|%i|$instancia|g" -e "s|%S|$quiosque/estado|g" -e "s|%C|$quiosque/cache|g"; }
+mapfile -t ambiente < <(sed -n 's/^Environment=//p' "$unidade_quiosque" | especificadores)
+comando=$(sed -n 's/^ExecStart=//p' "$unidade_quiosque" | especificadores)
+[ -n "$comando" ] || falha "no ExecStart in $unidade_quiosque"
+echo "ExecStart: $comando"
+# Debian 12's cage (0.1.4) hands a window as large as the output to it as it is (direct scan-out), and
+# then gives grim a black frame on the headless backend: there the picture is turned by 180 degrees
+# (-r -r), which makes cage draw it as a real screen does (a monitor cannot scan out the window's
+# shared-memory buffer either). Later cages have no -r and draw it anyway.
+[[ $comando == "/usr/bin/cage -d -- "* ]] || falha "the kiosk unit does not start cage as expected: $comando"
+ajuda_cage=$(/usr/bin/cage -h 2>&1 || true) # its help ends with a failed status
+if grep -q '^ -r' <<< "$ajuda_cage"; then
+    comando=${comando/#\/usr\/bin\/cage -d --//usr/bin/cage -r -r -d --}
+fi
+echo "run as: $comando"
+# Started as a command of its own (not through a function, which would run in a subshell): $! is cage.
+# shellcheck disable=SC2086 # the command line is split as systemd splits it (it has no quotes)
+setpriv --reuid=varquelin-kiosk --regid=varquelin --init-groups -- env -i PATH=/usr/bin:/bin HOME=/nonexistent \
+    FIREBIRD_LOCK="$quiosque/lock" "${ambiente[@]}" XDG_RUNTIME_DIR="$quiosque/run" WLR_BACKENDS=headless \
+    WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 $comando > "$trabalho/quiosque.log" 2>&1 &
+pid_quiosque=$!
+# The summary opens the demo's rotation; its "later" bars' grey is on no sector's page. The band's
+# dark blue, the overdue red and today's yellow must be there too.
+cores() {
+    local ppm=$1 w h
+    read -r w h < <(sed -n '2p' "$ppm")
+    tail -c $((w * h * 3)) "$ppm" | od -An -v -tu1 -w3 | awk -v total=$((w * h)) '
+        { n[$1 " " $2 " " $3]++ }
+        END {
+            split("0 35 70|255 0 0|255 255 0|150 155 165", c, "|")
+            for (i = 1; i <= 4; i++) printf "%s %.4f\n", c[i], n[c[i]] / total
+        }'
+}
+visto=0
+for _ in $(seq 1 60); do
+    kill -0 "$pid_quiosque" 2> /dev/null || {
+        cat "$trabalho/quiosque.log" >&2
+        falha "the kiosk's command line ended"
+    }
+    if [ -S "$quiosque/run/wayland-0" ] \
+        && como_quiosque XDG_RUNTIME_DIR="$quiosque/run" WAYLAND_DISPLAY=wayland-0 grim -t ppm "$quiosque/tela.ppm" 2> /dev/null; then
+        # Every colour on at least 0.2 % of the screen.
+        if cores "$quiosque/tela.ppm" | awk '$4 < 0.002 { falta = 1 } END { exit falta }'; then
+            visto=1
+            break
+        fi
+    fi
+    sleep 0.5
+done
+[ $visto -eq 1 ] || {
+    cat "$trabalho/quiosque.log" >&2
+    [ -f "$quiosque/tela.ppm" ] && cores "$quiosque/tela.ppm" >&2
+    falha "no summary on the kiosk's screen in 60 screenshots"
+}
+cores "$quiosque/tela.ppm" | awk '{ printf "colour %s,%s,%s: %.1f %% of the screen\n", $1, $2, $3, 100 * $4 }'
+como_quiosque XDG_RUNTIME_DIR="$quiosque/run" WAYLAND_DISPLAY=wayland-0 grim "$quiosque/tela.png"
+if [ -n "${VARQUELIN_PACKAGE_SHOTS:-}" ]; then
+    mkdir -p "$VARQUELIN_PACKAGE_SHOTS"
+    cp "$quiosque/tela.png" "$VARQUELIN_PACKAGE_SHOTS/kiosk-summary.png"
+    echo "screenshot: $VARQUELIN_PACKAGE_SHOTS/kiosk-summary.png"
+fi
+# The unit's stop: SIGTERM to cage, which closes its client.
+parar_quiosque || falha "the unit's stop did not end cage cleanly (above)"
+for _ in $(seq 1 20); do
+    pgrep -u varquelin-kiosk > /dev/null || break
+    sleep 0.25
+done
+if pgrep -u varquelin-kiosk -a >&2; then
+    mapfile -t restos < <(pgrep -u varquelin-kiosk)
+    kill -KILL "${restos[@]}" 2> /dev/null || true
+    falha "processes of varquelin-kiosk (above) outlived cage"
+fi
+grep -q "varquelin.app: Varquelin .* starting (window)" "$trabalho/quiosque.log" || {
+    cat "$trabalho/quiosque.log" >&2
+    falha "the board's log has no start-up line"
+}
+grep -q "first good refresh" "$trabalho/quiosque.log" || falha "the board in the kiosk had no good refresh"
+echo "the board ran in the kiosk and showed the summary"

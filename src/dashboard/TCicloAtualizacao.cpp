@@ -272,6 +272,7 @@ void TCicloAtualizacao::aoPreparar(const std::shared_ptr<const TInstantaneoPront
         throw;
     }
     m_registro.refreshConcluido(setores);
+    m_registro.avisosDoRefresh(pronto->avisos);
     limparErros();
     for (const QString& aviso : pronto->avisos)
         m_erros.reportar(aviso, TRelatorErros::Tipo::Aviso);

@@ -1,5 +1,6 @@
 #include "TInicioPainel.h"
 
+#include "core/Registro.h"
 #include "core/TErro.h"
 #include "dashboard/ExplicarFalha.h"
 #include "dashboard/TRegistroEstado.h"
@@ -47,6 +48,9 @@ void TInicioPainel::conectar()
     m_registro.motorBanco(m_sqlCon->servidor().descricao());
     m_registro.conjuntoAnexo(m_sqlCon->descricaoConjunto());
     m_parametrosConexao = std::move(aberta.parametros);
+    m_avisosSenhas = aberta.avisos;
+    for (const QString& aviso : m_avisosSenhas)
+        qCWarning(lcConfiguracao).noquote() << aviso;
 }
 
 TDataHora TInicioPainel::lerDataServidor()
@@ -65,7 +69,7 @@ void TInicioPainel::descartar()
 
 QString TInicioPainel::avisos() const
 {
-    return m_configuracao->Avisos().join(u'\n');
+    return (m_configuracao->Avisos() + m_avisosSenhas).join(u'\n');
 }
 
 QString TInicioPainel::explicar(const TFalha& falha) const

@@ -6,6 +6,7 @@
 #include "engine/TParametrosConexao.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -57,4 +58,5 @@ private:
     bool m_iniciado = false;
     std::optional<TParametrosConexao> m_parametrosConexao;
     std::unique_ptr<TConexaoFb> m_sqlCon;
+    QStringList m_avisosSenhas;
 };

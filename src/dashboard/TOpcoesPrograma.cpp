@@ -94,6 +94,8 @@ std::optional<QString> TOpcoesPrograma::interpretar(
                 return QStringLiteral("--export needs a folder");
         } else if (a == QLatin1String("--serve")) {
             opcoes.servir = true;
+        } else if (a == QLatin1String("--kiosk")) {
+            opcoes.quiosque = true;
         } else if (a == QLatin1String("--check")) {
             opcoes.verificar = true;
         } else if (a == QLatin1String("--settings-markdown")) {
@@ -112,6 +114,8 @@ std::optional<QString> TOpcoesPrograma::interpretar(
     }
     if (int(opcoes.servir) + int(opcoes.verificar) + int(!opcoes.pastaExportacao.isEmpty()) > 1)
         return QStringLiteral("--export, --serve and --check exclude each other");
+    if (opcoes.quiosque && (opcoes.servir || opcoes.verificar || !opcoes.pastaExportacao.isEmpty()))
+        return QStringLiteral("--kiosk is for the window: not with --export, --serve or --check");
     if (opcoes.compararConsultas && !opcoes.verificar)
         return QStringLiteral("--comparar-consultas goes with --check");
     opcoes.pastaTrace = QFileInfo(opcoes.arquivoConfiguracao).absolutePath();
@@ -120,8 +124,8 @@ std::optional<QString> TOpcoesPrograma::interpretar(
 
 QString TOpcoesPrograma::textoAjuda()
 {
-    return QStringLiteral("Usage: varquelin [--config FILE] [--historico FILE] [--export DIR | --serve | --check "
-                          "[--comparar-consultas]]\n"
+    return QStringLiteral("Usage: varquelin [--config FILE] [--historico FILE] [--kiosk | --export DIR | --serve | "
+                          "--check [--comparar-consultas]]\n"
                           "\n"
                           "Shop-floor dashboard: pending pairs per sector, exit date, program and sole.\n"
                           "\n"
@@ -130,6 +134,9 @@ QString TOpcoesPrograma::textoAjuda()
                           "  --historico FILE\n"
                           "                 keep the history of good refreshes in FILE instead of the\n"
                           "                 settings' HISTORICO (an empty FILE: no history)\n"
+                          "  --kiosk        the window is the screen's only program: a close request\n"
+                          "                 (Alt+F4, a window manager's close button) is ignored and\n"
+                          "                 logged; only SIGTERM or SIGINT ends it (the units pass it)\n"
                           "  --export DIR   no window: run one refresh and write every sector's page to\n"
                           "                 DIR/NN-SECTOR.csv and DIR/NN-SECTOR.png (1600x900); errors go to\n"
                           "                 stderr and the exit status is non-zero on any failure\n"
@@ -146,9 +153,10 @@ QString TOpcoesPrograma::textoAjuda()
                           "\n"
                           "Qt's standard options are accepted too, in every mode (for example\n"
                           "-platform offscreen); --export, --serve and --check need no display.\n"
-                          "SIGTERM and SIGINT close the window (or stop --serve) as closing it does (exit\n"
-                          "status 0); they interrupt --export, which then exits with 128 + the signal and\n"
-                          "leaves no unfinished file.\n"
+                          "SIGTERM and SIGINT close the window (with --kiosk too) or stop --serve, exit\n"
+                          "status 0; they interrupt --export, which then exits with 128 + the signal and\n"
+                          "leaves no unfinished file. Settings that leave --serve's web server off end it\n"
+                          "with status 78 (a refused configuration); a wrong command line exits with 2.\n"
                           "\n"
                           "The database client library (libfbclient.so.2) and the password list\n"
                           "(Varquelin.senhas) are read from the executable's folder.\n"

@@ -22,6 +22,9 @@ struct TOpcoesPrograma
     bool servir = false;
     /// --check: check the deployment, one line per check, and exit.
     bool verificar = false;
+    /// --kiosk: the window is the screen's only program (the package's units start it so). A close request
+    /// (Alt+F4, a window manager's close button) is then ignored: only a stop signal ends the board.
+    bool quiosque = false;
     /// --comparar-consultas, with --check: also compare the two forms of the main statement.
     bool compararConsultas = false;
     bool ajuda = false;

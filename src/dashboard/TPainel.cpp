@@ -83,8 +83,8 @@ bool TPainel::FormCreate()
         m_registro.iniciado(configuracao.temFonte()
                 ? QStringLiteral("showing the data of %1").arg(configuracao.FONTE_URL)
                 : m_textoPeriodo);
-        if (!configuracao.Avisos().isEmpty())
-            m_erros.reportar(m_inicio.avisos(), TRelatorErros::Tipo::Aviso);
+        if (const QString avisos = m_inicio.avisos(); !avisos.isEmpty())
+            m_erros.reportar(avisos, TRelatorErros::Tipo::Aviso);
         return true;
     } catch (const TErro& e) {
         descartarInicio();

@@ -126,3 +126,15 @@ void TRegistroEstado::dadosAntigos(bool antigos, const QDateTime& lidosEm)
     else
         qCInfo(lcApp).noquote() << QStringLiteral("stale band off");
 }
+
+void TRegistroEstado::avisosDoRefresh(const QStringList& avisos)
+{
+    if (avisos == m_avisosRefresh)
+        return;
+    for (const QString& aviso : avisos)
+        if (!m_avisosRefresh.contains(aviso))
+            qCWarning(lcMotor).noquote() << Registro::umaLinha(aviso);
+    if (avisos.isEmpty())
+        qCInfo(lcMotor) << "the refresh's warnings are gone";
+    m_avisosRefresh = avisos;
+}

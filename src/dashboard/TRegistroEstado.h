@@ -30,6 +30,9 @@ public:
     void iniciado(const QString& periodo);
     void inicioFalhou(const QString& erro);
     void refreshConcluido(int setores);
+    /// What a good refresh warns of (a trace file that could not be written): each text logged when it
+    /// first comes, not at every refresh, and the end of them said once.
+    void avisosDoRefresh(const QStringList& avisos);
     void refreshFalhou(const QString& erro);
     /// The stale band, as the window shows it; logged when it turns on or off.
     void dadosAntigos(bool antigos, const QDateTime& lidosEm);
@@ -46,5 +49,6 @@ private:
     bool m_antigos = false;
     int m_falhas = 0;
     QString m_ultimoErro;
+    QStringList m_avisosRefresh;
     QDateTime m_falhandoDesde;
 };

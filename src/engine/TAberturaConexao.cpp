@@ -21,11 +21,14 @@ QString TAberturaConexao::arquivoCliente() const
     return m_pastaPrograma + u'/' + TClienteFb::nomeArquivo();
 }
 
-TParametrosConexao TAberturaConexao::parametros() const
+TParametrosConexao TAberturaConexao::parametros(QStringList* avisos) const
 {
     TParametrosConexao p;
     p.banco = m_configuracao.PATH;
-    p.senha = TListaSenhas::SenhaDaChave(m_configuracao.CHAVE, arquivoSenhas());
+    TListaSenhas::TLida lida = TListaSenhas::Ler(m_configuracao.CHAVE, arquivoSenhas());
+    p.senha = std::move(lida.senha);
+    if (avisos)
+        *avisos << lida.avisos;
     return p;
 }
 
@@ -49,7 +52,8 @@ std::unique_ptr<TConexaoFb> TAberturaConexao::conectar(const TParametrosConexao&
 TAberturaConexao::TAberta TAberturaConexao::abrir(
     const std::function<void(const QString& arquivoCliente)>& clienteCarregado) const
 {
-    TAberta aberta { parametros(), nullptr };
+    TAberta aberta;
+    aberta.parametros = parametros(&aberta.avisos);
     carregarCliente();
     if (clienteCarregado)
         clienteCarregado(arquivoCliente());

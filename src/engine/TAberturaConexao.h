@@ -4,6 +4,7 @@
 #include "core/TErro.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -41,8 +42,9 @@ public:
     /// The client library file that carregarCliente() loads.
     QString arquivoCliente() const;
 
-    /// The record to attach with; reads the password list when CHAVE chooses an entry.
-    TParametrosConexao parametros() const;
+    /// The record to attach with; reads the password list when CHAVE chooses an entry. `avisos` receives
+    /// what the list holds twice.
+    TParametrosConexao parametros(QStringList* avisos = nullptr) const;
     /// Loads the client library (once per process).
     void carregarCliente() const;
     /// Attaches with `parametros`; throws TErroConexao.
@@ -52,6 +54,8 @@ public:
     {
         TParametrosConexao parametros;
         std::unique_ptr<TConexaoFb> conexao;
+        /// The password list's warnings (an entry given twice).
+        QStringList avisos;
     };
     /// Every step in order: the password, the client library (then `clienteCarregado` with its
     /// file), the attachment.

@@ -9,6 +9,7 @@
 #include "TRastroConsulta.h"
 #include "TValidacaoFiltros.h"
 #include "core/TErro.h"
+#include "core/TextoVisivel.h"
 #include "firebird/TComandoFb.h"
 #include "firebird/TConexaoFb.h"
 #include "firebird/TCursorFb.h"
@@ -254,5 +255,18 @@ std::vector<TSetor> TdmDistribuicaoPorSetorTercSolado::OrganizarDados(
     relator.ExibirMensagem(QStringLiteral("Organizando as Informações..."));
     // The rows go in whole: the accumulation lets them go before the sectors are handed out.
     montagem.Acumular(std::move(linhas));
-    return montagem.SetoresComPendencia([&relator] { relator.Incrementar(); });
+    std::vector<TSetor> setores = montagem.SetoresComPendencia([&relator] { relator.Incrementar(); });
+    // The texts as every face shows them, once the lookups by code are done: a bidirectional control in a
+    // code would reverse it on screen ("\u202E21" reads 12).
+    for (TSetor& setor : setores) {
+        setor.SETOR = SemCaracteresDeFormato(setor.SETOR);
+        setor.DESC_SETOR = SemCaracteresDeFormato(setor.DESC_SETOR);
+        for (TDetalhe& detalhe : setor.CDS_DETALHES) {
+            detalhe.PROG = SemCaracteresDeFormato(detalhe.PROG);
+            detalhe.SOLADO = SemCaracteresDeFormato(detalhe.SOLADO);
+        }
+        for (TSolado& solado : setor.CDS_SOLADOS)
+            solado.DESCRICAO = SemCaracteresDeFormato(solado.DESCRICAO);
+    }
+    return setores;
 }

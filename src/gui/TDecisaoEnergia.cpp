@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-TDecisaoEnergia TDecisaoEnergia::decidir(const std::optional<TFaixaHorario>& horario, QTime agora, qint64 maximo)
+TDecisaoEnergia TDecisaoEnergia::decidir(
+    const std::optional<TFaixaHorario>& horario, const QDateTime& agora, qint64 maximo)
 {
     if (!horario)
         return { true, maximo };

@@ -4,6 +4,7 @@
 #include "gui/TDpmsX11.h"
 
 #include <QDBusConnection>
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -32,7 +33,7 @@ class TEnergiaTela : public QObject
 public:
     /// The hours as the settings give them now (none: always on).
     using FonteHorario = std::function<std::optional<TFaixaHorario>()>;
-    using Relogio = std::function<QTime()>;
+    using Relogio = std::function<QDateTime()>;
 
     /// Covers `janela` while off; the sheet is the window's child.
     TEnergiaTela(QWidget& janela, FonteHorario horario, QDBusConnection barramento = QDBusConnection::sessionBus(),
@@ -74,7 +75,7 @@ private:
     void manterMonitorDesligado();
 
     FonteHorario m_horario;
-    Relogio m_relogio = [] { return QTime::currentTime(); };
+    Relogio m_relogio = [] { return QDateTime::currentDateTime(); };
     qint64 m_msMaximo = TDecisaoEnergia::msMaximoEntreLeituras;
     std::unique_ptr<TInibicaoDescanso> m_inibicao;
     std::unique_ptr<TDpmsX11> m_dpms = std::make_unique<TDpmsX11>();

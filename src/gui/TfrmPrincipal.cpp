@@ -1,5 +1,6 @@
 #include "TfrmPrincipal.h"
 
+#include "core/Registro.h"
 #include "core/TErro.h"
 #include "dashboard/TPainel.h"
 #include "gui/LeituraTecla.h"
@@ -232,8 +233,22 @@ void TfrmPrincipal::showEvent(QShowEvent* evento)
     m_painel->comecar();
 }
 
+void TfrmPrincipal::encerrar()
+{
+    m_encerrando = true;
+    close();
+}
+
 void TfrmPrincipal::closeEvent(QCloseEvent* evento)
 {
+    // A kiosk's keyboard is left at the screen: one Alt+F4 would leave the board dark until somebody comes.
+    if (m_painel->opcoes().quiosque && !m_encerrando) {
+        evento->ignore();
+        ++m_pedidosIgnorados;
+        qCWarning(lcApp).noquote() << QStringLiteral(
+            "close request ignored: the board runs as a kiosk (--kiosk); SIGTERM or the unit's stop ends it");
+        return;
+    }
     hide();
     m_tmDeslocamento->stop();
     m_energiaTela->parar();

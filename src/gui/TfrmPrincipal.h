@@ -40,6 +40,10 @@ public:
 
     /// Fills the screen and starts the core (see TPainel::FormCreate); the first refresh runs once shown.
     bool FormCreate();
+    /// Closes the window for good, as a stop signal does: with `--kiosk` the only way to close it.
+    void encerrar();
+    /// Close requests ignored so far (`--kiosk`).
+    int pedidosIgnorados() const { return m_pedidosIgnorados; }
 
     TPainel& painel() const { return *m_painel; }
     TCaixaErros& caixaErros() const { return *m_caixaErros; }
@@ -108,6 +112,8 @@ private:
     std::unique_ptr<TPainel> m_painel;
     std::unique_ptr<TCaixaErros> m_caixaErros;
     bool m_mostrada = false;
+    bool m_encerrando = false;
+    int m_pedidosIgnorados = 0;
     bool m_reexibicaoPendente = false;
     QWidget* m_quadro = nullptr;
     TVisaoPagina* m_visao = nullptr;

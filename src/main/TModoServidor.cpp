@@ -1,5 +1,6 @@
 #include "TModoServidor.h"
 
+#include "core/Registro.h"
 #include "dashboard/TPainel.h"
 #include "dashboard/TRelatorErros.h"
 #include "pages/TDisposicaoPagina.h"
@@ -23,20 +24,23 @@ int TModoServidor::executar(const TOpcoesPrograma& opcoes)
             "varquelin --serve: the web server is off. Set PORTA (and ENDERECO, default 127.0.0.1) in section "
             "[WEB] of %s.\n",
             qPrintable(opcoes.arquivoConfiguracao));
-        return 2;
+        return TModoServidor::configuracaoRecusada;
     }
 
     QString ultimo;
-    painel.Erros().setInterceptador([&ultimo](const QString& texto, TRelatorErros::Tipo) {
-        // A repeated error is written once, not once per retry.
+    TRelatorErros::Tipo tipoUltimo = TRelatorErros::Tipo::Aviso;
+    painel.Erros().setInterceptador([&ultimo, &tipoUltimo](const QString& texto, TRelatorErros::Tipo tipo) {
+        // A repeated error is written once, not once per retry; a warning that every good refresh brings
+        // again (a trace that cannot be written) once until another text comes.
         if (texto == ultimo)
             return;
         ultimo = texto;
-        std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
+        tipoUltimo = tipo;
+        qCWarning(lcApp).noquote() << texto;
     });
     TEspelhoPainel espelho(painel, QStringLiteral("servidor"));
-    QObject::connect(&painel, &TPainel::refreshTerminado, &painel, [&ultimo](bool sucesso) {
-        if (sucesso)
+    QObject::connect(&painel, &TPainel::refreshTerminado, &painel, [&ultimo, &tipoUltimo](bool sucesso) {
+        if (sucesso && tipoUltimo == TRelatorErros::Tipo::Erro)
             ultimo.clear();
     });
     for (const QString& aviso : web.AvisosFrota)

@@ -162,6 +162,9 @@ bool TVerificacao::executar(const Saida& saida)
         saida(Resultado::Aviso, QStringLiteral("settings: %1").arg(aviso));
     passou(c.LIMITES.vazio() ? QStringLiteral("limits: none ([LIMITES] has no limit)")
                              : QStringLiteral("limits: %1 overdue pairs").arg(c.LIMITES.texto()));
+    // The hours as the program understood them, so that a Sunday left out shows before the Sunday.
+    passou(c.HORARIO ? QStringLiteral("screen hours: %1").arg(c.HORARIO->texto())
+                     : QStringLiteral("screen hours: always on (no HORARIO)"));
     const TConfiguracaoWeb& web = c.WEB;
     for (const QString& aviso : web.Avisos + web.AvisosFrota)
         saida(Resultado::Aviso, QStringLiteral("web server: %1").arg(aviso));
@@ -206,20 +209,24 @@ bool TVerificacao::executar(const Saida& saida)
     // Password list.
     TParametrosConexao parametros;
     const QString arquivoSenhas = abertura.arquivoSenhas();
+    const QString senhasReal = TListaSenhas::arquivoReal(arquivoSenhas);
+    const QString nomeSenhas
+        = senhasReal == arquivoSenhas ? arquivoSenhas : QStringLiteral("%1 (-> %2)").arg(arquivoSenhas, senhasReal);
     try {
-        parametros = abertura.parametros();
+        QStringList avisosSenhas;
+        parametros = abertura.parametros(&avisosSenhas);
         if (c.CHAVE >= 1 && c.CHAVE <= 4)
-            passou(QStringLiteral("password list: %1 readable by its owner only, entry %2 used")
-                       .arg(arquivoSenhas)
+            passou(QStringLiteral("password list: %1 readable by no other user, entry %2 used")
+                       .arg(nomeSenhas)
                        .arg(c.CHAVE));
         else
             saida(Resultado::Pulado,
                 QStringLiteral("password list: not read (CHAVE=%1 chooses no entry: connecting without a password)")
                     .arg(c.CHAVE));
+        for (const QString& aviso : avisosSenhas)
+            saida(Resultado::Aviso, QStringLiteral("password list: %1").arg(aviso));
     } catch (const TErro& e) {
-        falha(QStringLiteral("password list: %1 (the file holds lines N=password, N from 1 to 4, and must be "
-                             "readable by its owner only: chmod 600 %2)")
-                  .arg(e.texto(), arquivoSenhas));
+        falha(QStringLiteral("password list: %1 (the file holds lines N=password, N from 1 to 4)").arg(e.texto()));
         return false;
     }
 

@@ -115,7 +115,7 @@ int main(int argc, char* argv[])
         }
     }
     QObject::connect(&sinais, &TSinaisParada::pedidoParada, &janela, [&janela] {
-        janela.close();
+        janela.encerrar();
         QCoreApplication::exit(0);
     });
     janela.FormCreate();

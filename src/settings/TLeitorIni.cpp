@@ -52,6 +52,16 @@ QString cortar(const QString& valor)
     return valor.left(tamanho);
 }
 
+/// "2 e 9", "2, 5 e 9".
+QString listaDeLinhas(const QList<int>& linhas)
+{
+    QStringList textos;
+    for (const int l : linhas)
+        textos << QString::number(l);
+    const QString ultima = textos.takeLast();
+    return textos.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultima;
+}
+
 /// `"a","b"` keeps its quotes: they belong to the items inside, not to the value.
 QString semAspas(QString valor)
 {
@@ -73,6 +83,17 @@ TLeitorIni::TLeitorIni(const QByteArray& conteudo)
     QString secao;
     bool dentroDeSecao = false;
     int numero = 0;
+    // Names without regard to case, in the order first met, with the lines they are on.
+    std::vector<std::pair<QString, QList<int>>> secoes;
+    std::vector<std::pair<std::pair<QString, QString>, QList<int>>> chaves;
+    const auto anotar = [](auto& lista, const auto& nome, int linha) {
+        for (auto& [conhecido, linhas] : lista)
+            if (conhecido == nome) {
+                linhas << linha;
+                return;
+            }
+        lista.push_back({ nome, QList<int> { linha } });
+    };
     for (QStringView linha : QStringView(lido.texto).split(u'\n')) {
         ++numero;
         linha = linha.trimmed();
@@ -83,6 +104,7 @@ TLeitorIni::TLeitorIni(const QByteArray& conteudo)
             secao = (fim < 0 ? linha.mid(1) : linha.mid(1, fim - 1)).trimmed().toString();
             dentroDeSecao = true;
             m_secoes << secao;
+            anotar(secoes, secao.toUpper(), numero);
             continue;
         }
         const qsizetype igual = linha.indexOf(u'=');
@@ -96,7 +118,21 @@ TLeitorIni::TLeitorIni(const QByteArray& conteudo)
         QString cortado = cortar(valor);
         m_entradas.push_back({ secao, linha.left(igual).trimmed().toString(), cortado,
             cortado.size() < valor.size() ? std::move(valor) : QString() });
+        anotar(chaves, std::pair { secao.toUpper(), m_entradas.back().chave.toUpper() }, numero);
     }
+    for (const auto& [nome, linhas] : secoes)
+        if (linhas.size() > 1)
+            m_repeticoes << QStringLiteral("a seção [%1] aparece %2 vezes (linhas %3)")
+                                .arg(nome)
+                                .arg(linhas.size())
+                                .arg(listaDeLinhas(linhas));
+    for (const auto& [nome, linhas] : chaves)
+        if (linhas.size() > 1)
+            m_repeticoes << QStringLiteral("%1 em [%2] aparece %3 vezes (linhas %4): vale a da linha %5")
+                                .arg(nome.second, nome.first)
+                                .arg(linhas.size())
+                                .arg(listaDeLinhas(linhas))
+                                .arg(linhas.front());
 }
 
 std::vector<std::pair<QString, QString>> TLeitorIni::chavesDaSecao(const QString& secao) const

@@ -52,6 +52,10 @@ public:
     /// The lines skipped because they are neither a section, a comment nor key=value, each as
     /// `linha N: "text"` (the text cut at 60 characters), in file order.
     const QStringList& linhasIgnoradas() const { return m_linhasIgnoradas; }
+    /// A section or a key given more than once (the first key counts, the sections' keys add up), each
+    /// naming it and its lines, in file order: "a seção [CONFIG] aparece 2 vezes (linhas 1 e 9)",
+    /// "PATH em [BANCO_DADOS] aparece 2 vezes (linhas 2 e 10): vale a da linha 2".
+    const QStringList& repeticoes() const { return m_repeticoes; }
 
 private:
     struct Entrada
@@ -67,4 +71,5 @@ private:
     QStringList m_secoes;
     QString m_defeito;
     QStringList m_linhasIgnoradas;
+    QStringList m_repeticoes;
 };

@@ -134,6 +134,9 @@ void TParametros::verificar(const TLeitorIni& ini)
                         .arg(exemplos.join(QStringLiteral(", ")),
                             ini.linhasIgnoradas().size() > exemplos.size() ? QStringLiteral(", ...") : QString());
     }
+    if (!ini.repeticoes().isEmpty())
+        m_avisos << QStringLiteral("O arquivo %1 repete o que só pode ser dito uma vez: %2. Apague as repetições.")
+                        .arg(m_arquivo, ini.repeticoes().join(QStringLiteral("; ")));
     const auto cada = [](std::initializer_list<TTipoConfiguracao> tipos, const auto& fazer) {
         for (const TDefinicaoConfiguracao& d : TTabelaConfiguracoes::linhas())
             if (std::find(tipos.begin(), tipos.end(), d.tipo) != tipos.end())
@@ -165,16 +168,28 @@ void TParametros::verificar(const TLeitorIni& ini)
     });
     cada({ T::Horario }, [&](const TDefinicaoConfiguracao& d) {
         const QString texto = ini.lerTexto(d.textoSecao(), d.textoChave(), d.textoPadrao()).trimmed();
-        if (!(this->*std::get<std::optional<TFaixaHorario> TParametros::*>(d.destino)) && !texto.isEmpty())
-            m_avisos << QStringLiteral("%1=%2 não é um horário como 06:00-22:00: a tela fica sempre ligada. "
-                                       "Corrija o arquivo %3.")
-                            .arg(d.textoChave(), texto.left(40), m_arquivo);
+        const TFaixaHorario::TLido lido = TFaixaHorario::interpretar(texto);
+        if (!lido.erro.isEmpty())
+            m_avisos << QStringLiteral("%1 em [%2]: %3. A tela fica sempre ligada. Corrija o arquivo %4.")
+                            .arg(d.textoChave(), d.textoSecao(), lido.erro, m_arquivo);
     });
     if (!INICIO_TURNO.trimmed().isEmpty() && !LerHora(INICIO_TURNO))
         m_avisos << QStringLiteral("INICIO_TURNO=%1 não é uma hora como 06:00: o turno começa às %2. Corrija o "
                                    "arquivo %3.")
                         .arg(INICIO_TURNO.trimmed().left(40), inicioTurno().toString(QStringLiteral("HH:mm")),
                             m_arquivo);
+    // The holidays belong to the hours: alone, they darken only their dates.
+    const TFaixaHorario::TFeriadosLidos feriados = TFaixaHorario::interpretarFeriados(FERIADOS);
+    for (const QString& erro : feriados.erros)
+        m_avisos << QStringLiteral("FERIADOS em [CONFIG]: %1; essa data foi ignorada. Corrija o arquivo %2.")
+                        .arg(erro, m_arquivo);
+    if (!feriados.feriados.empty()) {
+        if (!HORARIO
+            && ini.lerTexto(QStringLiteral("CONFIG"), QStringLiteral("HORARIO"), QString()).trimmed().isEmpty())
+            HORARIO = TFaixaHorario::sempre();
+        if (HORARIO)
+            HORARIO->Feriados = feriados.feriados;
+    }
     cada({ T::Consulta }, [&](const TDefinicaoConfiguracao& d) {
         const QString texto = ini.lerTexto(d.textoSecao(), d.textoChave(), d.textoPadrao()).trimmed();
         if (!(this->*std::get<bool TParametros::*>(d.destino)) && !texto.isEmpty()
@@ -342,7 +357,11 @@ QTime TParametros::inicioTurno() const
 {
     if (const auto hora = LerHora(INICIO_TURNO))
         return *hora;
+    // Hours by weekday: the earliest start of the days they name (a Saturday's short shift starts no earlier).
+    std::optional<QTime> inicio;
     if (HORARIO)
-        return HORARIO->Inicio;
-    return QTime(6, 0);
+        for (const auto& dia : HORARIO->Dias)
+            if (dia && (!inicio || dia->Inicio < *inicio))
+                inicio = dia->Inicio;
+    return inicio ? *inicio : QTime(6, 0);
 }

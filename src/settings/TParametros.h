@@ -50,10 +50,12 @@ public:
     bool RESUMO = false;
     /// Every this many minutes the picture moves a step along its burn-in path (0: it stands still).
     int MINUTOS_DESLOCAMENTO = 0;
-    /// The hours the screen is on; none: always on.
+    /// The hours the screen is on, with FERIADOS's dark dates; none: always on.
     std::optional<TFaixaHorario> HORARIO;
     /// The shift's start as written (see inicioTurno()).
     QString INICIO_TURNO;
+    /// The holidays as written (they are read into HORARIO).
+    QString FERIADOS;
     /// CONSULTA=RAPIDA: the refresh sends the lighter statement of the same rows; empty or PADRAO: the
     /// statement of the rules.
     bool CONSULTA_RAPIDA = false;

@@ -45,12 +45,16 @@ const TDefinicaoConfiguracao tabela[] = {
     { "CONFIG", "MINUTOS_DESLOCAMENTO", T::Minutos, "10",
         "between two steps of the picture's burn-in shift; 0: the picture stands still", &P::MINUTOS_DESLOCAMENTO },
     { "CONFIG", "HORARIO", T::Horario, "",
-        "HH:MM-HH:MM, when the display is on (an end before the start runs past midnight); empty: always on",
+        "when the display is on: HH:MM-HH:MM daily, or seg-sex 06:00-22:00, sab 06:00-12:00 (days not named are "
+        "dark); empty: always on",
         &P::HORARIO },
     { "CONFIG", "INICIO_TURNO", T::Texto, "",
         "HH:MM on the PC's clock, the shift's start that the summary's change is counted from; empty: HORARIO's "
-        "start, else 06:00",
+        "earliest start, else 06:00",
         &P::INICIO_TURNO },
+    { "CONFIG", "FERIADOS", T::Texto, "",
+        "dates the display stays dark all day: dd/mm every year, dd/mm/aaaa once, e.g. 25/12, 01/01, 21/04/2027",
+        &P::FERIADOS },
     { "CONFIG", "CONSULTA", T::Consulta, "",
         "RAPIDA: a lighter statement of the same rows (prove it with --check --comparar-consultas); "
         "empty or PADRAO: the rules' one",

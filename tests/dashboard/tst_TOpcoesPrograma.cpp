@@ -45,6 +45,11 @@ private slots:
         QTest::newRow("comparing the statements without --check")
             << QStringList { "--comparar-consultas" } << "--comparar-consultas goes with --check"
             << "";
+        QTest::newRow("a kiosk's window") << QStringList { "--kiosk", "-platform", "wayland" } << ""
+                                          << "";
+        QTest::newRow("a kiosk has a window") << QStringList { "--serve", "--kiosk" }
+                                              << "--kiosk is for the window: not with --export, --serve or --check"
+                                              << "";
     }
 
     void arguments()
@@ -59,6 +64,7 @@ private slots:
         if (erro.isEmpty()) {
             QCOMPARE(opcoes.pastaExportacao, exportacao);
             QCOMPARE(opcoes.arquivoConfiguracao, QStringLiteral("/opt/v/Varquelin.ini"));
+            QCOMPARE(opcoes.quiosque, argumentos.contains(QStringLiteral("--kiosk")));
         }
     }
 

@@ -192,6 +192,41 @@ private slots:
             qPrintable(despejo()));
     }
 
+    /// A trace that cannot be written comes back with every good refresh: it is logged when it comes and when
+    /// its text changes, not at every refresh.
+    void aRefreshWarningIsLoggedOnceUntilItChanges()
+    {
+        {
+            const QMutexLocker trava(&s_trava);
+            s_linhas.clear();
+        }
+        m_anterior = qInstallMessageHandler(&tst_TRegistroEstado::capturar);
+        auto restaurar = qScopeGuard([this] {
+            qInstallMessageHandler(m_anterior);
+            const QMutexLocker trava(&s_trava);
+            s_linhas.clear();
+        });
+        const QString cheio
+            = QStringLiteral("O arquivo de rastro /x/SQL/sqlConsulta.sql não pôde ser gravado: disco cheio");
+        const QString negado
+            = QStringLiteral("O arquivo de rastro /x/SQL/sqlConsulta.sql não pôde ser gravado: negado");
+        TRegistroEstado registro;
+        for (const QStringList& avisos : { QStringList { cheio }, QStringList { cheio }, QStringList { cheio },
+                 QStringList(), QStringList(), QStringList { cheio }, QStringList { negado } })
+            registro.avisosDoRefresh(avisos);
+        const QString motor = QStringLiteral("varquelin.engine");
+        QCOMPARE(contar(motor, QtWarningMsg, QStringLiteral("disco cheio$")), 2);
+        QCOMPARE(contar(motor, QtWarningMsg, QStringLiteral("negado$")), 1);
+        QCOMPARE(contar(motor, QtInfoMsg, QStringLiteral("^the refresh's warnings are gone$")), 1);
+        // In order: came, went, came again, changed.
+        const qsizetype primeiro = achar(motor, QtWarningMsg, QStringLiteral("disco cheio$"));
+        const qsizetype fim = achar(motor, QtInfoMsg, QStringLiteral("gone$"), primeiro);
+        const qsizetype denovo = achar(motor, QtWarningMsg, QStringLiteral("disco cheio$"), fim);
+        QVERIFY2(primeiro >= 0 && fim > primeiro && denovo > fim
+                && achar(motor, QtWarningMsg, QStringLiteral("negado$"), denovo) > denovo,
+            qPrintable(despejo()));
+    }
+
     void startupFailedRefreshAndRecoveryLeaveTheirLinesAndNoPassword()
     {
         if (ServidorDeTeste::endereco().isEmpty())

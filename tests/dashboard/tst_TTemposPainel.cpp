@@ -78,7 +78,7 @@ private slots:
         QVERIFY(!t.horario);
         const TTemposPainel lidos = TTemposPainel::de(&p, p, msPorSegundo);
         QVERIFY(lidos.horario);
-        QCOMPARE(lidos.horario->texto(), QStringLiteral("06:00-22:00"));
+        QCOMPARE(lidos.horario->texto(), QStringLiteral("todos os dias 06:00-22:00"));
         QCOMPARE(lidos.acordarMs, qint64(3600));
         QCOMPARE(lidos.deslocamentoMs, 4800);
     }

@@ -43,6 +43,7 @@ private slots:
     void codigosAcentuados_data();
     void codigosAcentuados();
     void colunasLargasEmUtf8();
+    void controlesInvisiveisNaoSaoExibidos();
     void soladoDeCodigoAcentuadoNasDuasFabricas_data();
     void soladoDeCodigoAcentuadoNasDuasFabricas();
 
@@ -149,6 +150,27 @@ void tst_ConjuntosDeCaracteres::codigosAcentuados()
     COMPARAR_EXECUCAO(dm, esperado);
     TDistribuicaoUmPorUm umPorUm(*db, m_trace.path());
     COMPARAR_EXECUCAO(umPorUm, esperado);
+}
+
+void tst_ConjuntosDeCaracteres::controlesInvisiveisNaoSaoExibidos()
+{
+    // A right-to-left override before a program's code shows "21" reversed as 12: the texts come out without
+    // their format characters, while the product's sole and the program's total are still found by the
+    // codes as stored. (The other factory keeps its sectors' names in ISO8859_1, which has no such characters.)
+    const QString dados = DadosDeTeste::fabricaPequena()
+        + QStringLiteral(u"INSERT INTO SETOR VALUES ('04', 'PALMILHADO');\n"
+                         u"INSERT INTO MPRIMA VALUES ('TR', 'Solado TR', 'TR', 'SOL', 'SB1');\n"
+                         u"INSERT INTO PRODUTO_MPRIMA VALUES ('P\u202E1', 'TR', 1);\n"
+                         u"INSERT INTO ITENSPV VALUES (100, 5, '\u202E21', 'F6', 'P\u202E1', 'A');\n"
+                         u"INSERT INTO ITENSPVGRADE VALUES (100, 5, 34, 1500);\n"
+                         u"INSERT INTO PRODUCAO_SETOR_PREV VALUES ('\u202E21', '04', '2026-12-16');\n");
+    const QStringList esperado = DadosDeTeste::resultadoFabricaPequena()
+        + QStringList { QStringLiteral("SETOR 04|PALMILHADO|pend=1500|dist=1500"),
+              QStringLiteral("  2026-12-16|21|TR|pend=1500|prod=0|prog=1500"), QStringLiteral("  solado TR") };
+    const auto banco = TBancoDeTeste::comConjunto(QStringLiteral("UTF8"), dados);
+    auto db = banco->abrir();
+    TdmDistribuicaoPorSetorTercSolado dm(*db, m_trace.path());
+    COMPARAR_EXECUCAO(dm, esperado);
 }
 
 void tst_ConjuntosDeCaracteres::colunasLargasEmUtf8()

@@ -69,13 +69,16 @@ class tst_TEnergiaTela : public QObject
     }
 
     /// A clock that runs from a time of day the test sets, and can be set again (a jump).
+    /// A Wednesday: the hours of every day apply.
+    static QDate dia() { return QDate(2026, 12, 30); }
+
     struct Relogio
     {
-        QTime base;
+        QDateTime base;
         QElapsedTimer desde;
         void acertar(QTime hora)
         {
-            base = hora;
+            base = QDateTime(dia(), hora);
             desde.start();
         }
         TEnergiaTela::Relogio funcao()
@@ -149,7 +152,7 @@ private slots:
         QFETCH(qint64, msAteLerDeNovo);
         const std::optional<TFaixaHorario> horario = faixa.isEmpty() ? std::nullopt : TFaixaHorario::ler(faixa);
         QCOMPARE(horario.has_value(), !faixa.isEmpty());
-        const TDecisaoEnergia decisao = TDecisaoEnergia::decidir(horario, agora);
+        const TDecisaoEnergia decisao = TDecisaoEnergia::decidir(horario, QDateTime(dia(), agora));
         QCOMPARE(decisao.Ligada, ligada);
         QCOMPARE(decisao.MsAteLerDeNovo, msAteLerDeNovo);
     }
@@ -311,7 +314,7 @@ private slots:
         Monitor monitor;
         TEnergiaTela energia(janela.janela, [faixa] { return TFaixaHorario::ler(faixa); });
         monitor.instalar(energia);
-        energia.definirRelogio([agora] { return agora; });
+        energia.definirRelogio([agora] { return QDateTime(dia(), agora); });
         energia.comecar();
         QCOMPARE(monitor.pedidos, pedidos);
     }
@@ -361,7 +364,7 @@ private slots:
         Monitor monitor;
         TEnergiaTela energia(janela.janela, [] { return horario("06:00-22:00"); });
         monitor.instalar(energia);
-        energia.definirRelogio([] { return QTime(23, 0); });
+        energia.definirRelogio([] { return QDateTime(dia(), QTime(23, 0)); });
         energia.comecar();
         QCOMPARE(monitor.pedidos, QStringList { "desligar" });
 

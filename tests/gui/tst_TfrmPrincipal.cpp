@@ -16,6 +16,7 @@
 #include "pages/TModeloPagina.h"
 #include "settings/TParametros.h"
 
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QHeaderView>
@@ -45,9 +46,15 @@ class tst_TfrmPrincipal : public QObject
         QStringList erros;
     };
 
-    static QByteArray ini(const QString& caminho, const QByteArray& extra = {})
+    /// `extra` of [BANCO_DADOS] goes into its one section: a section given twice is a warning of its own.
+    static QByteArray ini(const QString& caminho, QByteArray extra = {})
     {
-        return "[BANCO_DADOS]\nPATH=" + caminho.toUtf8()
+        QByteArray banco;
+        if (extra.startsWith("[BANCO_DADOS]\n")) {
+            banco = extra.mid(14);
+            extra.clear();
+        }
+        return "[BANCO_DADOS]\n" + banco + "PATH=" + caminho.toUtf8()
             + "\n[CONFIG]\nNUM_DIAS_ANTES_DATABASE=5\nNUM_DIAS_APOS_DATABASE=5\nTEMPO_ATUALIZACAO=1\n"
               "TEMPO_ATUALIZACAO_CONSULTA=2\nGRUPO_MPRIMA=05\nTIPO_SERVICO=P\nTERCEIROS=N\n"
             + extra;
@@ -565,6 +572,46 @@ private slots:
         janela->close();
         janela.reset();
         QVERIFY(relogio.elapsed() < 5000);
+    }
+
+    void closeRequestsLeaveAKioskOpen_data()
+    {
+        QTest::addColumn<bool>("quiosque");
+        QTest::newRow("--kiosk: ignored") << true;
+        QTest::newRow("a desktop window: closed") << false;
+    }
+
+    void closeRequestsLeaveAKioskOpen()
+    {
+        QFETCH(bool, quiosque);
+        TBancoDeTeste banco({}, { dadosTeste() });
+        auto a = ambiente(ini(banco.arquivo()));
+        a->opcoes.quiosque = quiosque;
+        TfrmPrincipal janela(a->opcoes);
+        QCOMPARE(primeiroRefresh(janela, *a), std::optional<bool>(true));
+        QVERIFY(janela.windowHandle());
+        // As the platform delivers a window manager's close button or Alt+F4 (WM_DELETE_WINDOW, a Wayland
+        // toplevel's close), then as a program's own close().
+        if (quiosque)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^close request ignored: .*--kiosk")));
+        QCloseEvent pedido;
+        QCoreApplication::sendEvent(janela.windowHandle(), &pedido);
+        if (!quiosque) {
+            QVERIFY(!janela.isVisible());
+            return;
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^close request ignored")));
+        QVERIFY(!janela.close());
+        QVERIFY(janela.isVisible());
+        QCOMPARE(janela.pedidosIgnorados(), 2);
+        // The board runs on: the next refresh comes as if nothing had happened.
+        QSignalSpy refreshes(&janela.painel(), &TPainel::refreshTerminado);
+        QVERIFY(refreshes.wait(10000));
+        QCOMPARE(refreshes.first().first().toBool(), true);
+        QVERIFY2(a->erros.isEmpty(), qPrintable(a->erros.join(u'\n')));
+        // A stop signal's way still closes it.
+        janela.encerrar();
+        QVERIFY(!janela.isVisible());
     }
 
     void reloadShowsTheNewNumbersAtOnce()

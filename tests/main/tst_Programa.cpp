@@ -328,6 +328,31 @@ private slots:
         QVERIFY2(erros.contains(ini + QStringLiteral(" não existe")), qPrintable(erros));
         QVERIFY2(!erros.contains(QStringLiteral("ERRO")), qPrintable(erros));
     }
+
+    /// The units restart the program whatever its exit status but these two, which starting again cannot change.
+    void whatARestartCannotMendHasItsOwnStatus_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("trecho");
+        QTest::newRow("a wrong command line")
+            << QStringList { "--kiosk", "--serve" } << 2 << "--kiosk is for the window";
+        QTest::newRow("--serve with the web server off") << QStringList { "--serve" } << 78 << "the web server is off";
+    }
+
+    void whatARestartCannotMendHasItsOwnStatus()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(int, status);
+        QFETCH(QString, trecho);
+        QTemporaryDir pasta;
+        auto p = iniciar(argumentos << QStringLiteral("--config") << configuracao(pasta, nullptr));
+        QVERIFY(p->waitForFinished(60000));
+        const QString erros = QString::fromLocal8Bit(p->readAllStandardError());
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), status);
+        QVERIFY2(erros.contains(trecho), qPrintable(erros));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Programa)

@@ -148,6 +148,29 @@ private slots:
         fonte.parar();
     }
 
+    /// What is said twice and the hours as understood: --check shows them before a Sunday stays lit.
+    void settingsAsUnderstood()
+    {
+        TBancoDeTeste banco({}, { dados() });
+        auto i = implantacao(banco.arquivo());
+        QFile ini(i->opcoes.arquivoConfiguracao);
+        QVERIFY(ini.open(QIODevice::Append));
+        ini.write("HORARIO=seg-sex 06:00-22:00, sab 06:00-12:00\nFERIADOS=25/12, 01/01\nGRUPO_MPRIMA=07\n");
+        ini.close();
+        QFile senhas(i->pasta.filePath(QStringLiteral("Varquelin.senhas")));
+        QVERIFY(senhas.open(QIODevice::Append));
+        senhas.write("2=velha\n");
+        senhas.close();
+        QVERIFY2(i->verificar(), qPrintable(i->saida()));
+        const QString saida = i->saida();
+        for (const QString& linha :
+            { QStringLiteral("screen hours: seg-sex 06:00-22:00, sab 06:00-12:00, dom desligada; desligada nos "
+                             "feriados 25/12, 01/01"),
+                QStringLiteral("GRUPO_MPRIMA em [CONFIG] aparece 2 vezes (linhas 9 e 14): vale a da linha 9"),
+                QStringLiteral("tem a entrada 2 2 vezes: vale a primeira") })
+            QVERIFY2(saida.contains(linha), qPrintable(saida));
+    }
+
     void brokenDeploymentsSayWhatToDo_data()
     {
         QTest::addColumn<QString>("caso");
@@ -171,7 +194,7 @@ private slots:
                                               << "must hold one row";
         QTest::newRow("unsafe password file") << "senhas"
                                               << "password list: "
-                                              << "chmod 600";
+                                              << "Proteja-o com: ";
         QTest::newRow("no sample-order row") << "amostra"
                                              << "sample-order types: the PARAM row"
                                              << "Insert it";

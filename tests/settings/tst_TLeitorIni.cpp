@@ -130,6 +130,40 @@ private slots:
         QCOMPARE(ini.lerInteiro(QStringLiteral("CONFIG"), QStringLiteral("X"), 0), 1);
     }
 
+    /// What is said twice is named with its lines; the first key still counts, as the profile functions read it.
+    void repeatsAreNamed_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<QStringList>("repeticoes");
+        QTest::addColumn<QString>("path"); // what PATH in [BANCO_DADOS] reads as
+        QTest::newRow("nothing twice") << QByteArray("[BANCO_DADOS]\nPATH=a\n[CONFIG]\nPATH=b\n") << QStringList()
+                                       << "a";
+        QTest::newRow("a key twice, in other case")
+            << QByteArray("[BANCO_DADOS]\nPATH=a\nCHAVE=1\npath = b\n")
+            << QStringList { "PATH em [BANCO_DADOS] aparece 2 vezes (linhas 2 e 4): vale a da linha 2" } << "a";
+        QTest::newRow("a second section, its key given again")
+            << QByteArray("[BANCO_DADOS]\nPATH=a\n[CONFIG]\nX=1\n[banco_dados]\nPATH=b\nCHAVE=2\n")
+            << QStringList { "a seção [BANCO_DADOS] aparece 2 vezes (linhas 1 e 5)",
+                   "PATH em [BANCO_DADOS] aparece 2 vezes (linhas 2 e 6): vale a da linha 2" }
+            << "a";
+        QTest::newRow("three times") << QByteArray("[BANCO_DADOS]\nPATH=a\nPATH=b\n\nPATH=c\n")
+                                     << QStringList { "PATH em [BANCO_DADOS] aparece 3 vezes (linhas 2, 3 e 5): vale a "
+                                                      "da linha 2" }
+                                     << "a";
+        QTest::newRow("a commented key is no repeat")
+            << QByteArray("[BANCO_DADOS]\nPATH=a\n;PATH=b\n") << QStringList() << "a";
+    }
+
+    void repeatsAreNamed()
+    {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(QStringList, repeticoes);
+        QFETCH(QString, path);
+        const TLeitorIni ini(conteudo);
+        QCOMPARE(ini.repeticoes(), repeticoes);
+        QCOMPARE(ini.lerTexto(QStringLiteral("BANCO_DADOS"), QStringLiteral("PATH"), QString()), path);
+    }
+
     void binaryGarbageReadsWithoutCrash()
     {
         QByteArray lixo;

@@ -382,13 +382,13 @@ private slots:
         QTest::newRow("absent: defaults") << QByteArray("[CONFIG]\n") << 5 << 10 << false << QString() << QString();
         QTest::newRow("all set") << QByteArray("[CONFIG]\nMINUTOS_PAUSA=2\nMINUTOS_DESLOCAMENTO=0\nRESUMO=s\n"
                                                "HORARIO= 6:00 - 22:30\n")
-                                 << 2 << 0 << true << "06:00-22:30" << QString();
+                                 << 2 << 0 << true << "todos os dias 06:00-22:30" << QString();
         QTest::newRow("never resumes") << QByteArray("[CONFIG]\nMINUTOS_PAUSA=0\nRESUMO=N\n") << 0 << 10 << false
                                        << QString() << QString();
         QTest::newRow("night shift") << QByteArray("[CONFIG]\nHORARIO=22:00-06:00\n") << 5 << 10 << false
-                                     << "22:00-06:00" << QString();
+                                     << "todos os dias 22:00-06:00" << QString();
         QTest::newRow("until midnight") << QByteArray("[CONFIG]\nHORARIO=06:00-24:00\n") << 5 << 10 << false
-                                        << "06:00-00:00" << QString();
+                                        << "todos os dias 06:00-24:00" << QString();
         QTest::newRow("pause not a number")
             << QByteArray("[CONFIG]\nMINUTOS_PAUSA=cinco\n") << 5 << 10 << false << QString()
             << "MINUTOS_PAUSA=cinco em [CONFIG] não é um número inteiro: usando 5";
@@ -399,14 +399,41 @@ private slots:
                                           << QString() << "MINUTOS_DESLOCAMENTO=99999 está fora de 0 a 1440 minutos";
         QTest::newRow("summary neither S nor N")
             << QByteArray("[CONFIG]\nRESUMO=sim\n") << 5 << 10 << false << QString() << "RESUMO=sim não é S nem N";
-        QTest::newRow("hours not a range") << QByteArray("[CONFIG]\nHORARIO=6h-22h\n") << 5 << 10 << false << QString()
-                                           << "HORARIO=6h-22h não é um horário como 06:00-22:00";
-        QTest::newRow("hour that does not exist") << QByteArray("[CONFIG]\nHORARIO=06:00-24:30\n") << 5 << 10 << false
-                                                  << QString() << "HORARIO=06:00-24:30 não é um horário";
-        QTest::newRow("24:00 as a start") << QByteArray("[CONFIG]\nHORARIO=24:00-06:00\n") << 5 << 10 << false
-                                          << QString() << "HORARIO=24:00-06:00 não é um horário";
+        QTest::newRow("hours not a range")
+            << QByteArray("[CONFIG]\nHORARIO=6h-22h\n") << 5 << 10 << false << QString()
+            << "HORARIO em [CONFIG]: \"6h-22h\" não é um horário HH:MM-HH:MM: escreva HH:MM-HH:MM";
+        QTest::newRow("hour that does not exist")
+            << QByteArray("[CONFIG]\nHORARIO=06:00-24:30\n") << 5 << 10 << false << QString()
+            << "HORARIO em [CONFIG]: \"06:00-24:30\" tem uma hora que não existe";
+        QTest::newRow("24:00 as a start")
+            << QByteArray("[CONFIG]\nHORARIO=24:00-06:00\n") << 5 << 10 << false << QString()
+            << "HORARIO em [CONFIG]: \"24:00-06:00\" tem uma hora que não existe";
         QTest::newRow("empty range") << QByteArray("[CONFIG]\nHORARIO=06:00-06:00\n") << 5 << 10 << false << QString()
-                                     << "HORARIO=06:00-06:00 não é um horário";
+                                     << "HORARIO em [CONFIG]: \"06:00-06:00\" começa e termina no mesmo minuto";
+        QTest::newRow("the whole day") << QByteArray("[CONFIG]\nHORARIO=00:00-24:00\n") << 5 << 10 << false
+                                       << "todos os dias 00:00-24:00" << QString();
+        QTest::newRow("by weekday") << QByteArray("[CONFIG]\nHORARIO=SEG-sex 06:00-22:00 , sáb 06:00-12:00\n") << 5
+                                    << 10 << false << "seg-sex 06:00-22:00, sab 06:00-12:00, dom desligada"
+                                    << QString();
+        QTest::newRow("holidays") << QByteArray("[CONFIG]\nHORARIO=06:00-22:00\nFERIADOS=25/12, 1/1,21/04/2027\n") << 5
+                                  << 10 << false
+                                  << "todos os dias 06:00-22:00; desligada nos feriados 25/12, 01/01, 21/04/2027"
+                                  << QString();
+        QTest::newRow("holidays without hours")
+            << QByteArray("[CONFIG]\nFERIADOS=25/12\n") << 5 << 10 << false
+            << "todos os dias 00:00-24:00; desligada nos feriados 25/12" << QString();
+        QTest::newRow("a day twice") << QByteArray("[CONFIG]\nHORARIO=seg-sex 06:00-22:00, sex 06:00-12:00\n") << 5
+                                     << 10 << false << QString() << "HORARIO em [CONFIG]: sex aparece duas vezes";
+        QTest::newRow("no such day") << QByteArray("[CONFIG]\nHORARIO=seg-sab 06:00-22:00, domingo 08:00-12:00\n") << 5
+                                     << 10 << false << QString()
+                                     << "HORARIO em [CONFIG]: \"domingo\" não é um dia: os dias são dom, seg";
+        QTest::newRow("a day without hours") << QByteArray("[CONFIG]\nHORARIO=seg-sex\n") << 5 << 10 << false
+                                             << QString() << "HORARIO em [CONFIG]: \"seg-sex\" não é dia e horário";
+        QTest::newRow("a holiday that is no date")
+            << QByteArray("[CONFIG]\nHORARIO=06:00-22:00\nFERIADOS=25/12, 31/02\n") << 5 << 10 << false
+            << "todos os dias 06:00-22:00; desligada nos feriados 25/12"
+            << "FERIADOS em [CONFIG]: \"31/02\" não é uma data: escreva dd/mm (todo ano, por exemplo 25/12) ou "
+               "dd/mm/aaaa";
     }
 
     void screenKeys()
@@ -596,8 +623,10 @@ private slots:
         QFETCH(qint64, msAteMudanca);
         const std::optional<TFaixaHorario> f = TFaixaHorario::ler(faixa);
         QVERIFY(f);
-        QCOMPARE(f->dentro(agora), ligada);
-        QCOMPARE(f->msAteMudanca(agora), msAteMudanca);
+        // On a Wednesday: one range is every day's.
+        const QDateTime momento(QDate(2026, 12, 30), agora);
+        QCOMPARE(f->dentro(momento), ligada);
+        QCOMPARE(f->msAteMudanca(momento), msAteMudanca);
     }
 
     void longSectorListIsCutAtAnItemsEnd()
@@ -678,8 +707,9 @@ private slots:
                     .arg(a),
                 QStringLiteral("RESUMO=talvez não é S nem N: usando N (sem página de resumo). Corrija o arquivo %1.")
                     .arg(a),
-                QStringLiteral("HORARIO=noite não é um horário como 06:00-22:00: a tela fica sempre ligada. Corrija o "
-                               "arquivo %1.")
+                QStringLiteral("HORARIO em [CONFIG]: \"noite\" não é dia e horário: escreva HH:MM-HH:MM (todos os "
+                               "dias, por exemplo 06:00-22:00) ou dias e horas, por exemplo seg-sex 06:00-22:00, sab "
+                               "06:00-12:00. A tela fica sempre ligada. Corrija o arquivo %1.")
                     .arg(a),
             }));
     }

@@ -59,6 +59,12 @@ private:
         return QStringLiteral("[%1]\n%2=%3\n").arg(d.textoSecao(), d.textoChave(), valor).toUtf8();
     }
 
+    /// A settings file holding `d` at `valor`, with the [CONFIG] section every file needs, given once.
+    static QByteArray arquivoCom(const TDefinicaoConfiguracao& d, const QString& valor)
+    {
+        return (d.textoSecao() == QLatin1String("CONFIG") ? QByteArray() : QByteArray("[CONFIG]\n")) + linha(d, valor);
+    }
+
 private slots:
     void everyKeyOnceWithItsOwnMember()
     {
@@ -70,7 +76,7 @@ private slots:
             QVERIFY2(!descricao.isEmpty() && !descricao.contains(u'\n') && descricao.size() <= 140, d.chave);
         }
         // Every member the settings hold, [WEB] and [FONTE] included.
-        QCOMPARE(chaves.size(), size_t(25));
+        QCOMPARE(chaves.size(), size_t(26));
     }
 
     /// The default the documents give is what a file without the key reads, and writing it changes nothing.
@@ -79,7 +85,7 @@ private slots:
         const TLido semNada = ler("[CONFIG]\n");
         QCOMPARE(semNada.avisos, QStringList());
         for (const TDefinicaoConfiguracao& d : TTabelaConfiguracoes::linhas()) {
-            const TLido comPadrao = ler("[CONFIG]\n" + linha(d, d.textoPadrao()));
+            const TLido comPadrao = ler(arquivoCom(d, d.textoPadrao()));
             QVERIFY2(comPadrao.avisos.isEmpty(), qPrintable(comPadrao.avisos.join(u'\n')));
             QVERIFY2(comPadrao.valores == semNada.valores, d.chave);
         }
@@ -101,11 +107,11 @@ private slots:
             const int minimo = m.captured(1).toInt();
             const int maximo = m.captured(2).toInt();
             for (const int dentro : { minimo, maximo }) {
-                const TLido lido = ler("[CONFIG]\n" + linha(d, QString::number(dentro)));
+                const TLido lido = ler(arquivoCom(d, QString::number(dentro)));
                 QVERIFY2(lido.avisos.isEmpty(), qPrintable(d.textoChave() + u' ' + lido.avisos.join(u'\n')));
             }
             for (const int fora : { minimo - 1, maximo + 1 }) {
-                const TLido lido = ler("[CONFIG]\n" + linha(d, QString::number(fora)));
+                const TLido lido = ler(arquivoCom(d, QString::number(fora)));
                 QVERIFY2(lido.avisos.size() == 1 && lido.avisos.first().contains(d.textoChave()),
                     qPrintable(d.textoChave() + QStringLiteral(" = %1: ").arg(fora) + lido.avisos.join(u'\n')));
             }
