@@ -198,7 +198,8 @@ class tst_TfrmPrincipal : public QObject
         }
         QVERIFY(largura <= util.width());
         QLabel* topo = janela.visaoPagina().pnTopo();
-        QVERIFY(QFontMetricsF(topo->font()).horizontalAdvance(topo->text()) <= topo->width());
+        // The band's labels take their widths at the layout's next pass (a movement that just came in).
+        QTRY_VERIFY(QFontMetricsF(topo->font()).horizontalAdvance(topo->text()) <= topo->width());
     }
 
     /// The window, started on `banco`, at a client area of `tamanho` (the offscreen screen is smaller).

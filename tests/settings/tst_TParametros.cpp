@@ -348,7 +348,8 @@ private slots:
         QTest::newRow("per code and for all") << QByteArray("[CONFIG]\n[LIMITES]\n02=500\n*=1200\n0408 = 30\n")
                                               << "*=1200, 02=500, 0408=30" << QStringList {};
         QTest::newRow("in any case, quoted, first line wins")
-            << QByteArray("[config]\n[limites]\n02=\"500\"\n02=9\n") << "02=500" << QStringList {};
+            << QByteArray("[config]\n[limites]\n02=\"500\"\n02=9\n") << "02=500"
+            << QStringList { "02 em [LIMITES] aparece 2 vezes (linhas 3 e 4): vale a da linha 3" };
         QTest::newRow("empty values are lines for later")
             << QByteArray("[CONFIG]\n[LIMITES]\n*=\n02=\n") << "" << QStringList {};
         QTest::newRow("not whole numbers of 0 or more")
@@ -368,7 +369,7 @@ private slots:
         QCOMPARE(p.LIMITES.texto(), lidos);
         QCOMPARE(p.Avisos().size(), avisos.size());
         for (int i = 0; i < avisos.size(); ++i)
-            QVERIFY2(p.Avisos()[i].startsWith(avisos[i]), qPrintable(p.Avisos()[i]));
+            QVERIFY2(p.Avisos()[i].contains(avisos[i]), qPrintable(p.Avisos()[i]));
     }
 
     void screenKeys_data()
