@@ -102,15 +102,15 @@ bool gravarPng(TGravacaoEmOrdem& fila, const QString& caminho, TVisaoPagina& vis
 
 /// The factory's summary: its CSV and a picture per screenful, as the window shows it first in the rotation.
 bool gravarResumo(TGravacaoEmOrdem& fila, const QDir& pasta, const TInstantaneoPaginas& paginas, TVisaoPagina& visao,
-    const QDateTime& atualizadoEm, QStringList& escritos)
+    const QDateTime& atualizadoEm, double alturaMaiuscula, QStringList& escritos)
 {
     if (!fila.adicionar(pasta.filePath(TExportacaoPagina::NomeCsvResumo()),
             [resumo = paginas.resumo()] { return TExportacaoPagina::ConteudoCsvResumo(*resumo); }))
         return false;
     escritos << TExportacaoPagina::NomeCsvResumo();
-    const int telas = paginas.disposicaoResumo(TelaProjeto)->quantidadeTelas();
+    const int telas = paginas.disposicaoResumo(TelaProjeto, alturaMaiuscula)->quantidadeTelas();
     for (int tela = 1; tela <= telas; ++tela) {
-        visao.exibir(paginas.telaResumo(tela, TelaProjeto));
+        visao.exibir(paginas.telaResumo(tela, TelaProjeto, alturaMaiuscula));
         const QString png = TExportacaoPagina::NomePngResumo(tela);
         if (!gravarPng(fila, pasta.filePath(png), visao, atualizadoEm))
             return false;
@@ -183,8 +183,10 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
         return fila.falhou() ? 1 : interrompido(s);
     };
     const TParametros* configuracao = painel.Configuracao();
+    // The design's screen as a screen of POLEGADAS, when a distance is set.
+    const double alturaMaiuscula = painel.legibilidade().alturaMaiusculaMinima();
     if (configuracao && configuracao->RESUMO && quantidade > 0
-        && !gravarResumo(fila, pasta, *paginas, visao, painel.ultimaAtualizacao(), escritos)) {
+        && !gravarResumo(fila, pasta, *paginas, visao, painel.ultimaAtualizacao(), alturaMaiuscula, escritos)) {
         fila.abandonar();
         return 1;
     }
@@ -201,9 +203,9 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
         }
         escritos << csv;
         // Every screenful, as the window's rotation shows them at the window's size.
-        const int telas = paginas->disposicao(indice, TelaProjeto)->quantidadeTelas();
+        const int telas = paginas->disposicao(indice, TelaProjeto, alturaMaiuscula)->quantidadeTelas();
         for (int tela = 1; tela <= telas; ++tela) {
-            visao.exibir(paginas->tela(indice, tela, TelaProjeto));
+            visao.exibir(paginas->tela(indice, tela, TelaProjeto, alturaMaiuscula));
             const QString png = TExportacaoPagina::NomePng(posicao, quantidade, codigo, tela);
             if (sinais && TSinaisParada::recebido())
                 return parar(TSinaisParada::recebido());

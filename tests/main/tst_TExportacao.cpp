@@ -246,22 +246,32 @@ DROP TABLE %1;
         QCOMPARE(resumo.width(), MedirJanela(TelaProjeto).Quadro.width());
         QCOMPARE(resumo.pixel(20, 20) & 0xFFFFFF, qRgb(0, 35, 70) & 0xFFFFFF);
         QVERIFY(!resumo.text(QStringLiteral("Atualizacao")).isEmpty());
-        const auto corDaBarra = [&resumo](int linha, int y0) {
-            // Along the middle of the line, the colours met from the right half of the picture's left edge on.
+        // The sector lines' bars, found on the picture: along each row of the right half that crosses a bar's
+        // outline, the bar colours met from the left; rows of the same colours in a row are one bar, the first
+        // sector's first.
+        const QList<QRgb> corDeBarra { qRgb(255, 0, 0) & 0xFFFFFF, qRgb(255, 255, 0) & 0xFFFFFF,
+            qRgb(150, 155, 165) & 0xFFFFFF };
+        QList<QList<QRgb>> barras;
+        QList<QRgb> anterior;
+        for (int y = 0; y < resumo.height(); ++y) {
             QList<QRgb> cores;
-            const int y = y0 + linha * 56 + 28;
-            for (int x = 800; x < resumo.width(); ++x) {
+            bool contorno = false;
+            for (int x = resumo.width() / 2; x < resumo.width(); ++x) {
                 const QRgb c = resumo.pixel(x, y) & 0xFFFFFF;
-                if (c != (qRgb(255, 255, 255) & 0xFFFFFF) && (cores.isEmpty() || cores.back() != c))
+                contorno = contorno || c == (qRgb(90, 90, 90) & 0xFFFFFF);
+                if (corDeBarra.contains(c) && (cores.isEmpty() || cores.back() != c))
                     cores << c;
             }
-            return cores;
-        };
-        const int topo = 72; // the band's height at 1600 x 900
-        const QList<QRgb> primeira = corDaBarra(1, topo);
+            const bool barra = contorno && !cores.isEmpty();
+            if (barra && cores != anterior)
+                barras << cores;
+            anterior = barra ? cores : QList<QRgb>();
+        }
+        QCOMPARE(barras.size(), 2);
+        const QList<QRgb> primeira = barras.at(0);
         QVERIFY2(primeira.indexOf(qRgb(255, 0, 0) & 0xFFFFFF) >= 0, "no red in the first sector's bar");
         QVERIFY(primeira.indexOf(qRgb(255, 0, 0) & 0xFFFFFF) < primeira.indexOf(qRgb(255, 255, 0) & 0xFFFFFF));
-        const QList<QRgb> segunda = corDaBarra(2, topo);
+        const QList<QRgb> segunda = barras.at(1);
         QVERIFY(segunda.indexOf(qRgb(255, 0, 0) & 0xFFFFFF) < 0);
         QVERIFY(segunda.indexOf(qRgb(255, 255, 0) & 0xFFFFFF) < 0);
         QVERIFY(segunda.indexOf(qRgb(150, 155, 165) & 0xFFFFFF) >= 0);
