@@ -266,6 +266,18 @@ std::vector<TLinhaTexto> linhas(std::vector<TGlifo> g, bool porTrecho)
         l.maiuscula = l.base - l.topo + 1;
         saida.push_back(std::move(l));
     }
+    // Dots, accents and the parts of a colon that stand apart from their line's baseline are no line of their own.
+    std::vector<TLinhaTexto> linhas;
+    for (const TLinhaTexto& l : saida) {
+        bool parte = l.glifos.size() < 3;
+        for (const TLinhaTexto& m : saida)
+            parte = parte
+                || (&m != &l && m.glifos.size() > l.glifos.size() && l.maiuscula * 10 < m.maiuscula * 6
+                    && l.caixa.top() <= m.base && l.caixa.bottom() >= m.topo);
+        if (!parte)
+            linhas.push_back(l);
+    }
+    saida = std::move(linhas);
     std::sort(saida.begin(), saida.end(), [](const TLinhaTexto& a, const TLinhaTexto& b) {
         return a.topo != b.topo ? a.topo < b.topo : a.caixa.left() < b.caixa.left();
     });

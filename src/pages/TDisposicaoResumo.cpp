@@ -21,6 +21,8 @@ constexpr double larguraMinimaNumero = 150;
 /// The sector column takes at most this share of the width, the bar at least this one.
 constexpr double maximoSetor = 0.34;
 constexpr double minimoBarra = 0.22;
+/// What the bar keeps at the least when the numbers and codes of large type need the rest.
+constexpr double barraMinima = 0.08;
 /// A summary of one screenful grows to at most this times the window's scale, as a page does.
 constexpr double ampliacaoMaxima = 2;
 
@@ -128,12 +130,18 @@ TMedidaResumo medirResumo(
             = int(std::ceil(std::max(maior + folga, larguraMinimaNumero * std::min(e, janela.Escala))));
         numeros += d.Larguras[size_t(c)];
     }
-    m.cabeLargura = numeros <= largura * (1 - maximoSetor);
+    // The sectors' codes are never elided: the numbers leave room for them and a short bar.
+    double codigos = 0;
+    for (const TLinhaResumo& l : resumo.Setores)
+        codigos = std::max(codigos, comum.horizontalAdvance(l.Codigo + QStringLiteral("-\u2026")));
+    codigos = std::ceil(codigos + folga);
+    m.cabeLargura = numeros + codigos <= largura * (1 - barraMinima);
     double setor = std::max(titulos.horizontalAdvance(titulo(TDisposicaoResumo::colunaSetor)),
         negrito.horizontalAdvance(resumo.Fabrica.Setor));
     for (const TLinhaResumo& l : resumo.Setores)
         setor = std::max(setor, comum.horizontalAdvance(l.Setor));
-    const double limite = std::min(largura * maximoSetor, largura - numeros - largura * minimoBarra);
+    const double limite = std::max(std::min(codigos, largura - numeros),
+        std::min(largura * maximoSetor, largura - numeros - largura * minimoBarra));
     d.Larguras[TDisposicaoResumo::colunaSetor] = std::max(1, int(std::min(std::ceil(setor + folga), limite)));
     const double texto = d.Larguras[TDisposicaoResumo::colunaSetor] - 2 * d.Margem;
     m.inteiros = negrito.horizontalAdvance(resumo.Fabrica.Setor) <= texto ? 1 : 0;
@@ -159,7 +167,7 @@ TDisposicaoResumo DisporResumo(const TResumoFabrica& resumo, QSize areaCliente, 
             double(TLegibilidade::PixelsFonte(alturaMaiuscula, true)) / pixelsFonte });
     TMedidaResumo m = medirResumo(resumo, janela, e, linhas, tituloMinimo);
     // Numbers too wide for the screen at the distance's size: the largest size at which they are whole.
-    for (double menor = e * 0.97; !m.cabeLargura && menor > 0.1; menor *= 0.97)
+    for (double menor = e * 0.97; !m.cabeLargura && menor >= janela.Escala; menor *= 0.97)
         m = medirResumo(resumo, janela, e = menor, linhas, tituloMinimo);
     if (m.cabeAltura && m.cabeLargura) {
         // One screenful: it grows, as a small page does, up to twice the window's scale, and its lines share
