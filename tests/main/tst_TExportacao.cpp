@@ -563,6 +563,44 @@ DROP TABLE %1;
             qPrintable(linhas.join(u'\n')));
     }
 
+    /// With a viewing distance the pictures (the design's 1600 x 900 as a screen of POLEGADAS) keep its cap
+    /// height: 29 mm at 5 m over 0.761 mm a pixel of a 55" screen, 38.1 px, measured on the header's capitals.
+    void picturesKeepTheViewingDistance()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        const auto alturaDoCabecalho = [&banco](const QByteArray& extra, int& faixa) {
+            QTemporaryDir pasta;
+            const TOpcoesPrograma o = opcoes(pasta, banco.arquivo(), extra);
+            if (TExportacao::executar(o) != 0)
+                return -1;
+            const QImage imagem(QDir(o.pastaExportacao).filePath(QStringLiteral("01-01.png")));
+            // The band: the dark blue rows from the top; its text ("SETOR: 01-CORTE", no descenders): the rows
+            // with a white pixel in the middle half, away from the refresh's stamp at the right.
+            const QRgb azul = qRgb(0, 35, 70) & 0xFFFFFF;
+            faixa = 0;
+            while (faixa < imagem.height() && (imagem.pixel(20, faixa) & 0xFFFFFF) == azul)
+                ++faixa;
+            int topo = -1;
+            int base = -1;
+            for (int y = 0; y < faixa; ++y)
+                for (int x = imagem.width() / 4; x < imagem.width() * 3 / 4; ++x)
+                    if (qGray(imagem.pixel(x, y)) >= 128) {
+                        topo = topo < 0 ? y : topo;
+                        base = y;
+                        break;
+                    }
+            return topo < 0 ? 0 : base - topo + 1;
+        };
+        int faixa = 0;
+        const int longe = alturaDoCabecalho("[TELA]\nDISTANCIA=5\nPOLEGADAS=55\n", faixa);
+        QVERIFY2(longe >= 38, qPrintable(QString::number(longe)));
+        QVERIFY(faixa > 72);
+        int faixaPerto = 0;
+        const int perto = alturaDoCabecalho("[TELA]\nPOLEGADAS=55\n", faixaPerto);
+        QVERIFY2(perto > 0 && perto < 30, qPrintable(QString::number(perto)));
+        QCOMPARE(faixaPerto, 72);
+    }
+
     void everyScreenfulOfAWidePageIsWritten()
     {
         // 37 soles over 45 programs: row and column screenfuls, each a picture, as the window would show them.
