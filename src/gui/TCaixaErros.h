@@ -3,33 +3,30 @@
 #include "dashboard/TRelatorErros.h"
 
 #include <QObject>
-#include <QPointer>
 
-class QMessageBox;
-class QWidget;
+class TFaixaAvisos;
 
-/// The window's face of the error reporter: one box at a time, shown without blocking the timers; a
-/// repeated message updates the box shown and says how often and since when; the box closes when the
-/// reporter is cleared, and dismissing it by hand starts the count afresh. While the screen is off the box,
-/// a window of its own above the black cover, is hidden; messages then only change its text.
+/// The window's face of the error reporter: the notices' band under the grid (TFaixaAvisos) shows one report at
+/// a time, in large type, and never over a number; a repeated message updates the text shown and says how often
+/// and since when; the notice ends when the reporter is cleared, and dismissing it by hand (Enter) starts the
+/// count afresh. It holds no timer of the window's: refreshes and pages go on while it shows.
 class TCaixaErros : public QObject
 {
     Q_OBJECT
 public:
-    TCaixaErros(TRelatorErros& erros, QWidget* janela);
-    ~TCaixaErros() override;
+    TCaixaErros(TRelatorErros& erros, TFaixaAvisos& faixa);
 
-    /// The box shown, if any (for tests and screenshots).
-    QMessageBox* caixa() const;
-
-    /// Hides the box while the screen is off; shows it again when it comes on, if the reporter still has a message.
-    void definirTelaLigada(bool ligada);
+    bool exibindo() const;
+    /// The whole text shown: the report, and how often and since when when it came more than once.
+    QString texto() const;
+    TRelatorErros::Tipo tipo() const { return m_tipo; }
+    /// A person closes the notice.
+    void dispensar();
 
 private:
     void mostrar(TRelatorErros::Tipo tipo);
 
     TRelatorErros& m_erros;
-    QWidget* m_janela;
-    QPointer<QMessageBox> m_caixa;
-    bool m_telaLigada = true;
+    TFaixaAvisos& m_faixa;
+    TRelatorErros::Tipo m_tipo = TRelatorErros::Tipo::Erro;
 };

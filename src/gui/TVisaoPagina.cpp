@@ -2,6 +2,7 @@
 
 #include "gui/TCabecalhoGrade.h"
 #include "gui/TDelegadoCelula.h"
+#include "gui/TFaixaAvisos.h"
 #include "gui/TMarcaPausa.h"
 #include "gui/TVisaoResumo.h"
 #include "pages/TAparencia.h"
@@ -29,6 +30,7 @@ TVisaoPagina::TVisaoPagina(QWidget* parent)
     m_pnTopo->setMinimumWidth(1);
     m_pnTopo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_idade = new QLabel(m_faixa);
+    m_idade->setObjectName(QStringLiteral("idadeFaixa"));
     m_idade->setTextFormat(Qt::PlainText);
     m_idade->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_idade->hide();
@@ -77,6 +79,8 @@ TVisaoPagina::TVisaoPagina(QWidget* parent)
     m_resumo = new TVisaoResumo(this);
     m_resumo->hide();
 
+    m_avisos = new TFaixaAvisos(this);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -84,6 +88,7 @@ TVisaoPagina::TVisaoPagina(QWidget* parent)
     layout->addWidget(m_grDados, 1);
     layout->addWidget(m_mensagem, 1);
     layout->addWidget(m_resumo, 1);
+    layout->addWidget(m_avisos);
     aplicarJanela(MedirJanela(TelaProjeto));
 }
 
@@ -96,6 +101,7 @@ void TVisaoPagina::aplicarJanela(const TMedidasJanela& medidas)
     m_idade->setFont(TAparencia::fonte(medidas.PixelsFonteIdade, true));
     m_marcaPausa->definirAltura(medidas.AlturaFaixa * 3 / 5);
     m_mensagem->setFont(TAparencia::fonte(medidas.PixelsFonteMensagem));
+    m_avisos->aplicarJanela(medidas);
     // A band made taller (a viewing distance) moves the grid down at once: a picture taken before the event
     // loop runs (the export) has it where the window shows it.
     if (QLayout* l = layout())

@@ -10,14 +10,15 @@ class QLabel;
 class QTableView;
 class TCabecalhoGrade;
 class TDelegadoCelula;
+class TFaixaAvisos;
 class TMarcaPausa;
 class TModeloPagina;
 class TVisaoResumo;
 
 /// The face of the dashboard above the status bar: the dark blue header band `pnTopo` with the
-/// sector, and the grid `grDados` with a screenful of that sector's page, sized as the layout
-/// (DisporPagina) decided. The window shows it, and the headless export renders it to pictures. It holds
-/// no state beyond what is on screen.
+/// sector, the grid `grDados` with a screenful of that sector's page, sized as the layout
+/// (DisporPagina) decided, and under it the notices' band (TFaixaAvisos) whose room the layout keeps. The window shows
+/// it, and the headless export renders it to pictures. It holds no state beyond what is on screen.
 class TVisaoPagina : public QWidget
 {
     Q_OBJECT
@@ -46,6 +47,7 @@ public:
     QLabel* pnTopo() const { return m_pnTopo; }
     QLabel* mensagem() const { return m_mensagem; }
     TMarcaPausa* marcaPausa() const { return m_marcaPausa; }
+    TFaixaAvisos* avisos() const { return m_avisos; }
     QTableView* grDados() const { return m_grDados; }
     TModeloPagina* modelo() const { return m_modelo; }
     TVisaoResumo* resumo() const { return m_resumo; }
@@ -69,6 +71,7 @@ private:
     TDelegadoCelula* m_delegado = nullptr;
     TModeloPagina* m_modelo = nullptr;
     TVisaoResumo* m_resumo = nullptr;
+    TFaixaAvisos* m_avisos = nullptr;
     bool m_antigos = false;
     bool m_pausado = false;
     TMedidasJanela m_janela;

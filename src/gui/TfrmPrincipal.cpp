@@ -5,6 +5,7 @@
 #include "gui/LeituraTecla.h"
 #include "gui/TCaixaErros.h"
 #include "gui/TEnergiaTela.h"
+#include "gui/TFaixaAvisos.h"
 #include "gui/TSobreposicaoProgresso.h"
 #include "gui/TVisaoPagina.h"
 #include "pages/TAparencia.h"
@@ -27,9 +28,9 @@
 TfrmPrincipal::TfrmPrincipal(TOpcoesPrograma opcoes, QWidget* parent)
     : QMainWindow(parent)
     , m_painel(std::make_unique<TPainel>(std::move(opcoes), QStringLiteral("window")))
-    , m_caixaErros(std::make_unique<TCaixaErros>(m_painel->Erros(), this))
 {
     criarLayout();
+    m_caixaErros = std::make_unique<TCaixaErros>(m_painel->Erros(), *m_visao->avisos());
     ligarPainel();
     ligarEnergiaTela();
     seguirTela(screen());
@@ -152,6 +153,7 @@ void TfrmPrincipal::mostrarStatus()
 {
     m_sbPeriodo->setText(m_painel->textoPeriodo());
     m_sbAtualizacao->setText(m_painel->textoAtualizacao());
+    m_visao->avisos()->definirAtualizacao(m_painel->textoAtualizacao());
     m_visao->definirDadosAntigos(m_painel->dadosAntigos(), m_painel->ultimaAtualizacao());
     mostrarPausa(m_painel->pausado(), m_painel->textoPausa());
 }
@@ -161,6 +163,7 @@ void TfrmPrincipal::mostrarPausa(bool pausado, const QString& texto)
     m_visao->definirPausa(pausado);
     m_sbPausa->setText(texto);
     m_sbPausa->setVisible(!texto.isEmpty());
+    m_visao->avisos()->definirPausa(texto);
 }
 
 bool TfrmPrincipal::lerTecla(const QKeyEvent& evento)
@@ -168,6 +171,11 @@ bool TfrmPrincipal::lerTecla(const QKeyEvent& evento)
     // Nobody saw the page a key at night would act on.
     if (acordarComTecla())
         return true;
+    // Enter closes the notice shown before it is the board's: a person who reads an error dismisses it.
+    if ((evento.key() == Qt::Key_Return || evento.key() == Qt::Key_Enter) && m_caixaErros->exibindo()) {
+        m_caixaErros->dispensar();
+        return true;
+    }
     const auto lida = LerTecla(evento.key(), evento.modifiers(), evento.text(), evento.isAutoRepeat());
     if (!lida)
         return false;
@@ -177,7 +185,7 @@ bool TfrmPrincipal::lerTecla(const QKeyEvent& evento)
 
 bool TfrmPrincipal::eventFilter(QObject* alvo, QEvent* evento)
 {
-    // Keys typed into another window (the error box) stay there; this window's own keys reach keyPressEvent.
+    // Keys typed into another window stay there; this window's own keys reach keyPressEvent.
     if (evento->type() == QEvent::KeyPress && alvo != this && alvo->isWidgetType()
         && static_cast<QWidget*>(alvo)->window() == this && lerTecla(*static_cast<QKeyEvent*>(evento)))
         return true;
@@ -309,7 +317,6 @@ void TfrmPrincipal::ligarEnergiaTela()
 {
     // Until the settings are read (a start-up that failed and is retried) the screen stays on.
     m_energiaTela = std::make_unique<TEnergiaTela>(*this, [this] { return m_painel->tempos().horario; });
-    connect(m_energiaTela.get(), &TEnergiaTela::ligadaMudou, m_caixaErros.get(), &TCaixaErros::definirTelaLigada);
 }
 
 bool TfrmPrincipal::acordarComTecla()

@@ -21,7 +21,8 @@ class TVisaoPagina;
 
 /// The dashboard's window: a face on the dashboard's core (TPainel), which it owns. It gives the core its size, shows
 /// the screenfuls, the status bar and the data's age that the core publishes, the progress overlay while a refresh
-/// runs (TSobreposicaoProgresso), and the error box; the screen's power is TEnergiaTela's. It fills its screen, and
+/// runs (TSobreposicaoProgresso), and the errors in the notices' band under the grid (TCaixaErros); the screen's
+/// power is TEnergiaTela's. It fills its screen, and
 /// follows the screen when it changes.
 ///
 /// The person's keys (TTecla) are read whatever part of the window has the focus, and handed to the core.
@@ -49,8 +50,8 @@ public:
     QLabel* textoStatus() const { return m_sbPeriodo; }
     QLabel* textoAtualizacao() const { return m_sbAtualizacao; }
     QLabel* textoPausa() const { return m_sbPausa; }
-    /// A person holds the page (`texto`: when the rotation comes back by itself): the band's hold mark and
-    /// the status bar's text.
+    /// A person holds the page (`texto`: when the rotation comes back by itself): the band's hold mark, the
+    /// notices' band and the status bar's text.
     void mostrarPausa(bool pausado, const QString& texto);
     QStatusBar* barraStatus() const { return m_sbStatus; }
     /// The frame of the picture: band, grid and status bar.

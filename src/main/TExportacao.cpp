@@ -3,6 +3,7 @@
 #include "dashboard/TPainel.h"
 #include "dashboard/TRelatorErros.h"
 #include "dashboard/TTemporizador.h"
+#include "gui/TFaixaAvisos.h"
 #include "gui/TVisaoPagina.h"
 #include "main/TGravacaoEmOrdem.h"
 #include "main/TSinaisParada.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <cstdio>
 
@@ -87,6 +89,8 @@ TVisaoPagina& desenharComoNaJanela(QWidget& moldura)
 /// disk half-way loses its copy of the picture, while a failed write of finished bytes is only a failed write.
 bool gravarPng(TGravacaoEmOrdem& fila, const QString& caminho, TVisaoPagina& visao, const QDateTime& atualizadoEm)
 {
+    visao.avisos()->definirAtualizacao(
+        QStringLiteral("Atualizado às %1").arg(QLocale().toString(atualizadoEm.time(), QLocale::ShortFormat)));
     QImage imagem
         = TExportacaoPagina::CarimbarAtualizacao(visao.grab().toImage(), visao.faixa()->geometry(), atualizadoEm);
     return fila.adicionar(caminho, [imagem = std::move(imagem), caminho]() -> std::optional<QByteArray> {

@@ -20,6 +20,8 @@ constexpr double larguraProjeto = 1600;
 constexpr double alturaProjeto = 900;
 constexpr double alturaFaixa = 72;
 constexpr double alturaStatus = 19;
+/// The notices' band: one line of its font with room above and below.
+constexpr double alturaAvisosPorFonte = 1.5;
 constexpr int pixelsCelula = 32;
 constexpr int pixelsTitulo = 24;
 constexpr double margem = 5;
@@ -433,7 +435,9 @@ TMedidasJanela MedirJanela(QSize areaCliente, double alturaMaiuscula)
     j.PixelsFonteFaixa = TLegibilidade::PixelsFonteNoMinimo(pixels(32 * e), alturaMaiuscula, true);
     // The band keeps the design's proportion to its font when a distance makes the font larger.
     j.AlturaFaixa = std::max(pixels(alturaFaixa * e), int(std::ceil(j.PixelsFonteFaixa * alturaFaixa / 32)));
-    j.PixelsFonteIdade = TLegibilidade::PixelsFonteNoMinimo(pixels(19 * e), alturaMaiuscula, true);
+    j.PixelsFonteIdade = j.PixelsFonteFaixa;
+    j.PixelsFonteAvisos = j.PixelsFonteFaixa;
+    j.AlturaAvisos = pixels(j.PixelsFonteAvisos * alturaAvisosPorFonte);
     j.MargemFaixaEsquerda = pixels(8 * e);
     j.MargemFaixaDireita = pixels(16 * e);
     j.AlturaStatus = pixels(alturaStatus * e);
@@ -447,7 +451,8 @@ TMedidasJanela MedirJanela(QSize areaCliente, double alturaMaiuscula)
     j.PixelsFonteMensagem = TLegibilidade::PixelsFonteNoMinimo(pixels(pixelsCelula * e), alturaMaiuscula);
     j.Quadro = QRect(QPoint(MargemDeslocamento, MargemDeslocamento),
         QSize(std::max(1, area.width() - 2 * MargemDeslocamento), std::max(1, area.height() - 2 * MargemDeslocamento)));
-    j.AreaGrade = QSize(j.Quadro.width(), std::max(1, j.Quadro.height() - j.AlturaFaixa - j.AlturaStatus));
+    j.AreaGrade
+        = QSize(j.Quadro.width(), std::max(1, j.Quadro.height() - j.AlturaFaixa - j.AlturaAvisos - j.AlturaStatus));
     return j;
 }
 

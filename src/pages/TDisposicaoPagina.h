@@ -12,7 +12,8 @@
 /// How the dashboard lays out a window, and how it cuts a sector page into screenfuls.
 ///
 /// The window was designed for a client area of 1600 × 900 pixels: header band 72 px with a 32 px bold
-/// font, grid cells in a 32 px font, column titles in a 24 px bold font, status bar 19 px, progress panel
+/// font, grid cells in a 32 px font, column titles in a 24 px bold font, a notices' band of one line in
+/// the header's font (48 px) under the grid, status bar 19 px, progress panel
 /// 349 × 284 placed 25 px from the right and 50 px from the bottom. Every size follows one scale,
 /// min(client height ÷ 900, client width ÷ 1600). Fonts are given in pixels, so the DPI or device-pixel
 /// ratio the system reports changes nothing.
@@ -56,9 +57,16 @@ struct TMedidasJanela
     QRect Quadro { MargemDeslocamento, MargemDeslocamento, 1600 - 2 * MargemDeslocamento,
         900 - 2 * MargemDeslocamento };
     int AlturaFaixa = 72;
+    /// The header's font: every text of the frame that carries the data's state (the band's note when the
+    /// numbers are old, the notices' band below the grid) takes this size, so they read as far as the header.
     int PixelsFonteFaixa = 32;
-    /// The band's right-hand note when the numbers are old.
-    int PixelsFonteIdade = 19;
+    /// The band's right-hand note when the numbers are old: the header's size.
+    int PixelsFonteIdade = 32;
+    /// The notices' band between the grid and the status bar: the data's time, the hold and when it ends,
+    /// an error. Always there, so that neither a notice nor its end moves a cell; one line of the header's
+    /// font high.
+    int AlturaAvisos = 48;
+    int PixelsFonteAvisos = 32;
     int MargemFaixaEsquerda = 8;
     int MargemFaixaDireita = 16;
     int AlturaStatus = 19;
@@ -73,11 +81,11 @@ struct TMedidasJanela
     /// The line shown instead of the grid when nothing is pending.
     int PixelsFonteMensagem = 32;
     /// The least cap height, in pixels, of every text of a number or a state (TLegibilidade); 0: none. The band's
-    /// fonts here keep to it; whatever draws another such text (the data's age, a hold, an error) sizes it with
-    /// TLegibilidade::PixelsFonteNoMinimo(its size, this).
+    /// fonts here keep to it, and so the notices' band that takes the header's size; whatever draws another such
+    /// text sizes it with TLegibilidade::PixelsFonteNoMinimo(its size, this).
     double AlturaMaiusculaMinima = 0;
-    /// Between the band and the status bar, as wide as the picture.
-    QSize AreaGrade { 1600 - 2 * MargemDeslocamento, 809 - 2 * MargemDeslocamento };
+    /// Between the band and the notices' band, as wide as the picture.
+    QSize AreaGrade { 1600 - 2 * MargemDeslocamento, 761 - 2 * MargemDeslocamento };
 };
 
 /// The grid of one page at the page's scale.

@@ -49,10 +49,12 @@ QByteArray TTelasWeb::json(const TInstantaneoWeb& instantaneo, QSize tamanho, do
         + ",\"largura\":" + Json::numero(tamanho.width()) + ",\"altura\":" + Json::numero(tamanho.height())
         + ",\"janela\":{\"escala\":" + QByteArray::number(janela.Escala, 'f', 4)
         + ",\"faixa\":" + Json::numero(janela.AlturaFaixa) + ",\"fonteFaixa\":" + Json::numero(janela.PixelsFonteFaixa)
-        + ",\"fonteIdade\":" + Json::numero(janela.PixelsFonteIdade) + ",\"margemEsquerda\":"
-        + Json::numero(janela.MargemFaixaEsquerda) + ",\"margemDireita\":" + Json::numero(janela.MargemFaixaDireita)
-        + ",\"status\":" + Json::numero(janela.AlturaStatus) + ",\"fonteStatus\":"
-        + Json::numero(janela.PixelsFonteStatus) + ",\"larguraPeriodo\":" + Json::numero(janela.LarguraPeriodo)
+        + ",\"fonteIdade\":" + Json::numero(janela.PixelsFonteIdade) + ",\"avisos\":"
+        + Json::numero(janela.AlturaAvisos) + ",\"fonteAvisos\":" + Json::numero(janela.PixelsFonteAvisos)
+        + ",\"margemEsquerda\":" + Json::numero(janela.MargemFaixaEsquerda) + ",\"margemDireita\":"
+        + Json::numero(janela.MargemFaixaDireita) + ",\"status\":" + Json::numero(janela.AlturaStatus)
+        + ",\"fonteStatus\":" + Json::numero(janela.PixelsFonteStatus)
+        + ",\"larguraPeriodo\":" + Json::numero(janela.LarguraPeriodo)
         + ",\"margemQuadro\":" + Json::numero(janela.Quadro.left())
         + ",\"alturaMaiuscula\":" + QByteArray::number(alturaMaiuscula, 'f', 1) + "},\"setores\":[";
     bool primeiro = true;

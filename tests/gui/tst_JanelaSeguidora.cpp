@@ -92,10 +92,10 @@ private slots:
         for (QLabel* rotulo : janela.visaoPagina().findChildren<QLabel*>())
             idadeVisivel = idadeVisivel || (rotulo->isVisible() && rotulo->text() == idade);
         QVERIFY2(idadeVisivel, qPrintable(idade));
-        QTRY_VERIFY_WITH_TIMEOUT(janela.caixaErros().caixa() && janela.caixaErros().caixa()->isVisible(), 10000);
-        QVERIFY2(janela.caixaErros().caixa()->text().contains(
-                     QStringLiteral("A fonte dos dados http://127.0.0.1:%1").arg(porta)),
-            qPrintable(janela.caixaErros().caixa()->text()));
+        QTRY_VERIFY_WITH_TIMEOUT(janela.caixaErros().exibindo(), 10000);
+        QVERIFY2(
+            janela.caixaErros().texto().contains(QStringLiteral("A fonte dos dados http://127.0.0.1:%1").arg(porta)),
+            qPrintable(janela.caixaErros().texto()));
         QVERIFY(mostraSetor(janela));
 
         // Back on the same port: the window recovers by itself.

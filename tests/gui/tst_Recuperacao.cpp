@@ -6,6 +6,7 @@
 #include "engine/TParametrosConexao.h"
 #include "firebird/TConexaoFb.h"
 #include "gui/TCaixaErros.h"
+#include "gui/TFaixaAvisos.h"
 #include "gui/TVisaoPagina.h"
 #include "gui/TfrmPrincipal.h"
 #include "pages/TAparencia.h"
@@ -54,6 +55,7 @@ private slots:
     void startupWithoutServerShowsTheFirstPageOnceItIsUp();
     void restartedServerCostsAtMostOneRefresh();
     void longOutageTurnsTheBandAmberWhileThePageTurns();
+    void outageNoticesHideNoNumber();
     void closeWhileTheServerHangsReturnsInTime_data();
     void closeWhileTheServerHangsReturnsInTime();
 
@@ -316,8 +318,8 @@ void tst_Recuperacao::restartedServerCostsAtMostOneRefresh()
         ++paginas;
         telas << janela.visaoPagina().pnTopo()->text();
         // Pages that turn while the box is up: it does not hold the timers.
-        if (janela.caixaErros().caixa() && janela.caixaErros().caixa()->isVisible())
-            caixasVistas << janela.caixaErros().caixa()->text();
+        if (janela.caixaErros().exibindo())
+            caixasVistas << janela.caixaErros().texto();
     });
     QStringList telasNaFalha;
     connect(&janela.painel(), &TPainel::refreshTerminado, this, [&](bool sucesso) {
@@ -350,7 +352,7 @@ void tst_Recuperacao::restartedServerCostsAtMostOneRefresh()
     QCOMPARE(TConexaoFb::abertas(), conexoesDepois);
     QCOMPARE(anexosDestePrograma(), 1);
     QVERIFY2(!janela.painel().Erros().exibindo(), qPrintable(janela.painel().Erros().textoAtual()));
-    QVERIFY(!janela.caixaErros().caixa() || !janela.caixaErros().caixa()->isVisible());
+    QVERIFY(!janela.caixaErros().exibindo());
     QCOMPARE(telasNaFalha, QStringList(falhas, QStringLiteral("setor")));
     QVERIFY(paginas >= 3);
     QVERIFY(telas.contains(QStringLiteral("SETOR: 01-CORTE")));
@@ -404,11 +406,11 @@ void tst_Recuperacao::longOutageTurnsTheBandAmberWhileThePageTurns()
     QVERIFY(janela.painel().tmConsultaDados().ativo() || janela.painel().refreshEmCurso());
     // The failures pile up in one box that counts them, not in a stack of boxes.
     QTRY_VERIFY_WITH_TIMEOUT(janela.painel().Erros().repeticoes() >= 3, 10000);
-    QMessageBox* caixa = janela.caixaErros().caixa();
-    QVERIFY(caixa && caixa->isVisible());
-    QVERIFY2(caixa->informativeText().startsWith(QStringLiteral("Ocorreu ")), qPrintable(caixa->informativeText()));
-    QCOMPARE(janela.findChildren<QMessageBox*>().size(), 1);
-    qInfo("during the outage: %s (%s)", qPrintable(caixa->text()), qPrintable(caixa->informativeText()));
+    QVERIFY(janela.caixaErros().exibindo());
+    QVERIFY2(
+        janela.caixaErros().texto().contains(QStringLiteral("\nOcorreu ")), qPrintable(janela.caixaErros().texto()));
+    QCOMPARE(janela.findChildren<QMessageBox*>().size(), 0);
+    qInfo("during the outage: %s", qPrintable(janela.caixaErros().texto()));
 
     refreshes.clear();
     iniciarServidorAoFundo();
@@ -418,8 +420,95 @@ void tst_Recuperacao::longOutageTurnsTheBandAmberWhileThePageTurns()
     QCOMPARE(janela.visaoPagina().pnTopo()->palette().color(QPalette::Window), TAparencia::azulEscuro);
     QVERIFY(janela.painel().ultimaAtualizacao() > ultimaBoa);
     QVERIFY2(!janela.painel().Erros().exibindo(), qPrintable(janela.painel().Erros().textoAtual()));
-    QVERIFY(!caixa->isVisible());
+    QVERIFY(!janela.caixaErros().exibindo());
     QVERIFY(mostraSetor(janela));
+}
+
+/// A cell of the grid as the window shows it: its text, and its rectangle in the window's coordinates.
+struct CelulaVista
+{
+    QString texto;
+    QRect retangulo;
+    bool operator==(const CelulaVista&) const = default;
+};
+
+static QList<CelulaVista> celulasVistas(TfrmPrincipal& janela)
+{
+    QTableView* grade = janela.visaoPagina().grDados();
+    QList<CelulaVista> celulas;
+    for (int linha = 0; linha < grade->model()->rowCount(); ++linha)
+        for (int coluna = 0; coluna < grade->model()->columnCount(); ++coluna) {
+            const QModelIndex i = grade->model()->index(linha, coluna);
+            const QRect r = grade->visualRect(i);
+            celulas.append({ i.data().toString(), QRect(grade->viewport()->mapTo(&janela, r.topLeft()), r.size()) });
+        }
+    return celulas;
+}
+
+static QRect naJanela(TfrmPrincipal& janela, const QWidget* w)
+{
+    return QRect(w->mapTo(&janela, QPoint(0, 0)), w->size());
+}
+
+void tst_Recuperacao::outageNoticesHideNoNumber()
+{
+    // Refreshes every 0.2 s; pages would turn every 100 s: the page on screen stays while the database is away.
+    auto a = ambiente(50, "TEMPO_ATUALIZACAO=2000\nTEMPO_ATUALIZACAO_CONSULTA=4\n");
+    QVERIFY(a);
+    TfrmPrincipal janela(a->opcoes);
+    QVERIFY2(janela.FormCreate(), qPrintable(janela.painel().Erros().textoAtual()));
+    QSignalSpy refreshes(&janela.painel(), &TPainel::refreshTerminado);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QTRY_VERIFY_WITH_TIMEOUT(!refreshes.isEmpty() && refreshes.last().first().toBool() && mostraSetor(janela), 20000);
+    TVisaoPagina& visao = janela.visaoPagina();
+    TFaixaAvisos& avisos = *visao.avisos();
+    QTRY_VERIFY_WITH_TIMEOUT(!avisos.atualizacao()->text().isEmpty(), 5000);
+    QCOMPARE(avisos.atualizacao()->text(), janela.textoAtualizacao()->text());
+    const QString setor = visao.pnTopo()->text();
+    const QList<CelulaVista> antes = celulasVistas(janela);
+    QVERIFY(antes.size() > 5);
+    const QRect vista = naJanela(janela, visao.grDados()->viewport());
+    for (const CelulaVista& c : antes)
+        QVERIFY2(vista.contains(c.retangulo), qPrintable(c.texto));
+    const QImage gradeAntes = visao.grDados()->grab().toImage();
+
+    QVERIFY(sinalizar(SIGKILL));
+    QTRY_VERIFY_WITH_TIMEOUT(visao.dadosAntigos() && janela.caixaErros().exibindo(), 10000);
+    QCOMPARE(janela.caixaErros().tipo(), TRelatorErros::Tipo::Erro);
+    QVERIFY(avisos.erro()->isVisible());
+    QVERIFY(!avisos.erro()->text().isEmpty());
+    QCOMPARE(avisos.partesErro().join(u' ').isEmpty(), false);
+    // In the header's size, on red, never in a box of its own.
+    QCOMPARE(avisos.erro()->font().pixelSize(), visao.pnTopo()->font().pixelSize());
+    QCOMPARE(avisos.palette().color(QPalette::Window), TAparencia::vermelho);
+    QVERIFY(janela.findChildren<QMessageBox*>().isEmpty());
+
+    // The same page, cell for cell, drawn the same, and no notice over any of its cells.
+    QCOMPARE(visao.pnTopo()->text(), setor);
+    QCOMPARE(celulasVistas(janela), antes);
+    QCOMPARE(visao.grDados()->grab().toImage(), gradeAntes);
+    const QLabel* idade = visao.faixa()->findChild<QLabel*>(QStringLiteral("idadeFaixa"));
+    QVERIFY(idade && idade->isVisible() && idade->text().startsWith(QStringLiteral("DADOS DE ")));
+    // Every widget shown but the grid, what holds it, and the progress panel of a refresh under way (which
+    // has its own corner): none over a cell. No window of its own either.
+    QWidget* grade = visao.grDados();
+    const QWidget* progresso = janela.pnProgresso();
+    int vistos = 0;
+    for (const QWidget* w : janela.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w == grade || grade->isAncestorOf(w) || w->isAncestorOf(grade)
+            || (progresso && (w == progresso || progresso->isAncestorOf(w))))
+            continue;
+        ++vistos;
+        const QRect r = naJanela(janela, w);
+        for (const CelulaVista& c : antes)
+            QVERIFY2(!r.intersects(c.retangulo),
+                qPrintable(QStringLiteral("%1 (%2) over the cell \"%3\"")
+                               .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()), c.texto)));
+    }
+    QVERIFY(vistos >= 5);
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(w == &janela || !w->isVisible(), w->metaObject()->className());
 }
 
 void tst_Recuperacao::closeWhileTheServerHangsReturnsInTime_data()

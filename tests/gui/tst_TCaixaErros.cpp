@@ -1,8 +1,8 @@
 #include "dashboard/TRelatorErros.h"
 #include "gui/TCaixaErros.h"
+#include "gui/TFaixaAvisos.h"
 
-#include <QAbstractButton>
-#include <QMainWindow>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -12,107 +12,78 @@ class tst_TCaixaErros : public QObject
     Q_OBJECT
 
 private slots:
-    void oneBoxAtATimeCountingRepeats()
+    void oneNoticeAtATimeCountingRepeats()
     {
-        QMainWindow janela;
-        janela.show();
+        TFaixaAvisos faixa;
+        faixa.resize(1592, faixa.height());
+        faixa.show();
+        faixa.definirPausa(QStringLiteral("Pausado: a rotação volta sozinha às 14:40"));
         TRelatorErros erros;
-        TCaixaErros caixaErros(erros, &janela);
+        TCaixaErros caixaErros(erros, faixa);
         erros.reportar(QStringLiteral("Falha A"));
-        QMessageBox* caixa = caixaErros.caixa();
-        QVERIFY(caixa);
-        QVERIFY(caixa->isVisible());
-        QCOMPARE(caixa->text(), QStringLiteral("Falha A"));
-        QCOMPARE(caixa->informativeText(), QString());
+        QVERIFY(caixaErros.exibindo());
+        QCOMPARE(faixa.erro()->text(), QStringLiteral("Falha A"));
+        QCOMPARE(faixa.palette().color(QPalette::Window), QColor(255, 0, 0));
+        // The error takes the hold's room while it lasts.
+        QVERIFY(!faixa.pausa()->isVisible());
 
         erros.reportar(QStringLiteral("Falha A"));
         erros.reportar(QStringLiteral("Falha A"));
-        QCOMPARE(caixaErros.caixa(), caixa);
         QCOMPARE(erros.repeticoes(), 3);
-        QVERIFY2(caixa->informativeText().startsWith(QStringLiteral("Ocorreu 3 vezes desde ")),
-            qPrintable(caixa->informativeText()));
-        QCOMPARE(janela.findChildren<QMessageBox*>().size(), 1);
+        QVERIFY2(caixaErros.texto().startsWith(QStringLiteral("Falha A\nOcorreu 3 vezes desde ")),
+            qPrintable(caixaErros.texto()));
 
         erros.reportar(QStringLiteral("Falha B"), TRelatorErros::Tipo::Aviso);
-        QCOMPARE(caixaErros.caixa(), caixa);
-        QCOMPARE(caixa->text(), QStringLiteral("Falha B"));
-        QCOMPARE(caixa->icon(), QMessageBox::Warning);
+        QCOMPARE(caixaErros.texto(), QStringLiteral("Falha B"));
+        QCOMPARE(caixaErros.tipo(), TRelatorErros::Tipo::Aviso);
+        QCOMPARE(faixa.palette().color(QPalette::Window), QColor(255, 255, 0));
         QCOMPARE(erros.repeticoes(), 1);
-        QCOMPARE(janela.findChildren<QMessageBox*>().size(), 1);
+        // Never a box of its own.
+        QVERIFY(QApplication::topLevelWidgets().size() == 1);
+        QVERIFY(faixa.findChildren<QMessageBox*>().isEmpty());
     }
 
-    void limparClosesTheBoxAndStartsAfresh()
+    void limparEndsTheNoticeAndTheHoldComesBack()
     {
-        QMainWindow janela;
-        janela.show();
+        TFaixaAvisos faixa;
+        faixa.show();
+        faixa.definirPausa(QStringLiteral("Pausado: a rotação volta sozinha às 14:40"));
         TRelatorErros erros;
-        TCaixaErros caixaErros(erros, &janela);
+        TCaixaErros caixaErros(erros, faixa);
         erros.reportar(QStringLiteral("Falha A"));
         erros.reportar(QStringLiteral("Falha A"));
         erros.limpar();
         QVERIFY(!erros.exibindo());
+        QVERIFY(!caixaErros.exibindo());
+        QVERIFY(faixa.erro()->text().isEmpty());
+        QVERIFY(faixa.pausa()->isVisible());
+        QCOMPARE(faixa.palette().color(QPalette::Window), QColor(0, 35, 70));
         erros.reportar(QStringLiteral("Falha A"));
         QCOMPARE(erros.repeticoes(), 1);
-        QVERIFY(erros.exibindo());
+        QVERIFY(caixaErros.exibindo());
     }
 
-    void closingTheBoxByHandForgetsTheCount()
+    void dismissingByHandForgetsTheCount()
     {
-        QMainWindow janela;
-        janela.show();
+        TFaixaAvisos faixa;
         TRelatorErros erros;
-        TCaixaErros caixaErros(erros, &janela);
+        TCaixaErros caixaErros(erros, faixa);
         erros.reportar(QStringLiteral("Falha A"));
         erros.reportar(QStringLiteral("Falha A"));
-        caixaErros.caixa()->button(QMessageBox::Ok)->click();
-        QTRY_VERIFY(!erros.exibindo());
+        caixaErros.dispensar();
+        QVERIFY(!erros.exibindo());
+        QVERIFY(!caixaErros.exibindo());
         erros.reportar(QStringLiteral("Falha A"));
         QCOMPARE(erros.repeticoes(), 1);
+        QCOMPARE(caixaErros.texto(), QStringLiteral("Falha A"));
     }
 
-    void hiddenWhileTheScreenIsOff()
+    void noticeDoesNotBlockTimers()
     {
-        QMainWindow janela;
-        janela.show();
+        TFaixaAvisos faixa;
+        faixa.show();
         TRelatorErros erros;
-        TCaixaErros caixaErros(erros, &janela);
-
-        // Off before any message: the first one waits unseen.
-        caixaErros.definirTelaLigada(false);
-        erros.reportar(QStringLiteral("Falha A"));
-        QMessageBox* caixa = caixaErros.caixa();
-        QVERIFY(caixa);
-        QVERIFY(!caixa->isVisible());
-        caixaErros.definirTelaLigada(true);
-        QVERIFY(caixa->isVisible());
-        QCOMPARE(caixa->text(), QStringLiteral("Falha A"));
-
-        // Off while shown: hidden, not dismissed, and the count goes on.
-        caixaErros.definirTelaLigada(false);
-        QVERIFY(!caixa->isVisible());
-        erros.reportar(QStringLiteral("Falha A"));
-        QVERIFY(!caixa->isVisible());
-        QCOMPARE(erros.repeticoes(), 2);
-        QVERIFY(caixa->informativeText().startsWith(QStringLiteral("Ocorreu 2 vezes")));
-        erros.reportar(QStringLiteral("Falha B"));
-        QVERIFY(!caixa->isVisible());
-        caixaErros.definirTelaLigada(true);
-        QVERIFY(caixa->isVisible());
-        QCOMPARE(caixa->text(), QStringLiteral("Falha B"));
-
-        // Over during the night: nothing in the morning.
-        caixaErros.definirTelaLigada(false);
-        erros.limpar();
-        caixaErros.definirTelaLigada(true);
-        QVERIFY(!caixaErros.caixa() || !caixaErros.caixa()->isVisible());
-    }
-
-    void boxDoesNotBlockTimers()
-    {
-        QMainWindow janela;
-        janela.show();
-        TRelatorErros erros;
-        TCaixaErros caixaErros(erros, &janela);
+        TCaixaErros caixaErros(erros, faixa);
         int disparos = 0;
         QTimer timer;
         connect(&timer, &QTimer::timeout, this, [&] { ++disparos; });

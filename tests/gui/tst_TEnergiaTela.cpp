@@ -5,6 +5,7 @@
 #include "gui/TCaixaErros.h"
 #include "gui/TDecisaoEnergia.h"
 #include "gui/TEnergiaTela.h"
+#include "gui/TFaixaAvisos.h"
 #include "gui/TInibicaoDescanso.h"
 #include "gui/TVisaoPagina.h"
 #include "gui/TfrmPrincipal.h"
@@ -405,31 +406,41 @@ private slots:
         // Started by day: the monitor is woken, whatever the last run left it.
         QCOMPARE(monitor.pedidos, QStringList { "ligar" });
         QVERIFY(energia.ligada());
-        QMessageBox* caixa = janela.caixaErros().caixa();
-        QVERIFY(caixa);
-        QVERIFY(caixa->isVisible());
+        QVERIFY(janela.caixaErros().exibindo());
+        QWidget* avisos = janela.visaoPagina().avisos();
+        QVERIFY(avisos->isVisible());
+        // Nothing of the window shows through the cover at night: the notices' band lies under it.
+        auto coberto = [&] {
+            const QWidget* cobertura = energia.cobertura();
+            const QRect faixa(avisos->mapTo(&janela, QPoint(0, 0)), avisos->size());
+            return cobertura->isVisible()
+                && QRect(cobertura->mapTo(&janela, QPoint(0, 0)), cobertura->size()).contains(faixa);
+        };
+        QVERIFY(!coberto());
 
-        // The box is a window of its own, above the black cover: hidden at night, as the retries go on.
+        // At night, as the retries go on.
         relogio.acertar(QTime(23, 0));
         energia.verificar();
         QVERIFY(!energia.ligada());
-        QVERIFY(!caixa->isVisible());
+        QVERIFY(coberto());
         const int repeticoes = janela.painel().Erros().repeticoes();
         QTRY_VERIFY(janela.painel().Erros().repeticoes() > repeticoes);
-        QVERIFY(!caixa->isVisible());
+        QVERIFY(coberto());
+        QVERIFY(janela.caixaErros().exibindo());
 
         // The first key at night wakes the board and does nothing more; the next one is the board's.
         QTest::keyClick(janela.visaoPagina().grDados(), Qt::Key_Space);
         QVERIFY(energia.ligada());
         QCOMPARE(teclas.count(), 0);
-        QVERIFY(caixa->isVisible());
+        QVERIFY(!coberto());
+        QVERIFY(janela.caixaErros().exibindo());
         QTest::keyClick(janela.visaoPagina().grDados(), Qt::Key_Right);
         QCOMPARE(teclas.count(), 1);
         QCOMPARE(teclas.first().first().value<TTecla>(), TTecla::Direita);
         // MINUTOS_PAUSA after the last key (here 1.2 s) it is dark again.
         QTRY_VERIFY_WITH_TIMEOUT(!energia.ligada(), 5000);
         QCOMPARE(monitor.pedidos, (QStringList { "ligar", "desligar", "ligar", "desligar" }));
-        QVERIFY(!caixa->isVisible());
+        QVERIFY(coberto());
         QTest::keyClick(janela.visaoPagina().grDados(), Qt::Key_Right);
         QCOMPARE(teclas.count(), 1);
         QVERIFY(energia.ligada());

@@ -1,6 +1,7 @@
 #include "SetorDeTeste.h"
 #include "dashboard/TRelatorErros.h"
 #include "gui/TCaixaErros.h"
+#include "gui/TFaixaAvisos.h"
 #include "gui/TVisaoPagina.h"
 #include "pages/TConstrutorPagina.h"
 #include "pages/TModeloPagina.h"
@@ -72,16 +73,14 @@ private slots:
         visao->exibirVazio(QStringLiteral("Nada pendente nos setores ") + texto);
         verificarComoTexto(visao->mensagem(), QStringLiteral("Nada pendente nos setores ") + texto);
 
-        // An error box whose message quotes a database text.
+        // An error whose message quotes a database text.
         TRelatorErros erros;
-        TCaixaErros caixaErros(erros, &janela);
+        TCaixaErros caixaErros(erros, *visao->avisos());
         erros.reportar(QStringLiteral("Falha: ") + texto);
-        QMessageBox* caixa = caixaErros.caixa();
-        QVERIFY(caixa);
-        verificarComoTexto(
-            caixa->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")), QStringLiteral("Falha: ") + texto);
+        QVERIFY(caixaErros.exibindo());
+        verificarComoTexto(visao->avisos()->erro(), QStringLiteral("Falha: ") + texto);
         erros.reportar(QStringLiteral("Falha: ") + texto);
-        QVERIFY(caixa->informativeText().startsWith(QStringLiteral("Ocorreu 2 vezes")));
+        QVERIFY(caixaErros.texto().contains(QStringLiteral("Ocorreu 2 vezes")));
     }
 };
 

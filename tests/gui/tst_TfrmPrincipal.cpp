@@ -6,6 +6,7 @@
 #include "firebird/TTransacaoFb.h"
 #include "gui/TCaixaErros.h"
 #include "gui/TDelegadoCelula.h"
+#include "gui/TFaixaAvisos.h"
 #include "gui/TVisaoPagina.h"
 #include "gui/TfrmPrincipal.h"
 #include "pages/TAparencia.h"
@@ -147,9 +148,11 @@ class tst_TfrmPrincipal : public QObject
     /// A visible label of the window that says something, other than the header band and the status bar.
     static QString mensagemVisivel(TfrmPrincipal& janela)
     {
+        // The notices' band under the grid always says the data's time: it is no line in place of the grid.
         for (QLabel* rotulo : janela.visaoPagina().findChildren<QLabel*>())
             if (rotulo->isVisible() && rotulo != janela.visaoPagina().pnTopo() && !rotulo->text().isEmpty()
-                && !rotulo->text().startsWith(QStringLiteral("DADOS DE")))
+                && !rotulo->text().startsWith(QStringLiteral("DADOS DE"))
+                && rotulo->parentWidget() != janela.visaoPagina().avisos())
                 return rotulo->text();
         return {};
     }
@@ -474,7 +477,7 @@ private slots:
         auto a = ambiente(ini(banco.arquivo())
                               .replace(de, para)
                               .replace("TEMPO_ATUALIZACAO_CONSULTA=2", "TEMPO_ATUALIZACAO_CONSULTA=1"));
-        // The real box, answered with OK as the operator would.
+        // The real notice, closed with Enter as the operator would.
         TfrmPrincipal janela(a->opcoes);
         QVERIFY(janela.FormCreate());
         QSignalSpy refreshes(&janela.painel(), &TPainel::refreshTerminado);
@@ -482,8 +485,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!refreshes.isEmpty() && janela.painel().Erros().exibindo(), 10000);
         QVERIFY2(
             janela.painel().Erros().textoAtual().contains(trecho), qPrintable(janela.painel().Erros().textoAtual()));
-        janela.caixaErros().caixa()->button(QMessageBox::Ok)->click();
+        QVERIFY(janela.caixaErros().exibindo());
+        QTest::keyClick(janela.visaoPagina().grDados(), Qt::Key_Return);
         QVERIFY(!janela.painel().Erros().exibindo());
+        QVERIFY(!janela.caixaErros().exibindo());
 
         const qsizetype vistos = refreshes.size();
         QTRY_VERIFY_WITH_TIMEOUT(refreshes.size() >= vistos + 3, 10000);

@@ -79,10 +79,11 @@ class tst_TExportacao : public QObject
     }
 
     /// The background colours met going down the picture at column x, each run once, from y on.
-    static QList<QRgb> faixas(const QImage& imagem, int x, int y)
+    /// The runs of one colour down column `x` from `y` to `fim` (-1: the picture's bottom).
+    static QList<QRgb> faixas(const QImage& imagem, int x, int y, int fim = -1)
     {
         QList<QRgb> cores;
-        for (; y < imagem.height(); ++y) {
+        for (fim = fim < 0 ? imagem.height() : fim; y < fim; ++y) {
             const QRgb c = imagem.pixel(x, y) & 0xFFFFFF;
             if (cores.isEmpty() || cores.back() != c)
                 cores << c;
@@ -296,8 +297,10 @@ DROP TABLE %1;
         QCOMPARE(corte.pixel(20, 20) & 0xFFFFFF, qRgb(0, 35, 70) & 0xFFFFFF);
 
         // A totals column left of its right-aligned numbers (which one depends on the scale the page fills
-        // the screen at): title, overdue, TOTAL, today, then empty grid.
-        const QList<QRgb> cores = faixas(corte, 610, 80);
+        // the screen at): title, overdue, TOTAL, today, then empty grid down to the notices' band.
+        const int avisos = corte.height() - MedirJanela(TelaProjeto).AlturaAvisos;
+        QCOMPARE(corte.pixel(20, avisos + 2) & 0xFFFFFF, qRgb(0, 35, 70) & 0xFFFFFF);
+        const QList<QRgb> cores = faixas(corte, 610, 80, avisos);
         const QList<QRgb> esperadas
             = { qRgb(255, 0, 0) & 0xFFFFFF, qRgb(0, 35, 70) & 0xFFFFFF, qRgb(255, 255, 0) & 0xFFFFFF };
         const qsizetype inicio = cores.indexOf(esperadas.first());
@@ -311,7 +314,7 @@ DROP TABLE %1;
 
         // A future row: red text on the grid's own background, no coloured band.
         const QImage costura(QDir(o.pastaExportacao).filePath(QStringLiteral("02-02.png")));
-        const QList<QRgb> coresCostura = faixas(costura, 610, 80);
+        const QList<QRgb> coresCostura = faixas(costura, 610, 80, avisos);
         for (QRgb c : esperadas)
             QVERIFY(!coresCostura.contains(c));
         bool textoVermelho = false;

@@ -81,7 +81,8 @@ void verificarRegras(const TPaginaSetor& pagina, const TDisposicaoPagina& d, QSi
                     quadro.adjusted(-MargemDeslocamento, -MargemDeslocamento, MargemDeslocamento, MargemDeslocamento)));
 
     // Heights: band, titles, the rows of a screenful and the status bar within the picture's frame.
-    QVERIFY2(d.Janela.AlturaFaixa + g.AlturaTitulos + d.LinhasPorTela * g.AlturaLinha + d.Janela.AlturaStatus
+    QVERIFY2(d.Janela.AlturaFaixa + g.AlturaTitulos + d.LinhasPorTela * g.AlturaLinha + d.Janela.AlturaAvisos
+                + d.Janela.AlturaStatus
             <= quadro.height(),
         qPrintable(QStringLiteral("%1 rows of %2 px").arg(d.LinhasPorTela).arg(g.AlturaLinha)));
     QVERIFY(celula.height() <= g.AlturaLinha);
@@ -189,7 +190,11 @@ void tst_TDisposicaoPagina::janelaDeProjeto()
     QCOMPARE(j.PosicaoProgresso, QPoint(1226, 566));
     // The picture stands 4 pixels in from every edge; the grid's room is what is left of it.
     QCOMPARE(j.Quadro, QRect(4, 4, 1592, 892));
-    QCOMPARE(j.AreaGrade, QSize(1592, 801));
+    // The notices' band under the grid: one line of the header's 32 px font, 48 px.
+    QCOMPARE(j.PixelsFonteAvisos, 32);
+    QCOMPARE(j.PixelsFonteIdade, 32);
+    QCOMPARE(j.AlturaAvisos, 48);
+    QCOMPARE(j.AreaGrade, QSize(1592, 892 - 72 - 48 - 19));
 
     const TMedidasJanela tv = MedirJanela(QSize(3840, 2160));
     QCOMPARE(tv.Escala, 2.4);
@@ -199,7 +204,9 @@ void tst_TDisposicaoPagina::janelaDeProjeto()
     QCOMPARE(tv.PosicaoProgresso, QPoint(3840 - 837 - 60, 2160 - 681 - 120));
     // The margin stays 4 pixels whatever the scale.
     QCOMPARE(tv.Quadro, QRect(4, 4, 3832, 2152));
-    QCOMPARE(tv.AreaGrade, QSize(3832, 2152 - 172 - 45));
+    QCOMPARE(tv.PixelsFonteAvisos, 76);
+    QCOMPARE(tv.AlturaAvisos, 114);
+    QCOMPARE(tv.AreaGrade, QSize(3832, 2152 - 172 - 114 - 45));
     // Portrait: the width decides.
     QCOMPARE(MedirJanela(QSize(1080, 1920)).Escala, 1080.0 / 1600);
 }

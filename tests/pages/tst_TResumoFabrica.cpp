@@ -317,15 +317,16 @@ private slots:
 
     void drawingShowsBarsInProportionOnOneScale()
     {
-        // Twelve lines per screenful at 1600 x 900: sector 13 is on the second screenful and is the
-        // largest, so it sets the scale of the first screenful's bars too.
+        // Eleven lines per screenful at 1600 x 900 (753 px of 55 px lines under the notices' band, less the
+        // titles and the factory's line): sector 13 is on the second screenful and is the largest, so it sets
+        // the scale of the first screenful's bars too.
         std::vector<TLinhaResumo> linhas;
         for (int i = 0; i < 12; ++i)
             linhas.push_back(linha(QString::number(i + 1), QStringLiteral("S"), 100.0 * i, 50, 250));
         linhas.push_back(linha(QStringLiteral("13"), QStringLiteral("GRANDE"), 1000, 1000, 2000));
         const TResumoFabrica r = resumoDe(linhas);
         const TDisposicaoResumo d = DisporResumo(r, QSize(1600, 900));
-        QCOMPARE(d.LinhasPorTela, 12);
+        QCOMPARE(d.LinhasPorTela, 11);
         QCOMPARE(d.Telas, 2);
         const int comprimento = d.comprimentoBarra();
         const int x = d.inicioColuna(TDisposicaoResumo::colunaBarra) + d.Margem;

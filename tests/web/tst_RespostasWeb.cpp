@@ -56,6 +56,21 @@ private slots:
         QCOMPARE(depois.value("antigosEmMs").toInteger(), 0);
         QCOMPARE(estado(e, momento + 5'000).value("antigosEmMs").toInteger(), 0);
     }
+
+    /// The page's notices' band shows the program's error as it is now, and nothing once it is over.
+    void stateCarriesTheErrorShownNow()
+    {
+        TEstadoWeb e;
+        e.ultimoErro = QStringLiteral("Falha \"A\"\nA conexão foi perdida");
+        e.repeticoesErro = 3;
+        QJsonObject j = estado(e, 0);
+        QCOMPARE(j.value("erro").toString(), e.ultimoErro);
+        QCOMPARE(j.value("repeticoesErro").toInteger(), 3);
+        e.ultimoErro.clear();
+        j = estado(e, 0);
+        QVERIFY(j.value("erro").isNull());
+        QCOMPARE(j.value("repeticoesErro").toInteger(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_RespostasWeb)

@@ -95,7 +95,7 @@ function abrir(opcoes) {
     }
     const ids = {};
     ['faixa', 'cabecalho', 'idade', 'pausa', 'area', 'grade', 'titulos', 'linhas', 'resumo', 'status', 'periodo',
-        'atualizacao', 'textoPausa'].forEach(function (id) { ids[id] = elemento(id); });
+        'atualizacao', 'textoPausa', 'avisos', 'avisoAtualizacao', 'avisoErro', 'avisoPausa'].forEach(function (id) { ids[id] = elemento(id); });
     ids.cabecalho.textContent = 'SETOR';
     ids.pausa.hidden = true;
     ids.resumo.hidden = true;
@@ -224,6 +224,11 @@ function abrir(opcoes) {
         titulos: function () { return ids.titulos.children.map(function (c) { return c.textContent; }); },
         marca: function () { return !ids.pausa.hidden; },
         textoPausa: function () { return ids.textoPausa.textContent; },
+        // The notices' band under the grid.
+        avisos: function () {
+            return { atualizacao: ids.avisoAtualizacao.textContent, erro: ids.avisoErro.textContent,
+                pausa: ids.avisoPausa.textContent, vermelho: ids.avisos.classList.nomes.has('erro') };
+        },
         // What is on screen as one line: the band, and the mark when it shows.
         tela: function () { return ids.cabecalho.textContent + (ids.pausa.hidden ? '' : ' [pausa]'); }
     };
@@ -239,6 +244,24 @@ function horaMinuto(ms) {
 
 const casos = [];
 function caso(nome, corpo) { casos.push({ nome: nome, corpo: corpo }); }
+
+// The data's time, and the program's error while it lasts, in the notices' band; its end clears it.
+caso('noticesBandShowsTheTimeAndTheProgramsError', async function () {
+    const p = abrir();
+    p.publicar(1, [['01', 1]], estadoDoPrograma(1, '01',
+        { erro: 'Falha ao ler o banco\nA conex\u00e3o foi perdida.', repeticoesErro: 3 }));
+    await p.carregar();
+    let a = p.avisos();
+    assert.strictEqual(a.atualizacao, 'atualizado');
+    assert.strictEqual(a.erro, 'Falha ao ler o banco A conex\u00e3o foi perdida. (3 vezes)');
+    assert.ok(a.vermelho);
+    p.servidor.estado = estadoDoPrograma(1, '01', { erro: null, repeticoesErro: 0 });
+    await p.avancar(1500);
+    a = p.avisos();
+    assert.strictEqual(a.erro, '');
+    assert.ok(!a.vermelho);
+    assert.strictEqual(a.atualizacao, 'atualizado');
+});
 
 // The window's page and its screenful, in this browser's own screenfuls.
 caso('mirrorsTheWindowsSectorAndScreenful', async function () {

@@ -9,6 +9,8 @@
     const TEMPO_LIMITE_MS = 10000;
     // After failed polls the next one waits longer, up to this.
     const ESPERA_MAXIMA_MS = 10000;
+    // How long each part of a long error stays in the notices' band, as in the window.
+    const PARTE_ERRO_MS = 4000;
     const filtro = new Set((new URLSearchParams(location.search).get('setores') || '')
         .split(/[\s,]+/).filter(function (s) { return s.length > 0; }));
 
@@ -27,6 +29,9 @@
     let exibida = null;      // the position on screen: { setor, tela, codigo, programa }
     let pausaPropria = null; // this browser's own hold: { posicao, ultimaTecla }
     let digitos = { texto: '', ultimo: 0 }; // a sector's code being typed
+    let erroMostrado = null; // the error in the notices' band, its parts and the one on screen
+    let partesErro = [''];
+    let parteErro = 0;
 
     const el = function (id) { return document.getElementById(id); };
 
@@ -311,6 +316,7 @@
         const pausado = propria || espelhada;
         el('pausa').hidden = !pausado;
         el('textoPausa').textContent = texto;
+        el('avisoPausa').textContent = texto;
         document.body.classList.toggle('pausa-propria', propria);
     }
 
@@ -322,6 +328,8 @@
         r.setProperty('--cabecalho', px(j.faixa));
         r.setProperty('--fonte-cabecalho', px(j.fonteFaixa));
         r.setProperty('--fonte-idade', px(j.fonteIdade));
+        if (j.avisos) r.setProperty('--avisos', px(j.avisos));
+        if (j.fonteAvisos) r.setProperty('--fonte-avisos', px(j.fonteAvisos));
         r.setProperty('--margem-esquerda', px(j.margemEsquerda));
         r.setProperty('--margem-direita', px(j.margemDireita));
         r.setProperty('--status', px(j.status));
@@ -496,6 +504,55 @@
         }
         el('faixa').classList.toggle('antiga', semContato || !!antigos);
         el('idade').textContent = texto;
+        // The program's error in the notices' band, with how often it came.
+        const erro = estado && estado.erro
+            ? estado.erro + (estado.repeticoesErro > 1 ? ' (' + estado.repeticoesErro + ' vezes)' : '') : '';
+        if (erro !== erroMostrado) {
+            // The same report once more goes on from the part on screen.
+            const mesmo = erroMostrado !== null && estado && estado.erro && erroMostrado.indexOf(estado.erro) === 0;
+            erroMostrado = erro;
+            partesErro = erro ? partirErro(erro) : [''];
+            if (!mesmo || parteErro >= partesErro.length) parteErro = 0;
+        }
+        el('avisoErro').textContent = partesErro[parteErro];
+        el('avisos').classList.toggle('erro', erro !== '');
+    }
+
+    // A text longer than the notices' band, cut at its words and its line breaks into parts that fit, each with
+    // its number, as the window cuts it; whole where the page cannot measure (a word wider than the band alone
+    // is elided by the style sheet).
+    function partirErro(texto) {
+        const inteiro = texto.replace(/\s+/g, ' ').trim();
+        let medir = null;
+        let largura = 0;
+        try {
+            const caixa = el('avisoErro');
+            const estilo = getComputedStyle(caixa);
+            const contexto = document.createElement('canvas').getContext('2d');
+            contexto.font = estilo.fontWeight + ' ' + estilo.fontSize + ' ' + estilo.fontFamily;
+            medir = function (t) { return contexto.measureText(t).width; };
+            largura = caixa.clientWidth - parseFloat(estilo.paddingLeft || '0') - parseFloat(estilo.paddingRight || '0');
+        } catch (e) {
+            medir = null;
+        }
+        if (!medir || !(largura > 0) || medir(inteiro) <= largura) return [inteiro];
+        const util = Math.max(1, largura - medir(' (00/00)'));
+        const partes = [];
+        texto.split('\n').forEach(function (linha) {
+            let parte = '';
+            linha.split(/\s+/).filter(Boolean).forEach(function (palavra) {
+                const junta = parte ? parte + ' ' + palavra : palavra;
+                if (parte && medir(junta) > util) {
+                    partes.push(parte);
+                    parte = palavra;
+                } else {
+                    parte = junta;
+                }
+            });
+            if (parte) partes.push(parte);
+        });
+        if (partes.length < 2) return partes.length ? partes : [inteiro];
+        return partes.map(function (p, i) { return p + ' (' + (i + 1) + '/' + partes.length + ')'; });
     }
 
     function atualizarTelas() {
@@ -523,6 +580,7 @@
             aplicarCores(paginas.cores);
             el('periodo').textContent = paginas.periodo;
             el('atualizacao').textContent = paginas.numero > 0 ? paginas.textoAtualizacao : '';
+            el('avisoAtualizacao').textContent = el('atualizacao').textContent;
         });
     }
 
@@ -579,11 +637,17 @@
         }
     }
 
-    window.addEventListener('resize', function () { mostrado = ''; });
+    window.addEventListener('resize', function () { mostrado = ''; erroMostrado = null; });
     document.addEventListener('keydown', aoTeclar);
     document.addEventListener('pointerup', aoTocar);
     // The band follows the page's own clock, whether a poll is under way or not.
     setInterval(faixa, 1000);
+    // A long error's parts, one after another.
+    setInterval(function () {
+        if (partesErro.length < 2) return;
+        parteErro = (parteErro + 1) % partesErro.length;
+        el('avisoErro').textContent = partesErro[parteErro];
+    }, PARTE_ERRO_MS);
     // An own hold ends by itself at its time, polls or not.
     setInterval(function () {
         if (pausaPropria && !posicaoSegura()) redesenhar();
