@@ -53,9 +53,8 @@ QByteArray TTelasWeb::json(const TInstantaneoWeb& instantaneo, QSize tamanho, do
         + Json::numero(janela.AlturaAvisos) + ",\"fonteAvisos\":" + Json::numero(janela.PixelsFonteAvisos)
         + ",\"margemEsquerda\":" + Json::numero(janela.MargemFaixaEsquerda) + ",\"margemDireita\":"
         + Json::numero(janela.MargemFaixaDireita) + ",\"status\":" + Json::numero(janela.AlturaStatus)
-        + ",\"fonteStatus\":" + Json::numero(janela.PixelsFonteStatus)
-        + ",\"larguraPeriodo\":" + Json::numero(janela.LarguraPeriodo)
-        + ",\"margemQuadro\":" + Json::numero(janela.Quadro.left())
+        + ",\"fonteStatus\":" + Json::numero(janela.PixelsFonteStatus) + ",\"larguraPeriodo\":"
+        + Json::numero(janela.LarguraPeriodo) + ",\"margemQuadro\":" + Json::numero(janela.Quadro.left())
         + ",\"alturaMaiuscula\":" + QByteArray::number(alturaMaiuscula, 'f', 1) + "},\"setores\":[";
     bool primeiro = true;
     for (int i = 0; i < int(instantaneo.setores().size()); ++i) {
