@@ -6,8 +6,9 @@
 # with DISTANCIA=5 and POLEGADAS=55, takes the screen (ImageMagick's import) into OUT_DIR (default
 # BUILD_DIR/distance-shots) and prints, per picture, every line of text with its cap height
 # (BUILD_DIR/medir_maiusculas), then one summary line: the smallest cap height above the status bar (the grid,
-# its titles, the band) and the status bar's ("Atualizado às ..."), against the distance's least.
-# Needs Xvfb, import and a display number free from :80 to :85. Not part of ./test.
+# its titles, the band, the notices), the data's age line's (the lowest above the status bar) and the status
+# bar's, against the distance's least.
+# Needs Xvfb and import; takes free display numbers from :80 on. Not part of ./test.
 set -euo pipefail
 fontes=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -ge 1 ] || {
@@ -41,6 +42,10 @@ sed -i 's/^RESUMO=.*/RESUMO=N/' "$pasta/largo.ini"
 distancia=$'\n[TELA]\nDISTANCIA=5\nPOLEGADAS=55\n'
 
 fotografar() { # display size settings picture
+    # A display another program holds would be photographed in its place: the next free one.
+    local d=$1
+    while [ -e "/tmp/.X$d-lock" ]; do d=$((d + 1)); done
+    set -- "$d" "${@:2}"
     Xvfb ":$1" -screen 0 "${2}x24" -nolisten tcp > /dev/null 2>&1 &
     xvfb=$!
     sleep 1
@@ -53,16 +58,16 @@ fotografar() { # display size settings picture
     done
     sleep 2
     DISPLAY=":$1" import -window root "$4"
-    kill "$janela"
+    kill "$janela" 2> /dev/null || true
     wait "$janela" 2> /dev/null || true
     janela=
-    kill "$xvfb"
+    kill "$xvfb" 2> /dev/null || true
     wait "$xvfb" 2> /dev/null || true
     xvfb=
 }
 
 tela=80
-printf 'picture\tleast needed\tsmallest above the status bar\tstatus bar\n' > "$saida/summary.tsv"
+printf 'picture\tleast needed\tsmallest above the status bar\tage line\tstatus bar\n' > "$saida/summary.tsv"
 for tamanho in 1366x768 1920x1080 3840x2160; do
     largura=${tamanho%x*}
     altura=${tamanho#*x}
@@ -80,17 +85,16 @@ for tamanho in 1366x768 1920x1080 3840x2160; do
             [ "$modo" = 5m ] && printf '%s' "$distancia" >> "$ini"
             foto=$saida/$caso-$modo-$tamanho.png
             fotografar "$tela" "$tamanho" "$ini" "$foto"
-            tela=$((tela + 1))
-            [ $tela -gt 85 ] && tela=80
             "$build/medir_maiusculas" "$foto" > "$foto.txt"
-            # The status bar: the lowest line of text, in the last 4 % of the picture.
-            read -r acima barra < <(awk -F'\t' -v h="$altura" '
+            # The status bar: the lowest line of text, in the last 4 % of the picture; the data's age: the
+            # lowest line above it (the notices' band under the grid).
+            read -r acima idade barra < <(awk -F'\t' -v h="$altura" '
                 $2 ~ /^y=/ { y = substr($2, 3) + 0; cap = substr($5, 5) + 0
                     if (y > h * 0.96) { if (barra == "" || cap < barra) barra = cap }
-                    else if (acima == "" || cap < acima) acima = cap }
-                END { print acima, barra }' "$foto.txt")
+                    else { if (acima == "" || cap < acima) acima = cap; if (y > ultima) { ultima = y; idade = cap } } }
+                END { print acima, idade, barra }' "$foto.txt")
             needed=$([ "$modo" = 5m ] && echo "$minimo" || echo "-")
-            printf '%s\t%s\t%s\t%s\n' "$(basename "$foto")" "$needed" "$acima" "$barra" >> "$saida/summary.tsv"
+            printf '%s\t%s\t%s\t%s\t%s\n' "$(basename "$foto")" "$needed" "$acima" "$idade" "$barra" >> "$saida/summary.tsv"
         done
     done
 done
