@@ -1,6 +1,7 @@
 // The longest gap between two paints of the dashboard window while a refresh of a large data set runs.
 //
-//   bench_pintura --database FILE [--refreshes N] [--page-seconds S] [--slow-ms MS] [--summary S] [--history S]
+//   bench_pintura --database FILE [--refreshes N] [--page-seconds S] [--slow-ms MS] [--summary S]
+//                 [--history S|N|HISTORY.db]
 //
 // FILE is a database made by scripts/generate-large.sh (--programs 11000 gives about 100,000 rows of the
 // main statement). The window runs offscreen unless QT_QPA_PLATFORM says otherwise, with real seconds: a
@@ -350,6 +351,9 @@ struct Argumentos
     bool resumo = false;
     /// HISTORICO on (historico.db beside the temporary settings) or empty.
     bool historico = false;
+    /// With --history FILE: a copy of FILE is that historico.db, so that the history writes into a file of
+    /// the size a long run makes (bench_historico soak).
+    QString historicoInicial;
 };
 
 bool interpretar(const QStringList& args, Argumentos& a)
@@ -372,9 +376,13 @@ bool interpretar(const QStringList& args, Argumentos& a)
             a.arquivoFimWeb = valor;
         else if (nome == QLatin1String("--summary"))
             a.resumo = valor == QLatin1String("S");
-        else if (nome == QLatin1String("--history"))
-            a.historico = valor == QLatin1String("S");
-        else
+        else if (nome == QLatin1String("--history")) {
+            a.historico = valor != QLatin1String("N");
+            if (a.historico && valor != QLatin1String("S")) {
+                a.historicoInicial = valor;
+                ok = QFileInfo(valor).isFile();
+            }
+        } else
             return false;
         if (!ok)
             return false;
@@ -427,7 +435,7 @@ int main(int argc, char* argv[])
     if (!interpretar(QApplication::arguments().mid(1), args)) {
         std::fprintf(stderr,
             "usage: bench_pintura --database FILE [--refreshes N (3)] [--page-seconds S (1)] "
-            "[--slow-ms MS (20)] [--web-port P --web-done FILE] [--summary S|N (N)] [--history S|N (N)]\n");
+            "[--slow-ms MS (20)] [--web-port P --web-done FILE] [--summary S|N (N)] [--history S|N|FILE (N)]\n");
         return 2;
     }
     app.setLentoMs(args.lentoMs);
@@ -449,6 +457,9 @@ int main(int argc, char* argv[])
                     .arg(args.historico ? QStringLiteral("historico.db") : QString())
                     .toUtf8());
     }
+    if (!args.historicoInicial.isEmpty()
+        && !QFile::copy(args.historicoInicial, pasta.filePath(QStringLiteral("historico.db"))))
+        return 2;
     TOpcoesPrograma opcoes;
     opcoes.arquivoConfiguracao = ini;
     opcoes.pastaPrograma = QCoreApplication::applicationDirPath();

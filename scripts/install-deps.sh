@@ -35,10 +35,16 @@ packages=(
     xvfb xauth procps
     # nodejs: the web page's script is tested in node (tests/web/tst_painel.js); same name on 12 and 13.
     nodejs
+    # The page in the browsers the factory's screens run (tests/web/tst_navegadores.sh): Chromium, also as an
+    # old television's engine, and Firefox ESR.
+    chromium firefox-esr
 )
+# npm (the page's compatibility linter, tests/web/compat, which ./test installs): Debian packages it apart
+# from nodejs; Node.js's own packages bring it along.
+command -v npm > /dev/null || packages+=(npm)
 if [ "${1:-}" = "--extra" ]; then
-    # Fuzzing and the sanitizer build; headless Chromium for scripts/web-screenshots.sh.
-    packages+=(clang libclang-rt-dev chromium)
+    # Fuzzing and the sanitizer build.
+    packages+=(clang libclang-rt-dev)
 fi
 if [ "${1:-}" = "--package" ]; then
     # The Debian package and its checks: dpkg-shlibdeps, lintian, and systemd-analyze for the units

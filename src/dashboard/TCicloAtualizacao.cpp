@@ -289,7 +289,10 @@ void TCicloAtualizacao::aoFalhar(const TFalha& falha)
     }
     passoFinal(false);
     m_registro.refreshFalhou(falha.texto);
-    m_erros.reportar(m_seguidor ? falha.texto : m_inicio.explicar(falha));
+    if (m_seguidor)
+        m_erros.reportar(falha.texto);
+    else
+        m_erros.reportar(m_inicio.explicar(falha), TRelatorErros::Tipo::Erro, TInicioPainel::explicarEmPublico(falha));
 }
 
 void TCicloAtualizacao::encerrarProgresso()

@@ -51,6 +51,8 @@ public:
     bool pausado() const;
     QString textoPausa() const { return m_textoPausa; }
     void definirDuracaoPausa(qint64 ms) { m_pausa.definirDuracao(ms); }
+    /// The digits typed and still waiting for Enter (Enter without them acknowledges the andon).
+    QString digitosPendentes() const { return m_pausa.digitos(relogioMs()); }
     void parar();
 
     /// The line shown when a refresh finds nothing pending, naming the configured sector list if any.

@@ -73,6 +73,11 @@ QString TInicioPainel::explicar(const TFalha& falha) const
     return ExplicarFalha(falha, m_configuracao->PATH, m_configuracao->arquivo());
 }
 
+QString TInicioPainel::explicarEmPublico(const TFalha& falha)
+{
+    return ExplicarFalhaEmPublico(falha);
+}
+
 qint64 TInicioPainel::intervaloMs(int segundos) const
 {
     return TTemposPainel::segundosEmMs(segundos, m_opcoes.msPorSegundo);

@@ -45,6 +45,7 @@ public:
     QString avisos() const;
     /// A failure's text with what it means, in the screen's words.
     QString explicar(const TFalha& falha) const;
+    static QString explicarEmPublico(const TFalha& falha);
     /// Seconds of a setting as milliseconds of the clock in use (capped like the settings).
     qint64 intervaloMs(int segundos) const;
 

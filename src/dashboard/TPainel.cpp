@@ -1,5 +1,6 @@
 #include "TPainel.h"
 
+#include "core/Registro.h"
 #include "core/TErro.h"
 #include "dashboard/TTemporizador.h"
 
@@ -18,15 +19,24 @@ TPainel::TPainel(TOpcoesPrograma opcoes, QString modo, QObject* parent)
           { [this] { return FormCreate(); }, [this] { return m_dataReferencia; },
               [this] {
                   // The place on screen and the screen's size as they are now; the rest is the worker's.
-                  return [rotacao = m_rotacao.setores(), area = m_rotacao.area()](TResultadoDistribuicao&& r) {
-                      return TInstantaneoPronto::Montar(std::move(r), rotacao, area);
+                  return [rotacao = m_rotacao.setores(), area = m_rotacao.area(), andon = m_andon.ativo()](
+                             TResultadoDistribuicao&& r) {
+                      auto pronto = TInstantaneoPronto::Montar(std::move(r), rotacao, area);
+                      // The andon reads the summary on the window's thread: it is summed here.
+                      if (andon)
+                          pronto->paginas->resumo();
+                      return pronto;
                   };
               },
               [this](std::shared_ptr<const TInstantaneoPronto> p) { return CarregarResultado(std::move(p)); },
               [this] { atualizarIdade(); } })
 {
     connect(&m_idade, &TIdadePainel::tique, this, [this] { m_erros.protegido([this] { atualizarIdade(); }); });
-    connect(&m_rotacao, &TConducaoRotacao::telaExibida, this, &TPainel::telaExibida);
+    connect(&m_rotacao, &TConducaoRotacao::telaExibida, this, [this](const TTelaSetor& tela) {
+        TTelaSetor comAndon = tela;
+        comAndon.Andon = m_andon.situacao();
+        emit telaExibida(comAndon);
+    });
     connect(&m_rotacao, &TConducaoRotacao::semPendencias, this, &TPainel::semPendencias);
     connect(&m_rotacao, &TConducaoRotacao::paginaExibida, this, &TPainel::paginaExibida);
     connect(&m_rotacao, &TConducaoRotacao::pausaMudou, this, &TPainel::statusMudou);
@@ -94,6 +104,7 @@ bool TPainel::FormCreate()
         m_rotacao.definirDuracaoPausa(tempos().pausaMs);
         aplicarLegibilidade();
         abrirHistorico(configuracao);
+        m_andon.definirLimites(configuracao.LIMITES);
         m_inicio.concluir();
         m_registro.iniciado(configuracao.temFonte()
                 ? QStringLiteral("showing the data of %1").arg(configuracao.FONTE_URL)
@@ -104,7 +115,8 @@ bool TPainel::FormCreate()
     } catch (const TErro& e) {
         descartarInicio();
         m_registro.inicioFalhou(e.texto());
-        m_erros.reportar(m_inicio.explicar(e.falha()));
+        m_erros.reportar(
+            m_inicio.explicar(e.falha()), TRelatorErros::Tipo::Erro, TInicioPainel::explicarEmPublico(e.falha()));
         emit inicioFalhou();
     } catch (const std::exception& e) {
         descartarInicio();
@@ -195,6 +207,7 @@ int TPainel::CarregarResultado(std::shared_ptr<const TInstantaneoPronto> pronto)
         = fonte && fonte->leitura.atualizadoEm.isValid() ? fonte->leitura.atualizadoEm : QDateTime::currentDateTime();
     if (m_historico)
         m_historico->registrar(m_ultimaAtualizacao, m_rotacao.setores().paginas());
+    avaliarAndon();
     // The screen shows the new numbers at once.
     m_rotacao.mostrarDados();
     return static_cast<int>(m_rotacao.setores().setores().size());
@@ -231,11 +244,14 @@ void TPainel::acompanharDia()
     m_diaBase = base.get();
     m_diaPedido = hoje;
     m_ciclo.prepararAparte(
-        [base, rotacao, area = m_rotacao.area(), hoje] {
+        [base, rotacao, area = m_rotacao.area(), hoje, andon = m_andon.ativo()] {
             TResultadoDistribuicao mesmos;
             mesmos.DataServidor = hoje;
             mesmos.setores = base->setores();
-            return TInstantaneoPronto::Montar(std::move(mesmos), rotacao, area);
+            auto pronto = TInstantaneoPronto::Montar(std::move(mesmos), rotacao, area);
+            if (andon)
+                pronto->paginas->resumo();
+            return pronto;
         },
         [this, anterior = base.get()](std::shared_ptr<const TInstantaneoPronto> pronto) {
             // A newer snapshot came meanwhile: it follows the day itself.
@@ -243,6 +259,8 @@ void TPainel::acompanharDia()
                 return;
             m_ciclo.liberar(m_rotacao.setores().Carregar(pronto->paginas));
             m_dataReferencia = m_rotacao.setores().DataReferencia();
+            // Midnight moves today's pairs into overdue: a sector may pass its limit without a refresh.
+            avaliarAndon();
             reexibir();
             emit diaMudou();
         });
@@ -283,5 +301,33 @@ bool TPainel::pausado() const
 
 void TPainel::tecla(TTecla tecla, int digito)
 {
+    if (tecla == TTecla::Enter && m_rotacao.digitosPendentes().isEmpty() && m_andon.reconhecer()) {
+        qCInfo(lcApp).noquote()
+            << QStringLiteral("andon acknowledged: %1 sectors over their limit").arg(m_andon.situacao()->excedidos());
+        emit andonMudou();
+        reexibir();
+        return;
+    }
     m_rotacao.tecla(tecla, digito);
+}
+
+void TPainel::avaliarAndon()
+{
+    const std::shared_ptr<const TInstantaneoPaginas> paginas = m_rotacao.setores().paginas();
+    if (!m_andon.ativo() && m_andon.situacao()->Setores.empty())
+        return;
+    const std::shared_ptr<const TSituacaoAndon> antes = m_andon.situacao();
+    m_erros.protegido([&] {
+        if (!m_andon.ativo() || !paginas)
+            m_andon.avaliar(TResumoFabrica {});
+        else
+            m_andon.avaliar(*paginas->resumo());
+    });
+    const std::shared_ptr<const TSituacaoAndon> agora = m_andon.situacao();
+    if (antes->excedidos() != agora->excedidos() || antes->pendentes() != agora->pendentes()
+        || antes->Setores.size() != agora->Setores.size())
+        qCInfo(lcApp).noquote() << QStringLiteral("andon: %1 sectors over their limit, %2 not acknowledged")
+                                       .arg(agora->excedidos())
+                                       .arg(agora->pendentes());
+    emit andonMudou();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TDataHora.h"
+#include "dashboard/TAndon.h"
 #include "dashboard/TCicloAtualizacao.h"
 #include "dashboard/TConducaoRotacao.h"
 #include "dashboard/TIdadePainel.h"
@@ -109,10 +110,14 @@ public:
     /// screen. Keeps the sector and the screenful number.
     void reexibir();
 
-    /// A key from a person at the board: it steps through the pages, jumps to a sector or holds the rotation
-    /// (see TPausaRotacao). Refreshes go on while held; the held page is rebuilt from new data. A hold ends
-    /// by itself `MINUTOS_PAUSA` minutes after the last key; then, or with Home, the rotation goes on from
-    /// the page on screen, a whole page interval later.
+    /// Each sector with a limit ([LIMITES]) against it, for the snapshot on screen (never null).
+    std::shared_ptr<const TSituacaoAndon> andon() const { return m_andon.situacao(); }
+
+    /// A key from a person at the board: Enter with no digits typed acknowledges the sectors over their limit
+    /// (the error box, a window of its own, takes the Enter that closes it first). Otherwise it steps through the
+    /// pages, jumps to a sector or holds the rotation (see TPausaRotacao). Refreshes go on while held; the held page is
+    /// rebuilt from new data. A hold ends by itself `MINUTOS_PAUSA` minutes after the last key; then, or with Home, the
+    /// rotation goes on from the page on screen, a whole page interval later.
     void tecla(TTecla tecla, int digito = -1);
     /// Whether a person holds the page.
     bool pausado() const;
@@ -149,6 +154,8 @@ signals:
     void inicioFalhou();
     /// A rotation tick or a key showed a page.
     void paginaExibida();
+    /// A sector went over or under its limit, or an acknowledgement was given (`andon()`).
+    void andonMudou();
     /// The server's day moved on since the snapshot was read: the pages and the summary now count its rows
     /// against the new day (`DataReferencia()`), without a refresh.
     void diaMudou();
@@ -163,6 +170,8 @@ private:
     /// When the server's day has moved on since the snapshot's base date, the pages are built again
     /// with the new day: yesterday's rows turn overdue and reach the TOTAL row without a refresh.
     void acompanharDia();
+    /// The andon of the snapshot on screen, from its summary (made off this thread when limits are set).
+    void avaliarAndon();
     /// The history of the settings just read: kept while its file and days stay the same.
     void abrirHistorico(const TParametros& configuracao);
     /// The rotation's screenfuls follow the viewing distance on the screen as it is now.
@@ -185,6 +194,7 @@ private:
     TDataHora m_diaPedido;
     std::unique_ptr<THistorico> m_historico;
     int m_diasHistorico = 0;
+    TAndon m_andon;
     QSize m_resolucao;
     QSizeF m_milimetros;
 };

@@ -1,13 +1,16 @@
 #include "TRelatorErros.h"
 
+#include "dashboard/TextoPublico.h"
+
 #include <cstdio>
 
-void TRelatorErros::reportar(const QString& texto, Tipo tipo)
+void TRelatorErros::reportar(const QString& texto, Tipo tipo, const QString& publico)
 {
     if (exibindo() && texto == m_texto) {
         ++m_repeticoes;
     } else {
         m_texto = texto;
+        m_publico = publico.isEmpty() ? TextoPublico(texto) : publico;
         m_repeticoes = 1;
         m_desde = QDateTime::currentDateTime();
     }
@@ -22,6 +25,7 @@ void TRelatorErros::reportar(const QString& texto, Tipo tipo)
 void TRelatorErros::limpar()
 {
     m_texto.clear();
+    m_publico.clear();
     m_repeticoes = 0;
     emit fechar();
 }
@@ -29,5 +33,6 @@ void TRelatorErros::limpar()
 void TRelatorErros::dispensado()
 {
     m_texto.clear();
+    m_publico.clear();
     m_repeticoes = 0;
 }

@@ -23,7 +23,8 @@ public:
     };
     using Interceptador = std::function<void(const QString& texto, Tipo tipo)>;
 
-    void reportar(const QString& texto, Tipo tipo = Tipo::Erro);
+    /// `publico`: the report as the web may give it to anyone (none: the text without its paths and names).
+    void reportar(const QString& texto, Tipo tipo = Tipo::Erro, const QString& publico = QString());
     void limpar();
     /// Runs `passo`, a handler's work: what it throws is reported here, and never crosses the event loop.
     template<typename F> void protegido(F&& passo)
@@ -43,6 +44,7 @@ public:
     void apresentarNaTela() { m_naTela = true; }
     bool exibindo() const { return !m_texto.isEmpty(); }
     QString textoAtual() const { return m_texto; }
+    QString textoPublico() const { return m_publico; }
     int repeticoes() const { return m_repeticoes; }
     QDateTime desde() const { return m_desde; }
     void setInterceptador(Interceptador interceptador) { m_interceptador = std::move(interceptador); }
@@ -56,6 +58,7 @@ private:
     Interceptador m_interceptador;
     bool m_naTela = false;
     QString m_texto;
+    QString m_publico;
     int m_repeticoes = 0;
     QDateTime m_desde;
 };

@@ -5,6 +5,7 @@
 #include "gui/TFaixaAvisos.h"
 #include "gui/TMarcaPausa.h"
 #include "gui/TVisaoResumo.h"
+#include "pages/PintarAndon.h"
 #include "pages/TAparencia.h"
 #include "pages/TModeloPagina.h"
 
@@ -29,6 +30,19 @@ TVisaoPagina::TVisaoPagina(QWidget* parent)
     // The text is fitted to the band by eliding the description; the label must not widen the band.
     m_pnTopo->setMinimumWidth(1);
     m_pnTopo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_andon = new QLabel(m_faixa);
+    m_andon->setObjectName(QStringLiteral("marcaAndon"));
+    m_andon->setTextFormat(Qt::PlainText);
+    m_andon->setAlignment(Qt::AlignCenter);
+    m_andon->setAutoFillBackground(true);
+    {
+        // Its own colours whatever the band's: a steady mark that reads on the blue band and the amber one.
+        QPalette paleta = m_andon->palette();
+        paleta.setColor(QPalette::Window, CoresAndon::fundo);
+        paleta.setColor(QPalette::WindowText, CoresAndon::letra);
+        m_andon->setPalette(paleta);
+    }
+    m_andon->hide();
     m_idade = new QLabel(m_faixa);
     m_idade->setObjectName(QStringLiteral("idadeFaixa"));
     m_idade->setTextFormat(Qt::PlainText);
@@ -39,6 +53,7 @@ TVisaoPagina::TVisaoPagina(QWidget* parent)
     auto* faixa = new QHBoxLayout(m_faixa);
     faixa->setSpacing(0);
     faixa->addWidget(m_pnTopo, 1);
+    faixa->addWidget(m_andon);
     faixa->addWidget(m_idade);
     faixa->addWidget(m_marcaPausa);
     pintarFaixa();
@@ -99,6 +114,9 @@ void TVisaoPagina::aplicarJanela(const TMedidasJanela& medidas)
     m_faixa->layout()->setContentsMargins(medidas.MargemFaixaEsquerda, 0, medidas.MargemFaixaDireita, 0);
     m_pnTopo->setFont(TAparencia::fonte(medidas.PixelsFonteFaixa, true));
     m_idade->setFont(TAparencia::fonte(medidas.PixelsFonteIdade, true));
+    m_andon->setFont(TAparencia::fonte(medidas.PixelsFonteIdade, true));
+    m_andon->setContentsMargins(medidas.MargemFaixaDireita, 0, medidas.MargemFaixaDireita, 0);
+    m_andon->setFixedHeight(medidas.AlturaFaixa * 3 / 5);
     m_marcaPausa->definirAltura(medidas.AlturaFaixa * 3 / 5);
     m_mensagem->setFont(TAparencia::fonte(medidas.PixelsFonteMensagem));
     m_avisos->aplicarJanela(medidas);
@@ -120,6 +138,7 @@ void TVisaoPagina::exibir(const TTelaSetor& tela)
     m_descricao = tela.Pagina->DescricaoSetor;
     m_tela = tela.Tela;
     m_telas = tela.Telas;
+    mostrarAndon(&tela);
     escreverCabecalho();
 
     const TMedidasGrade& g = d.Grade;
@@ -153,6 +172,7 @@ void TVisaoPagina::exibirResumo(const TTelaSetor& tela)
     m_descricao.clear();
     m_tela = tela.Tela;
     m_telas = tela.Telas;
+    mostrarAndon(&tela);
     escreverCabecalho();
     m_modelo->esvaziar();
     m_resumo->exibir(tela);
@@ -171,6 +191,7 @@ void TVisaoPagina::exibirVazio(const QString& mensagem)
     m_cabecalhoResumo = false;
     m_codigo.clear();
     m_descricao.clear();
+    mostrarAndon(nullptr);
     escreverCabecalho();
     m_modelo->esvaziar();
     m_mensagem->setText(mensagem);
@@ -203,9 +224,24 @@ void TVisaoPagina::escreverCabecalho()
     int largura = width() - m_janela.MargemFaixaEsquerda - m_janela.MargemFaixaDireita;
     if (!m_idade->isHidden())
         largura -= m_idade->sizeHint().width();
+    if (!m_andon->isHidden())
+        largura -= m_andon->sizeHint().width();
     if (!m_marcaPausa->isHidden())
         largura -= m_marcaPausa->width();
     m_pnTopo->setText(TextoCabecalho(m_codigo, m_descricao, m_tela, m_telas, m_pnTopo->font(), largura));
+}
+
+void TVisaoPagina::mostrarAndon(const TTelaSetor* tela)
+{
+    QString texto;
+    if (tela && tela->Andon) {
+        if (tela->resumo())
+            texto = TSituacaoAndon::TextoFaixaResumo(*tela->Andon);
+        else if (const TAndonSetor* s = tela->Andon->de(tela->Pagina->CodigoSetor))
+            texto = TSituacaoAndon::TextoFaixa(*s);
+    }
+    m_andon->setText(texto);
+    m_andon->setVisible(!texto.isEmpty());
 }
 
 void TVisaoPagina::definirDadosAntigos(bool antigos, const QDateTime& ultimaAtualizacao)

@@ -46,6 +46,8 @@ public:
     QWidget* faixa() const { return m_faixa; }
     QLabel* pnTopo() const { return m_pnTopo; }
     QLabel* mensagem() const { return m_mensagem; }
+    /// The andon's words in the band (hidden while the sector shown is within its limit).
+    QLabel* marcaAndon() const { return m_andon; }
     TMarcaPausa* marcaPausa() const { return m_marcaPausa; }
     TFaixaAvisos* avisos() const { return m_avisos; }
     QTableView* grDados() const { return m_grDados; }
@@ -60,10 +62,13 @@ private:
     void pintarFaixa();
     void escreverCabecalho();
     void exibirResumo(const TTelaSetor& tela);
+    /// The andon's words of the screen shown: its sector's, or on the summary how many are over.
+    void mostrarAndon(const TTelaSetor* tela);
 
     QWidget* m_faixa = nullptr;
     QLabel* m_pnTopo = nullptr;
     QLabel* m_idade = nullptr;
+    QLabel* m_andon = nullptr;
     TMarcaPausa* m_marcaPausa = nullptr;
     QLabel* m_mensagem = nullptr;
     QTableView* m_grDados = nullptr;

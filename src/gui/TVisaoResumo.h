@@ -5,7 +5,8 @@
 #include <QWidget>
 #include <memory>
 
-/// The factory's summary in place of the grid: a screenful drawn by PintarResumo, nothing else.
+/// The factory's summary in place of the grid: a screenful drawn by PintarResumo, with the andon's marks
+/// (PintarAndonResumo) over it.
 class TVisaoResumo : public QWidget
 {
     Q_OBJECT
@@ -21,5 +22,6 @@ protected:
 private:
     std::shared_ptr<const TResumoFabrica> m_resumo;
     std::shared_ptr<const TDisposicaoResumo> m_disposicao;
+    std::shared_ptr<const TSituacaoAndon> m_andon;
     int m_tela = 1;
 };

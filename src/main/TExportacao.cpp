@@ -5,6 +5,8 @@
 #include "dashboard/TTemporizador.h"
 #include "gui/TFaixaAvisos.h"
 #include "gui/TVisaoPagina.h"
+#include "history/TBancoHistorico.h"
+#include "history/TCsvHistorico.h"
 #include "main/TGravacaoEmOrdem.h"
 #include "main/TSinaisParada.h"
 #include "pages/TAparencia.h"
@@ -104,9 +106,16 @@ bool gravarPng(TGravacaoEmOrdem& fila, const QString& caminho, TVisaoPagina& vis
     });
 }
 
+/// The screen `tela` with the andon as the window would show it.
+TTelaSetor comAndon(TTelaSetor tela, const TPainel& painel)
+{
+    tela.Andon = painel.andon();
+    return tela;
+}
+
 /// The factory's summary: its CSV and a picture per screenful, as the window shows it first in the rotation.
 bool gravarResumo(TGravacaoEmOrdem& fila, const QDir& pasta, const TInstantaneoPaginas& paginas, TVisaoPagina& visao,
-    const QDateTime& atualizadoEm, double alturaMaiuscula, QStringList& escritos)
+    const TPainel& painel, double alturaMaiuscula, QStringList& escritos)
 {
     if (!fila.adicionar(pasta.filePath(TExportacaoPagina::NomeCsvResumo()),
             [resumo = paginas.resumo()] { return TExportacaoPagina::ConteudoCsvResumo(*resumo); }))
@@ -114,12 +123,33 @@ bool gravarResumo(TGravacaoEmOrdem& fila, const QDir& pasta, const TInstantaneoP
     escritos << TExportacaoPagina::NomeCsvResumo();
     const int telas = paginas.disposicaoResumo(TelaProjeto, alturaMaiuscula)->quantidadeTelas();
     for (int tela = 1; tela <= telas; ++tela) {
-        visao.exibir(paginas.telaResumo(tela, TelaProjeto, alturaMaiuscula));
+        visao.exibir(comAndon(paginas.telaResumo(tela, TelaProjeto, alturaMaiuscula), painel));
         const QString png = TExportacaoPagina::NomePngResumo(tela);
-        if (!gravarPng(fila, pasta.filePath(png), visao, atualizadoEm))
+        if (!gravarPng(fila, pasta.filePath(png), visao, painel.ultimaAtualizacao()))
             return false;
         escritos << png;
     }
+    return true;
+}
+
+/// The day's history of every sector, from the history's file as it stands (the export adds nothing to it;
+/// without the file there is no history to write). A file that cannot be read costs a warning, never the
+/// export.
+bool gravarHistorico(TGravacaoEmOrdem& fila, const QDir& pasta, const QString& arquivo, int dias, QStringList& escritos)
+{
+    if (!QFileInfo::exists(arquivo))
+        return true;
+    const QDateTime agora = QDateTime::currentDateTime();
+    TResultado<std::vector<TEntradaHistorico>> lidas
+        = TBancoHistorico(arquivo, dias, true).ler(QString(), agora.date().startOfDay(), agora.addSecs(1), 10'000'000);
+    if (!lidas) {
+        std::fprintf(stderr, "%s\n", qPrintable(lidas.falha().texto));
+        return true;
+    }
+    if (!fila.adicionar(pasta.filePath(TCsvHistorico::Nome()),
+            [entradas = std::move(lidas.valor())] { return TCsvHistorico::Conteudo(entradas); }))
+        return false;
+    escritos << TCsvHistorico::Nome();
     return true;
 }
 
@@ -190,7 +220,15 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
     // The design's screen as a screen of POLEGADAS, when a distance is set.
     const double alturaMaiuscula = painel.legibilidade().alturaMaiusculaMinima();
     if (configuracao && configuracao->RESUMO && quantidade > 0
-        && !gravarResumo(fila, pasta, *paginas, visao, painel.ultimaAtualizacao(), alturaMaiuscula, escritos)) {
+        && !gravarResumo(fila, pasta, *paginas, visao, painel, alturaMaiuscula, escritos)) {
+        fila.abandonar();
+        return 1;
+    }
+    const QString arquivoHistorico = !configuracao ? QString()
+        : opcoes.arquivoHistorico                  ? *opcoes.arquivoHistorico
+                                                   : configuracao->caminhoHistorico();
+    if (!arquivoHistorico.isEmpty()
+        && !gravarHistorico(fila, pasta, arquivoHistorico, configuracao->HISTORICO_DIAS, escritos)) {
         fila.abandonar();
         return 1;
     }
@@ -209,7 +247,7 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
         // Every screenful, as the window's rotation shows them at the window's size.
         const int telas = paginas->disposicao(indice, TelaProjeto, alturaMaiuscula)->quantidadeTelas();
         for (int tela = 1; tela <= telas; ++tela) {
-            visao.exibir(paginas->tela(indice, tela, TelaProjeto, alturaMaiuscula));
+            visao.exibir(comAndon(paginas->tela(indice, tela, TelaProjeto, alturaMaiuscula), painel));
             const QString png = TExportacaoPagina::NomePng(posicao, quantidade, codigo, tela);
             if (sinais && TSinaisParada::recebido())
                 return parar(TSinaisParada::recebido());

@@ -39,6 +39,9 @@ int TModoServidor::executar(const TOpcoesPrograma& opcoes)
         if (sucesso)
             ultimo.clear();
     });
+    for (const QString& aviso : web.AvisosFrota)
+        std::fprintf(stderr, "%s\n", aviso.toLocal8Bit().constData());
+    espelho.servidor().definirFrota(web.FROTA);
     if (const auto erro = espelho.iniciar(web.endereco(), web.PORTA)) {
         std::fprintf(stderr, "varquelin --serve: %s\n", erro->toLocal8Bit().constData());
         return 1;

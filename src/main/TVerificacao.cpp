@@ -17,6 +17,7 @@
 #include "firebird/TTransacaoFb.h"
 #include "pages/TDisposicaoPagina.h"
 #include "pages/TLegibilidade.h"
+#include "pages/TResumoFabrica.h"
 #include "settings/TConfiguracaoWeb.h"
 #include "settings/TListaSenhas.h"
 #include "settings/TParametros.h"
@@ -163,10 +164,18 @@ bool TVerificacao::executar(const Saida& saida)
     passou(QStringLiteral("settings: %1 read (PATH=%2, CHAVE=%3)").arg(arquivo, c.PATH).arg(c.CHAVE));
     for (const QString& aviso : c.Avisos())
         saida(Resultado::Aviso, QStringLiteral("settings: %1").arg(aviso));
+    passou(c.LIMITES.vazio() ? QStringLiteral("limits: none ([LIMITES] has no limit)")
+                             : QStringLiteral("limits: %1 overdue pairs").arg(c.LIMITES.texto()));
     const TConfiguracaoWeb& web = c.WEB;
-    for (const QString& aviso : web.Avisos)
+    for (const QString& aviso : web.Avisos + web.AvisosFrota)
         saida(Resultado::Aviso, QStringLiteral("web server: %1").arg(aviso));
-    if (web.Avisos.isEmpty())
+    if (web.Avisos.isEmpty() && web.ligado() && !web.endereco().isLoopback())
+        saida(Resultado::Aviso,
+            QStringLiteral("web server: on, %1 port %2: every machine that reaches this address reads the board "
+                           "and its health; set ENDERECO=127.0.0.1 in [WEB] unless the factory's browsers need it")
+                .arg(web.ENDERECO)
+                .arg(web.PORTA));
+    else if (web.Avisos.isEmpty())
         passou(web.ligado() ? QStringLiteral("web server: on, %1 port %2").arg(web.ENDERECO).arg(web.PORTA)
                             : QStringLiteral("web server: off ([WEB] PORTA not set)"));
 
@@ -390,12 +399,40 @@ bool TVerificacao::executar(const Saida& saida)
                    .arg(relator.linhas)
                    .arg(motor.comandosNaExecucao())
                    .arg(r.setores.size()));
+        verificarLimites(c, r, dataServidor, saida);
     } catch (const TErro& e) {
         falha(QStringLiteral("refresh: %1").arg(e.texto().simplified()));
     }
     if (m_opcoes.compararConsultas)
         compararConsultas(*conexao, f, c.CONSULTA_RAPIDA, saida, falhou);
     return !falhou;
+}
+
+void TVerificacao::verificarLimites(
+    const TParametros& c, const TResultadoDistribuicao& r, TDataHora dataServidor, const Saida& saida) const
+{
+    if (c.LIMITES.vazio())
+        return;
+    const TResumoFabrica resumo = TResumoFabrica::Montar(r.setores, dataServidor.semHora());
+    const auto conhecido = [&](const QString& codigo) {
+        return std::any_of(resumo.Setores.begin(), resumo.Setores.end(),
+            [&](const TLinhaResumo& l) { return l.Codigo.compare(codigo, Qt::CaseInsensitive) == 0; });
+    };
+    for (const TLimitesSetores::TLinha& l : c.LIMITES.linhas())
+        if (!conhecido(l.codigo))
+            saida(Resultado::Aviso,
+                QStringLiteral("limits: [LIMITES] %1=%2 names no sector of this refresh (no such sector, or nothing "
+                               "pending in it now). Check the code in %3.")
+                    .arg(l.codigo)
+                    .arg(l.limite)
+                    .arg(m_opcoes.arquivoConfiguracao));
+    QStringList acima;
+    for (const TLinhaResumo& l : resumo.Setores)
+        if (const auto limite = c.LIMITES.limite(l.Codigo); limite && l.Atrasados > TPares(*limite))
+            acima << QStringLiteral("%1 (%2 > %3)").arg(l.Codigo, l.Atrasados.texto()).arg(*limite);
+    saida(Resultado::Passou,
+        acima.isEmpty() ? QStringLiteral("limits: no sector over its limit now")
+                        : QStringLiteral("limits: over the limit now: %1").arg(acima.join(QStringLiteral(", "))));
 }
 
 void TVerificacao::compararConsultas(

@@ -8,7 +8,10 @@
 #include <optional>
 
 class TConexaoFb;
+class TDataHora;
+class TParametros;
 struct TFiltros;
+struct TResultadoDistribuicao;
 
 /// `varquelin --check`: checks a deployment step by step, one line per check, each failure saying what to
 /// do. It never prints a password, and its one refresh writes its trace into a folder of its own, so the
@@ -37,6 +40,10 @@ private:
     /// One read of the source, as a follower makes it; the failure's text, or none (then m_linhaFonte says
     /// what was read).
     std::optional<QString> verificarFonte(const QUrl& fonte);
+
+    /// [LIMITES] against the sectors of the refresh `r`: keys that name none of them, and who is over now.
+    void verificarLimites(
+        const TParametros& c, const TResultadoDistribuicao& r, TDataHora dataServidor, const Saida& saida) const;
 
     /// --comparar-consultas: both forms of the main statement, their rows and times, and the choice.
     void compararConsultas(

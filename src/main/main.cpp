@@ -104,7 +104,10 @@ int main(int argc, char* argv[])
     const TConfiguracaoWeb& web = painel.ConfiguracaoWeb();
     for (const QString& aviso : web.Avisos)
         painel.Erros().reportar(aviso, TRelatorErros::Tipo::Aviso);
+    for (const QString& aviso : web.AvisosFrota)
+        painel.Erros().reportar(aviso, TRelatorErros::Tipo::Aviso);
     if (web.ligado()) {
+        espelho.servidor().definirFrota(web.FROTA);
         // The dashboard runs on without its web mirror; the box says why.
         if (const auto erro = espelho.iniciar(web.endereco(), web.PORTA)) {
             qCWarning(lcApp).noquote() << Registro::umaLinha(*erro);

@@ -3,6 +3,7 @@
 #include "pages/TDisposicaoPagina.h"
 #include "pages/TPaginaSetor.h"
 #include "pages/TResumoFabrica.h"
+#include "pages/TSituacaoAndon.h"
 
 #include <memory>
 
@@ -24,6 +25,10 @@ struct TTelaSetor
     /// Set on a screenful of the summary (and then Pagina and Disposicao are not).
     std::shared_ptr<const TResumoFabrica> Resumo;
     std::shared_ptr<const TDisposicaoResumo> DisposicaoResumo;
+
+    /// The sectors against their limits when this screen was shown (none: no limits, or a face that does not
+    /// show them).
+    std::shared_ptr<const TSituacaoAndon> Andon;
 
     bool resumo() const { return Resumo != nullptr; }
     const TTelaDisposta& disposta() const { return Disposicao->Telas[size_t(Tela - 1)]; }

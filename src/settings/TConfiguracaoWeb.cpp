@@ -28,6 +28,19 @@ std::optional<QString> enderecoEscrito(QString texto)
 TConfiguracaoWeb TConfiguracaoWeb::ler(const TLeitorIni& ini, const QString& arquivoIni)
 {
     TConfiguracaoWeb c;
+    // host:port, the host a name or an address (IPv6 in brackets).
+    static const QRegularExpression instancia(
+        QStringLiteral("^([A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?|\\[[0-9A-Fa-f:.]+\\]):([0-9]{1,5})$"));
+    for (const auto& [nome, valor] : ini.chavesDaSecao(QStringLiteral("FROTA"))) {
+        const auto m = instancia.match(valor.trimmed());
+        if (!m.hasMatch() || m.captured(3).toInt() < 1 || m.captured(3).toInt() > 65535) {
+            c.AvisosFrota << QStringLiteral("%1=%2 em [FROTA] não é host:porta (como 192.168.0.21:8080): essa tela "
+                                            "ficou fora da lista. Corrija o arquivo %3.")
+                                 .arg(nome, valor.left(60), arquivoIni);
+            continue;
+        }
+        c.FROTA.emplace_back(nome, valor.trimmed());
+    }
     const TDefinicaoConfiguracao& chaveEndereco = TTabelaConfiguracoes::de(&TConfiguracaoWeb::ENDERECO);
     const TDefinicaoConfiguracao& chavePorta = TTabelaConfiguracoes::de(&TConfiguracaoWeb::PORTA);
     const QString endereco = ini.lerTexto(chaveEndereco.textoSecao(), chaveEndereco.textoChave(), {}).trimmed();

@@ -3,6 +3,8 @@
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 class TLeitorIni;
 
@@ -17,6 +19,10 @@ struct TConfiguracaoWeb
     QString ENDERECO;
     /// Values that could not be used as they stand, each with what to do; the server stays off for them.
     QStringList Avisos;
+    /// `[FROTA]`: the window instances the fleet page polls, each a name and the host:port of its web server.
+    std::vector<std::pair<QString, QString>> FROTA;
+    /// `[FROTA]` entries left out, each with what to do (the server runs without them).
+    QStringList AvisosFrota;
 
     bool ligado() const { return PORTA != 0; }
     QHostAddress endereco() const { return QHostAddress(ENDERECO); }

@@ -47,6 +47,8 @@ QString TDefinicaoConfiguracao::nomeTipo() const
         return QStringLiteral("port");
     case TTipoConfiguracao::Url:
         return QStringLiteral("http URL");
+    case TTipoConfiguracao::Limites:
+        return QStringLiteral("pairs");
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/TFaixaHorario.h"
+#include "settings/TLimitesSetores.h"
 
 #include <QString>
 #include <optional>
@@ -42,12 +43,15 @@ enum class TTipoConfiguracao
     Porta,
     /// http://host:port of another instance, or empty for none.
     Url,
+    /// The [LIMITES] section as a whole (TLimitesSetores): `*` and one key per sector code, each a whole
+    /// number of pairs, 0 or more.
+    Limites,
 };
 
 /// The member that a setting fills.
-using TDestinoConfiguracao
-    = std::variant<QString TParametros::*, int TParametros::*, bool TParametros::*, double TParametros::*,
-        std::optional<TFaixaHorario> TParametros::*, QString TConfiguracaoWeb::*, quint16 TConfiguracaoWeb::*>;
+using TDestinoConfiguracao = std::variant<QString TParametros::*, int TParametros::*, bool TParametros::*,
+    double TParametros::*, std::optional<TFaixaHorario> TParametros::*, QString TConfiguracaoWeb::*,
+    quint16 TConfiguracaoWeb::*, TLimitesSetores TParametros::*>;
 
 /// One key of the settings file: where it stands, how it is read, what it falls back to, what it means.
 struct TDefinicaoConfiguracao

@@ -99,6 +99,15 @@ TLeitorIni::TLeitorIni(const QByteArray& conteudo)
     }
 }
 
+std::vector<std::pair<QString, QString>> TLeitorIni::chavesDaSecao(const QString& secao) const
+{
+    std::vector<std::pair<QString, QString>> chaves;
+    for (const Entrada& e : m_entradas)
+        if (e.secao.compare(secao, Qt::CaseInsensitive) == 0 && procurar(e.secao, e.chave) == &e)
+            chaves.emplace_back(e.chave, e.valor);
+    return chaves;
+}
+
 bool TLeitorIni::temSecao(const QString& secao) const
 {
     return m_secoes.contains(secao, Qt::CaseInsensitive);

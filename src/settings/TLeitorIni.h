@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 /// Reads a Windows INI file the way the Windows profile functions do: section and key names
@@ -37,6 +38,10 @@ public:
     int lerInteiro(const QString& secao, const QString& chave, int padrao) const;
 
     static std::optional<int> inteiroDoTexto(const QString& texto);
+
+    /// Every key of `secao` with its value, in the file's order, each key once (its first line), for a section
+    /// whose keys are not known beforehand.
+    std::vector<std::pair<QString, QString>> chavesDaSecao(const QString& secao) const;
 
     /// Whether a [secao] line occurs (names without regard to case), with or without keys.
     bool temSecao(const QString& secao) const;

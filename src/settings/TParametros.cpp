@@ -100,6 +100,9 @@ void TParametros::ler(const TLeitorIni& ini, const TDefinicaoConfiguracao& d)
     case TTipoConfiguracao::Url:
         this->*std::get<QString TParametros::*>(d.destino) = ini.lerTexto(secao, chave, d.textoPadrao()).trimmed();
         break;
+    case TTipoConfiguracao::Limites:
+        this->*std::get<TLimitesSetores TParametros::*>(d.destino) = TLimitesSetores::ler(ini);
+        break;
     case TTipoConfiguracao::Endereco:
     case TTipoConfiguracao::Porta:
         // TConfiguracaoWeb reads its section as a whole: an address that cannot be used leaves the port unread.
@@ -198,6 +201,13 @@ void TParametros::verificar(const TLeitorIni& ini)
             m_avisos << QStringLiteral("%1=%2 não é NORMAL nem ALTO: usando NORMAL (as cores das regras). "
                                        "Corrija o arquivo %3.")
                             .arg(d.textoChave(), texto.left(40), m_arquivo);
+    });
+    cada({ T::Limites }, [&](const TDefinicaoConfiguracao& d) {
+        for (const TLimitesSetores::TInvalida& l :
+            (this->*std::get<TLimitesSetores TParametros::*>(d.destino)).invalidas())
+            m_avisos << QStringLiteral("%1=%2 em [%3] não é um número inteiro de pares, 0 ou mais: o setor fica sem "
+                                       "esse limite. Corrija o arquivo %4.")
+                            .arg(l.chave.left(40), l.valor.left(40), d.textoSecao(), m_arquivo);
     });
     cada({ T::Url }, [&](const TDefinicaoConfiguracao& d) {
         const QString& texto = this->*std::get<QString TParametros::*>(d.destino);

@@ -3,6 +3,7 @@
 #include "core/TDataHora.h"
 #include "settings/TConfiguracaoWeb.h"
 #include "settings/TFaixaHorario.h"
+#include "settings/TLimitesSetores.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,6 +65,9 @@ public:
     double DISTANCIA = 0;
     /// The screen's diagonal in inches; 0: the size the screen reports.
     double POLEGADAS = 0;
+    // [LIMITES]
+    /// Per sector code (and `*` for all), the overdue pairs over which the board marks a sector.
+    TLimitesSetores LIMITES;
     // [WEB]
     TConfiguracaoWeb WEB;
     // [FONTE]

@@ -69,6 +69,10 @@ const TDefinicaoConfiguracao tabela[] = {
     { "TELA", "POLEGADAS", T::Polegadas, "",
         "the screen's diagonal, for DISTANCIA (and the web page's); empty or 0: the size the screen reports",
         &P::POLEGADAS },
+    { "LIMITES", "*", T::Limites, "",
+        "overdue pairs over which a sector is marked on the board (andon); a line CODE=N (02=500) gives a sector its "
+        "own; empty: none",
+        &P::LIMITES },
     { "WEB", "PORTA", T::Porta, "", "the built-in web server listens on it; empty or 0: no web server",
         &TConfiguracaoWeb::PORTA },
     { "WEB", "ENDERECO", T::Endereco, "127.0.0.1",

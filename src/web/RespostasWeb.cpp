@@ -74,7 +74,24 @@ QByteArray RespostasWeb::estado(const TEstadoWeb& e, quint64 numeroInstantaneo, 
         + ",\"pausado\":" + Json::logico(e.pausado) + ",\"textoPausa\":" + Json::texto(e.textoPausa)
         + ",\"minutosPausa\":" + Json::numero(e.minutosPausa) + ",\"pausaMs\":" + Json::numero(e.pausaMs)
         + ",\"erro\":" + (e.ultimoErro.isEmpty() ? QByteArrayLiteral("null") : Json::texto(e.ultimoErro))
-        + ",\"repeticoesErro\":" + Json::numero(e.ultimoErro.isEmpty() ? 0 : e.repeticoesErro) + '}';
+        + ",\"repeticoesErro\":" + Json::numero(e.ultimoErro.isEmpty() ? 0 : e.repeticoesErro)
+        + ",\"andon\":" + andon(e) + ",\"versao\":" + Json::texto(QStringLiteral(VARQUELIN_VERSAO)) + '}';
+}
+
+QByteArray RespostasWeb::andon(const TEstadoWeb& e)
+{
+    if (!e.andon)
+        return QByteArrayLiteral("{\"texto\":\"\",\"setores\":[]}");
+    QByteArray s = "{\"texto\":" + Json::texto(TSituacaoAndon::TextoFaixaResumo(*e.andon)) + ",\"setores\":[";
+    bool primeiro = true;
+    for (const TAndonSetor& a : e.andon->Setores) {
+        s += (primeiro ? "{\"setor\":" : ",{\"setor\":") + Json::texto(a.Codigo)
+            + ",\"limite\":" + Json::numero(a.Limite) + ",\"atrasado\":" + a.Atrasados.texto().toLatin1()
+            + ",\"excedido\":" + Json::logico(a.Excedido) + ",\"reconhecido\":" + Json::logico(a.Reconhecido)
+            + ",\"texto\":" + Json::texto(TSituacaoAndon::TextoFaixa(a)) + '}';
+        primeiro = false;
+    }
+    return s + "]}";
 }
 
 std::pair<int, QByteArray> RespostasWeb::saude(const TEstadoWeb& e, qint64 agoraMs)
@@ -160,6 +177,17 @@ QByteArray RespostasWeb::metricas(const TEstadoWeb& e, const Servidor& servidor,
             s += setor + "hoje\"} " + l.Hoje.texto().toLatin1() + '\n';
             s += setor + "a_seguir\"} " + l.Depois.texto().toLatin1() + '\n';
         }
+    // Each family's samples right under its own HELP and TYPE lines, as the text format wants.
+    const std::vector<TAndonSetor> semAndon;
+    const std::vector<TAndonSetor>& andon = e.andon ? e.andon->Setores : semAndon;
+    metrica(s, "varquelin_pares_limite", "gauge",
+        "Overdue pairs over which the board marks a sector ([LIMITES]); only sectors with a limit.");
+    for (const TAndonSetor& a : andon)
+        s += "varquelin_pares_limite{setor=\"" + rotulo(a.Codigo) + "\"} " + QByteArray::number(a.Limite) + '\n';
+    metrica(s, "varquelin_limite_excedido", "gauge",
+        "1 while a sector's overdue pairs are over its limit (the board's andon), else 0.");
+    for (const TAndonSetor& a : andon)
+        s += "varquelin_limite_excedido{setor=\"" + rotulo(a.Codigo) + "\"} " + (a.Excedido ? "1" : "0") + '\n';
     return s;
 }
 

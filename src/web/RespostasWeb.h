@@ -48,6 +48,9 @@ qint64 antigosEmMs(const TEstadoWeb& estado, qint64 agoraMs);
 QByteArray estado(const TEstadoWeb& estado, quint64 numeroInstantaneo, qint64 agoraMs);
 /// /api/saude.json and its status: 503 while the band is amber, 200 otherwise.
 std::pair<int, QByteArray> saude(const TEstadoWeb& estado, qint64 agoraMs);
+/// The andon of the board, for the page (in /api/estado.json): the summary band's words and, per sector with
+/// a limit, its limit, overdue pairs (exact), whether it is over and acknowledged, and the band's words.
+QByteArray andon(const TEstadoWeb& e);
 /// /metrics in the Prometheus text format (0.0.4).
 QByteArray metricas(const TEstadoWeb& estado, const Servidor& servidor, qint64 agoraMs);
 /// A label value with backslash, double quote and line feed escaped as the text format wants.

@@ -24,6 +24,10 @@ TEspelhoPainel::TEspelhoPainel(TPainel& painel, QString modo)
     connect(&painel, &TPainel::statusMudou, this, &TEspelhoPainel::publicarEstado);
     connect(&m_relogio, &QTimer::timeout, this, &TEspelhoPainel::publicarEstado);
     m_relogio.setInterval(1000);
+    connect(&painel, &TPainel::andonMudou, this, [this] {
+        m_estado.andon = m_painel.andon();
+        publicarEstado();
+    });
 }
 
 std::optional<QString> TEspelhoPainel::iniciar(
@@ -86,7 +90,8 @@ void TEspelhoPainel::publicarEstado()
         m_estado.polegadas = c->POLEGADAS;
     }
     m_estado.arquivoHistorico = m_painel.historico() ? m_painel.historico()->caminho() : QString();
-    m_estado.ultimoErro = m_painel.Erros().textoAtual();
+    // Anyone on the network reads it: the screen's words without paths or names (the log keeps them).
+    m_estado.ultimoErro = m_painel.Erros().textoPublico();
     m_estado.repeticoesErro = m_painel.Erros().repeticoes();
     m_estado.refreshEmCurso = m_painel.refreshEmCurso();
     const TPainel::PosicaoExibida p = m_painel.posicaoExibida();

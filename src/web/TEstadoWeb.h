@@ -1,7 +1,10 @@
 #pragma once
 
+#include "pages/TSituacaoAndon.h"
+
 #include <QDateTime>
 #include <QString>
+#include <memory>
 #include <optional>
 
 /// What the program is doing, as the web answers report it: refreshes, errors, the sector on screen.
@@ -52,4 +55,6 @@ struct TEstadoWeb
     double polegadas = 0;
     /// The history's file that /api/historico.json reads (empty: no history).
     QString arquivoHistorico;
+    /// Every sector with a limit against it, as the board marks it (none before the dashboard decided).
+    std::shared_ptr<const TSituacaoAndon> andon;
 };

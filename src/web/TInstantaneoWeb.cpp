@@ -57,9 +57,9 @@ QByteArray resumoJson(const TResumoFabrica& r)
     bool primeira = true;
     for (const TLinhaResumo& l : r.Setores) {
         const TLimitesBarra b = LimitesBarra(l, maximo, barraInteira);
-        s += (primeira ? "{\"setor\":" : ",{\"setor\":") + Json::texto(l.Setor) + ",\"textos\":" + textos(l)
-            + ",\"barra\":[" + Json::numero(b.Atrasados) + ',' + Json::numero(b.Hoje) + ',' + Json::numero(b.Depois)
-            + "]}";
+        s += (primeira ? "{\"setor\":" : ",{\"setor\":") + Json::texto(l.Setor) + ",\"codigo\":" + Json::texto(l.Codigo)
+            + ",\"textos\":" + textos(l) + ",\"barra\":[" + Json::numero(b.Atrasados) + ',' + Json::numero(b.Hoje) + ','
+            + Json::numero(b.Depois) + "]}";
         primeira = false;
     }
     return s + "],\"total\":{\"setor\":" + Json::texto(r.Fabrica.Setor) + ",\"textos\":" + textos(r.Fabrica) + "}}";

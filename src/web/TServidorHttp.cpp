@@ -4,11 +4,13 @@
 #include "web/RelogioWeb.h"
 #include "web/RespostasWeb.h"
 #include "web/TServidorTcpLimitado.h"
+#include "web/TSondaFrota.h"
 #include "web/TTelasWeb.h"
 
 #include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QUrlQuery>
 #include <cmath>
@@ -62,6 +64,7 @@ TServidorHttp::TServidorHttp(std::shared_ptr<TPublicacaoWeb> publicacao, Limites
     : QAbstractHttpServer(parent)
     , m_publicacao(std::move(publicacao))
     , m_tcp(new TServidorTcpLimitado(limites, this))
+    , m_frota(RelogioWeb::agoraMs())
 {
     montarRotas();
 }
@@ -90,6 +93,75 @@ void TServidorHttp::montarRotas()
     rota("/api/saude.json", &TServidorHttp::saude);
     rota("/metrics", &TServidorHttp::metricas);
     rota("/api/historico.json", &TServidorHttp::historico);
+    rota("/frota", &TServidorHttp::frota);
+    rota("/api/frota.json", &TServidorHttp::frotaJson);
+    m_rotas.insert(QStringLiteral("/frota.css"), [](const QHttpServerRequest&) -> Resposta {
+        static const QByteArray css
+            = "body{font-family:\"DejaVu Sans\",sans-serif;margin:1em;background:#fff;color:#002346}"
+              "table{border-collapse:collapse}th,td{border:1px solid #c0c0c0;padding:.3em .6em;text-align:left}"
+              "th{background:#002346;color:#fff}tr.sem_contato td{background:#d00000;color:#fff;font-weight:bold}"
+              "tr.dados_antigos td{background:#ffaa00;color:#000}";
+        return { 200, "text/css; charset=utf-8", css, {}, {} };
+    });
+}
+
+void TServidorHttp::comecarFrota(const std::vector<std::pair<QString, QString>>& janelas)
+{
+    for (const auto& [nome, endereco] : janelas)
+        m_frota.declararJanela(nome, endereco);
+    if (janelas.empty())
+        return;
+    auto* sonda = new TSondaFrota(
+        m_frota, [this] { return intervaloFrotaMs(); }, this);
+    sonda->comecar();
+}
+
+qint64 TServidorHttp::intervaloFrotaMs() const
+{
+    const qint64 intervalo = m_publicacao->estado().intervaloConsultaMs;
+    return intervalo > 0 ? intervalo : 30'000;
+}
+
+void TServidorHttp::notarNavegador(const QHttpServerRequest& request)
+{
+    const QUrlQuery consulta = request.query();
+    if (!consulta.hasQueryItem(QStringLiteral("tela")))
+        return;
+    const auto item
+        = [&consulta](const char* nome) { return consulta.queryItemValue(QLatin1String(nome), QUrl::FullyDecoded); };
+    TFrota::Vista v;
+    v.setor = item("setor").left(20);
+    const QStringList pagina = item("pagina").split(u'/');
+    if (pagina.size() == 2) {
+        v.tela = pagina.at(0).toInt();
+        v.telas = pagina.at(1).toInt();
+    }
+    v.pausado = item("pausa") == QLatin1String("1");
+    bool ok = false;
+    const qint64 idade = item("idade").toLongLong(&ok);
+    v.idadeDadosMs = ok && idade >= 0 ? idade : -1;
+    v.dadosAntigos = item("antigos") == QLatin1String("1");
+    // The browser's engine and its major version: which televisions still run the old ones.
+    static const QRegularExpression motor(QStringLiteral("(Firefox|Chrome|Chromium|Version)/([0-9]+)"));
+    const auto m = motor.match(QString::fromLatin1(request.value("User-Agent")));
+    v.versao = m.hasMatch() ? m.captured(1) + u' ' + m.captured(2) : QString();
+    QHostAddress endereco = request.remoteAddress();
+    bool ipv4 = false;
+    const quint32 v4 = endereco.toIPv4Address(&ipv4);
+    if (ipv4)
+        endereco = QHostAddress(v4);
+    m_frota.contatoNavegador(item("tela"), endereco.toString(), v, RelogioWeb::agoraMs());
+}
+
+TServidorHttp::Resposta TServidorHttp::frota(const QHttpServerRequest&)
+{
+    return { 200, "text/html; charset=utf-8", m_frota.html(RelogioWeb::agoraMs(), intervaloFrotaMs()), {},
+        { { "Content-Security-Policy", "default-src 'none'; style-src 'self'; frame-ancestors 'none'" } } };
+}
+
+TServidorHttp::Resposta TServidorHttp::frotaJson(const QHttpServerRequest&)
+{
+    return { 200, tipoJson, m_frota.json(RelogioWeb::agoraMs(), intervaloFrotaMs()), {}, {} };
 }
 
 std::optional<QString> TServidorHttp::escutar(const QHostAddress& endereco, quint16 porta)
@@ -151,8 +223,9 @@ TServidorHttp::Resposta TServidorHttp::resultado(const QHttpServerRequest& reque
     return { 200, tipoJson, instantaneo->resultadoComprimido(), instantaneo->etagResultadoComprimido(), extras };
 }
 
-TServidorHttp::Resposta TServidorHttp::estado(const QHttpServerRequest&)
+TServidorHttp::Resposta TServidorHttp::estado(const QHttpServerRequest& request)
 {
+    notarNavegador(request);
     const qint64 agora = RelogioWeb::agoraMs();
     return { 200, tipoJson, RespostasWeb::estado(m_publicacao->estado(), m_publicacao->instantaneo()->numero(), agora),
         {}, {} };
@@ -177,8 +250,14 @@ TServidorHttp::Resposta TServidorHttp::metricas(const QHttpServerRequest&)
     const auto instantaneo = m_publicacao->instantaneo();
     if (instantaneo->resumo())
         s.resumo = &*instantaneo->resumo();
-    return { 200, "text/plain; version=0.0.4; charset=utf-8", RespostasWeb::metricas(m_publicacao->estado(), s, agora),
-        {}, {} };
+    QByteArray corpo = RespostasWeb::metricas(m_publicacao->estado(), s, agora);
+    corpo += "# HELP varquelin_frota_telas Screens of the fleet page (browsers of this page and [FROTA] instances) by "
+             "state.\n"
+             "# TYPE varquelin_frota_telas gauge\n";
+    for (const auto& [situacao, n] : m_frota.contagem(agora, intervaloFrotaMs()))
+        corpo += "varquelin_frota_telas{estado=\"" + QByteArray(TFrota::nomeSituacao(situacao)) + "\"} "
+            + QByteArray::number(n) + '\n';
+    return { 200, "text/plain; version=0.0.4; charset=utf-8", corpo, {}, {} };
 }
 
 TServidorHttp::Resposta TServidorHttp::historico(const QHttpServerRequest& request)

@@ -2,6 +2,7 @@
 
 #include "history/TBancoHistorico.h"
 #include "web/EscritaHttp.h"
+#include "web/TFrota.h"
 #include "web/TPublicacaoWeb.h"
 #include "web/TServidorTcpLimitado.h"
 
@@ -12,6 +13,7 @@
 #include <memory>
 
 class QTcpSocket;
+class TSondaFrota;
 
 /// The web server proper. It lives on the server's thread: created, used and destroyed there.
 ///
@@ -35,6 +37,8 @@ public:
     /// Binds to exactly `endereco`:`porta`; the error text on failure.
     std::optional<QString> escutar(const QHostAddress& endereco, quint16 porta);
     quint16 porta() const;
+    /// The fleet page lists these window instances (name, host:port) and polls them every refresh interval.
+    void comecarFrota(const std::vector<std::pair<QString, QString>>& janelas);
 
 protected:
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
@@ -65,6 +69,12 @@ private:
     Resposta saude(const QHttpServerRequest& request);
     Resposta metricas(const QHttpServerRequest& request);
     Resposta historico(const QHttpServerRequest& request);
+    Resposta frota(const QHttpServerRequest& request);
+    Resposta frotaJson(const QHttpServerRequest& request);
+    /// A browser that polls the state with `tela` (its page does) is a screen of the fleet.
+    void notarNavegador(const QHttpServerRequest& request);
+    /// The refresh interval the fleet's silence is counted in (30 s without one).
+    qint64 intervaloFrotaMs() const;
     static Resposta naoEncontrado();
     /// The answer as it goes out for this request: 304 for a matching entity tag, no body for HEAD.
     static RespostaHttp preparar(const QHttpServerRequest& request, const Resposta& resposta);
@@ -82,6 +92,7 @@ private:
     std::shared_ptr<TPublicacaoWeb> m_publicacao;
     TServidorTcpLimitado* m_tcp = nullptr;
     quint64 m_requisicoes = 0;
+    TFrota m_frota;
     /// /api/telas.json per browser size, for the snapshot of m_numeroTelas: those made with the snapshot,
     /// and those made here for a size first asked for since.
     TPublicacaoWeb::Telas m_telas;

@@ -9,6 +9,17 @@ TServidorTcpLimitado::TServidorTcpLimitado(const Limites& limites, QObject* pare
 {
 }
 
+namespace {
+/// The client's address as one: an IPv4 client of a dual-stack socket comes as ::ffff:a.b.c.d.
+QHostAddress enderecoDe(const QTcpSocket& socket)
+{
+    const QHostAddress a = socket.peerAddress();
+    bool ipv4 = false;
+    const quint32 v4 = a.toIPv4Address(&ipv4);
+    return ipv4 ? QHostAddress(v4) : a;
+}
+} // namespace
+
 void TServidorTcpLimitado::incomingConnection(qintptr descritor)
 {
     auto* socket = new QTcpSocket(this);
@@ -16,7 +27,9 @@ void TServidorTcpLimitado::incomingConnection(qintptr descritor)
         socket->deleteLater();
         return;
     }
-    if (int(m_abertas.size()) >= m_limites.conexoes && !cederOciosa()) {
+    const QHostAddress endereco = enderecoDe(*socket);
+    const bool cabe = abertasDe(endereco) < m_limites.conexoesPorEndereco || cederOciosa(&endereco);
+    if (!cabe || (int(m_abertas.size()) >= m_limites.conexoes && !cederOciosa())) {
         ++m_recusadas;
         socket->write("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n"
                       "Retry-After: 5\r\n\r\n");
@@ -31,17 +44,19 @@ void TServidorTcpLimitado::incomingConnection(qintptr descritor)
     limites.maximoPendente = m_limites.maximoPendente;
     limites.requisicao = m_limites.requisicao;
     auto* conexao = new TConexaoHttp(socket, limites, this);
-    m_abertas.insert(conexao);
+    m_abertas.insert(conexao, endereco);
     connect(conexao, &QTcpSocket::disconnected, this, [this, conexao] { esquecer(conexao); });
     connect(conexao, &QObject::destroyed, this, [this](QObject* c) { esquecer(c); });
     addPendingConnection(conexao);
 }
 
-bool TServidorTcpLimitado::cederOciosa()
+bool TServidorTcpLimitado::cederOciosa(const QHostAddress* endereco)
 {
     TConexaoHttp* maisAntiga = nullptr;
-    for (QObject* o : std::as_const(m_abertas)) {
-        auto* c = static_cast<TConexaoHttp*>(o);
+    for (auto it = m_abertas.cbegin(); it != m_abertas.cend(); ++it) {
+        if (endereco && it.value() != *endereco)
+            continue;
+        auto* c = static_cast<TConexaoHttp*>(it.key());
         if (c->ociosa() && (!maisAntiga || c->ociosaDesdeMs() < maisAntiga->ociosaDesdeMs()))
             maisAntiga = c;
     }
@@ -50,6 +65,14 @@ bool TServidorTcpLimitado::cederOciosa()
     maisAntiga->encerrar();
     esquecer(maisAntiga);
     return true;
+}
+
+int TServidorTcpLimitado::abertasDe(const QHostAddress& endereco) const
+{
+    int n = 0;
+    for (const QHostAddress& a : m_abertas)
+        n += a == endereco ? 1 : 0;
+    return n;
 }
 
 void TServidorTcpLimitado::esquecer(QObject* conexao)

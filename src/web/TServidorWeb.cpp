@@ -49,6 +49,8 @@ std::optional<QString> TServidorWeb::iniciar(
         [&] {
             erro = http->escutar(endereco, porta);
             m_porta = erro ? 0 : http->porta();
+            if (!erro)
+                http->comecarFrota(m_frota);
         },
         Qt::BlockingQueuedConnection);
     if (erro) {

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 /// The built-in web server as the dashboard's thread sees it: it owns the server's thread, starts the server
 /// there, and publishes the program's state and snapshots to it. Nothing the server does runs on the
@@ -29,6 +31,8 @@ public:
     /// naming the address and port, when it cannot.
     std::optional<QString> iniciar(
         const QHostAddress& endereco, quint16 porta, TServidorHttp::Limites limites = TServidorHttp::Limites());
+    /// The window instances the fleet page polls (name, host:port), for the next iniciar().
+    void definirFrota(std::vector<std::pair<QString, QString>> frota) { m_frota = std::move(frota); }
     bool ativo() const { return m_http != nullptr; }
     quint16 porta() const { return m_porta; }
 
@@ -51,5 +55,6 @@ private:
     std::shared_ptr<std::atomic<quint64>> m_ultimoPublicado = std::make_shared<std::atomic<quint64>>(0);
     TServidorHttp* m_http = nullptr; ///< Lives on m_thread; deleted there.
     quint16 m_porta = 0;
+    std::vector<std::pair<QString, QString>> m_frota;
     quint64 m_numero = 0;
 };

@@ -405,6 +405,47 @@ private slots:
         QVERIFY2(a->erros.isEmpty(), qPrintable(a->erros.join(u'\n')));
     }
 
+    /// Enter closes the error shown in the notices' band first; the next Enter acknowledges the sector over its
+    /// limit: 01 has 1,500 overdue pairs, over its 1,000; 02 has none.
+    void enterClosesTheErrorThenAcknowledgesTheAndon()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        // A value that is no limit: its warning opens the error box at start-up.
+        auto a = ambiente(ini(banco.arquivo(), "[LIMITES]\n*=1000\n02=nenhum\n"));
+        TfrmPrincipal janela(a->opcoes);
+        QVERIFY(janela.FormCreate());
+        QSignalSpy refreshes(&janela.painel(), &TPainel::refreshTerminado);
+        janela.show();
+        QVERIFY(refreshes.wait(10000));
+        QCOMPARE(janela.painel().andon()->excedidos(), 1);
+        QCOMPARE(janela.painel().andon()->pendentes(), 1);
+        QVERIFY(janela.caixaErros().exibindo());
+        QVERIFY(janela.caixaErros().texto().contains(QStringLiteral("02=nenhum")));
+
+        // The band of sector 01 shows the mark whenever its page comes round; 02's never does.
+        QLabel* marca = janela.visaoPagina().marcaAndon();
+        QLabel* topo = janela.visaoPagina().pnTopo();
+        QTRY_VERIFY(topo->text().contains(QStringLiteral("01-")) && marca->isVisible());
+        QCOMPARE(marca->text(), QStringLiteral("ACIMA DO LIMITE (1.000)"));
+        QTRY_VERIFY(topo->text().contains(QStringLiteral("02-")));
+        QVERIFY(!marca->isVisible());
+
+        QTest::keyClick(janela.visaoPagina().grDados(), Qt::Key_Return);
+        QTRY_VERIFY(!janela.caixaErros().exibindo());
+        QCOMPARE(janela.painel().andon()->pendentes(), 1);
+
+        QTest::keyClick(janela.visaoPagina().grDados(), Qt::Key_Return);
+        QCOMPARE(janela.painel().andon()->pendentes(), 0);
+        QCOMPARE(janela.painel().andon()->excedidos(), 1);
+        // Enter jumps nowhere and holds nothing: the rotation goes on.
+        QVERIFY(!janela.painel().pausado());
+        QTRY_VERIFY(topo->text().contains(QStringLiteral("01-")) && marca->isVisible());
+        QCOMPARE(marca->text(), QStringLiteral("ACIMA DO LIMITE (1.000) · VISTO"));
+        // The acknowledgement outlives a refresh while the sector stays over.
+        QVERIFY(refreshes.wait(10000));
+        QCOMPARE(janela.painel().andon()->pendentes(), 0);
+    }
+
     void refusedFiltersWarnAndStartNoRun()
     {
         TBancoDeTeste banco({}, { dadosTeste() });

@@ -1,5 +1,6 @@
 #include "TBancoDeTeste.h"
 #include "engine/TResultadoDistribuicao.h"
+#include "history/TBancoHistorico.h"
 #include "main/TExportacao.h"
 #include "pages/TDisposicaoPagina.h"
 
@@ -282,6 +283,76 @@ DROP TABLE %1;
         QCOMPARE(TExportacao::executar(sem), 0);
         QCOMPARE(saida.entryList(QDir::Files, QDir::Name),
             QStringList({ "01-01.csv", "01-01.png", "02-02.csv", "02-02.png" }));
+    }
+
+    /// The day's history from the history's file, exact; and the andon's marks in the pictures: sector 01
+    /// (1,500 overdue) is over its limit of 1,000, sector 02 (none overdue) within its limit of 0.
+    void historyOfTheDayAndTheAndon()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("hist.db"));
+        {
+            TBancoHistorico historico(arquivo, 400);
+            const QDateTime meiaNoite = QDate::currentDate().startOfDay();
+            const auto registro = [](QDateTime hora, std::vector<TSetorHistorico> setores) {
+                TRegistroHistorico r;
+                r.Hora = hora;
+                r.DataBase = TDataHora::deData(hora.date());
+                r.Setores = std::move(setores);
+                return r;
+            };
+            // Yesterday's last refresh is not the day's.
+            QVERIFY(historico.gravar(registro(meiaNoite.addSecs(-60), { { "01", "9", "9", "9", "27" } })));
+            QVERIFY(historico.gravar(registro(
+                meiaNoite.addSecs(1), { { "01", "1500.25", "40", "0", "1540.25" }, { "02", "0", "0", "25", "25" } })));
+            QVERIFY(
+                historico.gravar(registro(meiaNoite.addSecs(2), { { "01", "1234567", "-0.5", "3", "1234569.5" } })));
+        }
+        const TOpcoesPrograma o
+            = opcoes(pasta, banco.arquivo(), "RESUMO=S\nHISTORICO=hist.db\n[LIMITES]\n*=1000\n02=0\n");
+        QCOMPARE(TExportacao::executar(o), 0);
+        const QDir saida(o.pastaExportacao);
+        QVERIFY(saida.entryList(QDir::Files).contains(QStringLiteral("00-HISTORICO.csv")));
+        const QStringList linhas
+            = QString::fromUtf8(ler(saida.filePath(QStringLiteral("00-HISTORICO.csv")))).split(u'\n');
+        QCOMPARE(linhas.size(), 5);
+        QCOMPARE(linhas[0], QStringLiteral("hora;setor;atrasado;hoje;a_seguir;total"));
+        const QString dia = QDate::currentDate().toString(Qt::ISODate);
+        const QStringList esperadas { "T00:00:01;01;1500,25;40;0;1540,25", "T00:00:01;02;0;0;25;25",
+            "T00:00:02;01;1234567;-0,5;3;1234569,5" };
+        for (int i = 0; i < 3; ++i) {
+            // The time as ISO 8601 with the zone's offset between the time and the sector.
+            const QStringList campos = linhas[i + 1].split(u';');
+            const QDateTime hora = QDateTime::fromString(campos[0], Qt::ISODate);
+            QVERIFY2(hora.isValid() && hora.offsetFromUtc() == QDateTime::currentDateTime().offsetFromUtc()
+                    && campos[0].size() > 19,
+                qPrintable(campos[0]));
+            QCOMPARE(dia + campos[0].mid(10, 9) + u';' + campos.mid(1).join(u';'), dia + esperadas[i]);
+        }
+        QCOMPARE(linhas[4], QString());
+        QVERIFY(QString::fromUtf8(ler(saida.filePath(QStringLiteral(".varquelin-exportacao"))))
+                    .split(u'\n')
+                    .contains(QStringLiteral("00-HISTORICO.csv")));
+
+        // The andon: sector 01's overdue cell on the summary's first line and the band of its page.
+        const QRgb andon = qRgb(150, 0, 0) & 0xFFFFFF;
+        const auto tem = [andon](const QImage& imagem, QRect area) {
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if ((imagem.pixel(x, y) & 0xFFFFFF) == andon)
+                        return true;
+            return false;
+        };
+        const QImage resumo(saida.filePath(QStringLiteral("00-RESUMO.png")));
+        const int topo = MedirJanela(TelaProjeto).AlturaFaixa;
+        QVERIFY(tem(resumo, QRect(0, 0, resumo.width(), topo)));
+        QVERIFY(tem(resumo, QRect(0, topo + 56 + 10, resumo.width(), 30)));
+        QVERIFY(!tem(resumo, QRect(0, topo + 2 * 56 + 10, resumo.width(), 30)));
+        const QImage corte(saida.filePath(QStringLiteral("01-01.png")));
+        QVERIFY(tem(corte, QRect(0, 0, corte.width(), topo)));
+        const QImage costura(saida.filePath(QStringLiteral("02-02.png")));
+        QVERIFY(!tem(costura, QRect(0, 0, costura.width(), costura.height())));
     }
 
     void picturesShowTheRowColours()

@@ -332,6 +332,46 @@ private slots:
                                "first 50 of the sole: the shown text is cut, not the code") }));
     }
 
+    /// A web server that other machines reach is said so, whatever address opens it; loopback passes.
+    void webAddressesOtherThanLoopbackAreWarnedOf_data()
+    {
+        QTest::addColumn<QByteArray>("endereco");
+        QTest::addColumn<bool>("avisa");
+        QTest::newRow("IPv4 loopback") << QByteArray("127.0.0.1") << false;
+        QTest::newRow("IPv6 loopback") << QByteArray("[::1]") << false;
+        QTest::newRow("every IPv4 address") << QByteArray("0.0.0.0") << true;
+        QTest::newRow("every IPv6 address") << QByteArray("::") << true;
+        QTest::newRow("the factory's network") << QByteArray("192.168.0.10") << true;
+    }
+
+    void webAddressesOtherThanLoopbackAreWarnedOf()
+    {
+        QFETCH(QByteArray, endereco);
+        QFETCH(bool, avisa);
+        TBancoDeTeste banco({}, { dados() });
+        auto i = implantacao(banco.arquivo());
+        QFile ini(i->opcoes.arquivoConfiguracao);
+        QVERIFY(ini.open(QIODevice::Append));
+        ini.write("\n[WEB]\nPORTA=8080\nENDERECO=" + endereco + "\n");
+        ini.close();
+        QStringList avisos;
+        QStringList passaram;
+        TVerificacao v(i->opcoes);
+        QVERIFY(v.executar([&](TVerificacao::Resultado r, const QString& linha) {
+            i->linhas << linha;
+            if (r == TVerificacao::Resultado::Aviso)
+                avisos << linha;
+            if (r == TVerificacao::Resultado::Passou)
+                passaram << linha;
+        }));
+        const QString web = QStringLiteral("web server: on, ");
+        const bool avisou = avisos.filter(web).size() == 1;
+        QCOMPARE(avisou, avisa);
+        QCOMPARE(passaram.filter(web).size(), avisa ? 0 : 1);
+        if (avisa)
+            QVERIFY2(avisos.filter(web).first().contains(QStringLiteral("ENDERECO=127.0.0.1")), qPrintable(i->saida()));
+    }
+
     void comparingTheStatements_data()
     {
         QTest::addColumn<QByteArray>("consulta");

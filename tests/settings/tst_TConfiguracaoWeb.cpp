@@ -65,6 +65,30 @@ private slots:
             QVERIFY(c.Avisos.front().contains(f.fileName()));
     }
 
+    /// [FROTA]: each key names an instance by the host:port of its web server, in the file's order; an entry
+    /// that is not host:port is left out with a warning naming it, and the first of a key given twice counts.
+    void fleetInstances()
+    {
+        QTemporaryDir pasta;
+        QFile f(pasta.filePath(QStringLiteral("Varquelin.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[WEB]\nPORTA=8080\n[FROTA]\ncostura=192.168.0.21:8080\ncorte = painel-corte.local:8081\n"
+                "Costura=10.0.0.1:1\nv6=[fe80::1]:8080\nsem porta=192.168.0.22\nporta demais=10.0.0.2:70000\n"
+                "url=http://10.0.0.3:8080/\n");
+        f.close();
+        const TConfiguracaoWeb c = TParametros(f.fileName()).WEB;
+        const std::vector<std::pair<QString, QString>> esperado { { QStringLiteral("costura"),
+                                                                      QStringLiteral("192.168.0.21:8080") },
+            { QStringLiteral("corte"), QStringLiteral("painel-corte.local:8081") },
+            { QStringLiteral("v6"), QStringLiteral("[fe80::1]:8080") } };
+        QCOMPARE(c.FROTA, esperado);
+        QCOMPARE(c.AvisosFrota.size(), 3);
+        QVERIFY(c.AvisosFrota.at(0).startsWith(QStringLiteral("sem porta=192.168.0.22 em [FROTA]")));
+        QVERIFY(c.AvisosFrota.at(2).contains(f.fileName()));
+        QVERIFY(c.Avisos.isEmpty());
+        QVERIFY(c.ligado());
+    }
+
     void missingFileIsOff()
     {
         const TConfiguracaoWeb c = TParametros(QStringLiteral("/nao/existe/Varquelin.ini")).WEB;

@@ -339,6 +339,38 @@ private slots:
         QCOMPARE(p.TEMPO_ATUALIZACAO, rotacao);
     }
 
+    /// [LIMITES] has sector codes for keys: read as a whole, each value a whole number of pairs or a warning.
+    void sectorLimits_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<QString>("lidos");
+        QTest::addColumn<QStringList>("avisos");
+        QTest::newRow("per code and for all") << QByteArray("[CONFIG]\n[LIMITES]\n02=500\n*=1200\n0408 = 30\n")
+                                              << "*=1200, 02=500, 0408=30" << QStringList {};
+        QTest::newRow("in any case, quoted, first line wins")
+            << QByteArray("[config]\n[limites]\n02=\"500\"\n02=9\n") << "02=500" << QStringList {};
+        QTest::newRow("empty values are lines for later")
+            << QByteArray("[CONFIG]\n[LIMITES]\n*=\n02=\n") << "" << QStringList {};
+        QTest::newRow("not whole numbers of 0 or more")
+            << QByteArray("[CONFIG]\n[LIMITES]\n02=-5\n03=1.5\n*=muitos\n04=$10\n05=7\n") << "05=7"
+            << QStringList { "02=-5 em [LIMITES] não é um número inteiro de pares, 0 ou mais", "03=1.5 em [LIMITES]",
+                   "*=muitos em [LIMITES]", "04=$10 em [LIMITES]" };
+        QTest::newRow("keys of other sections are no limits")
+            << QByteArray("[CONFIG]\n02=5\n[LIMITES]\n[WEB]\n03=4\n") << "" << QStringList {};
+    }
+
+    void sectorLimits()
+    {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(QString, lidos);
+        QFETCH(QStringList, avisos);
+        const TParametros p = ler(conteudo);
+        QCOMPARE(p.LIMITES.texto(), lidos);
+        QCOMPARE(p.Avisos().size(), avisos.size());
+        for (int i = 0; i < avisos.size(); ++i)
+            QVERIFY2(p.Avisos()[i].startsWith(avisos[i]), qPrintable(p.Avisos()[i]));
+    }
+
     void screenKeys_data()
     {
         QTest::addColumn<QByteArray>("conteudo");

@@ -70,7 +70,7 @@ private slots:
             QVERIFY2(!descricao.isEmpty() && !descricao.contains(u'\n') && descricao.size() <= 140, d.chave);
         }
         // Every member the settings hold, [WEB] and [FONTE] included.
-        QCOMPARE(chaves.size(), size_t(25));
+        QCOMPARE(chaves.size(), size_t(26));
     }
 
     /// The default the documents give is what a file without the key reads, and writing it changes nothing.

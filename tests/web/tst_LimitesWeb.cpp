@@ -3,7 +3,74 @@
 #include "web/TServidorWeb.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
+#include <atomic>
+
+/// A client address that holds `n` connections busy: each trickles a request a byte a second and is opened
+/// again as soon as the server cuts it. It runs on its own thread, so that it goes on while a probe waits.
+class Atacante : public QObject
+{
+public:
+    Atacante(QHostAddress origem, quint16 porta, int n)
+        : m_origem(std::move(origem))
+        , m_porta(porta)
+        , m_n(n)
+    {
+    }
+
+    void comecar()
+    {
+        for (int i = 0; i < m_n; ++i)
+            abrir();
+        auto* passo = new QTimer(this);
+        connect(passo, &QTimer::timeout, this, [this] {
+            for (QTcpSocket* s : findChildren<QTcpSocket*>())
+                if (s->state() == QAbstractSocket::ConnectedState)
+                    s->write("a");
+        });
+        passo->start(1000);
+    }
+
+    std::atomic_int conectadas = 0; ///< open on both sides now
+    std::atomic_int recusas = 0; ///< answers that refused a connection at once (503)
+    std::atomic_int aberturas = 0;
+
+private:
+    void abrir()
+    {
+        auto* s = new QTcpSocket(this);
+        ++aberturas;
+        s->bind(m_origem);
+        connect(s, &QTcpSocket::connected, this, [this, s] {
+            ++conectadas;
+            s->write("GET /api/saude.json HTTP/1.1\r\nHost: painel\r\nX-Lento: ");
+        });
+        connect(s, &QTcpSocket::readyRead, this, [this, s] {
+            if (s->readAll().startsWith("HTTP/1.1 503"))
+                ++recusas;
+        });
+        connect(s, &QTcpSocket::disconnected, this, [this, s] {
+            --conectadas;
+            s->deleteLater();
+            QTimer::singleShot(0, this, [this] { abrir(); });
+        });
+        connect(s, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError) {
+            if (s->state() == QAbstractSocket::UnconnectedState && !s->property("fim").toBool()) {
+                s->setProperty("fim", true);
+                s->deleteLater();
+                QTimer::singleShot(100, this, [this] { abrir(); });
+            }
+        });
+        s->connectToHost(QHostAddress::LocalHost, m_porta);
+    }
+
+    QHostAddress m_origem;
+    quint16 m_porta;
+    int m_n;
+};
 
 /// What one careless or hostile client may cost the web server: memory, time and connection slots. Each case
 /// meets the real server on loopback through a raw socket, and states its bound.
@@ -176,6 +243,43 @@ private slots:
             if (fecha)
                 break;
         }
+    }
+
+    /// One address trickling 70 requests a byte a second, reconnecting whenever it is cut, holds its own share
+    /// of the connections only: another address is answered meanwhile.
+    void oneAddressCannotStarveAnother()
+    {
+        TServidorHttp::Limites limites;
+        limites.prazoRequisicaoMs = 3000; // the attacker's connections are cut, and it reconnects, during the test
+        auto servidor = iniciar(limites);
+        QThread linha;
+        Atacante atacante(QHostAddress(QStringLiteral("127.0.0.2")), servidor->porta(), 70);
+        atacante.moveToThread(&linha);
+        linha.start();
+        QMetaObject::invokeMethod(&atacante, [&atacante] { atacante.comecar(); });
+        const auto parar = qScopeGuard([&] {
+            QMetaObject::invokeMethod(
+                &atacante, [&atacante] { qDeleteAll(atacante.findChildren<QTcpSocket*>()); },
+                Qt::BlockingQueuedConnection);
+            linha.quit();
+            linha.wait();
+        });
+        // The attacker holds what it can before the first probe.
+        QTRY_VERIFY_WITH_TIMEOUT(atacante.recusas > 0, 10000);
+        const int presas = atacante.conectadas;
+        QVERIFY2(presas >= 16, QByteArray::number(presas).constData());
+
+        int respondidas = 0;
+        QStringList vistos;
+        for (int i = 0; i < 10; ++i) {
+            const auto r = ClienteHttp::pedir(servidor->porta(), "GET", "/api/saude.json");
+            vistos << QString::number(r.status);
+            respondidas += r.status == 200 ? 1 : 0;
+            QTest::qWait(500);
+        }
+        QVERIFY2(respondidas >= 9, qPrintable(vistos.join(u' ')));
+        // It went on trickling and reconnecting meanwhile (cut at the request's deadline).
+        QVERIFY2(atacante.aberturas > 70 + 16, QByteArray::number(atacante.aberturas).constData());
     }
 
     /// At the cap, a new client takes the place of the connection idle for longest; only when every

@@ -7,6 +7,7 @@
 #include "web/TEspelhoPainel.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -207,6 +208,45 @@ private slots:
         const TResumoFabrica esperado = TResumoFabrica::Montar(painel.cdsProducao().setores(), painel.DataReferencia());
         QCOMPARE(depois.at(0), TModeloPagina::FormatarAgrupado(esperado.Setores.at(0).Atrasados));
         QVERIFY2(erros.isEmpty(), qPrintable(erros.join(u'\n')));
+        painel.parar();
+    }
+
+    /// A table dropped under a running board: the health answer names the table and the setting to fix, and
+    /// neither the database's path nor the settings file, which the screen's full report still gives.
+    void aMissingTableIsNamedWithoutPaths()
+    {
+        TBancoDeTeste banco({}, { QStringLiteral(VARQUELIN_SOURCE_DIR "/tests/common/dados/dois-setores.sql") });
+        QTemporaryDir pasta;
+        const TOpcoesPrograma opcoes = opcoesCom(pasta, doisSetores(banco, "TEMPO_ATUALIZACAO_CONSULTA=0\n"));
+        TPainel painel(opcoes, QStringLiteral("window"));
+        painel.definirArea(QSize(1600, 900));
+        QStringList erros;
+        painel.Erros().setInterceptador([&erros](const QString& t, TRelatorErros::Tipo) { erros << t; });
+        TEspelhoPainel espelho(painel, QStringLiteral("janela"));
+        QVERIFY(!espelho.iniciar(QHostAddress::LocalHost, 0));
+        const quint16 porta = espelho.servidor().porta();
+        QVERIFY2(painel.FormCreate(), qPrintable(erros.join(u'\n')));
+        TBancoDeTeste::executar(*banco.abrir(), QStringLiteral("DROP TABLE PRODUCAO_SETOR"));
+        QSignalSpy refreshes(&painel, &TPainel::refreshTerminado);
+        painel.comecar();
+        QVERIFY(refreshes.wait(10000));
+        QCOMPARE(refreshes.first().first().toBool(), false);
+        espelho.publicarEstado();
+
+        // The screen's report (and the log) keep everything.
+        const QString completo = painel.Erros().textoAtual();
+        QVERIFY2(
+            completo.contains(banco.arquivo()) && completo.contains(opcoes.arquivoConfiguracao), qPrintable(completo));
+        const QJsonObject s = json(ClienteHttp::pedir(porta, "GET", "/api/saude.json").corpo);
+        const QString publico = s.value(QStringLiteral("ultimoErro")).toString();
+        QVERIFY2(publico.contains(QStringLiteral("a tabela PRODUCAO_SETOR")), qPrintable(publico));
+        QVERIFY2(publico.contains(QStringLiteral("PATH em [BANCO_DADOS]")), qPrintable(publico));
+        for (const QString& segredo :
+            { banco.arquivo(), QFileInfo(banco.arquivo()).fileName(), pasta.path(), QStringLiteral("Varquelin.ini"),
+                QStringLiteral(".fdb"), QStringLiteral("/"), QStringLiteral("SYSDBA") })
+            QVERIFY2(!publico.contains(segredo), qPrintable(segredo + QStringLiteral(" in: ") + publico));
+        const QByteArray metricas = ClienteHttp::pedir(porta, "GET", "/metrics").corpo;
+        QVERIFY(!metricas.contains(banco.arquivo().toUtf8()));
         painel.parar();
     }
 

@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -519,6 +520,106 @@ private slots:
                  "varquelin_pares{setor=\"66\",situacao=\"a_seguir\"} 7\n" })
             QVERIFY2(r.corpo.contains(linha), linha);
         QCOMPARE(r.corpo.count("varquelin_pares{"), 6);
+    }
+
+    /// Each limit and whether it is passed, one family after the other with its own HELP and TYPE lines, the
+    /// codes escaped as label values.
+    void andonIsMetrics()
+    {
+        TServidorWeb servidor;
+        QVERIFY(!servidor.iniciar(QHostAddress::LocalHost, 0));
+        const auto semLimites = ClienteHttp::pedir(servidor.porta(), "GET", "/metrics");
+        QVERIFY(semLimites.corpo.contains("# TYPE varquelin_pares_limite gauge\n"
+                                          "# HELP varquelin_limite_excedido "));
+        QVERIFY(semLimites.corpo.contains("# TYPE varquelin_limite_excedido gauge\n"));
+        QVERIFY(!semLimites.corpo.contains("varquelin_limite_excedido{"));
+
+        TEstadoWeb e;
+        e.inicioMs = RelogioWeb::agoraMs();
+        auto andon = std::make_shared<TSituacaoAndon>();
+        andon->Setores = { { QStringLiteral("02"), 500, TPares(640), true, false },
+            { QStringLiteral("A\"B\\"), 0, TPares(0), false, false },
+            { QStringLiteral("08"), 3000, *TPares::DoTexto(u"3000.5"), true, true } };
+        e.andon = andon;
+        servidor.publicarEstado(e);
+        const auto r = ClienteHttp::pedir(servidor.porta(), "GET", "/metrics");
+        QCOMPARE(r.status, 200);
+        QVERIFY2(r.corpo.contains("# TYPE varquelin_pares_limite gauge\n"
+                                  "varquelin_pares_limite{setor=\"02\"} 500\n"
+                                  "varquelin_pares_limite{setor=\"A\\\"B\\\\\"} 0\n"
+                                  "varquelin_pares_limite{setor=\"08\"} 3000\n"
+                                  "# HELP varquelin_limite_excedido "),
+            r.corpo.constData());
+        // An acknowledgement at the board does not silence the alert: the sector is still over.
+        QVERIFY2(r.corpo.contains("# TYPE varquelin_limite_excedido gauge\n"
+                                  "varquelin_limite_excedido{setor=\"02\"} 1\n"
+                                  "varquelin_limite_excedido{setor=\"A\\\"B\\\\\"} 0\n"
+                                  "varquelin_limite_excedido{setor=\"08\"} 1\n"),
+            r.corpo.constData());
+
+        // The page's state carries the same, with the band's words and the exact overdue pairs.
+        const QJsonObject a = json(ClienteHttp::pedir(servidor.porta(), "GET", "/api/estado.json"))
+                                  .value(QStringLiteral("andon"))
+                                  .toObject();
+        QCOMPARE(a.value(QStringLiteral("texto")).toString(), QStringLiteral("2 SETORES ACIMA DO LIMITE"));
+        const QJsonArray setores = a.value(QStringLiteral("setores")).toArray();
+        QCOMPARE(setores.size(), 3);
+        QCOMPARE(
+            setores[0].toObject().value(QStringLiteral("texto")).toString(), QStringLiteral("ACIMA DO LIMITE (500)"));
+        QCOMPARE(setores[1].toObject().value(QStringLiteral("setor")).toString(), QStringLiteral("A\"B\\"));
+        QCOMPARE(setores[1].toObject().value(QStringLiteral("texto")).toString(), QString());
+        const QJsonObject oito = setores[2].toObject();
+        QCOMPARE(oito.value(QStringLiteral("atrasado")).toDouble(), 3000.5);
+        QCOMPARE(oito.value(QStringLiteral("limite")).toInt(), 3000);
+        QVERIFY(oito.value(QStringLiteral("excedido")).toBool() && oito.value(QStringLiteral("reconhecido")).toBool());
+        QCOMPARE(oito.value(QStringLiteral("texto")).toString(), QStringLiteral("ACIMA DO LIMITE (3.000) · VISTO"));
+    }
+
+    /// The alerting rules the README gives parse as YAML and name only metrics that /metrics serves.
+    void alertRulesNameServedMetrics()
+    {
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral("import json, sys, yaml; print(json.dumps(yaml.safe_load(open(sys.argv[1]))))"),
+                QStringLiteral(VARQUELIN_SOURCE_DIR "/packaging/varquelin-alertas.yml") });
+        if (!python.waitForFinished(30'000) || python.exitStatus() != QProcess::NormalExit)
+            QSKIP("no python3 to read YAML with");
+        if (python.exitCode() != 0 && python.readAllStandardError().contains("No module named 'yaml'"))
+            QSKIP("python3 has no yaml module");
+        QCOMPARE(python.exitCode(), 0);
+        const QJsonObject raiz = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+        const QJsonArray grupos = raiz.value(QStringLiteral("groups")).toArray();
+        QVERIFY(!grupos.isEmpty());
+
+        const QByteArray metricas = ClienteHttp::pedir(m_porta, "GET", "/metrics").corpo;
+        QStringList alertas;
+        const QRegularExpression nome(QStringLiteral("\\bvarquelin_[a-z_]+"));
+        for (const QJsonValue& g : grupos)
+            for (const QJsonValue& regra : g.toObject().value(QStringLiteral("rules")).toArray()) {
+                const QJsonObject r = regra.toObject();
+                alertas << r.value(QStringLiteral("alert")).toString();
+                QCOMPARE(r.value(QStringLiteral("labels")).toObject().value(QStringLiteral("destino")).toString(),
+                    QStringLiteral("supervisor"));
+                QString texto = r.value(QStringLiteral("expr")).toString();
+                for (const QJsonValue& a : r.value(QStringLiteral("annotations")).toObject())
+                    texto += u'\n' + a.toString();
+                QVERIFY(texto.contains(QLatin1String("varquelin_")));
+                for (const QRegularExpressionMatch& m : nome.globalMatch(texto))
+                    QVERIFY2(metricas.contains("# TYPE " + m.captured().toLatin1() + ' '), qPrintable(m.captured()));
+            }
+        QVERIFY2(alertas.contains(QStringLiteral("VarquelinSetorAcimaDoLimite")), qPrintable(alertas.join(u' ')));
+        QVERIFY(raiz.value(QStringLiteral("groups"))
+                    .toArray()
+                    .first()
+                    .toObject()
+                    .value(QStringLiteral("rules"))
+                    .toArray()
+                    .first()
+                    .toObject()
+                    .value(QStringLiteral("expr"))
+                    .toString()
+                    .contains(QLatin1String("varquelin_limite_excedido")));
     }
 
     void historyIsServedAsNumbers_data()

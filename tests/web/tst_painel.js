@@ -1,6 +1,8 @@
 // The web page's own logic (src/web/recursos/painel.js) run by node on a small stand-in for the browser: its
 // elements, a clock that only moves when a case moves it, and a server whose answers each case sets.
-//   node tst_painel.js PATH/TO/painel.js
+//   node tst_painel.js PATH/TO/painel.js [--chrome53]
+// --chrome53: the browser of a 2018 television (LG webOS 4's Chromium 53): no AbortController, no
+// Promise.prototype.finally, no pointer events (a tap comes as a click), no replaceChildren.
 // Every case opens a fresh page. What the page shows is recorded as it changes, in order (every text written
 // into the band; and the band with its hold mark after each timer and key, from the first drawing on), so that
 // nothing between two looks is lost.
@@ -10,6 +12,7 @@ const fs = require('fs');
 const vm = require('vm');
 
 const codigoPagina = fs.readFileSync(process.argv[2], 'utf8');
+const motorAntigo = process.argv[3] === '--chrome53';
 const INICIO = Date.UTC(2025, 1, 3, 9, 0, 0);
 
 // ---- What the server answers ----
@@ -41,7 +44,7 @@ function instantaneo(numero, setores, telasResumo) {
     if (telasResumo) {
         paginas.resumo = {
             titulos: ['S', 'A', 'H', 'D', 'T'], cores: {},
-            linhas: setores.map(function () { return { textos: ['1', '1', '1', '3'], barra: [1, 2, 3] }; }),
+            linhas: setores.map(function (s) { return { codigo: s[0], textos: ['1', '1', '1', '3'], barra: [1, 2, 3] }; }),
             total: { textos: ['1', '1', '1', '3'] }
         };
         telas.resumo = {
@@ -74,7 +77,7 @@ function abrir(opcoes) {
     const temporizadores = [];
     // `atrasoEstado`: how long an answer to /api/estado.json takes to come back (made when asked).
     const servidor = { estado: null, paginas: null, telas: null, atrasoTelas: 0, recusaTelas: false, atrasoEstado: 0,
-        pedidosTelas: [] };
+        pedidosTelas: [], pedidos: [] };
     let ambarEm = null;    // when the band first turned amber
     const escritos = [];   // every text written into the band, in order
     const vistos = [];     // the band and its mark after each step, when it changed
@@ -83,10 +86,16 @@ function abrir(opcoes) {
         let texto = '';
         const e = {
             id: id, hidden: false, className: '', children: [], dataset: {}, style: { setProperty: function () {} },
-            classList: { nomes: new Set(), toggle: function (c, ligado) { if (ligado) this.nomes.add(c); else this.nomes.delete(c); } },
-            appendChild: function (c) { this.children.push(c); },
-            replaceChildren: function () { this.children = Array.from(arguments); }
+            classList: { nomes: new Set(), toggle: function (c, ligado) { if (ligado) this.nomes.add(c); else this.nomes.delete(c); },
+                contains: function (c) { return this.nomes.has(c); } },
+            appendChild: function (c) {
+                if (c.id === '#fragmento') this.children.push.apply(this.children, c.children.splice(0));
+                else this.children.push(c);
+            },
+            removeChild: function (c) { this.children.splice(this.children.indexOf(c), 1); },
+            get firstChild() { return this.children.length > 0 ? this.children[0] : null; }
         };
+        if (!motorAntigo) e.replaceChildren = function () { this.children = Array.from(arguments); };
         Object.defineProperty(e, 'textContent', {
             get: function () { return texto; },
             set: function (t) { texto = String(t); if (id === 'cabecalho') escritos.push(texto); }
@@ -94,7 +103,7 @@ function abrir(opcoes) {
         return e;
     }
     const ids = {};
-    ['faixa', 'cabecalho', 'idade', 'pausa', 'area', 'grade', 'titulos', 'linhas', 'resumo', 'status', 'periodo',
+    ['faixa', 'cabecalho', 'idade', 'andon', 'pausa', 'area', 'grade', 'titulos', 'linhas', 'resumo', 'status', 'periodo',
         'atualizacao', 'textoPausa', 'avisos', 'avisoAtualizacao', 'avisoErro', 'avisoPausa'].forEach(function (id) { ids[id] = elemento(id); });
     ids.cabecalho.textContent = 'SETOR';
     ids.pausa.hidden = true;
@@ -103,6 +112,7 @@ function abrir(opcoes) {
     const ouvintes = {};
     const documento = {
         getElementById: function (id) { return ids[id]; }, createElement: elemento, body: elemento('body'),
+        createDocumentFragment: function () { return elemento('#fragmento'); },
         documentElement: elemento('html'), addEventListener: function (tipo, f) { ouvintes[tipo] = f; }
     };
     const janela = { innerWidth: 1920, innerHeight: 1080, addEventListener: function () {} };
@@ -137,6 +147,7 @@ function abrir(opcoes) {
         return e;
     }
     function buscar(url, op) {
+        servidor.pedidos.push(url);
         if (url.startsWith('/api/estado.json')) {
             const feita = resposta(estadoAgora());
             if (servidor.atrasoEstado <= 0) return Promise.resolve(feita);
@@ -150,7 +161,8 @@ function abrir(opcoes) {
             if (servidor.atrasoTelas <= 0) return Promise.resolve(resposta(telas));
             return new Promise(function (aceitar, recusar) {
                 const id = agendar(function () { aceitar(resposta(telas)); }, servidor.atrasoTelas);
-                op.signal.aoAbortar = function () { cancelar(id); recusar(new Error('abortada')); };
+                // An engine without AbortController leaves the request running: its answer comes, too late.
+                if (op.signal) op.signal.aoAbortar = function () { cancelar(id); recusar(new Error('abortada')); };
             });
         }
         return Promise.reject(new Error('404 ' + url));
@@ -176,13 +188,20 @@ function abrir(opcoes) {
         get agora() { return agora; },
         get ambarEm() { return ambarEm; },
         carregar: async function () {
-            vm.runInNewContext(codigoPagina, {
+            const globais = {
                 document: documento, window: janela, location: { search: (opcoes && opcoes.busca) || '' },
-                fetch: buscar, AbortController: Controle, setTimeout: function (f, ms) { return agendar(f, ms, false); },
+                fetch: buscar, setTimeout: function (f, ms) { return agendar(f, ms, false); },
                 setInterval: function (f, ms) { return agendar(f, ms, true); }, clearTimeout: cancelar,
                 getComputedStyle: function () { return { getPropertyValue: function () { return '#000'; } }; },
                 URLSearchParams: URLSearchParams, Date: DataDoRelogio
-            });
+            };
+            if (!motorAntigo) {
+                globais.AbortController = janela.AbortController = Controle;
+                janela.PointerEvent = function () {};
+            }
+            const contexto = vm.createContext(globais);
+            if (motorAntigo) vm.runInContext('delete Promise.prototype.finally;', contexto);
+            vm.runInContext(codigoPagina, contexto);
             await esvaziar();
             anotar();
         },
@@ -210,7 +229,9 @@ function abrir(opcoes) {
         },
         // A tap at a fraction of the page's width.
         tocar: async function (fracao) {
-            ouvintes.pointerup({ isPrimary: true, pointerType: 'touch', button: 0, clientX: fracao * janela.innerWidth });
+            const x = fracao * janela.innerWidth;
+            if (motorAntigo) ouvintes.click({ button: 0, clientX: x });
+            else ouvintes.pointerup({ isPrimary: true, pointerType: 'touch', button: 0, clientX: x });
             await esvaziar();
             anotar();
         },
@@ -229,6 +250,8 @@ function abrir(opcoes) {
             return { atualizacao: ids.avisoAtualizacao.textContent, erro: ids.avisoErro.textContent,
                 pausa: ids.avisoPausa.textContent, vermelho: ids.avisos.classList.nomes.has('erro') };
         },
+        andon: function () { return ids.andon.textContent; },
+        linhasResumo: function () { return ids.resumo.children; },
         // What is on screen as one line: the band, and the mark when it shows.
         tela: function () { return ids.cabecalho.textContent + (ids.pausa.hidden ? '' : ' [pausa]'); }
     };
@@ -299,6 +322,43 @@ caso('layoutKnowsTheScreenAndItsFixedTitles', async function () {
     assert.deepStrictEqual(velha.titulos(), ['a', 'b', 'c', 'd', 'e', 's']);
 });
 
+// An engine without KeyboardEvent.key (Chromium 47 on a 2017 Tizen set) still takes the remote's keys by their codes.
+caso('keysByCodeWithoutKey', async function () {
+    const p = abrir();
+    p.publicar(1, [['01', 1], ['03', 2]], estadoDoPrograma(1, '01'));
+    await p.carregar();
+    assert.strictEqual(p.tela(), '01 1/1 #1');
+    await p.tecla(undefined, { keyCode: 39 }); // Right
+    assert.strictEqual(p.tela(), '03 1/2 #1 [pausa]');
+    await p.tecla(undefined, { keyCode: 48 + 1 }); // 1
+    await p.tecla(undefined, { keyCode: 13 }); // Enter: sector 01
+    assert.strictEqual(p.tela(), '01 1/1 #1 [pausa]');
+    await p.tecla(undefined, { keyCode: 36 }); // Home: the rotation again
+    assert.strictEqual(p.tela(), '01 1/1 #1');
+});
+
+// The page tells the server's fleet page who it is and what it shows, on every poll of the state.
+caso('pollsNameTheScreenAndWhatItShows', async function () {
+    const p = abrir({ busca: '?tela=Sala%20TV' });
+    p.publicar(1, [['01', 1], ['03', 2]], estadoDoPrograma(1, '03', { tela: 2, telas: 2, idadeDadosMs: 4000 }));
+    await p.carregar();
+    await p.avancar(1000);
+    assert.strictEqual(p.tela(), '03 2/2 #1');
+    const estados = p.servidor.pedidos.filter(function (u) { return u.startsWith('/api/estado.json'); });
+    const ultimo = new URLSearchParams(estados[estados.length - 1].split('?')[1]);
+    assert.strictEqual(ultimo.get('tela'), 'Sala TV');
+    assert.strictEqual(ultimo.get('setor'), '03');
+    assert.strictEqual(ultimo.get('pagina'), '2/2');
+    assert.strictEqual(ultimo.get('pausa'), '0');
+    // The numbers were 4 s old at the last answer, a second ago.
+    assert.strictEqual(Number(ultimo.get('idade')), 5000);
+    // Held by a key: the next poll says so.
+    await p.tecla(' ');
+    await p.avancar(1000);
+    const depois = p.servidor.pedidos.filter(function (u) { return u.startsWith('/api/estado.json'); });
+    assert.strictEqual(new URLSearchParams(depois[depois.length - 1].split('?')[1]).get('pausa'), '1');
+});
+
 // A held page of the window stays where it is held, however long, with the window's mark and text.
 caso('mirrorsTheWindowsHoldIncludingTheSummary', async function () {
     const linhas = [
@@ -323,6 +383,44 @@ caso('mirrorsTheWindowsHoldIncludingTheSummary', async function () {
     await p.carregar();
     await p.avancar(12000);
     assert.deepStrictEqual(p.vistos, ['RESUMO 1/3 #1', 'RESUMO 2/3 #1', 'RESUMO 3/3 #1']);
+});
+
+// The board's andon: the band of a sector over its limit and the summary's, and the summary's line of that
+// sector, framed until a person at the board acknowledged it.
+caso('showsTheBoardsAndon', async function () {
+    const andon = function (reconhecido) {
+        return { texto: '1 SETOR ACIMA DO LIMITE', setores: [
+            { setor: '01', limite: 5, atrasado: 9, excedido: true, reconhecido: reconhecido,
+                texto: 'ACIMA DO LIMITE (5)' + (reconhecido ? ' · VISTO' : '') },
+            { setor: '03', limite: 50, atrasado: 9, excedido: false, reconhecido: false, texto: '' }] };
+    };
+    for (const l of [['01', 'ACIMA DO LIMITE (5)'], ['03', '']]) {
+        const p = abrir();
+        p.publicar(1, [['01', 1], ['03', 1]], estadoDoPrograma(1, l[0], { andon: andon(false) }));
+        await p.carregar();
+        assert.strictEqual(p.tela(), l[0] + ' 1/1 #1');
+        assert.strictEqual(p.andon(), l[1], l[0]);
+    }
+    const p = abrir();
+    p.publicar(1, [['01', 1], ['03', 1]], estadoDoPrograma(1, '', { comResumo: true, andon: andon(false) }), 1);
+    await p.carregar();
+    assert.strictEqual(p.tela(), 'RESUMO 1/1 #1');
+    assert.strictEqual(p.andon(), '1 SETOR ACIMA DO LIMITE');
+    // The titles' line, sector 01's line, the factory's line.
+    let linhas = p.linhasResumo();
+    assert.ok(linhas[1].children[1].classList.nomes.has('andon'));
+    assert.ok(linhas[1].classList.nomes.has('andon-pendente'));
+    assert.ok(!linhas[2].classList.nomes.has('andon-pendente'));
+    p.servidor.estado = estadoDoPrograma(1, '', { comResumo: true, andon: andon(true) });
+    await p.avancar(5000);
+    linhas = p.linhasResumo();
+    assert.ok(linhas[1].children[1].classList.nomes.has('andon'));
+    assert.ok(!linhas[1].classList.nomes.has('andon-pendente'));
+    // Without limits nothing is marked.
+    p.servidor.estado = estadoDoPrograma(1, '', { comResumo: true });
+    await p.avancar(5000);
+    assert.strictEqual(p.andon(), '');
+    assert.ok(!p.linhasResumo()[1].children[1].classList.nomes.has('andon'));
 });
 
 // The keys step through every screenful, the summary first, and hold; the hold is this browser's own.

@@ -11,8 +11,11 @@
     const ESPERA_MAXIMA_MS = 10000;
     // How long each part of a long error stays in the notices' band, as in the window.
     const PARTE_ERRO_MS = 4000;
-    const filtro = new Set((new URLSearchParams(location.search).get('setores') || '')
+    const parametros = new URLSearchParams(location.search);
+    const filtro = new Set((parametros.get('setores') || '')
         .split(/[\s,]+/).filter(function (s) { return s.length > 0; }));
+    // This screen's name on the server's fleet page (?tela=NAME); without one the server names it by address.
+    const nomeTela = parametros.get('tela') || '';
 
     let paginas = null;      // /api/paginas.json
     let etagPaginas = null;
@@ -40,15 +43,42 @@
         if (typeof window.recarregarPainel === 'function') window.recarregarPainel();
     }
 
+    // A poll abandoned at its time limit: where the engine has AbortController (Chrome 66, not the TVs' 53) the
+    // request itself ends too; elsewhere its late answer is ignored.
     function buscar(url, etag) {
-        const cabecalhos = etag ? { 'If-None-Match': etag } : {};
-        const controle = new AbortController();
-        const limite = setTimeout(function () { controle.abort(); }, TEMPO_LIMITE_MS);
-        return fetch(url, { cache: 'no-store', headers: cabecalhos, signal: controle.signal }).then(function (r) {
+        const opcoes = { cache: 'no-store', headers: etag ? { 'If-None-Match': etag } : {} };
+        let controle = null;
+        if (typeof window.AbortController === 'function') {
+            controle = new window.AbortController();
+            opcoes.signal = controle.signal;
+        }
+        let limite = null;
+        const prazo = new Promise(function (aceitar, recusar) {
+            limite = setTimeout(function () {
+                if (controle) controle.abort();
+                recusar(new Error(url + ': sem resposta'));
+            }, TEMPO_LIMITE_MS);
+        });
+        const pedido = fetch(url, opcoes).then(function (r) {
             if (r.status === 304) return { naoMudou: true };
             if (!r.ok) throw new Error(url + ': ' + r.status);
             return r.json().then(function (json) { return { json: json, etag: r.headers.get('ETag') }; });
-        }).finally(function () { clearTimeout(limite); });
+        });
+        return Promise.race([pedido, prazo]).then(function (r) {
+            clearTimeout(limite);
+            return r;
+        }, function (erro) {
+            clearTimeout(limite);
+            throw erro;
+        });
+    }
+
+    // An element's children replaced in one step (replaceChildren is Chrome 86).
+    function trocarFilhos(pai, filhos) {
+        while (pai.firstChild) pai.removeChild(pai.firstChild);
+        const parte = document.createDocumentFragment();
+        filhos.forEach(function (f) { parte.appendChild(f); });
+        pai.appendChild(parte);
     }
 
     // The layout on hand is the one of the pages on hand: between a refresh's pages and its layout nothing
@@ -280,9 +310,22 @@
     };
     const REPETEM = { direita: true, esquerda: true, baixo: true, cima: true };
 
+    // The key codes of an engine without KeyboardEvent.key (Chromium before 51: Tizen 2017), remotes' included.
+    const CODIGOS = { 32: 'espaco', 19: 'espaco', 415: 'espaco', 10252: 'espaco', 39: 'direita', 417: 'direita',
+        37: 'esquerda', 412: 'esquerda', 40: 'baixo', 427: 'baixo', 38: 'cima', 428: 'cima', 13: 'enter', 36: 'inicio' };
+
+    function nomeDaTecla(e) {
+        if (typeof e.key === 'string' && e.key !== 'Unidentified')
+            return /^[0-9]$/.test(e.key) ? e.key : TECLAS[e.key];
+        const codigo = e.keyCode;
+        if (codigo >= 48 && codigo <= 57) return String(codigo - 48);
+        if (codigo >= 96 && codigo <= 105) return String(codigo - 96);
+        return CODIGOS[codigo];
+    }
+
     function aoTeclar(e) {
         if (e.ctrlKey || e.altKey || e.metaKey) return;
-        const nome = /^[0-9]$/.test(e.key) ? e.key : TECLAS[e.key];
+        const nome = nomeDaTecla(e);
         if (!nome) return;
         // A key the board reads is not the browser's (Space scrolls, Back leaves the page).
         e.preventDefault();
@@ -290,9 +333,10 @@
         tecla(nome);
     }
 
-    // A tap: the left third steps back, the right third on, the middle holds or releases.
+    // A tap: the left third steps back, the right third on, the middle holds or releases. An engine without
+    // pointer events (Chrome 55) sends a click.
     function aoTocar(e) {
-        if (!e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0)) return;
+        if (e.isPrimary === false || (e.pointerType !== 'touch' && e.pointerType !== 'pen' && e.button !== 0)) return;
         const terco = e.clientX / Math.max(1, window.innerWidth);
         tecla(terco < 1 / 3 ? 'esquerda' : terco >= 2 / 3 ? 'direita' : 'espaco');
     }
@@ -409,20 +453,44 @@
         linhas.push(titulos);
         for (let i = tela.inicio; i < tela.fim; ++i) {
             const l = resumo.linhas[i];
-            linhas.push(linhaResumo(d, d.setores[i], l.textos, l.barra, 'comum'));
+            const linha = linhaResumo(d, d.setores[i], l.textos, l.barra, 'comum');
+            const a = andonDe(l.codigo);
+            if (a && a.excedido) {
+                linha.children[1].classList.toggle('andon', true);
+                linha.classList.toggle('andon-pendente', !a.reconhecido);
+            }
+            linhas.push(linha);
         }
         linhas.push(linhaResumo(d, d.fabrica, resumo.total.textos, null, 'fabrica'));
         el('cabecalho').textContent = tela.cabecalho;
-        area.replaceChildren.apply(area, linhas);
+        trocarFilhos(area, linhas);
         el('grade').hidden = true;
         area.hidden = false;
+    }
+
+    // The board's andon, as the program decided it (estado.andon).
+    function andonDe(codigo) {
+        const a = estado && estado.andon ? estado.andon.setores : [];
+        return a.find(function (s) { return s.setor === codigo; }) || null;
+    }
+
+    function mostrarAndon(escolha) {
+        let texto = '';
+        if (escolha && escolha.setor === -1) texto = estado && estado.andon ? estado.andon.texto : '';
+        else if (escolha) {
+            const a = andonDe(paginas.setores[escolha.setor].codigo);
+            texto = a ? a.texto : '';
+        }
+        el('andon').textContent = texto;
     }
 
     function desenhar(escolha) {
         exibida = escolha;
         mostrarPausa();
+        mostrarAndon(escolha);
         const resumo = !!escolha && escolha.setor === -1;
-        const chave = escolha ? [paginas.numero, resumo ? 'resumo' : escolha.setor, escolha.tela, tamanhoTelas].join('/')
+        const chave = escolha ? [paginas.numero, resumo ? 'resumo' : escolha.setor, escolha.tela, tamanhoTelas,
+            resumo && estado ? JSON.stringify(estado.andon) : ''].join('/')
             : 'vazio';
         if (chave === mostrado) return;
         mostrado = chave;
@@ -431,8 +499,8 @@
         el('grade').hidden = false;
         if (!escolha) {
             el('cabecalho').textContent = 'SETOR';
-            el('titulos').replaceChildren();
-            el('linhas').replaceChildren();
+            trocarFilhos(el('titulos'), []);
+            trocarFilhos(el('linhas'), []);
             return;
         }
         const setor = paginas.setores[escolha.setor];
@@ -476,8 +544,8 @@
             linhas.push(tr);
         }
         el('cabecalho').textContent = tela.cabecalho;
-        el('titulos').replaceChildren.apply(el('titulos'), titulos);
-        el('linhas').replaceChildren.apply(el('linhas'), linhas);
+        trocarFilhos(el('titulos'), titulos);
+        trocarFilhos(el('linhas'), linhas);
     }
 
     function doisDigitos(n) { return (n < 10 ? '0' : '') + n; }
@@ -599,9 +667,26 @@
         }
     }
 
+    // What this screen shows, for the server's fleet page: its name, sector, screenful, hold and the age of its
+    // numbers.
+    function vistaDaTela() {
+        let setor = '';
+        let pagina = '';
+        if (exibida && pronta()) {
+            const resumo = exibida.setor === -1;
+            setor = resumo ? 'RESUMO' : exibida.codigo;
+            const n = resumo ? telas.resumo.telas.length : telas.setores[exibida.setor].telas.length;
+            pagina = (exibida.tela + 1) + '/' + n;
+        }
+        const idade = idadeNoContatoMs === null ? -1 : idadeNoContatoMs + Date.now() - ultimoContato;
+        return '?tela=' + encodeURIComponent(nomeTela) + '&setor=' + encodeURIComponent(setor)
+            + '&pagina=' + pagina + '&pausa=' + (el('pausa').hidden ? 0 : 1) + '&idade=' + idade
+            + '&antigos=' + (el('faixa').classList.contains('antiga') ? 1 : 0);
+    }
+
     function ciclo() {
         const perguntadoEm = Date.now();
-        buscar('/api/estado.json').then(function (r) {
+        buscar('/api/estado.json' + vistaDaTela()).then(function (r) {
             const novo = r.json;
             return atualizarPaginas(novo).then(function () {
                 estado = novo;
@@ -632,6 +717,7 @@
         if (estilo === '') return recarregar();
         if (document.fonts) {
             document.fonts.ready.then(function () {
+                if (typeof document.fonts.forEach !== 'function') return;
                 document.fonts.forEach(function (f) { if (f.status === 'error') recarregar(); });
             });
         }
@@ -639,7 +725,8 @@
 
     window.addEventListener('resize', function () { mostrado = ''; erroMostrado = null; });
     document.addEventListener('keydown', aoTeclar);
-    document.addEventListener('pointerup', aoTocar);
+    if (typeof window.PointerEvent === 'function') document.addEventListener('pointerup', aoTocar);
+    else document.addEventListener('click', aoTocar);
     // The band follows the page's own clock, whether a poll is under way or not.
     setInterval(faixa, 1000);
     // A long error's parts, one after another.
