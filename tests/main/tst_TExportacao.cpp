@@ -347,8 +347,15 @@ DROP TABLE %1;
         const QImage resumo(saida.filePath(QStringLiteral("00-RESUMO.png")));
         const int topo = MedirJanela(TelaProjeto).AlturaFaixa;
         QVERIFY(tem(resumo, QRect(0, 0, resumo.width(), topo)));
-        QVERIFY(tem(resumo, QRect(0, topo + 56 + 10, resumo.width(), 30)));
-        QVERIFY(!tem(resumo, QRect(0, topo + 2 * 56 + 10, resumo.width(), 30)));
+        // The summary's lines as drawn (they grow with the screen): between its separators, found at the
+        // right margin, the titles' line first.
+        QList<int> separadores;
+        for (int y = topo; y < resumo.height(); ++y)
+            if ((resumo.pixel(resumo.width() - 3, y) & 0xFFFFFF) == (qRgb(192, 192, 192) & 0xFFFFFF))
+                separadores << y;
+        QVERIFY2(separadores.size() >= 3, qPrintable(QString::number(separadores.size())));
+        QVERIFY(tem(resumo, QRect(0, separadores[0] + 1, resumo.width(), separadores[1] - separadores[0] - 1)));
+        QVERIFY(!tem(resumo, QRect(0, separadores[1] + 1, resumo.width(), separadores[2] - separadores[1] - 1)));
         const QImage corte(saida.filePath(QStringLiteral("01-01.png")));
         QVERIFY(tem(corte, QRect(0, 0, corte.width(), topo)));
         const QImage costura(saida.filePath(QStringLiteral("02-02.png")));
