@@ -58,6 +58,31 @@ TPainel::~TPainel()
     m_inicio.descartar();
 }
 
+void TPainel::definirArea(QSize area)
+{
+    m_rotacao.definirArea(area);
+    aplicarLegibilidade();
+}
+
+void TPainel::definirTela(QSize resolucao, QSizeF milimetros)
+{
+    m_resolucao = resolucao;
+    m_milimetros = milimetros;
+    aplicarLegibilidade();
+}
+
+TLegibilidade TPainel::legibilidade() const
+{
+    const TParametros& c = m_inicio.configuracao();
+    return TLegibilidade::Para(
+        c.DISTANCIA, c.POLEGADAS, m_resolucao.isValid() ? m_resolucao : m_rotacao.area(), m_milimetros);
+}
+
+void TPainel::aplicarLegibilidade()
+{
+    m_rotacao.setores().definirAlturaMaiuscula(legibilidade().alturaMaiusculaMinima());
+}
+
 bool TPainel::FormCreate()
 {
     m_registro.inicio(m_modo, m_opcoes.arquivoConfiguracao);
@@ -77,6 +102,7 @@ bool TPainel::FormCreate()
         // The summary opens every cycle of a rotation; with nothing rotating there is no cycle.
         m_rotacao.setores().definirResumo(configuracao.RESUMO && configuracao.TEMPO_ATUALIZACAO > 0);
         m_rotacao.definirDuracaoPausa(tempos().pausaMs);
+        aplicarLegibilidade();
         abrirHistorico(configuracao);
         m_andon.definirLimites(configuracao.LIMITES);
         m_inicio.concluir();

@@ -13,12 +13,14 @@
 #include "dashboard/TTemposPainel.h"
 #include "engine/TResultadoDistribuicao.h"
 #include "history/THistorico.h"
+#include "pages/TLegibilidade.h"
 #include "pages/TRotacaoSetores.h"
 #include "settings/TParametros.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QSize>
+#include <QSizeF>
 #include <functional>
 #include <memory>
 
@@ -46,8 +48,14 @@ public:
     const TOpcoesPrograma& opcoes() const { return m_opcoes; }
     /// The screen size (the window's client area) that screenfuls are cut for. A change lays the screen out
     /// again only when `reexibir()` is called, so that a burst of resizes is laid out once.
-    void definirArea(QSize area) { m_rotacao.definirArea(area); }
+    void definirArea(QSize area);
     QSize area() const { return m_rotacao.area(); }
+    /// The screen the face shows on: its resolution and the size it reports in millimetres (empty: none). The
+    /// viewing distance ([TELA] DISTANCIA, POLEGADAS) is judged on it; a face that gives none is judged on its
+    /// area as a screen of POLEGADAS.
+    void definirTela(QSize resolucao, QSizeF milimetros);
+    /// The viewing distance's rule on the face's screen, with the settings of the last start-up.
+    TLegibilidade legibilidade() const;
 
     /// The start-up steps: settings, connection, engine, base date, status text, empty snapshot.
     /// On failure the error is reported, nothing half-made is kept, and false is returned; the
@@ -174,6 +182,8 @@ private:
     void avaliarAndon();
     /// The history of the settings just read: kept while its file and days stay the same.
     void abrirHistorico(const TParametros& configuracao);
+    /// The rotation's screenfuls follow the viewing distance on the screen as it is now.
+    void aplicarLegibilidade();
 
     TOpcoesPrograma m_opcoes;
     QString m_modo;
@@ -195,4 +205,6 @@ private:
     TAndon m_andon;
     std::shared_ptr<const TMovimentoResumo> m_movimento;
     std::function<QDateTime()> m_relogioParede = [] { return QDateTime::currentDateTime(); };
+    QSize m_resolucao;
+    QSizeF m_milimetros;
 };

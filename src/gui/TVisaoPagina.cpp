@@ -124,6 +124,10 @@ void TVisaoPagina::aplicarJanela(const TMedidasJanela& medidas)
     m_marcaPausa->definirAltura(medidas.AlturaFaixa * 3 / 5);
     m_mensagem->setFont(TAparencia::fonte(medidas.PixelsFonteMensagem));
     m_avisos->aplicarJanela(medidas);
+    // A band made taller (a viewing distance) moves the grid down at once: a picture taken before the event
+    // loop runs (the export) has it where the window shows it.
+    if (QLayout* l = layout())
+        l->activate();
     escreverCabecalho();
 }
 

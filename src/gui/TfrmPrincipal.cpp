@@ -34,6 +34,7 @@ TfrmPrincipal::TfrmPrincipal(TOpcoesPrograma opcoes, QWidget* parent)
     m_caixaErros = std::make_unique<TCaixaErros>(m_painel->Erros(), *m_visao->avisos());
     ligarPainel();
     ligarEnergiaTela();
+    seguirTela(screen());
     m_painel->definirArea(size());
     // A key goes to the widget with the focus first; the board reads its keys before any child does.
     qApp->installEventFilter(this);
@@ -124,7 +125,7 @@ void TfrmPrincipal::ligarPainel()
 
 void TfrmPrincipal::aplicarMedidas()
 {
-    const TMedidasJanela medidas = MedirJanela(size());
+    const TMedidasJanela medidas = MedirJanela(size(), m_painel->legibilidade().alturaMaiusculaMinima());
     posicionarQuadro();
     m_visao->aplicarJanela(medidas);
     m_sbStatus->setFixedHeight(medidas.AlturaStatus);
@@ -287,7 +288,15 @@ void TfrmPrincipal::mudouDeTela(QScreen* tela)
     if (!tela)
         return;
     connect(tela, &QScreen::availableGeometryChanged, this, &TfrmPrincipal::preencherTela, Qt::UniqueConnection);
+    seguirTela(tela);
     preencherTela();
+}
+
+void TfrmPrincipal::seguirTela(const QScreen* tela)
+{
+    // The viewing distance is judged on the screen's own pixels and size, whatever the window's.
+    if (tela)
+        m_painel->definirTela(tela->size(), tela->physicalSize());
 }
 
 void TfrmPrincipal::preencherTela()

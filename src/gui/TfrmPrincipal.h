@@ -97,6 +97,8 @@ private:
     /// changes size, the window fills that screen again.
     void acompanharTela();
     void mudouDeTela(QScreen* tela);
+    /// The screen the viewing distance is judged on.
+    void seguirTela(const QScreen* tela);
     void preencherTela();
     /// The picture at its home moved by the path's current step.
     void posicionarQuadro();

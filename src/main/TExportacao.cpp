@@ -116,7 +116,7 @@ TTelaSetor comAndon(TTelaSetor tela, const TPainel& painel)
 
 /// The factory's summary: its CSV and a picture per screenful, as the window shows it first in the rotation.
 bool gravarResumo(TGravacaoEmOrdem& fila, const QDir& pasta, const TInstantaneoPaginas& paginas, TVisaoPagina& visao,
-    const TPainel& painel, QStringList& escritos)
+    const TPainel& painel, double alturaMaiuscula, QStringList& escritos)
 {
     const std::shared_ptr<const TMovimentoResumo> movimento = painel.movimento();
     if (!fila.adicionar(pasta.filePath(TExportacaoPagina::NomeCsvResumo()), [resumo = paginas.resumo(), movimento] {
@@ -124,9 +124,9 @@ bool gravarResumo(TGravacaoEmOrdem& fila, const QDir& pasta, const TInstantaneoP
         }))
         return false;
     escritos << TExportacaoPagina::NomeCsvResumo();
-    const int telas = paginas.disposicaoResumo(TelaProjeto)->quantidadeTelas();
+    const int telas = paginas.disposicaoResumo(TelaProjeto, alturaMaiuscula)->quantidadeTelas();
     for (int tela = 1; tela <= telas; ++tela) {
-        visao.exibir(comAndon(paginas.telaResumo(tela, TelaProjeto), painel));
+        visao.exibir(comAndon(paginas.telaResumo(tela, TelaProjeto, alturaMaiuscula), painel));
         const QString png = TExportacaoPagina::NomePngResumo(tela);
         if (!gravarPng(fila, pasta.filePath(png), visao, painel.ultimaAtualizacao()))
             return false;
@@ -230,8 +230,10 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
         return fila.falhou() ? 1 : interrompido(s);
     };
     const TParametros* configuracao = painel.Configuracao();
+    // The design's screen as a screen of POLEGADAS, when a distance is set.
+    const double alturaMaiuscula = painel.legibilidade().alturaMaiusculaMinima();
     if (configuracao && configuracao->RESUMO && quantidade > 0
-        && !gravarResumo(fila, pasta, *paginas, visao, painel, escritos)) {
+        && !gravarResumo(fila, pasta, *paginas, visao, painel, alturaMaiuscula, escritos)) {
         fila.abandonar();
         return 1;
     }
@@ -256,9 +258,9 @@ int TExportacao::executar(const TOpcoesPrograma& opcoes, TSinaisParada* sinais)
         }
         escritos << csv;
         // Every screenful, as the window's rotation shows them at the window's size.
-        const int telas = paginas->disposicao(indice, TelaProjeto)->quantidadeTelas();
+        const int telas = paginas->disposicao(indice, TelaProjeto, alturaMaiuscula)->quantidadeTelas();
         for (int tela = 1; tela <= telas; ++tela) {
-            visao.exibir(comAndon(paginas->tela(indice, tela, TelaProjeto), painel));
+            visao.exibir(comAndon(paginas->tela(indice, tela, TelaProjeto, alturaMaiuscula), painel));
             const QString png = TExportacaoPagina::NomePng(posicao, quantidade, codigo, tela);
             if (sinais && TSinaisParada::recebido())
                 return parar(TSinaisParada::recebido());

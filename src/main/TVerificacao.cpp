@@ -15,6 +15,8 @@
 #include "firebird/TConexaoFb.h"
 #include "firebird/TCursorFb.h"
 #include "firebird/TTransacaoFb.h"
+#include "pages/TDisposicaoPagina.h"
+#include "pages/TLegibilidade.h"
 #include "pages/TResumoFabrica.h"
 #include "settings/TConfiguracaoWeb.h"
 #include "settings/TListaSenhas.h"
@@ -23,6 +25,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -177,6 +181,23 @@ bool TVerificacao::executar(const Saida& saida)
     else if (web.Avisos.isEmpty())
         passou(web.ligado() ? QStringLiteral("web server: on, %1 port %2").arg(web.ENDERECO).arg(web.PORTA)
                             : QStringLiteral("web server: off ([WEB] PORTA not set)"));
+
+    // The viewing distance on the screen this process sees (offscreen unless QT_QPA_PLATFORM names another),
+    // and on the design's 1600 x 900 that --export and --serve cut their screenfuls for.
+    if (c.DISTANCIA > 0) {
+        const QScreen* tela = QGuiApplication::primaryScreen();
+        const TLegibilidade aqui = tela
+            ? TLegibilidade::Para(c.DISTANCIA, c.POLEGADAS, tela->size(), tela->physicalSize())
+            : TLegibilidade::Para(c.DISTANCIA, c.POLEGADAS, QSize());
+        saida(aqui.ativa() ? Resultado::Passou : Resultado::Aviso,
+            QStringLiteral("viewing distance: %1 (screen %2)").arg(aqui.descricao(), QGuiApplication::platformName()));
+        if (c.POLEGADAS > 0) {
+            const TLegibilidade projeto = TLegibilidade::Para(c.DISTANCIA, c.POLEGADAS, TelaProjeto);
+            passou(QStringLiteral("viewing distance, --export and --serve: %1").arg(projeto.descricao()));
+        }
+    } else {
+        saida(Resultado::Pulado, QStringLiteral("viewing distance: [TELA] DISTANCIA not set: the design's sizes"));
+    }
 
     // A screen that follows another instance has no database to check: its source instead.
     if (!c.ErroFonte().isEmpty()) {

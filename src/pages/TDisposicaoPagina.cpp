@@ -1,6 +1,7 @@
 #include "TDisposicaoPagina.h"
 
 #include "pages/TAparencia.h"
+#include "pages/TLegibilidade.h"
 #include "pages/TModeloPagina.h"
 #include "pages/TTipoLinha.h"
 
@@ -9,6 +10,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace {
 // The design, in pixels of the 1600 × 900 window.
@@ -40,6 +44,8 @@ int pixels(double valor)
 /// this width times the scale, so the same page in a window twice as large gives the same screenfuls.
 struct TReferencia
 {
+    /// The titles' size in the design: 24, or more when a distance needs titles as large as the cells.
+    int pixelsTitulo;
     QFont celula = TAparencia::fonte(pixelsCelula);
     QFont titulo = TAparencia::fonte(pixelsTitulo, true);
     QFontMetricsF metricasCelula { celula };
@@ -50,7 +56,8 @@ struct TReferencia
     double larguraMarca = margem;
     bool digitosIguais = true;
 
-    TReferencia()
+    explicit TReferencia(int tamanhoTitulo)
+        : pixelsTitulo(tamanhoTitulo)
     {
         double marca = 0;
         for (TTipoLinha tipo : TTiposLinha::todos) {
@@ -67,10 +74,16 @@ struct TReferencia
     double alturaTitulos(int linhas) const { return linhas * alturaLinhaTitulo + 8; }
 };
 
-const TReferencia& referencia()
+const TReferencia& referencia(int pixelsTituloProjeto = pixelsTitulo)
 {
-    static const TReferencia r;
-    return r;
+    // One per titles' size: the design's, and the one or two a distance asks for.
+    static std::mutex trava;
+    static std::map<int, std::unique_ptr<const TReferencia>> referencias;
+    const std::lock_guard travado(trava);
+    std::unique_ptr<const TReferencia>& r = referencias[pixelsTituloProjeto];
+    if (!r)
+        r = std::make_unique<const TReferencia>(pixelsTituloProjeto);
+    return *r;
 }
 
 double larguraColuna(double larguraTexto)
@@ -167,16 +180,16 @@ struct TTitulo
     double largura = 0;
 };
 
-TTitulo umaLinha(const QString& texto)
+TTitulo umaLinha(const TReferencia& ref, const QString& texto)
 {
-    return { { texto }, referencia().metricasTitulo.horizontalAdvance(texto) };
+    return { { texto }, ref.metricasTitulo.horizontalAdvance(texto) };
 }
 
 /// Two lines broken at the space that makes the wider of them narrowest; one line when there is no space.
-TTitulo duasLinhasEquilibradas(const QString& texto)
+TTitulo duasLinhasEquilibradas(const TReferencia& ref, const QString& texto)
 {
-    const QFontMetricsF& m = referencia().metricasTitulo;
-    TTitulo melhor = umaLinha(texto);
+    const QFontMetricsF& m = ref.metricasTitulo;
+    TTitulo melhor = umaLinha(ref, texto);
     for (qsizetype i = texto.indexOf(QLatin1Char(' ')); i > 0; i = texto.indexOf(QLatin1Char(' '), i + 1)) {
         const QString primeira = texto.left(i).trimmed();
         const QString segunda = texto.mid(i + 1).trimmed();
@@ -191,9 +204,9 @@ TTitulo duasLinhasEquilibradas(const QString& texto)
 
 /// The most of `texto` that fits `limite` on a first line: whole words when the first word fits, else
 /// characters. Returns how many characters of `texto` it takes.
-qsizetype primeiraLinhaQueCabe(const QString& texto, double limite)
+qsizetype primeiraLinhaQueCabe(const TReferencia& ref, const QString& texto, double limite)
 {
-    const QFontMetricsF& m = referencia().metricasTitulo;
+    const QFontMetricsF& m = ref.metricasTitulo;
     qsizetype corte = 0;
     for (qsizetype i = texto.indexOf(QLatin1Char(' ')); i > 0; i = texto.indexOf(QLatin1Char(' '), i + 1)) {
         if (m.horizontalAdvance(texto.left(i)) > limite)
@@ -210,10 +223,10 @@ qsizetype primeiraLinhaQueCabe(const QString& texto, double limite)
 
 /// A title that is wider than `limite`: the first line filled, the rest elided on the second. `desde` is
 /// where the second line starts at the latest, so that two titles that share their beginning still differ.
-TTitulo tituloLimitado(const QString& texto, double limite, qsizetype desde = -1)
+TTitulo tituloLimitado(const TReferencia& ref, const QString& texto, double limite, qsizetype desde = -1)
 {
-    const QFontMetricsF& m = referencia().metricasTitulo;
-    const qsizetype corte = primeiraLinhaQueCabe(texto, limite);
+    const QFontMetricsF& m = ref.metricasTitulo;
+    const qsizetype corte = primeiraLinhaQueCabe(ref, texto, limite);
     const QString primeira = texto.left(corte).trimmed();
     QString resto = texto.mid(corte).trimmed();
     if (desde > corte)
@@ -237,7 +250,7 @@ qsizetype primeiraDiferenca(const QString& a, const QString& b)
 /// filled onto two lines and elided. Two different titles never read the same: when elision makes them
 /// equal, their second lines start nearer their first difference.
 std::vector<TTitulo> formarTitulos(
-    const QStringList& descricoes, double limite, bool dobrar, const std::vector<double>& dados)
+    const TReferencia& ref, const QStringList& descricoes, double limite, bool dobrar, const std::vector<double>& dados)
 {
     // A description typed with a line break (or a tab) reads as one line: the row is laid out from the
     // lines made here, and a break of its own would draw a line the row has no room for.
@@ -249,11 +262,11 @@ std::vector<TTitulo> formarTitulos(
     titulos.reserve(size_t(textos.size()));
     for (qsizetype i = 0; i < textos.size(); ++i) {
         const QString& texto = textos.at(i);
-        TTitulo t = umaLinha(texto);
+        TTitulo t = umaLinha(ref, texto);
         if (dobrar && t.largura > dados[size_t(i)])
-            t = duasLinhasEquilibradas(texto);
+            t = duasLinhasEquilibradas(ref, texto);
         if (t.largura > limite)
-            t = tituloLimitado(texto, limite);
+            t = tituloLimitado(ref, texto, limite);
         titulos.push_back(t);
     }
     QHash<QString, int> vistos;
@@ -269,8 +282,8 @@ std::vector<TTitulo> formarTitulos(
         if (a == b)
             continue; // the same description twice: nothing tells them apart
         const qsizetype diferenca = std::max<qsizetype>(0, primeiraDiferenca(a, b) - 3);
-        titulos[size_t(*anterior)] = tituloLimitado(a, limite, diferenca);
-        titulos[size_t(i)] = tituloLimitado(b, limite, diferenca);
+        titulos[size_t(*anterior)] = tituloLimitado(ref, a, limite, diferenca);
+        titulos[size_t(i)] = tituloLimitado(ref, b, limite, diferenca);
     }
     return titulos;
 }
@@ -279,13 +292,18 @@ std::vector<TTitulo> formarTitulos(
 struct TNecessidades
 {
     double fixas[TModeloPagina::colunasFixas] {};
+    /// The fixed columns' titles as shown, and the most lines one of them takes.
+    QStringList titulosFixos;
+    int linhasFixas = 1;
     std::vector<double> dados; ///< per sole: its widest value
     std::vector<bool> comValor; ///< per sole: a value somewhere on the page
 };
 
-TNecessidades medirPagina(const TPaginaSetor& pagina)
+/// `dobrarFixas`: a fixed column's title wider than its numbers takes two lines (at a distance, where the
+/// titles are as large as the cells and one line of each would fill the screen), and the design's least
+/// widths of the fixed columns are taken at `fatorFixas` of themselves.
+TNecessidades medirPagina(const TReferencia& ref, const TPaginaSetor& pagina, bool dobrarFixas, double fatorFixas)
 {
-    const TReferencia& ref = referencia();
     const int solados = pagina.quantidadeSolados();
     TNecessidades n;
     TMedidorTextos datas(ref.metricasCelula);
@@ -312,9 +330,14 @@ TNecessidades medirPagina(const TPaginaSetor& pagina)
     const double larguras[TModeloPagina::colunasFixas]
         = { datas.maior(), progs.maior(), totais[0].largura(true), totais[1].largura(true), totais[2].largura(true) };
     for (int c = 0; c < TModeloPagina::colunasFixas; ++c) {
-        const double titulo = ref.metricasTitulo.horizontalAdvance(TModeloPagina::Titulo(pagina, c));
+        TTitulo titulo = umaLinha(ref, TModeloPagina::Titulo(pagina, c));
+        if (dobrarFixas && titulo.largura > larguras[c])
+            titulo = duasLinhasEquilibradas(ref, titulo.linhas.first());
+        n.titulosFixos << titulo.linhas.join(QLatin1Char('\n'));
+        n.linhasFixas = std::max(n.linhasFixas, int(titulo.linhas.size()));
         const double marca = c == 0 ? ref.larguraMarca : 0;
-        n.fixas[c] = std::max(larguraFixaProjeto[c], larguraColuna(std::max(larguras[c], titulo)) + marca);
+        n.fixas[c] = std::max(larguraFixaProjeto[c] * (dobrarFixas ? fatorFixas : 1),
+            larguraColuna(std::max(larguras[c], titulo.largura)) + marca);
     }
     for (int s = 0; s < solados; ++s) {
         const bool agrupado = s + 1 < TModeloPagina::primeiroSoladoSemAgrupamento;
@@ -330,24 +353,26 @@ bool temValor(const TLinhaPagina& linha, int solado)
 }
 
 /// The grid's sizes and every column's width (`colunas`, in the design's pixels) at scale `g`.
-void medirGrade(TDisposicaoPagina& d, const std::vector<double>& colunas, int linhasTitulo, double g)
+void medirGrade(
+    const TReferencia& ref, TDisposicaoPagina& d, const std::vector<double>& colunas, int linhasTitulo, double g)
 {
     TMedidasGrade& grade = d.Grade;
     grade.Escala = g;
     grade.PixelsFonteCelula = pixels(pixelsCelula * g);
-    grade.PixelsFonteTitulo = pixels(pixelsTitulo * g);
-    grade.AlturaLinha = pixels(referencia().alturaLinha * g);
+    grade.PixelsFonteTitulo = pixels(ref.pixelsTitulo * g);
+    grade.AlturaLinha = pixels(ref.alturaLinha * g);
     grade.LinhasTitulo = linhasTitulo;
-    grade.AlturaTitulos = pixels(referencia().alturaTitulos(linhasTitulo) * g);
+    grade.AlturaTitulos = pixels(ref.alturaTitulos(linhasTitulo) * g);
     grade.MargemCelula = pixels(margem * g);
-    grade.LarguraMarca = pixels(referencia().larguraMarca * g);
+    grade.LarguraMarca = pixels(ref.larguraMarca * g);
     d.Larguras.clear();
     for (double c : colunas)
         d.Larguras.push_back(pixels(c * g));
 }
 
 /// Whether the one screenful fits the grid area at scale `g`, in whole pixels as the grid draws it.
-bool cabeNaGrade(const TDisposicaoPagina& d, const std::vector<double>& colunas, int linhasTitulo, double g)
+bool cabeNaGrade(
+    const TReferencia& ref, const TDisposicaoPagina& d, const std::vector<double>& colunas, int linhasTitulo, double g)
 {
     const TTelaDisposta& tela = d.Telas.front();
     int largura = 0;
@@ -355,25 +380,27 @@ bool cabeNaGrade(const TDisposicaoPagina& d, const std::vector<double>& colunas,
         largura += pixels(colunas[size_t(c)] * g);
     for (int s : tela.Solados)
         largura += pixels(colunas[size_t(TModeloPagina::colunasFixas + s)] * g);
-    const int altura = pixels(referencia().alturaTitulos(linhasTitulo) * g)
-        + tela.QuantidadeLinhas * pixels(referencia().alturaLinha * g);
+    const int altura
+        = pixels(ref.alturaTitulos(linhasTitulo) * g) + tela.QuantidadeLinhas * pixels(ref.alturaLinha * g);
     return largura <= d.Janela.AreaGrade.width() && altura <= d.Janela.AreaGrade.height();
 }
 
 /// The largest scale, up to twice the window's, at which the page's one screenful fits (the grid's scale
 /// when it does not fit even at that).
-double escalaQueEnche(const TDisposicaoPagina& d, const std::vector<double>& colunas, int linhasTitulo)
+double escalaQueEnche(
+    const TReferencia& ref, const TDisposicaoPagina& d, const std::vector<double>& colunas, int linhasTitulo)
 {
     double cabe = d.Grade.Escala;
-    double naoCabe = ampliacaoMaxima * d.Janela.Escala;
-    if (!cabeNaGrade(d, colunas, linhasTitulo, cabe))
+    // A distance may have made the grid larger than twice the window's already.
+    double naoCabe = std::max(ampliacaoMaxima * d.Janela.Escala, cabe);
+    if (!cabeNaGrade(ref, d, colunas, linhasTitulo, cabe) || naoCabe <= cabe)
         return d.Grade.Escala;
-    if (cabeNaGrade(d, colunas, linhasTitulo, naoCabe))
+    if (cabeNaGrade(ref, d, colunas, linhasTitulo, naoCabe))
         return naoCabe;
     // Both sizes only grow with the scale: halve the interval down to well under a pixel.
     while (naoCabe - cabe > 1e-4) {
         const double meio = (cabe + naoCabe) / 2;
-        (cabeNaGrade(d, colunas, linhasTitulo, meio) ? cabe : naoCabe) = meio;
+        (cabeNaGrade(ref, d, colunas, linhasTitulo, meio) ? cabe : naoCabe) = meio;
     }
     return cabe;
 }
@@ -389,15 +416,25 @@ QFont TMedidasGrade::fonteTitulo() const
     return TAparencia::fonte(PixelsFonteTitulo, true);
 }
 
-TMedidasJanela MedirJanela(QSize areaCliente)
+double EscalaMinimaGrade(double alturaMaiuscula)
+{
+    if (alturaMaiuscula <= 0)
+        return 0;
+    // pixels() rounds down: at these scales the fonts come out at exactly the sizes asked.
+    return double(TLegibilidade::PixelsFonte(alturaMaiuscula)) / pixelsCelula;
+}
+
+TMedidasJanela MedirJanela(QSize areaCliente, double alturaMaiuscula)
 {
     const QSize area = areaCliente.expandedTo(QSize(1, 1));
     const double e = std::min(area.height() / alturaProjeto, area.width() / larguraProjeto);
     TMedidasJanela j;
     j.Escala = e;
     j.AreaCliente = area;
-    j.AlturaFaixa = pixels(alturaFaixa * e);
-    j.PixelsFonteFaixa = pixels(32 * e);
+    j.AlturaMaiusculaMinima = std::max(0.0, alturaMaiuscula);
+    j.PixelsFonteFaixa = TLegibilidade::PixelsFonteNoMinimo(pixels(32 * e), alturaMaiuscula, true);
+    // The band keeps the design's proportion to its font when a distance makes the font larger.
+    j.AlturaFaixa = std::max(pixels(alturaFaixa * e), int(std::ceil(j.PixelsFonteFaixa * alturaFaixa / 32)));
     j.PixelsFonteIdade = j.PixelsFonteFaixa;
     j.PixelsFonteAvisos = j.PixelsFonteFaixa;
     j.AlturaAvisos = pixels(j.PixelsFonteAvisos * alturaAvisosPorFonte);
@@ -411,7 +448,7 @@ TMedidasJanela MedirJanela(QSize areaCliente)
     j.PosicaoProgresso = QPoint(area.width() - j.PainelProgresso.width() - int(std::lround(25 * e)),
         area.height() - j.PainelProgresso.height() - int(std::lround(50 * e)));
     j.AlturaStatusProgresso = pixels(41 * e);
-    j.PixelsFonteMensagem = pixels(pixelsCelula * e);
+    j.PixelsFonteMensagem = TLegibilidade::PixelsFonteNoMinimo(pixels(pixelsCelula * e), alturaMaiuscula);
     j.Quadro = QRect(QPoint(MargemDeslocamento, MargemDeslocamento),
         QSize(std::max(1, area.width() - 2 * MargemDeslocamento), std::max(1, area.height() - 2 * MargemDeslocamento)));
     j.AreaGrade
@@ -419,15 +456,27 @@ TMedidasJanela MedirJanela(QSize areaCliente)
     return j;
 }
 
-TDisposicaoPagina DisporPagina(const TPaginaSetor& pagina, QSize areaCliente)
+TDisposicaoPagina DisporPagina(const TPaginaSetor& pagina, QSize areaCliente, double alturaMaiuscula)
 {
-    const TReferencia& ref = referencia();
+    // At the distance's least scale the cells are just large enough; the titles, 3/4 of the cells in the
+    // design, then keep to the same least size rather than making the cells larger.
+    const int pixelsTituloProjeto = alturaMaiuscula > 0 ? std::max(pixelsTitulo,
+                                        int(std::ceil(double(TLegibilidade::PixelsFonte(alturaMaiuscula, true))
+                                            * pixelsCelula / TLegibilidade::PixelsFonte(alturaMaiuscula))))
+                                                        : pixelsTitulo;
+    const TReferencia& ref = referencia(pixelsTituloProjeto);
     TDisposicaoPagina d;
-    d.Janela = MedirJanela(areaCliente);
-    const double escala = d.Janela.Escala;
+    d.Janela = MedirJanela(areaCliente, alturaMaiuscula);
+    // With a distance the grid is never smaller than its readers need, however wide the page: more
+    // screenfuls instead.
+    const double minima = EscalaMinimaGrade(alturaMaiuscula);
+    const double escala = std::max(d.Janela.Escala, minima);
     const double largura = d.Janela.Quadro.width();
     const int solados = pagina.quantidadeSolados();
-    const TNecessidades n = medirPagina(pagina);
+    // At a distance larger than the window's scale, the design's least widths of the fixed columns and their
+    // one-line titles would leave no room for the soles.
+    const bool distante = minima > d.Janela.Escala;
+    const TNecessidades n = medirPagina(ref, pagina, distante, distante ? d.Janela.Escala / minima : 1);
 
     // Widths in the design's pixels; the window is largura ÷ escala of them wide at the window's scale.
     const double larguraUtil = largura / escala;
@@ -439,7 +488,7 @@ TDisposicaoPagina DisporPagina(const TPaginaSetor& pagina, QSize areaCliente)
     auto larguras = [&](const std::vector<TTitulo>& titulos, double& total, int& linhas) {
         std::vector<double> l(static_cast<size_t>(solados));
         total = fixas;
-        linhas = 1;
+        linhas = n.linhasFixas;
         for (int s = 0; s < solados; ++s) {
             l[size_t(s)] = larguraColuna(std::max(n.dados[size_t(s)], titulos[size_t(s)].largura));
             if (n.comValor[size_t(s)])
@@ -448,18 +497,28 @@ TDisposicaoPagina DisporPagina(const TPaginaSetor& pagina, QSize areaCliente)
         }
         return l;
     };
-    std::vector<TTitulo> titulos = formarTitulos(pagina.TitulosSolados, limiteTitulo, false, n.dados);
+    std::vector<TTitulo> titulos = formarTitulos(ref, pagina.TitulosSolados, limiteTitulo, false, n.dados);
     double total = 0;
     int linhasTitulo = 1;
     std::vector<double> soladosLargura = larguras(titulos, total, linhasTitulo);
     const bool dobrar = total > larguraUtil;
     if (dobrar) {
         // Wrapping the titles that are wider than their numbers narrows the page before any shrinking.
-        titulos = formarTitulos(pagina.TitulosSolados, limiteTitulo, true, n.dados);
+        titulos = formarTitulos(ref, pagina.TitulosSolados, limiteTitulo, true, n.dados);
         soladosLargura = larguras(titulos, total, linhasTitulo);
     }
     const double encolhimento = std::clamp(larguraUtil / total, encolhimentoMinimo, 1.0);
-    const double g = escala * encolhimento;
+    double g = std::max(escala * encolhimento, minima);
+    // The fixed columns and the widest sole always fit one screenful: a distance too far for the screen
+    // gets the largest grid that keeps every number whole.
+    double maisLarga = 0;
+    for (int s = 0; s < solados; ++s)
+        if (n.comValor[size_t(s)])
+            maisLarga = std::max(maisLarga, soladosLargura[size_t(s)]);
+    if ((fixas + maisLarga) * g > largura) {
+        g = std::min(g, largura / (fixas + maisLarga));
+        d.AbaixoDoMinimo = minima > 0 && g < minima;
+    }
 
     auto todasAsColunas = [&n](const std::vector<double>& soladosLargura) {
         std::vector<double> colunas(std::begin(n.fixas), std::end(n.fixas));
@@ -467,12 +526,10 @@ TDisposicaoPagina DisporPagina(const TPaginaSetor& pagina, QSize areaCliente)
         return colunas;
     };
     std::vector<double> colunas = todasAsColunas(soladosLargura);
-    medirGrade(d, colunas, linhasTitulo, g);
+    medirGrade(ref, d, colunas, linhasTitulo, g);
 
     // Rows, in the design's pixels at the grid's scale.
-    const double alturaGrade
-        = (d.Janela.Quadro.height() - (alturaFaixa + alturaStatus) * escala - d.Janela.AlturaAvisos) / g
-        - ref.alturaTitulos(linhasTitulo);
+    const double alturaGrade = d.Janela.AreaGrade.height() / g - ref.alturaTitulos(linhasTitulo);
     d.LinhasPorTela = std::max(1, int(std::floor(alturaGrade / ref.alturaLinha + 1e-9)));
 
     const int linhas = int(pagina.Linhas.size());
@@ -503,15 +560,15 @@ TDisposicaoPagina DisporPagina(const TPaginaSetor& pagina, QSize areaCliente)
         d.Telas.push_back(tela);
     }
     if (d.Telas.size() == 1) {
-        double cheia = escalaQueEnche(d, colunas, linhasTitulo);
+        double cheia = escalaQueEnche(ref, d, colunas, linhasTitulo);
         if (!dobrar) {
             // Titles wrapped onto two lines make their columns narrower and the titles' row taller: on a
             // page that is as wide as the grid area allows, that may let it grow larger still.
-            std::vector<TTitulo> dobrados = formarTitulos(pagina.TitulosSolados, limiteTitulo, true, n.dados);
+            std::vector<TTitulo> dobrados = formarTitulos(ref, pagina.TitulosSolados, limiteTitulo, true, n.dados);
             double totalDobrado = 0;
             int linhasDobrado = 1;
             const std::vector<double> colunasDobrado = todasAsColunas(larguras(dobrados, totalDobrado, linhasDobrado));
-            const double cheiaDobrado = escalaQueEnche(d, colunasDobrado, linhasDobrado);
+            const double cheiaDobrado = escalaQueEnche(ref, d, colunasDobrado, linhasDobrado);
             if (cheiaDobrado > cheia) {
                 cheia = cheiaDobrado;
                 titulos = std::move(dobrados);
@@ -519,12 +576,13 @@ TDisposicaoPagina DisporPagina(const TPaginaSetor& pagina, QSize areaCliente)
                 linhasTitulo = linhasDobrado;
             }
         }
-        medirGrade(d, colunas, linhasTitulo, cheia);
+        medirGrade(ref, d, colunas, linhasTitulo, cheia);
         d.LinhasPorTela = std::max(d.Telas.front().QuantidadeLinhas,
             (d.Janela.AreaGrade.height() - d.Grade.AlturaTitulos) / d.Grade.AlturaLinha);
     }
     for (const TTitulo& t : titulos)
         d.Titulos.append(t.linhas.join(QLatin1Char('\n')));
+    d.TitulosFixos = n.titulosFixos;
     return d;
 }
 

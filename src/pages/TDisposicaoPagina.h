@@ -23,16 +23,18 @@
 /// so that no cell leaves the screen when it moves. Every width and height below comes from that frame.
 ///
 /// A page is laid out with one grid scale: the window's scale, shrunk down to 0.75 of it when the page's
-/// columns are wider than the window. The first column starts with a strip for the row's mark, and is
-/// that much wider than its texts need. At that size its rows are split into row screenfuls; each row
-/// screenful shows only the sole columns with a value in its rows, and when those are still wider than
-/// the window they are split into column screenfuls, each repeating the five fixed columns (DATA, PROG,
-/// TOT. MAPA, TOT. PEND, TOT. PROD.). Screenfuls go left to right within a row screenful, then on to the
-/// next row screenful. No column is narrower than its widest text in the font used, so no number is ever
-/// cut; a sole title takes at most two lines and is elided after them, and no column is wider than a
-/// quarter of the window because of its title. A page that fits one screenful is then drawn larger, at the
-/// largest scale up to twice the window's at which it still fits the grid area in whole pixels, from the
-/// top-left corner; the band and the status bar keep the window's scale, so every page's frame stands still.
+/// columns are wider than the window. With a viewing distance (TLegibilidade) no text is drawn with capitals
+/// below the distance's height: the grid's scale is never below the one that gives it, and a page whose
+/// columns do not fit at that scale takes more row and column screenfuls instead of shrinking. The first column starts
+/// with a strip for the row's mark, and is that much wider than its texts need. At that size its rows are split into
+/// row screenfuls; each row screenful shows only the sole columns with a value in its rows, and when those are still
+/// wider than the window they are split into column screenfuls, each repeating the five fixed columns (DATA, PROG, TOT.
+/// MAPA, TOT. PEND, TOT. PROD.). Screenfuls go left to right within a row screenful, then on to the next row screenful.
+/// No column is narrower than its widest text in the font used, so no number is ever cut; a sole title takes at most
+/// two lines and is elided after them, and no column is wider than a quarter of the window because of its title. A page
+/// that fits one screenful is then drawn larger, at the largest scale up to twice the window's at which it still fits
+/// the grid area in whole pixels, from the top-left corner; the band and the status bar keep the window's scale, so
+/// every page's frame stands still.
 ///
 /// Pure functions of the page and the size: no widget, no state. They need a QGuiApplication (fonts).
 /// The window, the headless export and the web mirror all call them, so a page looks the same everywhere.
@@ -78,6 +80,10 @@ struct TMedidasJanela
     int AlturaStatusProgresso = 41;
     /// The line shown instead of the grid when nothing is pending.
     int PixelsFonteMensagem = 32;
+    /// The least cap height, in pixels, of every text of a number or a state (TLegibilidade); 0: none. The band's
+    /// fonts here keep to it, and so the notices' band that takes the header's size; whatever draws another such
+    /// text sizes it with TLegibilidade::PixelsFonteNoMinimo(its size, this).
+    double AlturaMaiusculaMinima = 0;
     /// Between the band and the notices' band, as wide as the picture.
     QSize AreaGrade { 1600 - 2 * MargemDeslocamento, 761 - 2 * MargemDeslocamento };
 };
@@ -123,19 +129,31 @@ struct TDisposicaoPagina
     std::vector<int> Larguras;
     /// Per sole: its title as shown, the lines separated by '\n'.
     QStringList Titulos;
+    /// The five fixed columns' titles as shown (on two lines at a distance when they are wider than their
+    /// numbers).
+    QStringList TitulosFixos;
     int LinhasPorTela = 1;
     /// In showing order; never empty.
     std::vector<TTelaDisposta> Telas;
 
+    /// A distance asked for a grid larger than the screen can hold with its fixed columns and widest sole: the
+    /// grid is the largest that keeps them, below the distance's size.
+    bool AbaixoDoMinimo = false;
+
     int quantidadeTelas() const { return int(Telas.size()); }
 };
 
-/// The window's frame for a client area of `areaCliente` pixels.
-TMedidasJanela MedirJanela(QSize areaCliente);
+/// The window's frame for a client area of `areaCliente` pixels; the band's fonts with capitals at least
+/// `alturaMaiuscula` pixels tall (0: the design's).
+TMedidasJanela MedirJanela(QSize areaCliente, double alturaMaiuscula = 0);
 
 /// Lays out `pagina` for a client area of `areaCliente` pixels (the whole window inside its frame:
-/// the margin, band, grid and status bar).
-TDisposicaoPagina DisporPagina(const TPaginaSetor& pagina, QSize areaCliente);
+/// the margin, band, grid and status bar), every text with capitals at least `alturaMaiuscula` pixels tall
+/// (TLegibilidade; 0: the design's sizes).
+TDisposicaoPagina DisporPagina(const TPaginaSetor& pagina, QSize areaCliente, double alturaMaiuscula = 0);
+
+/// The least grid scale at which the cells' and the titles' capitals are `alturaMaiuscula` pixels tall; 0 for none.
+double EscalaMinimaGrade(double alturaMaiuscula);
 
 /// The band's text for screenful `tela` of `telas`: "SETOR: code-description", with " (tela/telas)" when
 /// there is more than one, fitted into `largura` pixels of `fonte` by eliding the description only (the

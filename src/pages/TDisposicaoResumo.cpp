@@ -1,6 +1,7 @@
 #include "TDisposicaoResumo.h"
 
 #include "pages/TAparencia.h"
+#include "pages/TLegibilidade.h"
 #include "pages/TModeloPagina.h"
 #include "pages/TResumoFabrica.h"
 
@@ -20,6 +21,10 @@ constexpr double larguraMinimaNumero = 150;
 /// The sector column takes at most this share of the width, the bar at least this one.
 constexpr double maximoSetor = 0.34;
 constexpr double minimoBarra = 0.22;
+/// What the bar keeps at the least when the numbers and codes of large type need the rest.
+constexpr double barraMinima = 0.08;
+/// A summary of one screenful grows to at most this times the window's scale, as a page does.
+constexpr double ampliacaoMaxima = 2;
 
 int pixels(double valor)
 {
@@ -83,20 +88,29 @@ QFont TDisposicaoResumo::fonteTitulo() const
     return TAparencia::fonte(PixelsFonteTitulo, true);
 }
 
-TDisposicaoResumo DisporResumo(const TResumoFabrica& resumo, QSize areaCliente)
+namespace {
+/// The summary at scale `e`: fonts, lines and columns. Whether its numbers leave the sector and the bar
+/// their room, and whether `linhas` lines fit the grid area at the lines' own height.
+struct TMedidaResumo
 {
     TDisposicaoResumo d;
-    d.Janela = MedirJanela(areaCliente);
-    const double e = d.Janela.Escala;
+    bool cabeLargura = true;
+    bool cabeAltura = true;
+    /// How many of the sector column's texts (the sectors', the total line's) show whole.
+    int inteiros = 0;
+};
+
+TMedidaResumo medirResumo(
+    const TResumoFabrica& resumo, const TMedidasJanela& janela, double e, int linhas, int pixelsTituloMinimo)
+{
+    TMedidaResumo m;
+    TDisposicaoResumo& d = m.d;
+    d.Janela = janela;
     d.AlturaLinha = pixels(alturaLinha * e);
     d.AlturaBarra = pixels(alturaBarra * e);
     d.PixelsFonte = pixels(pixelsFonte * e);
-    d.PixelsFonteTitulo = pixels(pixelsTitulo * e);
+    d.PixelsFonteTitulo = std::max(pixels(pixelsTitulo * e), pixelsTituloMinimo);
     d.Margem = pixels(margem * e);
-    // The titles' line above, the factory's line below every screenful.
-    d.LinhasPorTela = std::max(1, d.Janela.AreaGrade.height() / d.AlturaLinha - 2);
-    const int linhas = int(resumo.Setores.size());
-    d.Telas = std::max(1, (linhas + d.LinhasPorTela - 1) / d.LinhasPorTela);
 
     const QFontMetricsF comum(d.fonte());
     const QFontMetricsF negrito(d.fonte(true));
@@ -111,18 +125,79 @@ TDisposicaoResumo DisporResumo(const TResumoFabrica& resumo, QSize areaCliente)
             negrito.horizontalAdvance(TModeloPagina::FormatarAgrupado(valor(resumo.Fabrica, c))));
         for (const TLinhaResumo& l : resumo.Setores)
             maior = std::max(maior, comum.horizontalAdvance(TModeloPagina::FormatarAgrupado(valor(l, c))));
-        d.Larguras[size_t(c)] = int(std::ceil(std::max(maior + folga, larguraMinimaNumero * e)));
+        // The least width keeps numbers apart at the window's scale; larger type needs no more room between.
+        d.Larguras[size_t(c)]
+            = int(std::ceil(std::max(maior + folga, larguraMinimaNumero * std::min(e, janela.Escala))));
         numeros += d.Larguras[size_t(c)];
     }
+    // The sectors' codes are never elided: the numbers leave room for them and a short bar.
+    double codigos = 0;
+    for (const TLinhaResumo& l : resumo.Setores)
+        codigos = std::max(codigos, comum.horizontalAdvance(l.Codigo + QStringLiteral("-\u2026")));
+    codigos = std::ceil(codigos + folga);
+    m.cabeLargura = numeros + codigos <= largura * (1 - barraMinima);
     double setor = std::max(titulos.horizontalAdvance(titulo(TDisposicaoResumo::colunaSetor)),
         negrito.horizontalAdvance(resumo.Fabrica.Setor));
     for (const TLinhaResumo& l : resumo.Setores)
         setor = std::max(setor, comum.horizontalAdvance(l.Setor));
-    const double limite = std::min(largura * maximoSetor, largura - numeros - largura * minimoBarra);
+    const double limite = std::max(std::min(codigos, largura - numeros),
+        std::min(largura * maximoSetor, largura - numeros - largura * minimoBarra));
     d.Larguras[TDisposicaoResumo::colunaSetor] = std::max(1, int(std::min(std::ceil(setor + folga), limite)));
+    const double texto = d.Larguras[TDisposicaoResumo::colunaSetor] - 2 * d.Margem;
+    m.inteiros = negrito.horizontalAdvance(resumo.Fabrica.Setor) <= texto ? 1 : 0;
+    for (const TLinhaResumo& l : resumo.Setores)
+        m.inteiros += comum.horizontalAdvance(l.Setor) <= texto ? 1 : 0;
     d.Larguras[TDisposicaoResumo::colunaBarra]
         = std::max(0, int(largura) - d.inicioColuna(TDisposicaoResumo::colunaBarra));
+    m.cabeAltura = linhas * d.AlturaLinha <= d.Janela.AreaGrade.height();
+    return m;
+}
+} // namespace
 
+TDisposicaoResumo DisporResumo(const TResumoFabrica& resumo, QSize areaCliente, double alturaMaiuscula)
+{
+    const TMedidasJanela janela = MedirJanela(areaCliente, alturaMaiuscula);
+    // The titles' line above, the factory's line below every screenful.
+    const int linhas = int(resumo.Setores.size()) + 2;
+    // Never below the window's scale, nor below the one whose capitals its readers need (the total line is bold).
+    double e = janela.Escala;
+    const int tituloMinimo = alturaMaiuscula > 0 ? TLegibilidade::PixelsFonte(alturaMaiuscula, true) : 1;
+    if (alturaMaiuscula > 0)
+        e = std::max({ e, double(TLegibilidade::PixelsFonte(alturaMaiuscula)) / pixelsFonte,
+            double(TLegibilidade::PixelsFonte(alturaMaiuscula, true)) / pixelsFonte });
+    TMedidaResumo m = medirResumo(resumo, janela, e, linhas, tituloMinimo);
+    // Numbers too wide for the screen at the distance's size: the largest size at which they are whole.
+    for (double menor = e * 0.97; !m.cabeLargura && menor >= janela.Escala; menor *= 0.97)
+        m = medirResumo(resumo, janela, e = menor, linhas, tituloMinimo);
+    if (m.cabeAltura && m.cabeLargura) {
+        // One screenful: it grows, as a small page does, up to twice the window's scale, and its lines share
+        // whatever height is left.
+        double cabe = e;
+        double naoCabe = std::max(ampliacaoMaxima * janela.Escala, e);
+        // Growing never elides a sector's text that was whole.
+        const int inteiros = m.inteiros;
+        const auto cabeEm = [&](double escala) {
+            const TMedidaResumo t = medirResumo(resumo, janela, escala, linhas, tituloMinimo);
+            return t.cabeAltura && t.cabeLargura && t.inteiros >= inteiros;
+        };
+        if (naoCabe > cabe && cabeEm(naoCabe))
+            cabe = naoCabe;
+        else
+            while (naoCabe - cabe > 1e-3) {
+                const double meio = (cabe + naoCabe) / 2;
+                (cabeEm(meio) ? cabe : naoCabe) = meio;
+            }
+        m = medirResumo(resumo, janela, cabe, linhas, tituloMinimo);
+        TDisposicaoResumo& d = m.d;
+        const int altura = std::min(d.Janela.AreaGrade.height() / linhas, d.AlturaLinha * 2);
+        d.AlturaBarra = std::max(d.AlturaBarra, int(altura * alturaBarra / alturaLinha));
+        d.AlturaLinha = std::max(d.AlturaLinha, altura);
+    }
+    TDisposicaoResumo& d = m.d;
+    d.LinhasPorTela = std::max(1, d.Janela.AreaGrade.height() / d.AlturaLinha - 2);
+    d.Telas = std::max(1, (int(resumo.Setores.size()) + d.LinhasPorTela - 1) / d.LinhasPorTela);
+    const QFontMetricsF comum(d.fonte());
+    const QFontMetricsF negrito(d.fonte(true));
     const double texto = d.Larguras[TDisposicaoResumo::colunaSetor] - 2 * d.Margem;
     for (const TLinhaResumo& l : resumo.Setores)
         d.TextosSetores << textoSetor(l, comum, texto);

@@ -10,7 +10,10 @@
 struct TResumoFabrica;
 
 /// The factory's summary laid out for a client area, at the window's scale (MedirJanela): a titles' line,
-/// the sector lines of one screenful, and the factory's total line closing every screenful. The columns
+/// the sector lines of one screenful, and the factory's total line closing every screenful. A summary that
+/// fits one screenful grows as a small page does (up to twice the window's scale, its lines sharing the
+/// height that is left); with a viewing distance no text is smaller than its readers need, and a summary
+/// that does not fit takes more screenfuls. The columns
 /// are the sector ("code-description", the description elided when the column is too narrow), the pairs
 /// overdue, due today, due later and their total, then the stacked bar. Numbers are never cut: their
 /// columns are as wide as their widest text. Pure function of the summary and the size, as DisporPagina.
@@ -54,7 +57,8 @@ struct TDisposicaoResumo
     QFont fonteTitulo() const;
 };
 
-TDisposicaoResumo DisporResumo(const TResumoFabrica& resumo, QSize areaCliente);
+/// `alturaMaiuscula`: the least cap height of every text, in pixels (TLegibilidade; 0: the design's sizes).
+TDisposicaoResumo DisporResumo(const TResumoFabrica& resumo, QSize areaCliente, double alturaMaiuscula = 0);
 
 /// The band's text on the summary: "RESUMO", with " (tela/telas)" when there is more than one screenful.
 QString TextoCabecalhoResumo(int tela, int telas);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-template<typename T> std::shared_ptr<const T> TInstantaneoPaginas::TDisposicoes<T>::achar(QSize area) const
+template<typename T> std::shared_ptr<const T> TInstantaneoPaginas::TDisposicoes<T>::achar(TChaveArea area) const
 {
     for (const auto& [a, d] : porArea)
         if (a == area)
@@ -12,7 +12,8 @@ template<typename T> std::shared_ptr<const T> TInstantaneoPaginas::TDisposicoes<
     return nullptr;
 }
 
-template<typename T> void TInstantaneoPaginas::TDisposicoes<T>::guardar(QSize area, std::shared_ptr<const T> disposicao)
+template<typename T>
+void TInstantaneoPaginas::TDisposicoes<T>::guardar(TChaveArea area, std::shared_ptr<const T> disposicao)
 {
     if (porArea.size() >= maximo)
         porArea.erase(porArea.begin());
@@ -50,8 +51,10 @@ std::shared_ptr<const TPaginaSetor> TInstantaneoPaginas::pagina(int indice) cons
     return paginaTravada(entrada, indice);
 }
 
-std::shared_ptr<const TDisposicaoPagina> TInstantaneoPaginas::disposicao(int indice, QSize area) const
+std::shared_ptr<const TDisposicaoPagina> TInstantaneoPaginas::disposicao(
+    int indice, QSize tamanho, double alturaMaiuscula) const
 {
+    const TChaveArea area { tamanho, alturaMaiuscula };
     TEntrada& entrada = m_entradas[size_t(indice)];
     std::shared_ptr<const TPaginaSetor> p;
     {
@@ -61,7 +64,7 @@ std::shared_ptr<const TDisposicaoPagina> TInstantaneoPaginas::disposicao(int ind
             return d;
     }
     // Laid out outside the lock: the window never waits for a browser's size.
-    auto d = std::make_shared<const TDisposicaoPagina>(DisporPagina(*p, area));
+    auto d = std::make_shared<const TDisposicaoPagina>(DisporPagina(*p, tamanho, alturaMaiuscula));
     const std::lock_guard trava(entrada.trava);
     if (auto outra = entrada.disposicoes.achar(area))
         return outra;
@@ -69,24 +72,26 @@ std::shared_ptr<const TDisposicaoPagina> TInstantaneoPaginas::disposicao(int ind
     return d;
 }
 
-bool TInstantaneoPaginas::pronta(int indice, QSize area) const
+bool TInstantaneoPaginas::pronta(int indice, QSize tamanho, double alturaMaiuscula) const
 {
+    const TChaveArea area { tamanho, alturaMaiuscula };
     TEntrada& entrada = m_entradas[size_t(indice)];
     const std::lock_guard trava(entrada.trava);
     return entrada.erro || (entrada.pagina && entrada.disposicoes.achar(area));
 }
 
-bool TInstantaneoPaginas::resumoPronto(QSize area) const
+bool TInstantaneoPaginas::resumoPronto(QSize tamanho, double alturaMaiuscula) const
 {
+    const TChaveArea area { tamanho, alturaMaiuscula };
     const std::lock_guard trava(m_resumo->trava);
     return m_resumo->erro || (m_resumo->resumo && m_resumo->disposicoes.achar(area));
 }
 
-TTelaSetor TInstantaneoPaginas::tela(int indice, int tela, QSize area) const
+TTelaSetor TInstantaneoPaginas::tela(int indice, int tela, QSize area, double alturaMaiuscula) const
 {
     TTelaSetor t;
     t.Setor = indice;
-    t.Disposicao = disposicao(indice, area);
+    t.Disposicao = disposicao(indice, area, alturaMaiuscula);
     t.Pagina = pagina(indice);
     t.Telas = t.Disposicao->quantidadeTelas();
     t.Tela = tela < 0 ? t.Telas : std::clamp(tela, 1, t.Telas);
@@ -115,8 +120,10 @@ std::shared_ptr<const TResumoFabrica> TInstantaneoPaginas::resumo() const
     return resumoTravado();
 }
 
-std::shared_ptr<const TDisposicaoResumo> TInstantaneoPaginas::disposicaoResumo(QSize area) const
+std::shared_ptr<const TDisposicaoResumo> TInstantaneoPaginas::disposicaoResumo(
+    QSize tamanho, double alturaMaiuscula) const
 {
+    const TChaveArea area { tamanho, alturaMaiuscula };
     std::shared_ptr<const TResumoFabrica> r;
     {
         const std::lock_guard trava(m_resumo->trava);
@@ -124,7 +131,7 @@ std::shared_ptr<const TDisposicaoResumo> TInstantaneoPaginas::disposicaoResumo(Q
         if (auto d = m_resumo->disposicoes.achar(area))
             return d;
     }
-    auto d = std::make_shared<const TDisposicaoResumo>(DisporResumo(*r, area));
+    auto d = std::make_shared<const TDisposicaoResumo>(DisporResumo(*r, tamanho, alturaMaiuscula));
     const std::lock_guard trava(m_resumo->trava);
     if (auto outra = m_resumo->disposicoes.achar(area))
         return outra;
@@ -132,11 +139,11 @@ std::shared_ptr<const TDisposicaoResumo> TInstantaneoPaginas::disposicaoResumo(Q
     return d;
 }
 
-TTelaSetor TInstantaneoPaginas::telaResumo(int tela, QSize area) const
+TTelaSetor TInstantaneoPaginas::telaResumo(int tela, QSize area, double alturaMaiuscula) const
 {
     TTelaSetor t;
     t.Setor = -1;
-    t.DisposicaoResumo = disposicaoResumo(area);
+    t.DisposicaoResumo = disposicaoResumo(area, alturaMaiuscula);
     t.Resumo = resumo();
     t.Telas = t.DisposicaoResumo->quantidadeTelas();
     t.Tela = tela < 0 ? t.Telas : std::clamp(tela, 1, t.Telas);

@@ -38,32 +38,40 @@ public:
 
     /// The page of sector `indice` (from 0). Throws TErro when it cannot be built.
     std::shared_ptr<const TPaginaSetor> pagina(int indice) const;
-    /// That page cut into screenfuls for a client area of `area` (DisporPagina).
-    std::shared_ptr<const TDisposicaoPagina> disposicao(int indice, QSize area) const;
+    /// That page cut into screenfuls for a client area of `area` (DisporPagina), its texts' capitals at least
+    /// `alturaMaiuscula` pixels tall (0: the design's sizes).
+    std::shared_ptr<const TDisposicaoPagina> disposicao(int indice, QSize area, double alturaMaiuscula = 0) const;
     /// Screenful `tela` (from 1; clamped to the page's; -1: the last) of sector `indice` for `area`.
-    TTelaSetor tela(int indice, int tela, QSize area) const;
+    TTelaSetor tela(int indice, int tela, QSize area, double alturaMaiuscula = 0) const;
 
     /// Whether sector `indice`'s page is built and laid out for `area` already (or known not to build): showing
     /// it then costs no build.
-    bool pronta(int indice, QSize area) const;
+    bool pronta(int indice, QSize area, double alturaMaiuscula = 0) const;
     /// The same for the summary.
-    bool resumoPronto(QSize area) const;
+    bool resumoPronto(QSize area, double alturaMaiuscula = 0) const;
 
     /// The factory's summary of these sectors (TResumoFabrica::Montar). Throws TErro where a page's build would.
     std::shared_ptr<const TResumoFabrica> resumo() const;
-    std::shared_ptr<const TDisposicaoResumo> disposicaoResumo(QSize area) const;
+    std::shared_ptr<const TDisposicaoResumo> disposicaoResumo(QSize area, double alturaMaiuscula = 0) const;
     /// Screenful `tela` of the summary (as `tela` above).
-    TTelaSetor telaResumo(int tela, QSize area) const;
+    TTelaSetor telaResumo(int tela, QSize area, double alturaMaiuscula = 0) const;
 
 private:
+    /// A client area and the least cap height it was laid out with.
+    struct TChaveArea
+    {
+        QSize area;
+        double alturaMaiuscula = 0;
+        bool operator==(const TChaveArea&) const = default;
+    };
     /// The last few areas a page was laid out for: the window's, and those of the browsers that asked (a
     /// handful per factory).
     template<typename T> struct TDisposicoes
     {
         static constexpr size_t maximo = 8;
-        std::vector<std::pair<QSize, std::shared_ptr<const T>>> porArea;
-        std::shared_ptr<const T> achar(QSize area) const;
-        void guardar(QSize area, std::shared_ptr<const T> disposicao);
+        std::vector<std::pair<TChaveArea, std::shared_ptr<const T>>> porArea;
+        std::shared_ptr<const T> achar(TChaveArea area) const;
+        void guardar(TChaveArea area, std::shared_ptr<const T> disposicao);
     };
     struct TEntrada
     {

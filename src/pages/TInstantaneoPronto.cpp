@@ -22,7 +22,7 @@ std::shared_ptr<const TInstantaneoPronto> TInstantaneoPronto::Montar(
         }
     };
     if (rotacao.comResumo())
-        montar([&] { pronto->paginas->disposicaoResumo(area); });
+        montar([&] { pronto->paginas->disposicaoResumo(area, rotacao.alturaMaiuscula()); });
     montar([&] {
         if (rotacao.temLugar())
             rotacao.Atual(area);

@@ -25,6 +25,7 @@ void TModeloPagina::definirPagina(TPaginaSetor pagina)
         solados[size_t(s)] = s;
     const int linhas = int(pagina.Linhas.size());
     QStringList titulos = pagina.TitulosSolados;
+    m_titulosFixos.clear();
     exibir(std::make_shared<const TPaginaSetor>(std::move(pagina)), 0, linhas, std::move(solados), std::move(titulos));
 }
 
@@ -34,6 +35,7 @@ void TModeloPagina::definirTela(const TTelaSetor& tela)
     QStringList titulos;
     for (int s : disposta.Solados)
         titulos.append(tela.Disposicao->Titulos.at(s));
+    m_titulosFixos = tela.Disposicao->TitulosFixos;
     exibir(tela.Pagina, disposta.PrimeiraLinha, disposta.QuantidadeLinhas, disposta.Solados, std::move(titulos));
 }
 
@@ -46,6 +48,7 @@ void TModeloPagina::esvaziar()
     m_linhas = 0;
     m_solados.clear();
     m_titulos.clear();
+    m_titulosFixos.clear();
     endResetModel();
 }
 
@@ -110,7 +113,8 @@ QVariant TModeloPagina::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
     if (role == Qt::DisplayRole)
-        return section < colunasFixas ? Titulo(*m_pagina, section) : m_titulos.value(section - colunasFixas);
+        return section < colunasFixas ? m_titulosFixos.value(section, Titulo(*m_pagina, section))
+                                      : m_titulos.value(section - colunasFixas);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignVCenter | (section < colunasFixas ? Qt::AlignLeft : Qt::AlignRight));
     return {};

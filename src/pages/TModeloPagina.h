@@ -61,5 +61,7 @@ private:
     int m_linhas = 0;
     std::vector<int> m_solados;
     QStringList m_titulos;
+    /// The fixed columns' titles as the layout shows them; empty: their texts as they are.
+    QStringList m_titulosFixos;
     bool m_vazio = false;
 };

@@ -91,15 +91,15 @@ int TRotacaoSetores::paginaAtual() const
 int TRotacaoSetores::telasDaPagina(int pagina, QSize area)
 {
     if (ehResumo(pagina))
-        return m_paginas->disposicaoResumo(area)->quantidadeTelas();
-    return m_paginas->disposicao(pagina - paginaDoSetor(0), area)->quantidadeTelas();
+        return m_paginas->disposicaoResumo(area, m_alturaMaiuscula)->quantidadeTelas();
+    return m_paginas->disposicao(pagina - paginaDoSetor(0), area, m_alturaMaiuscula)->quantidadeTelas();
 }
 
 TTelaSetor TRotacaoSetores::mostrar(int pagina, int tela, QSize area)
 {
     // Laid out first: a build that fails leaves the place as it was.
     if (ehResumo(pagina)) {
-        TTelaSetor t = m_paginas->telaResumo(tela, area);
+        TTelaSetor t = m_paginas->telaResumo(tela, area, m_alturaMaiuscula);
         m_naResumo = true;
         m_codigo.clear();
         m_indice = -1;
@@ -108,7 +108,7 @@ TTelaSetor TRotacaoSetores::mostrar(int pagina, int tela, QSize area)
         return t;
     }
     const int indice = pagina - paginaDoSetor(0);
-    TTelaSetor t = m_paginas->tela(indice, tela, area);
+    TTelaSetor t = m_paginas->tela(indice, tela, area, m_alturaMaiuscula);
     m_naResumo = false;
     m_codigo = m_paginas->setores()[size_t(indice)].SETOR;
     m_indice = indice;

@@ -29,6 +29,10 @@ public:
     /// The same for pages made already (see TInstantaneoPronto); the snapshot it replaces is returned, so
     /// that the caller may free it where freeing a big one holds up nobody.
     std::shared_ptr<const TInstantaneoPaginas> Carregar(std::shared_ptr<const TInstantaneoPaginas> paginas);
+    /// The least cap height, in pixels, every screenful is laid out with (TLegibilidade; 0 at first: the
+    /// design's sizes).
+    void definirAlturaMaiuscula(double pixels) { m_alturaMaiuscula = pixels; }
+    double alturaMaiuscula() const { return m_alturaMaiuscula; }
     /// Whether every cycle starts with the factory's summary (off at first).
     void definirResumo(bool ligado);
     bool comResumo() const { return m_comResumo; }
@@ -78,6 +82,7 @@ private:
 
     std::shared_ptr<const TInstantaneoPaginas> m_paginas = std::make_shared<const TInstantaneoPaginas>();
     bool m_comResumo = false;
+    double m_alturaMaiuscula = 0;
     /// The place on screen: the summary, or a sector code (empty before the first screenful), and a screenful.
     bool m_naResumo = false;
     QString m_codigo;

@@ -35,6 +35,10 @@ QString TDefinicaoConfiguracao::nomeTipo() const
         return QStringLiteral("PADRAO or RAPIDA");
     case TTipoConfiguracao::Contraste:
         return QStringLiteral("NORMAL or ALTO");
+    case TTipoConfiguracao::Metros:
+        return QStringLiteral("metres");
+    case TTipoConfiguracao::Polegadas:
+        return QStringLiteral("inches");
     case TTipoConfiguracao::Horario:
         return QStringLiteral("hours");
     case TTipoConfiguracao::Endereco:
@@ -60,6 +64,10 @@ QString TDefinicaoConfiguracao::faixa() const
         return QStringLiteral("0 to %1").arg(TParametros::minutosMaximos);
     case TTipoConfiguracao::Porta:
         return QStringLiteral("0 to 65535");
+    case TTipoConfiguracao::Metros:
+        return QStringLiteral("0 to %1").arg(TParametros::metrosMaximos);
+    case TTipoConfiguracao::Polegadas:
+        return QStringLiteral("0 to %1").arg(TParametros::polegadasMaximas);
     default:
         return {};
     }

@@ -31,6 +31,10 @@ enum class TTipoConfiguracao
     Consulta,
     /// NORMAL or ALTO, any case: the rows' palette.
     Contraste,
+    /// A decimal number of metres (a comma or a point), 0 to TParametros::metrosMaximos; 0 or empty: none.
+    Metros,
+    /// A decimal number of inches, 0 to TParametros::polegadasMaximas; 0 or empty: none.
+    Polegadas,
     /// HH:MM-HH:MM (TFaixaHorario).
     Horario,
     /// An IP address as TConfiguracaoWeb accepts it.
@@ -46,8 +50,8 @@ enum class TTipoConfiguracao
 
 /// The member that a setting fills.
 using TDestinoConfiguracao = std::variant<QString TParametros::*, int TParametros::*, bool TParametros::*,
-    std::optional<TFaixaHorario> TParametros::*, QString TConfiguracaoWeb::*, quint16 TConfiguracaoWeb::*,
-    TLimitesSetores TParametros::*>;
+    double TParametros::*, std::optional<TFaixaHorario> TParametros::*, QString TConfiguracaoWeb::*,
+    quint16 TConfiguracaoWeb::*, TLimitesSetores TParametros::*>;
 
 /// One key of the settings file: where it stands, how it is read, what it falls back to, what it means.
 struct TDefinicaoConfiguracao

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 /// Only http://host or http://host:port, with nothing after but a '/': the source is another instance on the
@@ -78,6 +79,21 @@ void TParametros::ler(const TLeitorIni& ini, const TDefinicaoConfiguracao& d)
             = ini.lerTexto(secao, chave, d.textoPadrao()).trimmed().compare(QLatin1String("ALTO"), Qt::CaseInsensitive)
             == 0;
         break;
+    case TTipoConfiguracao::Metros:
+    case TTipoConfiguracao::Polegadas: {
+        const double maximo = d.tipo == TTipoConfiguracao::Metros ? metrosMaximos : polegadasMaximas;
+        const QString texto = ini.lerTexto(secao, chave, d.textoPadrao()).trimmed();
+        const std::optional<double> valor = decimalDoTexto(texto);
+        double& destino = this->*std::get<double TParametros::*>(d.destino);
+        destino = valor ? std::clamp(*valor, 0.0, maximo) : 0;
+        if (!texto.isEmpty() && (!valor || *valor != destino))
+            m_avisos << QStringLiteral("%1=%2 em [%3] não é um número de 0 a %4: usando %5. Corrija o arquivo %6.")
+                            .arg(chave, texto.left(40), secao)
+                            .arg(maximo)
+                            .arg(destino)
+                            .arg(m_arquivo);
+        break;
+    }
     case TTipoConfiguracao::Horario:
         this->*std::get<std::optional<TFaixaHorario> TParametros::*>(d.destino)
             = TFaixaHorario::ler(ini.lerTexto(secao, chave, d.textoPadrao()).trimmed());
@@ -301,6 +317,17 @@ void TParametros::limitarMinutos(const char* chave, int& minutos, int padrao)
                     .arg(limitado)
                     .arg(m_arquivo);
     minutos = limitado;
+}
+
+std::optional<double> TParametros::decimalDoTexto(const QString& texto)
+{
+    QString t = texto.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double valor = t.toDouble(&ok);
+    if (!ok || !std::isfinite(valor) || t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return std::nullopt;
+    return valor;
 }
 
 QString TParametros::arquivoPadrao()

@@ -66,6 +66,10 @@ public:
     /// CONTRASTE=ALTO: the rows' palette with strong contrast for every reader; empty or NORMAL: the rules'
     /// colours.
     bool CONTRASTE_ALTO = false;
+    /// Metres from the screen to its farthest reader; 0: none (the design's sizes).
+    double DISTANCIA = 0;
+    /// The screen's diagonal in inches; 0: the size the screen reports.
+    double POLEGADAS = 0;
     // [LIMITES]
     /// Per sector code (and `*` for all), the overdue pairs over which the board marks a sector.
     TLimitesSetores LIMITES;
@@ -109,6 +113,12 @@ public:
     static constexpr int minutosMaximos = 24 * 60;
     /// Business-day counts are kept within 0 to this (a year), with a warning.
     static constexpr int diasMaximos = 366;
+    /// DISTANCIA is kept within 0 to this, with a warning.
+    static constexpr int metrosMaximos = 100;
+    /// POLEGADAS is kept within 0 to this, with a warning.
+    static constexpr int polegadasMaximas = 500;
+    /// A decimal number as the settings file may write it: "5", "5.5" or "5,5"; nothing when it is not one.
+    static std::optional<double> decimalDoTexto(const QString& texto);
 
 private:
     TLeitorIni lerArquivo();

@@ -70,6 +70,13 @@ const TDefinicaoConfiguracao tabela[] = {
         "ALTO: row colours with text at 4.5:1 or more, told apart by colour-blind readers too; NORMAL: the rules' "
         "colours",
         &P::CONTRASTE_ALTO },
+    { "TELA", "DISTANCIA", T::Metros, "",
+        "from the screen to its farthest reader: every number and state is drawn with capitals of 5.8 mm per metre; "
+        "empty or 0: the design's sizes",
+        &P::DISTANCIA },
+    { "TELA", "POLEGADAS", T::Polegadas, "",
+        "the screen's diagonal, for DISTANCIA (and the web page's); empty or 0: the size the screen reports",
+        &P::POLEGADAS },
     { "LIMITES", "*", T::Limites, "",
         "overdue pairs over which a sector is marked on the board (andon); a line CODE=N (02=500) gives a sector its "
         "own; empty: none",

@@ -92,6 +92,10 @@ void TEspelhoPainel::publicarEstado()
         m_estado.intervaloConsultaMs = tempos.consultaMs;
         m_estado.intervaloPaginaMs = tempos.paginaMs;
     }
+    if (const TParametros* c = m_painel.Configuracao()) {
+        m_estado.distancia = c->DISTANCIA;
+        m_estado.polegadas = c->POLEGADAS;
+    }
     m_estado.arquivoHistorico = m_painel.historico() ? m_painel.historico()->caminho() : QString();
     // Anyone on the network reads it: the screen's words without paths or names (the log keeps them).
     m_estado.ultimoErro = m_painel.Erros().textoPublico();

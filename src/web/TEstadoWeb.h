@@ -51,6 +51,10 @@ struct TEstadoWeb
     /// clock: a browser's own hold lasts as long.
     int minutosPausa = 5;
     qint64 pausaMs = 5 * 60 * 1000;
+    /// [TELA] DISTANCIA and POLEGADAS: a browser's layouts keep every text to the distance's cap height on its
+    /// own screen (0: none).
+    double distancia = 0;
+    double polegadas = 0;
     /// The history's file that /api/historico.json reads (empty: no history).
     QString arquivoHistorico;
     /// Every sector with a limit against it, as the board marks it (none before the dashboard decided).

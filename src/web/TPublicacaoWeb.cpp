@@ -38,16 +38,17 @@ TPublicacaoWeb::Telas TPublicacaoWeb::telasProntas(quint64 numero) const
     return m_instantaneo->numero() == numero ? m_telas : Telas();
 }
 
-void TPublicacaoWeb::registrarTamanho(QSize tamanho)
+void TPublicacaoWeb::registrarTamanho(QSize tamanho, double alturaMaiuscula)
 {
     QMutexLocker trava(&m_trava);
-    m_tamanhos.removeOne(tamanho);
+    const TTamanhoPedido pedido { tamanho, alturaMaiuscula };
+    m_tamanhos.removeOne(pedido);
     if (m_tamanhos.size() >= maxTamanhos)
         m_tamanhos.removeFirst();
-    m_tamanhos.append(tamanho);
+    m_tamanhos.append(pedido);
 }
 
-QList<QSize> TPublicacaoWeb::tamanhosPedidos() const
+QList<TPublicacaoWeb::TTamanhoPedido> TPublicacaoWeb::tamanhosPedidos() const
 {
     QMutexLocker trava(&m_trava);
     return m_tamanhos;

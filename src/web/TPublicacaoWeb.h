@@ -28,9 +28,16 @@ public:
     /// The layouts published with the snapshot numbered `numero` (none when another one is published now).
     Telas telasProntas(quint64 numero) const;
 
+    /// A browser's size and the least cap height its screen needs (0: none).
+    struct TTamanhoPedido
+    {
+        QSize tamanho;
+        double alturaMaiuscula = 0;
+        bool operator==(const TTamanhoPedido&) const = default;
+    };
     /// The screen sizes browsers ask layouts for, the most recent last; at most `maxTamanhos`.
-    void registrarTamanho(QSize tamanho);
-    QList<QSize> tamanhosPedidos() const;
+    void registrarTamanho(QSize tamanho, double alturaMaiuscula = 0);
+    QList<TTamanhoPedido> tamanhosPedidos() const;
     static constexpr int maxTamanhos = 32;
     /// Whether an instance has followed this one: from then on each snapshot's result is made with it.
     void registrarSeguidor() { m_seguido.store(true); }
@@ -41,6 +48,6 @@ private:
     TEstadoWeb m_estado;
     std::shared_ptr<const TInstantaneoWeb> m_instantaneo;
     Telas m_telas;
-    QList<QSize> m_tamanhos;
+    QList<TTamanhoPedido> m_tamanhos;
     std::atomic_bool m_seguido = false;
 };

@@ -1,5 +1,6 @@
 #include "TServidorHttp.h"
 
+#include "pages/TLegibilidade.h"
 #include "web/RelogioWeb.h"
 #include "web/RespostasWeb.h"
 #include "web/TServidorTcpLimitado.h"
@@ -12,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QUrlQuery>
+#include <cmath>
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 #include <QHttpHeaders>
 #endif
@@ -315,15 +317,27 @@ TServidorHttp::Resposta TServidorHttp::telas(const QHttpServerRequest& request)
         m_numeroTelas = instantaneo->numero();
     }
     const QSize tamanho(largura, altura);
-    m_publicacao->registrarTamanho(tamanho);
-    const QString chave = TTelasWeb::chave(tamanho);
+    // The browser's whole screen, in its CSS pixels, tells how large a pixel is there; without it (an old
+    // page) the window is taken for the screen.
+    const int larguraTela = consulta.queryItemValue(QStringLiteral("telaLargura")).toInt();
+    const int alturaTela = consulta.queryItemValue(QStringLiteral("telaAltura")).toInt();
+    const QSize tela = larguraTela >= 100 && alturaTela >= 100 && larguraTela <= 16384 && alturaTela <= 16384
+        ? QSize(larguraTela, alturaTela)
+        : tamanho;
+    const TEstadoWeb estado = m_publicacao->estado();
+    // Rounded, so that browsers of one kind of screen share their layouts.
+    const double alturaMaiuscula
+        = std::ceil(TLegibilidade::ParaNavegador(estado.distancia, estado.polegadas, tela).alturaMaiusculaMinima() * 10)
+        / 10;
+    m_publicacao->registrarTamanho(tamanho, alturaMaiuscula);
+    const QString chave = TTelasWeb::chave(tamanho, alturaMaiuscula);
     auto it = m_telas.find(chave);
     if (it == m_telas.end()) {
         // Only a size not asked for before the snapshot was made is laid out here; a handful of screen sizes
         // per factory, and the cap only guards against a client that tries many.
         if (m_telas.size() >= TPublicacaoWeb::maxTamanhos)
             m_telas.clear();
-        it = m_telas.insert(chave, TTelasWeb::json(*instantaneo, tamanho));
+        it = m_telas.insert(chave, TTelasWeb::json(*instantaneo, tamanho, alturaMaiuscula));
     }
     const QByteArray etag = instantaneo->etag().chopped(1) + '-' + chave.toLatin1() + '"';
     return { 200, tipoJson, *it, etag, {} };

@@ -86,8 +86,9 @@ void TServidorWeb::publicarPaginas(std::shared_ptr<const TInstantaneoPaginas> pa
         if (publicacao->seguido())
             instantaneo->resultadoComprimido();
         TPublicacaoWeb::Telas telas;
-        for (const QSize& tamanho : publicacao->tamanhosPedidos())
-            telas.insert(TTelasWeb::chave(tamanho), TTelasWeb::json(*instantaneo, tamanho));
+        for (const TPublicacaoWeb::TTamanhoPedido& p : publicacao->tamanhosPedidos())
+            telas.insert(TTelasWeb::chave(p.tamanho, p.alturaMaiuscula),
+                TTelasWeb::json(*instantaneo, p.tamanho, p.alturaMaiuscula));
         publicacao->definirInstantaneo(std::move(instantaneo), std::move(telas));
         // The snapshot replaced, and the building's own garbage, were freed on this thread.
         DevolverMemoria();

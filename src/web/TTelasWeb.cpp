@@ -34,14 +34,15 @@ QByteArray resumo(const TResumoFabrica& r, const TDisposicaoResumo& d)
 }
 } // namespace
 
-QString TTelasWeb::chave(QSize tamanho)
+QString TTelasWeb::chave(QSize tamanho, double alturaMaiuscula)
 {
-    return QStringLiteral("%1x%2").arg(tamanho.width()).arg(tamanho.height());
+    const QString c = QStringLiteral("%1x%2").arg(tamanho.width()).arg(tamanho.height());
+    return alturaMaiuscula > 0 ? c + QStringLiteral("@%1").arg(alturaMaiuscula, 0, 'f', 1) : c;
 }
 
-QByteArray TTelasWeb::json(const TInstantaneoWeb& instantaneo, QSize tamanho)
+QByteArray TTelasWeb::json(const TInstantaneoWeb& instantaneo, QSize tamanho, double alturaMaiuscula)
 {
-    const TMedidasJanela janela = MedirJanela(tamanho);
+    const TMedidasJanela janela = MedirJanela(tamanho, alturaMaiuscula);
     const QFont fonteFaixa = TAparencia::fonte(janela.PixelsFonteFaixa, true);
     const int larguraFaixa = janela.Quadro.width() - janela.MargemFaixaEsquerda - janela.MargemFaixaDireita;
     QByteArray s = "{\"numero\":" + Json::numero(qint64(instantaneo.numero()))
@@ -52,16 +53,16 @@ QByteArray TTelasWeb::json(const TInstantaneoWeb& instantaneo, QSize tamanho)
         + Json::numero(janela.AlturaAvisos) + ",\"fonteAvisos\":" + Json::numero(janela.PixelsFonteAvisos)
         + ",\"margemEsquerda\":" + Json::numero(janela.MargemFaixaEsquerda) + ",\"margemDireita\":"
         + Json::numero(janela.MargemFaixaDireita) + ",\"status\":" + Json::numero(janela.AlturaStatus)
-        + ",\"fonteStatus\":" + Json::numero(janela.PixelsFonteStatus)
-        + ",\"larguraPeriodo\":" + Json::numero(janela.LarguraPeriodo)
-        + ",\"margemQuadro\":" + Json::numero(janela.Quadro.left()) + "},\"setores\":[";
+        + ",\"fonteStatus\":" + Json::numero(janela.PixelsFonteStatus) + ",\"larguraPeriodo\":"
+        + Json::numero(janela.LarguraPeriodo) + ",\"margemQuadro\":" + Json::numero(janela.Quadro.left())
+        + ",\"alturaMaiuscula\":" + QByteArray::number(alturaMaiuscula, 'f', 1) + "},\"setores\":[";
     bool primeiro = true;
     for (int i = 0; i < int(instantaneo.setores().size()); ++i) {
         const TInstantaneoWeb::Setor& setor = instantaneo.setores()[size_t(i)];
         // A page that could not be built shows its header only.
         const std::shared_ptr<const TDisposicaoPagina> disposta = setor.erro.isEmpty()
-            ? instantaneo.paginas().disposicao(i, tamanho)
-            : std::make_shared<const TDisposicaoPagina>(DisporPagina(*setor.pagina, tamanho));
+            ? instantaneo.paginas().disposicao(i, tamanho, alturaMaiuscula)
+            : std::make_shared<const TDisposicaoPagina>(DisporPagina(*setor.pagina, tamanho, alturaMaiuscula));
         const TDisposicaoPagina& d = *disposta;
         s += primeiro ? "{" : ",{";
         primeiro = false;
@@ -72,6 +73,9 @@ QByteArray TTelasWeb::json(const TInstantaneoWeb& instantaneo, QSize tamanho)
             + "},\"larguras\":" + lista(d.Larguras) + ",\"titulosSolados\":[";
         for (int t = 0; t < d.Titulos.size(); ++t)
             s += (t ? "," : "") + Json::texto(d.Titulos.at(t));
+        s += "],\"titulosFixos\":[";
+        for (int t = 0; t < d.TitulosFixos.size(); ++t)
+            s += (t ? "," : "") + Json::texto(d.TitulosFixos.at(t));
         s += "],\"telas\":[";
         const int telas = d.quantidadeTelas();
         for (int k = 0; k < telas; ++k) {
@@ -85,7 +89,8 @@ QByteArray TTelasWeb::json(const TInstantaneoWeb& instantaneo, QSize tamanho)
         s += "]}";
     }
     s += "],\"resumo\":"
-        + (instantaneo.resumo() ? resumo(*instantaneo.resumo(), *instantaneo.paginas().disposicaoResumo(tamanho))
-                                : QByteArrayLiteral("null"));
+        + (instantaneo.resumo()
+                ? resumo(*instantaneo.resumo(), *instantaneo.paginas().disposicaoResumo(tamanho, alturaMaiuscula))
+                : QByteArrayLiteral("null"));
     return s + '}';
 }

@@ -12,7 +12,8 @@ namespace TTelasWeb {
 /// stands in, drawn at its home), and per sector its grid
 /// sizes, column widths, sole titles as shown, and its screenfuls (band text, row range, sole columns).
 /// Needs a QGuiApplication (fonts); safe on any thread.
-QByteArray json(const TInstantaneoWeb& instantaneo, QSize tamanho);
-/// The key of a size in the layout caches: "WxH".
-QString chave(QSize tamanho);
+/// Every text's capitals at least `alturaMaiuscula` CSS pixels tall (TLegibilidade; 0: the design's sizes).
+QByteArray json(const TInstantaneoWeb& instantaneo, QSize tamanho, double alturaMaiuscula = 0);
+/// The key of a size in the layout caches: "WxH", with "@cap" for a least cap height.
+QString chave(QSize tamanho, double alturaMaiuscula = 0);
 } // namespace TTelasWeb

@@ -286,22 +286,32 @@ DROP TABLE %1;
         QCOMPARE(resumo.width(), MedirJanela(TelaProjeto).Quadro.width());
         QCOMPARE(resumo.pixel(20, 20) & 0xFFFFFF, qRgb(0, 35, 70) & 0xFFFFFF);
         QVERIFY(!resumo.text(QStringLiteral("Atualizacao")).isEmpty());
-        const auto corDaBarra = [&resumo](int linha, int y0) {
-            // Along the middle of the line, the colours met from the right half of the picture's left edge on.
+        // The sector lines' bars, found on the picture: along each row of the right half that crosses a bar's
+        // outline, the bar colours met from the left; rows of the same colours in a row are one bar, the first
+        // sector's first.
+        const QList<QRgb> corDeBarra { qRgb(255, 0, 0) & 0xFFFFFF, qRgb(255, 255, 0) & 0xFFFFFF,
+            qRgb(150, 155, 165) & 0xFFFFFF };
+        QList<QList<QRgb>> barras;
+        QList<QRgb> anterior;
+        for (int y = 0; y < resumo.height(); ++y) {
             QList<QRgb> cores;
-            const int y = y0 + linha * 56 + 28;
-            for (int x = 800; x < resumo.width(); ++x) {
+            bool contorno = false;
+            for (int x = resumo.width() / 2; x < resumo.width(); ++x) {
                 const QRgb c = resumo.pixel(x, y) & 0xFFFFFF;
-                if (c != (qRgb(255, 255, 255) & 0xFFFFFF) && (cores.isEmpty() || cores.back() != c))
+                contorno = contorno || c == (qRgb(90, 90, 90) & 0xFFFFFF);
+                if (corDeBarra.contains(c) && (cores.isEmpty() || cores.back() != c))
                     cores << c;
             }
-            return cores;
-        };
-        const int topo = 72; // the band's height at 1600 x 900
-        const QList<QRgb> primeira = corDaBarra(1, topo);
+            const bool barra = contorno && !cores.isEmpty();
+            if (barra && cores != anterior)
+                barras << cores;
+            anterior = barra ? cores : QList<QRgb>();
+        }
+        QCOMPARE(barras.size(), 2);
+        const QList<QRgb> primeira = barras.at(0);
         QVERIFY2(primeira.indexOf(qRgb(255, 0, 0) & 0xFFFFFF) >= 0, "no red in the first sector's bar");
         QVERIFY(primeira.indexOf(qRgb(255, 0, 0) & 0xFFFFFF) < primeira.indexOf(qRgb(255, 255, 0) & 0xFFFFFF));
-        const QList<QRgb> segunda = corDaBarra(2, topo);
+        const QList<QRgb> segunda = barras.at(1);
         QVERIFY(segunda.indexOf(qRgb(255, 0, 0) & 0xFFFFFF) < 0);
         QVERIFY(segunda.indexOf(qRgb(255, 255, 0) & 0xFFFFFF) < 0);
         QVERIFY(segunda.indexOf(qRgb(150, 155, 165) & 0xFFFFFF) >= 0);
@@ -375,8 +385,15 @@ DROP TABLE %1;
         const QImage resumo(saida.filePath(QStringLiteral("00-RESUMO.png")));
         const int topo = MedirJanela(TelaProjeto).AlturaFaixa;
         QVERIFY(tem(resumo, QRect(0, 0, resumo.width(), topo)));
-        QVERIFY(tem(resumo, QRect(0, topo + 56 + 10, resumo.width(), 30)));
-        QVERIFY(!tem(resumo, QRect(0, topo + 2 * 56 + 10, resumo.width(), 30)));
+        // The summary's lines as drawn (they grow with the screen): between its separators, found at the
+        // right margin, the titles' line first.
+        QList<int> separadores;
+        for (int y = topo; y < resumo.height(); ++y)
+            if ((resumo.pixel(resumo.width() - 3, y) & 0xFFFFFF) == (qRgb(192, 192, 192) & 0xFFFFFF))
+                separadores << y;
+        QVERIFY2(separadores.size() >= 3, qPrintable(QString::number(separadores.size())));
+        QVERIFY(tem(resumo, QRect(0, separadores[0] + 1, resumo.width(), separadores[1] - separadores[0] - 1)));
+        QVERIFY(!tem(resumo, QRect(0, separadores[1] + 1, resumo.width(), separadores[2] - separadores[1] - 1)));
         const QImage corte(saida.filePath(QStringLiteral("01-01.png")));
         QVERIFY(tem(corte, QRect(0, 0, corte.width(), topo)));
         const QImage costura(saida.filePath(QStringLiteral("02-02.png")));
@@ -663,6 +680,44 @@ DROP TABLE %1;
             = QString::fromUtf8(ler(saida.filePath(QStringLiteral("01-01.csv")))).split(u'\n', Qt::SkipEmptyParts);
         QVERIFY2(linhas.contains(dia(0) + ";1004;2.500.000.000;2.500.000.000;0;;2.500.000.000"),
             qPrintable(linhas.join(u'\n')));
+    }
+
+    /// With a viewing distance the pictures (the design's 1600 x 900 as a screen of POLEGADAS) keep its cap
+    /// height: 29 mm at 5 m over 0.761 mm a pixel of a 55" screen, 38.1 px, measured on the header's capitals.
+    void picturesKeepTheViewingDistance()
+    {
+        TBancoDeTeste banco({}, { dadosTeste() });
+        const auto alturaDoCabecalho = [&banco](const QByteArray& extra, int& faixa) {
+            QTemporaryDir pasta;
+            const TOpcoesPrograma o = opcoes(pasta, banco.arquivo(), extra);
+            if (TExportacao::executar(o) != 0)
+                return -1;
+            const QImage imagem(QDir(o.pastaExportacao).filePath(QStringLiteral("01-01.png")));
+            // The band: the dark blue rows from the top; its text ("SETOR: 01-CORTE", no descenders): the rows
+            // with a white pixel in the middle half, away from the refresh's stamp at the right.
+            const QRgb azul = qRgb(0, 35, 70) & 0xFFFFFF;
+            faixa = 0;
+            while (faixa < imagem.height() && (imagem.pixel(20, faixa) & 0xFFFFFF) == azul)
+                ++faixa;
+            int topo = -1;
+            int base = -1;
+            for (int y = 0; y < faixa; ++y)
+                for (int x = imagem.width() / 4; x < imagem.width() * 3 / 4; ++x)
+                    if (qGray(imagem.pixel(x, y)) >= 128) {
+                        topo = topo < 0 ? y : topo;
+                        base = y;
+                        break;
+                    }
+            return topo < 0 ? 0 : base - topo + 1;
+        };
+        int faixa = 0;
+        const int longe = alturaDoCabecalho("[TELA]\nDISTANCIA=5\nPOLEGADAS=55\n", faixa);
+        QVERIFY2(longe >= 38, qPrintable(QString::number(longe)));
+        QVERIFY(faixa > 72);
+        int faixaPerto = 0;
+        const int perto = alturaDoCabecalho("[TELA]\nPOLEGADAS=55\n", faixaPerto);
+        QVERIFY2(perto > 0 && perto < 30, qPrintable(QString::number(perto)));
+        QCOMPARE(faixaPerto, 72);
     }
 
     void everyScreenfulOfAWidePageIsWritten()

@@ -96,6 +96,29 @@ private slots:
         QCOMPARE(t.readAll(), QByteArray("a tela em uso escreveu isto"));
     }
 
+    /// The viewing distance: the distance, the screen's size and where it came from, the cap height it gives
+    /// (29 mm over 0.761 mm a pixel: 1397 mm of a 55" diagonal over the 1836 px of 1600 x 900's).
+    void theViewingDistanceIsPrinted()
+    {
+        TBancoDeTeste banco({}, { dados() });
+        auto i = implantacao(banco.arquivo());
+        QVERIFY(i->verificar());
+        QVERIFY2(
+            i->saida().contains(QStringLiteral("viewing distance: [TELA] DISTANCIA not set")), qPrintable(i->saida()));
+        QFile ini(i->opcoes.arquivoConfiguracao);
+        QVERIFY(ini.open(QIODevice::Append));
+        ini.write("[TELA]\nDISTANCIA=5\nPOLEGADAS=55\n");
+        ini.close();
+        i->linhas.clear();
+        QVERIFY2(i->verificar(), qPrintable(i->saida()));
+        QVERIFY2(i->saida().contains(QStringLiteral("viewing distance, --export and --serve: DISTANCIA=5 m on a 55.0\" "
+                                                    "screen of 1600 x 900 px (from POLEGADAS, 0.761 mm a pixel): "
+                                                    "capitals at least 29.0 mm, 38.1 px")),
+            qPrintable(i->saida()));
+        QVERIFY2(i->saida().contains(QStringLiteral("viewing distance: DISTANCIA=5 m on a 55.0\" screen of ")),
+            qPrintable(i->saida()));
+    }
+
     /// A screen that follows another instance is checked against that instance, never against a database.
     void aFollowingScreenChecksItsSource()
     {

@@ -208,6 +208,78 @@ private slots:
             std::abs(b.Larguras[TDisposicaoResumo::colunaSetor] - 2 * a.Larguras[TDisposicaoResumo::colunaSetor]) <= 2);
     }
 
+    /// A summary of a few sectors fills the screen as a small page does: its lines share the height, its type
+    /// and bars grow, within twice the window's scale.
+    void fewSectorsFillTheScreen_data()
+    {
+        QTest::addColumn<QSize>("tamanho");
+        QTest::addColumn<int>("setores");
+        QTest::newRow("3 sectors at 1920x1080") << QSize(1920, 1080) << 3;
+        QTest::newRow("3 sectors at 1366x768") << QSize(1366, 768) << 3;
+        QTest::newRow("6 sectors at 3840x2160") << QSize(3840, 2160) << 6;
+    }
+
+    void fewSectorsFillTheScreen()
+    {
+        QFETCH(QSize, tamanho);
+        QFETCH(int, setores);
+        const TResumoFabrica r = resumoGrande(setores);
+        const TDisposicaoResumo d = DisporResumo(r, tamanho);
+        QCOMPARE(d.Telas, 1);
+        const int area = d.Janela.AreaGrade.height();
+        const int usada = (setores + 2) * d.AlturaLinha;
+        QVERIFY2(
+            usada <= area && usada > area - (setores + 2), qPrintable(QStringLiteral("%1 of %2").arg(usada).arg(area)));
+        // Type and bars larger than at the window's scale (56 px lines, 32 px type, 34 px bars at 1600 x 900).
+        const double e = d.Janela.Escala;
+        QVERIFY(d.PixelsFonte > int(32 * e));
+        QVERIFY(d.PixelsFonte <= int(2 * 32 * e));
+        QVERIFY(d.AlturaBarra > int(34 * e) && d.AlturaBarra < d.AlturaLinha);
+        // Still within the width: numbers whole, the bar's column after them.
+        QVERIFY(d.inicioColuna(TDisposicaoResumo::colunaBarra) + d.Larguras[TDisposicaoResumo::colunaBarra]
+            <= d.Janela.AreaGrade.width());
+        QVERIFY(d.Larguras[TDisposicaoResumo::colunaBarra] > 0);
+        const QFontMetricsF negrito(d.fonte(true));
+        QVERIFY(negrito.horizontalAdvance(TModeloPagina::FormatarAgrupado(r.Fabrica.total()))
+            <= d.Larguras[TDisposicaoResumo::colunaTotal] - 2 * d.Margem);
+    }
+
+    /// At a distance every text of the summary has capitals of the distance's height, and a factory whose
+    /// sectors do not fit takes more screenfuls, each sector on exactly one.
+    void summaryAtADistance_data()
+    {
+        QTest::addColumn<QSize>("tamanho");
+        QTest::addColumn<int>("setores");
+        QTest::addColumn<double>("altura");
+        for (const QSize t : { QSize(1366, 768), QSize(1920, 1080), QSize(3840, 2160) }) {
+            // 29 mm on a 55" screen of that resolution: 1397 mm over its diagonal.
+            const double altura = 29 / (1397 / std::hypot(t.width(), t.height()));
+            QTest::addRow("3 sectors %dx%d", t.width(), t.height()) << t << 3 << altura;
+            QTest::addRow("40 sectors %dx%d", t.width(), t.height()) << t << 40 << altura;
+        }
+    }
+
+    void summaryAtADistance()
+    {
+        QFETCH(QSize, tamanho);
+        QFETCH(int, setores);
+        QFETCH(double, altura);
+        const TResumoFabrica r = resumoGrande(setores);
+        const TDisposicaoResumo d = DisporResumo(r, tamanho, altura);
+        const TDisposicaoResumo sem = DisporResumo(r, tamanho);
+        for (const QFont& f : { d.fonte(), d.fonte(true), d.fonteTitulo() })
+            QVERIFY2(QFontMetricsF(f).capHeight() >= altura, qPrintable(QString::number(f.pixelSize())));
+        QVERIFY(d.Telas >= sem.Telas);
+        QVERIFY((d.LinhasPorTela + 2) * d.AlturaLinha <= d.Janela.AreaGrade.height());
+        int vistos = 0;
+        for (int tela = 1; tela <= d.Telas; ++tela) {
+            QCOMPARE(d.primeiraLinha(tela), vistos);
+            vistos += d.quantidadeLinhas(tela, setores);
+        }
+        QCOMPARE(vistos, setores);
+        QVERIFY(d.inicioColuna(TDisposicaoResumo::colunaBarra) <= d.Janela.AreaGrade.width());
+    }
+
     void headerCountsScreenfulsOnlyWhenThereAreSeveral()
     {
         QCOMPARE(TextoCabecalhoResumo(1, 1), QStringLiteral("RESUMO"));

@@ -600,6 +600,49 @@ private slots:
         }
     }
 
+    void viewingDistance_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<double>("distancia");
+        QTest::addColumn<double>("polegadas");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("absent: none") << QByteArray("[CONFIG]\n") << 0.0 << 0.0 << QString();
+        QTest::newRow("whole numbers") << QByteArray("[CONFIG]\n[TELA]\nDISTANCIA=5\nPOLEGADAS=55\n") << 5.0 << 55.0
+                                       << QString();
+        QTest::newRow("a comma or a point, spaces")
+            << QByteArray("[CONFIG]\n[TELA]\nDISTANCIA= 4,5 \nPOLEGADAS=42.5\n") << 4.5 << 42.5 << QString();
+        QTest::newRow("empty: none") << QByteArray("[CONFIG]\n[TELA]\nDISTANCIA=\nPOLEGADAS=\n") << 0.0 << 0.0
+                                     << QString();
+        QTest::newRow("in another section it is not read")
+            << QByteArray("[CONFIG]\nDISTANCIA=5\n") << 0.0 << 0.0 << QString();
+        QTest::newRow("not a number") << QByteArray("[CONFIG]\n[TELA]\nDISTANCIA=cinco\n") << 0.0 << 0.0
+                                      << "DISTANCIA=cinco em [TELA] não é um número de 0 a 100: usando 0";
+        QTest::newRow("an exponent is no setting's number")
+            << QByteArray("[CONFIG]\n[TELA]\nPOLEGADAS=5e1\n") << 0.0 << 0.0
+            << "POLEGADAS=5e1 em [TELA] não é um número de 0 a 500: usando 0";
+        QTest::newRow("too far: kept at the limit") << QByteArray("[CONFIG]\n[TELA]\nDISTANCIA=250\n") << 100.0 << 0.0
+                                                    << "DISTANCIA=250 em [TELA] não é um número de 0 a 100: usando 100";
+        QTest::newRow("negative: none") << QByteArray("[CONFIG]\n[TELA]\nPOLEGADAS=-55\n") << 0.0 << 0.0
+                                        << "POLEGADAS=-55 em [TELA] não é um número de 0 a 500: usando 0";
+    }
+
+    void viewingDistance()
+    {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(double, distancia);
+        QFETCH(double, polegadas);
+        QFETCH(QString, aviso);
+        const TParametros p = ler(conteudo);
+        QCOMPARE(p.DISTANCIA, distancia);
+        QCOMPARE(p.POLEGADAS, polegadas);
+        if (aviso.isEmpty()) {
+            QCOMPARE(p.Avisos(), QStringList());
+        } else {
+            QCOMPARE(p.Avisos().size(), 1);
+            QVERIFY2(p.Avisos().first().startsWith(aviso), qPrintable(p.Avisos().first()));
+        }
+    }
+
     void hoursOfTheScreen_data()
     {
         QTest::addColumn<QString>("faixa");

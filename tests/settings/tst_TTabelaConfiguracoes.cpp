@@ -46,8 +46,8 @@ private:
             p.TERCEIROS, p.SETORES, p.APENAS_PEDIDOS_AMOSTRA, QString::number(p.MINUTOS_PAUSA),
             QString::number(p.RESUMO), QString::number(p.MINUTOS_DESLOCAMENTO),
             p.HORARIO ? p.HORARIO->texto() : QStringLiteral("-"), QString::number(p.CONSULTA_RAPIDA),
-            QString::number(p.CONTRASTE_ALTO), QString::number(p.WEB.PORTA), p.WEB.ENDERECO, p.FONTE_URL,
-            p.inicioTurno().toString(QStringLiteral("HH:mm")) };
+            QString::number(p.CONTRASTE_ALTO), QString::number(p.DISTANCIA), QString::number(p.POLEGADAS),
+            QString::number(p.WEB.PORTA), p.WEB.ENDERECO, p.FONTE_URL, p.inicioTurno().toString(QStringLiteral("HH:mm")) };
         QStringList avisos = p.Avisos() + p.WEB.Avisos;
         if (!p.ErroFonte().isEmpty())
             avisos << p.ErroFonte();
@@ -76,7 +76,7 @@ private slots:
             QVERIFY2(!descricao.isEmpty() && !descricao.contains(u'\n') && descricao.size() <= 140, d.chave);
         }
         // Every member the settings hold, [WEB] and [FONTE] included.
-        QCOMPARE(chaves.size(), size_t(26));
+        QCOMPARE(chaves.size(), size_t(28));
     }
 
     /// The default the documents give is what a file without the key reads, and writing it changes nothing.
@@ -90,7 +90,7 @@ private slots:
             QVERIFY2(comPadrao.valores == semNada.valores, d.chave);
         }
         // Independently of the table: today's defaults.
-        QCOMPARE(semNada.valores, QStringLiteral("ERRO|-1|0|0|0|30||||||N|5|0|10|-|0|0|0|127.0.0.1||06:00"));
+        QCOMPARE(semNada.valores, QStringLiteral("ERRO|-1|0|0|0|30||||||N|5|0|10|-|0|0|0|0|0|127.0.0.1||06:00"));
     }
 
     /// The range the documents give is where the warnings start.
@@ -116,7 +116,7 @@ private slots:
                     qPrintable(d.textoChave() + QStringLiteral(" = %1: ").arg(fora) + lido.avisos.join(u'\n')));
             }
         }
-        QCOMPARE(comFaixa, 7);
+        QCOMPARE(comFaixa, 9);
     }
 
     void settingsPageIsTheTables()

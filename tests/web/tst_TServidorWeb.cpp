@@ -1,6 +1,7 @@
 #include "ClienteHttp.h"
 #include "SetorDeTeste.h"
 #include "history/TBancoHistorico.h"
+#include "pages/TAparencia.h"
 #include "pages/TConstrutorPagina.h"
 #include "pages/TDisposicaoPagina.h"
 #include "pages/TModeloPagina.h"
@@ -12,6 +13,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -843,6 +845,72 @@ private slots:
         }
         // Every row of the page reaches some screenful.
         QCOMPARE(int(linhasVistas.size()), int(pagina.Linhas.size()));
+    }
+
+    /// With [TELA] DISTANCIA and POLEGADAS, a browser's layout keeps every text to the distance's cap height on
+    /// its own screen: 29 mm at 5 m, over the pixels of the screen's diagonal (figured here, not by the program).
+    void browserFollowsTheViewingDistance_data()
+    {
+        QTest::addColumn<QSize>("janela");
+        QTest::addColumn<QSize>("tela");
+        QTest::addColumn<double>("esperada");
+        // 1397 mm over 2202.9 px: 0.634 mm a pixel.
+        QTest::newRow("1080p TV, full screen") << QSize(1920, 1080) << QSize(1920, 1080) << 45.73;
+        QTest::newRow("1080p TV, a smaller window") << QSize(1700, 1000) << QSize(1920, 1080) << 45.73;
+        QTest::newRow("4K TV") << QSize(3840, 2160) << QSize(3840, 2160) << 91.46;
+        QTest::newRow("1366x768") << QSize(1366, 768) << QSize(1366, 768) << 32.53;
+        QTest::newRow("no screen given: the window's") << QSize(1920, 1080) << QSize() << 45.73;
+    }
+
+    void browserFollowsTheViewingDistance()
+    {
+        QFETCH(QSize, janela);
+        QFETCH(QSize, tela);
+        QFETCH(double, esperada);
+        TServidorWeb servidor;
+        QVERIFY(!servidor.iniciar(QHostAddress::LocalHost, 0));
+        publicar(servidor, grande(200));
+        TEstadoWeb e;
+        e.distancia = 5;
+        e.polegadas = 55;
+        servidor.publicarEstado(e);
+        QString alvo = QStringLiteral("/api/telas.json?largura=%1&altura=%2").arg(janela.width()).arg(janela.height());
+        if (tela.isValid())
+            alvo += QStringLiteral("&telaLargura=%1&telaAltura=%2").arg(tela.width()).arg(tela.height());
+        const auto r = ClienteHttp::pedir(servidor.porta(), "GET", alvo.toUtf8());
+        QCOMPARE(r.status, 200);
+        const QJsonObject j = json(r);
+        const QJsonObject medidas = j.value(QStringLiteral("janela")).toObject();
+        const double altura = medidas.value(QStringLiteral("alturaMaiuscula")).toDouble();
+        QVERIFY2(altura >= esperada - 0.01 && altura <= esperada + 0.11, qPrintable(QString::number(altura)));
+        // Capitals as tall as that, measured in the fonts' own metrics: the band, every sector's cells and titles.
+        const auto maiuscula
+            = [](int pixels, bool negrito) { return QFontMetricsF(TAparencia::fonte(pixels, negrito)).capHeight(); };
+        QVERIFY(maiuscula(medidas.value(QStringLiteral("fonteFaixa")).toInt(), true) >= esperada);
+        const QJsonArray setores = j.value(QStringLiteral("setores")).toArray();
+        QVERIFY(!setores.isEmpty());
+        const TDisposicaoPagina semDistancia
+            = DisporPagina(*servidor.publicacao().instantaneo()->setores().front().pagina, janela);
+        for (const QJsonValue& v : setores) {
+            const QJsonObject grade = v.toObject().value(QStringLiteral("grade")).toObject();
+            QVERIFY(maiuscula(grade.value(QStringLiteral("fonte")).toInt(), false) >= esperada);
+            QVERIFY(maiuscula(grade.value(QStringLiteral("fonteTitulo")).toInt(), true) >= esperada);
+            QCOMPARE(v.toObject().value(QStringLiteral("titulosFixos")).toArray().size(), 5);
+        }
+        // The first sector: more screenfuls than without the distance, every row on one of them.
+        const QJsonArray telas = setores[0].toObject().value(QStringLiteral("telas")).toArray();
+        QVERIFY(telas.size() >= semDistancia.quantidadeTelas());
+        QSet<int> linhas;
+        for (const QJsonValue& t : telas)
+            for (int l = t.toObject().value(QStringLiteral("inicio")).toInt();
+                 l < t.toObject().value(QStringLiteral("fim")).toInt(); ++l)
+                linhas.insert(l);
+        QCOMPARE(int(linhas.size()), int(servidor.publicacao().instantaneo()->setores().front().pagina->Linhas.size()));
+
+        // Without a distance the page is the design's whatever the screen.
+        servidor.publicarEstado(TEstadoWeb());
+        const auto sem = ClienteHttp::pedir(servidor.porta(), "GET", alvo.toUtf8());
+        QCOMPARE(sem.corpo, TTelasWeb::json(*servidor.publicacao().instantaneo(), janela));
     }
 
     void sizesAskedForAreLaidOutWithTheNextSnapshot()

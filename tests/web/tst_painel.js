@@ -77,7 +77,7 @@ function abrir(opcoes) {
     const temporizadores = [];
     // `atrasoEstado`: how long an answer to /api/estado.json takes to come back (made when asked).
     const servidor = { estado: null, paginas: null, telas: null, atrasoTelas: 0, recusaTelas: false, atrasoEstado: 0,
-        pedidos: [] };
+        pedidosTelas: [], pedidos: [] };
     let ambarEm = null;    // when the band first turned amber
     const escritos = [];   // every text written into the band, in order
     const vistos = [];     // the band and its mark after each step, when it changed
@@ -116,6 +116,7 @@ function abrir(opcoes) {
         documentElement: elemento('html'), addEventListener: function (tipo, f) { ouvintes[tipo] = f; }
     };
     const janela = { innerWidth: 1920, innerHeight: 1080, addEventListener: function () {} };
+    if (opcoes && opcoes.tela) janela.screen = opcoes.tela;
 
     function agendar(f, ms, repete) {
         const t = { id: ++proximo, f: f, em: agora + Math.max(0, ms || 0), repete: repete ? ms : 0 };
@@ -154,6 +155,7 @@ function abrir(opcoes) {
         }
         if (url.startsWith('/api/paginas.json')) return Promise.resolve(resposta(servidor.paginas));
         if (url.startsWith('/api/telas.json')) {
+            servidor.pedidosTelas.push(url);
             if (servidor.recusaTelas) return Promise.resolve({ status: 503, ok: false, headers: { get: function () { return null; } } });
             const telas = servidor.telas;
             if (servidor.atrasoTelas <= 0) return Promise.resolve(resposta(telas));
@@ -240,6 +242,7 @@ function abrir(opcoes) {
             servidor.estado = estado;
         },
         cabecalho: function () { return ids.cabecalho.textContent; },
+        titulos: function () { return ids.titulos.children.map(function (c) { return c.textContent; }); },
         marca: function () { return !ids.pausa.hidden; },
         textoPausa: function () { return ids.textoPausa.textContent; },
         // The notices' band under the grid.
@@ -298,6 +301,25 @@ caso('mirrorsTheWindowsSectorAndScreenful', async function () {
         await p.avancar(l[4]);
         assert.strictEqual(p.tela(), l[5], l[0]);
     }
+});
+
+// The layout is asked for with the browser's whole screen, for the viewing distance; the fixed columns' titles
+// are shown as the layout gives them (on two lines at a distance), else as the page's.
+caso('layoutKnowsTheScreenAndItsFixedTitles', async function () {
+    const p = abrir({ tela: { width: 3840, height: 2160 } });
+    p.publicar(1, [['01', 1]], estadoDoPrograma(1, '01'));
+    p.servidor.telas.setores[0].titulosFixos = ['A', 'B', 'TOT.\nC', 'D', 'E'];
+    await p.carregar();
+    assert.ok(p.servidor.pedidosTelas.length >= 1);
+    assert.ok(p.servidor.pedidosTelas[0].includes('largura=1920&altura=1080&telaLargura=3840&telaAltura=2160'),
+        p.servidor.pedidosTelas[0]);
+    assert.deepStrictEqual(p.titulos(), ['A', 'B', 'TOT.\nC', 'D', 'E', 's']);
+
+    const velha = abrir();
+    velha.publicar(1, [['01', 1]], estadoDoPrograma(1, '01'));
+    await velha.carregar();
+    assert.ok(velha.servidor.pedidosTelas[0].includes('telaLargura=0&telaAltura=0'), velha.servidor.pedidosTelas[0]);
+    assert.deepStrictEqual(velha.titulos(), ['a', 'b', 'c', 'd', 'e', 's']);
 });
 
 // An engine without KeyboardEvent.key (Chromium 47 on a 2017 Tizen set) still takes the remote's keys by their codes.

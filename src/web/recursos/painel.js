@@ -617,7 +617,8 @@
         grade.style.setProperty('--marca', px(g.marca));
         let largura = 0;
         const titulos = colunas.map(function (c) {
-            const texto = c < 5 ? setor.titulos[c] : disposicao.titulosSolados[c - 5];
+            const fixos = disposicao.titulosFixos || [];
+            const texto = c < 5 ? (fixos[c] || setor.titulos[c]) : disposicao.titulosSolados[c - 5];
             const th = celula('th', texto, c < 5 ? 'fixa' : '');
             th.style.width = px(disposicao.larguras[c]);
             th.dataset.coluna = c;
@@ -724,7 +725,10 @@
     function atualizarTelas() {
         const tamanho = window.innerWidth + 'x' + window.innerHeight;
         if (telas && tamanho === tamanhoTelas && telas.numero === paginas.numero) return Promise.resolve();
-        return buscar('/api/telas.json?largura=' + window.innerWidth + '&altura=' + window.innerHeight)
+        // The whole screen tells the server how large a pixel is there, for the viewing distance.
+        const tela = window.screen || {};
+        return buscar('/api/telas.json?largura=' + window.innerWidth + '&altura=' + window.innerHeight
+            + '&telaLargura=' + (tela.width || 0) + '&telaAltura=' + (tela.height || 0))
             .then(function (r) {
                 if (r.json) {
                     telas = r.json;
