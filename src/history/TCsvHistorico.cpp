@@ -1,18 +1,11 @@
 #include "TCsvHistorico.h"
 
+#include "core/CampoCsv.h"
+
 namespace {
 QString numero(QString exato)
 {
     return exato.replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-QString campo(QString texto)
-{
-    if (!texto.contains(QLatin1Char(';')) && !texto.contains(QLatin1Char('"')) && !texto.contains(QLatin1Char('\n'))
-        && !texto.contains(QLatin1Char('\r')))
-        return texto;
-    texto.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + texto + QLatin1Char('"');
 }
 } // namespace
 
@@ -23,7 +16,7 @@ QByteArray TCsvHistorico::Conteudo(const std::vector<TEntradaHistorico>& entrada
         const TSetorHistorico& s = e.Setor;
         // Local time with its offset: the file says when, whatever the reader's zone.
         const QDateTime local = e.Hora.toLocalTime();
-        texto += QStringList { local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate), campo(s.Codigo),
+        texto += QStringList { local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate), CampoCsv(s.Codigo),
             numero(s.Atrasado), numero(s.Hoje), numero(s.ASeguir), numero(s.Total) }
                      .join(QLatin1Char(';'))
             + QLatin1Char('\n');

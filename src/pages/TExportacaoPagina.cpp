@@ -1,5 +1,6 @@
 #include "TExportacaoPagina.h"
 
+#include "core/CampoCsv.h"
 #include "pages/TAparencia.h"
 #include "pages/TModeloPagina.h"
 
@@ -7,17 +8,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
-
-namespace {
-QString campoCsv(QString texto)
-{
-    if (!texto.contains(QLatin1Char(';')) && !texto.contains(QLatin1Char('"')) && !texto.contains(QLatin1Char('\n'))
-        && !texto.contains(QLatin1Char('\r')))
-        return texto;
-    texto.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + texto + QLatin1Char('"');
-}
-} // namespace
 
 QString TExportacaoPagina::NomeBase(int posicao, int quantidade, const QString& setor)
 {
@@ -63,12 +53,12 @@ QByteArray TExportacaoPagina::ConteudoCsv(const TPaginaSetor& pagina)
     QString texto;
     QStringList campos;
     for (int coluna = 0; coluna < colunas; ++coluna)
-        campos.append(campoCsv(TModeloPagina::Titulo(pagina, coluna)));
+        campos.append(CampoCsv(TModeloPagina::Titulo(pagina, coluna)));
     texto += campos.join(QLatin1Char(';')) + QLatin1Char('\n');
     for (int linha = 0; linha < int(pagina.Linhas.size()); ++linha) {
         campos.clear();
         for (int coluna = 0; coluna < colunas; ++coluna)
-            campos.append(campoCsv(TModeloPagina::Texto(pagina, linha, coluna)));
+            campos.append(CampoCsv(TModeloPagina::Texto(pagina, linha, coluna)));
         texto += campos.join(QLatin1Char(';')) + QLatin1Char('\n');
     }
     return texto.toUtf8();
@@ -86,7 +76,7 @@ QByteArray TExportacaoPagina::ConteudoCsvResumo(const TResumoFabrica& resumo, co
     };
     for (const TLinhaResumo& l : resumo.Setores) {
         const TMovimentoLinha* m = movimento ? movimento->linha(l.Codigo) : nullptr;
-        const QStringList campos { campoCsv(l.Setor), TModeloPagina::FormatarAgrupado(l.Atrasados),
+        const QStringList campos { CampoCsv(l.Setor), TModeloPagina::FormatarAgrupado(l.Atrasados),
             TModeloPagina::FormatarAgrupado(l.Hoje), TModeloPagina::FormatarAgrupado(l.Depois),
             TModeloPagina::FormatarAgrupado(l.total()), variacao(m ? &m->Turno : nullptr),
             variacao(m ? &m->DiaAnterior : nullptr) };
