@@ -16,7 +16,9 @@
 #include "settings/TParametros.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLocale>
@@ -94,6 +96,9 @@ bool gravarPng(TGravacaoEmOrdem& fila, const QString& caminho, TVisaoPagina& vis
 {
     visao.avisos()->definirAtualizacao(
         QStringLiteral("Atualizado às %1").arg(QLocale().toString(atualizadoEm.time(), QLocale::ShortFormat)));
+    // Texts just set (the band's, the header's with its movement) take their room at the layouts' next pass,
+    // which a window's event loop runs before it paints: run now, the picture shows what the window would.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QImage imagem
         = TExportacaoPagina::CarimbarAtualizacao(visao.grab().toImage(), visao.faixa()->geometry(), atualizadoEm);
     return fila.adicionar(caminho, [imagem = std::move(imagem), caminho]() -> std::optional<QByteArray> {

@@ -31,10 +31,10 @@ TDisposicaoMovimento DisporMovimento(const TDisposicaoResumo& d, const TMoviment
     r.PixelsFonteMotivo = std::max(1, d.PixelsFonteTitulo * 5 / 6);
     r.PixelsFonteNota = std::max(1, d.PixelsFonteTitulo * 2 / 3);
     const QFontMetricsF titulo(d.fonteTitulo());
-    const QFontMetricsF numero(TAparencia::fonte(r.PixelsFonteNumero, true));
-    const QFontMetricsF motivo(TAparencia::fonte(r.PixelsFonteMotivo));
-    const auto largura = [&](bool turno) {
-        double maior = titulo.horizontalAdvance(turno ? m.tituloTurno() : m.tituloDiaAnterior());
+    const auto largura = [&](bool turno, bool comTitulo) {
+        const QFontMetricsF numero(TAparencia::fonte(r.PixelsFonteNumero, true));
+        const QFontMetricsF motivo(TAparencia::fonte(r.PixelsFonteMotivo));
+        double maior = comTitulo ? titulo.horizontalAdvance(turno ? m.tituloTurno() : m.tituloDiaAnterior()) : 0;
         for (const TMovimentoLinha& l : m.Setores)
             maior = std::max(maior, maiorTexto(l, numero, motivo, turno));
         maior = std::max(maior, maiorTexto(m.Fabrica, numero, motivo, turno));
@@ -42,11 +42,24 @@ TDisposicaoMovimento DisporMovimento(const TDisposicaoResumo& d, const TMoviment
     };
     const int coluna = d.Larguras[TDisposicaoResumo::colunaBarra];
     const int inicio = d.inicioColuna(TDisposicaoResumo::colunaBarra);
-    int turno = largura(true);
-    int dia = largura(false);
+    const int livre = coluna - int(std::ceil(coluna * minimoBarra));
+    int turno = largura(true, true);
+    int dia = largura(false, true);
+    if (turno + dia > livre) {
+        // Short of room (a summary grown to fill the screen): the titles give way first (they are elided),
+        // then the changes take a smaller type, so that no number spills out of its column.
+        turno = largura(true, false);
+        dia = largura(false, false);
+        for (int vez = 0; vez < 6 && turno + dia > livre && r.PixelsFonteNumero > 8; ++vez) {
+            const double fator = std::max(0.7, double(livre) / (turno + dia));
+            r.PixelsFonteNumero = std::max(8, int(r.PixelsFonteNumero * fator));
+            r.PixelsFonteMotivo = std::max(8, int(r.PixelsFonteMotivo * fator));
+            turno = largura(true, false);
+            dia = largura(false, false);
+        }
+    }
     int linha = std::max(int(std::ceil(std::max(turno, dia) * proporcaoLinha)),
         int(std::ceil(titulo.horizontalAdvance(TMovimentoResumo::tituloLinha) + 2 * d.Margem)));
-    const int livre = coluna - int(std::ceil(coluna * minimoBarra));
     // The line goes first when room is short, then both changes shrink alike.
     if (turno + dia + linha > livre)
         linha = 0;
@@ -76,6 +89,10 @@ TDisposicaoMovimento DisporMovimento(const TDisposicaoResumo& d, const TMoviment
         const int titulo
             = int(std::ceil(QFontMetricsF(d.fonteTitulo()).horizontalAdvance(TResumoFabrica::tituloSetor)));
         r.Nota = QRect(d.Margem + titulo + d.Margem, 0, std::max(0, setor - titulo - 3 * d.Margem), d.AlturaLinha);
+        // Where the note would not fit whole, there is none: half a sentence explains nothing.
+        const QRectF precisa = nota.boundingRect(QRectF(r.Nota), Qt::TextWordWrap, TMovimentoResumo::nota);
+        if (precisa.height() > r.Nota.height() || precisa.width() > r.Nota.width())
+            r.Nota = QRect();
     }
     return r;
 }
