@@ -96,6 +96,13 @@ entrar() { # entrar [--throwaway] DIR CMD...
     fi
     cp -L /etc/resolv.conf "$root/etc/resolv.conf" 2> /dev/null || true
     local variaveis=() v
+    # The authorities this machine trusts (a site's own among them, where a proxy inspects TLS), for the
+    # root's npm as well, as the root's resolver is this machine's.
+    if [ -r /etc/ssl/certs/ca-certificates.crt ]; then
+        mkdir -p "$root/etc/ssl/certs"
+        cp -L /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/certs/varquelin-maquina.crt"
+        variaveis+=(NODE_EXTRA_CA_CERTS=/etc/ssl/certs/varquelin-maquina.crt)
+    fi
     for v in "${!VARQUELIN_@}"; do
         [ "$v" = VARQUELIN_DEBIAN13_NAMESPACE ] || [ "$v" = VARQUELIN_CACHE ] || variaveis+=("$v=${!v}")
     done
